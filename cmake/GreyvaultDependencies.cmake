@@ -1,0 +1,24 @@
+# Every dependency comes from the distribution's packages (scripts/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(Vulkan REQUIRED)
+find_package(Bullet REQUIRED)
+
+# Debian's WildMidi ships no pkg-config file.
+find_path(WILDMIDI_INCLUDE_DIR wildmidi_lib.h REQUIRED)
+find_library(WILDMIDI_LIBRARY NAMES WildMidi wildmidi REQUIRED)
+add_library(greyvault_wildmidi INTERFACE)
+target_include_directories(greyvault_wildmidi SYSTEM INTERFACE ${WILDMIDI_INCLUDE_DIR})
+target_link_libraries(greyvault_wildmidi INTERFACE ${WILDMIDI_LIBRARY})
+
+if(NOT TARGET SDL2::SDL2)
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  target_include_directories(SDL2::SDL2 INTERFACE ${SDL2_INCLUDE_DIRS})
+  target_link_libraries(SDL2::SDL2 INTERFACE ${SDL2_LIBRARIES})
+endif()
+
+add_library(greyvault_bullet INTERFACE)
+target_include_directories(greyvault_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(greyvault_bullet INTERFACE ${BULLET_LIBRARIES})

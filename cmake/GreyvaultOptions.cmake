@@ -1,0 +1,35 @@
+# Compiler settings shared by every Greyvault target, carried by one interface library.
+add_library(greyvault_options INTERFACE)
+
+target_compile_options(greyvault_options INTERFACE
+  -Wall -Wextra
+  # Aggregates are routinely initialised with only their leading members.
+  -Wno-missing-field-initializers
+  # Results defined to the last bit (rasterizer doubles, the original game's rules) must not
+  # depend on whether the compiler fuses multiply-adds.
+  -ffp-contract=off
+  -fno-fast-math)
+
+if(GREYVAULT_SANITIZE)
+  target_compile_options(greyvault_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+    # GCC's flow analysis reports false positives inside the standard library under ASan.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+  target_link_options(greyvault_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(GREYVAULT_TSAN)
+  target_compile_options(greyvault_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(greyvault_options INTERFACE -fsanitize=thread)
+endif()
+
+# Collects the sources of a folder tree, so that adding a file needs no edit of a list.
+function(greyvault_collect_sources out_var)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${ARGN})
+  set(${out_var} ${_sources} PARENT_SCOPE)
+endfunction()
+
+if(GREYVAULT_FUZZERS)
+  # Coverage instrumentation for everything the fuzz targets reach.
+  target_compile_options(greyvault_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,254 @@
+#include "Debug.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "SDL_messagebox.h"
+
+#include "../utilities/Directory.h"
+
+namespace Log
+{
+	std::ofstream stream;
+	char pathBuffer[PATH_BUFFER_SIZE] = {};
+}
+
+namespace
+{
+	constexpr int MAX_LOG_FILES = 10;
+
+	// One line reaches both streams whole, even when several threads report at once.
+	std::mutex writeMutex;
+
+	// The fatal path runs once; a second thread failing meanwhile waits for the process to end.
+	std::atomic_flag fatalInProgress = ATOMIC_FLAG_INIT;
+
+	std::atomic<bool> messageBoxEnabled = true;
+
+	bool isDisplayAvailable()
+	{
+#if defined(__linux__)
+		const char *videoDriver = std::getenv("SDL_VIDEODRIVER");
+		if ((videoDriver != nullptr) && ((std::strcmp(videoDriver, "dummy") == 0) || (std::strcmp(videoDriver, "offscreen") == 0)))
+		{
+			return false;
+		}
+
+		const char *display = std::getenv("DISPLAY");
+		const char *waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+		return ((display != nullptr) && (display[0] != '\0')) || ((waylandDisplay != nullptr) && (waylandDisplay[0] != '\0'));
+#else
+		return true;
+#endif
+	}
+
+	[[noreturn]] void runFatalPath(const std::string &line)
+	{
+		if (fatalInProgress.test_and_set())
+		{
+			// Another thread is already ending the process; its fatal line stays the log's last.
+			std::fputs(line.c_str(), stderr);
+			for (;;)
+			{
+				std::this_thread::sleep_for(std::chrono::seconds(1));
+			}
+		}
+
+		Debug::write(line.c_str());
+
+		if (messageBoxEnabled && isDisplayAvailable())
+		{
+			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", line.c_str(), nullptr);
+		}
+
+		Debug::exitApplication();
+	}
+
+	void rotateLogFiles(const std::filesystem::path &folder)
+	{
+		std::error_code code;
+		int regularFileCount = 0;
+		for (std::filesystem::directory_iterator it(folder, code), end; !code && (it != end); it.increment(code))
+		{
+			std::error_code typeCode;
+			if (it->is_regular_file(typeCode))
+			{
+				regularFileCount++;
+			}
+		}
+
+		// A folder that can't be listed is left as it is; the log still opens.
+		if (code || (regularFileCount < MAX_LOG_FILES))
+		{
+			return;
+		}
+
+		std::optional<std::filesystem::path> oldestPath;
+		std::filesystem::file_time_type oldestTime;
+		for (std::filesystem::directory_iterator it(folder, code), end; !code && (it != end); it.increment(code))
+		{
+			const std::filesystem::path &entryPath = it->path();
+			std::error_code timeCode;
+			const std::filesystem::file_time_type writeTime = std::filesystem::last_write_time(entryPath, timeCode);
+			if (timeCode)
+			{
+				DebugLog("Error getting last write time of file \"" + entryPath.string() + "\": " + timeCode.message());
+				continue;
+			}
+
+			if (!oldestPath.has_value() || (writeTime < oldestTime))
+			{
+				oldestPath = entryPath;
+				oldestTime = writeTime;
+			}
+		}
+
+		if (oldestPath.has_value())
+		{
+			std::error_code removeCode;
+			std::filesystem::remove(*oldestPath, removeCode);
+			if (removeCode)
+			{
+				DebugLog("Error deleting oldest file \"" + oldestPath->string() + "\": " + removeCode.message());
+			}
+		}
+	}
+}
+
+std::string Debug::getShorterPath(const char *path)
+{
+	std::string text(path);
+	std::replace(text.begin(), text.end(), '\\', '/');
+
+	const size_t lastSlash = text.rfind('/');
+	if (lastSlash == std::string::npos)
+	{
+		return text;
+	}
+
+	const size_t previousSlash = (lastSlash == 0) ? std::string::npos : text.rfind('/', lastSlash - 1);
+	const size_t start = (previousSlash == std::string::npos) ? 0 : (previousSlash + 1);
+	return text.substr(start);
+}
+
+std::string Debug::makeOutputString(const char *file, int line, const char *prefix, const std::string &message)
+{
+	const std::string shorterPath = Debug::getShorterPath(file);
+	return Debug::stringFormat("[%s(%d)] %s%s\n", shorterPath.c_str(), line, prefix, message.c_str());
+}
+
+void Debug::write(const char *text)
+{
+	std::lock_guard<std::mutex> lock(writeMutex);
+	std::fputs(text, stderr);
+	std::fflush(stderr);
+
+	// Flushed per line so that a crash loses nothing already reported.
+	Log::stream << text;
+	Log::stream.flush();
+}
+
+bool Debug::init(const char *logDirectory)
+{
+	if ((logDirectory == nullptr) || (logDirectory[0] == '\0'))
+	{
+		std::cerr << "Can't init debug logging with empty directory.\n";
+		return false;
+	}
+
+	if (!Directory::exists(logDirectory))
+	{
+		Directory::createRecursively(logDirectory);
+	}
+
+	if (Directory::exists(logDirectory))
+	{
+		rotateLogFiles(std::filesystem::path(logDirectory));
+	}
+
+	const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+	std::tm utcTime;
+	gmtime_r(&now, &utcTime);
+
+	char timeText[256];
+	std::strftime(timeText, sizeof(timeText), "%H`%M`%S %z %m-%d-%Y", &utcTime);
+
+	{
+		std::lock_guard<std::mutex> lock(writeMutex);
+		std::snprintf(Log::pathBuffer, sizeof(Log::pathBuffer), "%slog %s.txt", logDirectory, timeText);
+		if (Log::stream.is_open())
+		{
+			Log::stream.close();
+		}
+
+		Log::stream.clear();
+		Log::stream.open(Log::pathBuffer, std::ios::out | std::ios::trunc);
+		if (!Log::stream.is_open())
+		{
+			std::cerr << "Couldn't open log file stream for path \"" << Log::pathBuffer << "\".\n";
+			return false;
+		}
+	}
+
+	return true;
+}
+
+void Debug::shutdown()
+{
+	std::lock_guard<std::mutex> lock(writeMutex);
+	if (Log::stream.is_open())
+	{
+		Log::stream.close();
+	}
+
+	std::memset(Log::pathBuffer, 0, sizeof(Log::pathBuffer));
+}
+
+void Debug::exitApplication()
+{
+	Debug::shutdown();
+	std::exit(1);
+}
+
+void Debug::setMessageBoxEnabled(bool enabled)
+{
+	messageBoxEnabled = enabled;
+}
+
+void Debug::log(const char *file, int line, const std::string &message)
+{
+	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixLog, message);
+	Debug::write(text.c_str());
+}
+
+void Debug::logWarning(const char *file, int line, const std::string &message)
+{
+	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixWarning, message);
+	Debug::write(text.c_str());
+}
+
+void Debug::logError(const char *file, int line, const std::string &message)
+{
+	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixError, message);
+	Debug::write(text.c_str());
+}
+
+void Debug::crash(const char *file, int line, const std::string &message)
+{
+	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixError, message));
+}
+
+void Debug::failMessageAssertion(const char *file, int line, const std::string &message)
+{
+	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixAssert, message));
+}

@@ -1,0 +1,130 @@
+#ifndef DEBUG_H
+#define DEBUG_H
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+// The one way to report and to fail. Every report is one line "[dir/file.cpp(N)] <prefix><message>\n"
+// written to stderr and to the run's log file. Callers use the macros at the bottom, which pass
+// their own file and line.
+
+namespace Log
+{
+	extern std::ofstream stream;
+	constexpr int PATH_BUFFER_SIZE = 1024;
+	extern char pathBuffer[PATH_BUFFER_SIZE];
+}
+
+namespace Debug
+{
+	constexpr const char MessagePrefixLog[] = "";
+	constexpr const char MessagePrefixWarning[] = "Warning: ";
+	constexpr const char MessagePrefixError[] = "Error: ";
+	constexpr const char MessagePrefixAssert[] = "Assertion failed: ";
+
+	// Formats like printf. The result is never cut; a format error gives the empty string.
+	template<typename... Args>
+	std::string stringFormat(const char *format, Args... args)
+	{
+		const int length = std::snprintf(nullptr, 0, format, args...);
+		if (length < 0)
+		{
+			return std::string();
+		}
+
+		std::string text(static_cast<size_t>(length) + 1, '\0');
+		std::snprintf(text.data(), text.size(), format, args...);
+		text.resize(static_cast<size_t>(length));
+		return text;
+	}
+
+	// The parent folder and file name of a source path ("components/debug/Debug.cpp" -> "debug/Debug.cpp").
+	std::string getShorterPath(const char *path);
+
+	std::string makeOutputString(const char *file, int line, const char *prefix, const std::string &message);
+
+	// Writes a finished text to stderr and the log file as one unit; safe from any thread.
+	void write(const char *text);
+
+	// Opens the run's log file in the given folder (rotating old logs first). False when it can't.
+	bool init(const char *logDirectory);
+	void shutdown();
+	[[noreturn]] void exitApplication();
+
+	// The fatal path shows a message box unless disabled here or no display is available.
+	void setMessageBoxEnabled(bool enabled);
+
+	void log(const char *file, int line, const std::string &message);
+	void logWarning(const char *file, int line, const std::string &message);
+	void logError(const char *file, int line, const std::string &message);
+	[[noreturn]] void crash(const char *file, int line, const std::string &message);
+
+	// Writes the line with the assertion prefix, shows the message box and exits.
+	[[noreturn]] void failMessageAssertion(const char *file, int line, const std::string &message);
+
+	template<typename... Args>
+	void logFormat(const char *file, int line, const char *format, Args... args)
+	{
+		Debug::log(file, line, Debug::stringFormat(format, args...));
+	}
+
+	template<typename... Args>
+	void logWarningFormat(const char *file, int line, const char *format, Args... args)
+	{
+		Debug::logWarning(file, line, Debug::stringFormat(format, args...));
+	}
+
+	template<typename... Args>
+	void logErrorFormat(const char *file, int line, const char *format, Args... args)
+	{
+		Debug::logError(file, line, Debug::stringFormat(format, args...));
+	}
+
+	template<typename... Args>
+	[[noreturn]] void crashFormat(const char *file, int line, const char *format, Args... args)
+	{
+		Debug::crash(file, line, Debug::stringFormat(format, args...));
+	}
+
+	inline void assertCondition(const char *file, int line, bool condition, const char *conditionText)
+	{
+		if (!condition)
+		{
+			Debug::crashFormat(file, line, "Assertion failed: %s", conditionText);
+		}
+	}
+
+	template<typename IndexType, typename CountType>
+	void assertIndex(const char *file, int line, IndexType index, CountType count)
+	{
+		if ((index < 0) || (index >= count))
+		{
+			Debug::crashFormat(file, line, "Index '%d' out of bounds.", static_cast<int>(index));
+		}
+	}
+
+	inline void assertMessage(const char *file, int line, bool condition, const std::string &message)
+	{
+		if (!condition)
+		{
+			Debug::failMessageAssertion(file, line, message);
+		}
+	}
+}
+
+#define DebugLog(message) Debug::log(__FILE__, __LINE__, message)
+#define DebugLogWarning(message) Debug::logWarning(__FILE__, __LINE__, message)
+#define DebugLogError(message) Debug::logError(__FILE__, __LINE__, message)
+#define DebugCrash(message) Debug::crash(__FILE__, __LINE__, message)
+#define DebugLogFormat(format, ...) Debug::logFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
+#define DebugLogWarningFormat(format, ...) Debug::logWarningFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
+#define DebugLogErrorFormat(format, ...) Debug::logErrorFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
+#define DebugCrashFormat(format, ...) Debug::crashFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
+#define DebugAssert(condition) Debug::assertCondition(__FILE__, __LINE__, static_cast<bool>(condition), #condition)
+#define DebugAssertIndex(index, count) Debug::assertIndex(__FILE__, __LINE__, index, count)
+#define DebugAssertMsg(condition, message) Debug::assertMessage(__FILE__, __LINE__, static_cast<bool>(condition), message)
+#define DebugAssertMsgFormat(condition, format, ...) \
+	do { if (!(condition)) { Debug::failMessageAssertion(__FILE__, __LINE__, Debug::stringFormat(format __VA_OPT__(,) __VA_ARGS__)); } } while (false)
+
+#endif

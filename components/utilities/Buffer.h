@@ -1,0 +1,176 @@
+#ifndef BUFFER_H
+#define BUFFER_H
+
+#include <initializer_list>
+#include <utility>
+
+#include "../debug/Debug.h"
+
+// Owning array whose size is fixed when it is created. Every access is bounds-checked in every build.
+template<typename T>
+class Buffer
+{
+private:
+	T *data;
+	int count;
+public:
+	Buffer()
+	{
+		this->data = nullptr;
+		this->count = 0;
+	}
+
+	explicit Buffer(int count)
+	{
+		this->data = nullptr;
+		this->count = 0;
+		this->init(count);
+	}
+
+	Buffer(std::initializer_list<T> list)
+	{
+		this->data = nullptr;
+		this->count = 0;
+		this->init(static_cast<int>(list.size()));
+
+		int index = 0;
+		for (const T &item : list)
+		{
+			this->data[index] = item;
+			index++;
+		}
+	}
+
+	Buffer(const Buffer<T>&) = delete;
+
+	Buffer(Buffer<T> &&other) noexcept
+	{
+		this->data = other.data;
+		this->count = other.count;
+		other.data = nullptr;
+		other.count = 0;
+	}
+
+	~Buffer()
+	{
+		this->clear();
+	}
+
+	Buffer<T> &operator=(const Buffer<T>&) = delete;
+
+	Buffer<T> &operator=(Buffer<T> &&other) noexcept
+	{
+		if (this != &other)
+		{
+			this->clear();
+			this->data = other.data;
+			this->count = other.count;
+			other.data = nullptr;
+			other.count = 0;
+		}
+
+		return *this;
+	}
+
+	void init(int count)
+	{
+		DebugAssert(count >= 0);
+		this->clear();
+		this->data = new T[count];
+		this->count = count;
+	}
+
+	bool isValid() const
+	{
+		return this->data != nullptr;
+	}
+
+	T *begin()
+	{
+		return this->data;
+	}
+
+	const T *begin() const
+	{
+		return this->data;
+	}
+
+	T *end()
+	{
+		return this->data + this->count;
+	}
+
+	const T *end() const
+	{
+		return this->data + this->count;
+	}
+
+	T *get()
+	{
+		return this->data;
+	}
+
+	const T *get() const
+	{
+		return this->data;
+	}
+
+	T &get(int index)
+	{
+		DebugAssert(this->isValid());
+		DebugAssert(index >= 0);
+		DebugAssert(index < this->count);
+		return this->data[index];
+	}
+
+	const T &get(int index) const
+	{
+		DebugAssert(this->isValid());
+		DebugAssert(index >= 0);
+		DebugAssert(index < this->count);
+		return this->data[index];
+	}
+
+	T &operator[](int index)
+	{
+		return this->get(index);
+	}
+
+	const T &operator[](int index) const
+	{
+		return this->get(index);
+	}
+
+	int getCount() const
+	{
+		return this->count;
+	}
+
+	void set(int index, const T &value)
+	{
+		this->get(index) = value;
+	}
+
+	void set(int index, T &&value)
+	{
+		this->get(index) = std::move(value);
+	}
+
+	void fill(const T &value)
+	{
+		for (int i = 0; i < this->count; i++)
+		{
+			this->data[i] = value;
+		}
+	}
+
+	void clear()
+	{
+		// delete[] destroys elements last to first.
+		delete[] this->data;
+		this->data = nullptr;
+		this->count = 0;
+	}
+};
+
+#endif

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them, then builds the fuzz targets with clang and runs each briefly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+jobs="$(nproc)"
+
+# Tests (and benchmarks, built so that they keep compiling) with ASan and UBSan.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DGREYVAULT_TESTS=ON -DGREYVAULT_BENCHMARKS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
+cmake --build build/test -j "$jobs"
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# Fuzz targets: a short run of each over whatever corpus it has.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DGREYVAULT_FUZZERS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
+cmake --build build/fuzz -j "$jobs"
+fuzz_seconds="${GREYVAULT_FUZZ_SECONDS:-10}"
+shopt -s nullglob
+for fuzzer in build/fuzz/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name="$(basename "$fuzzer")"
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  echo "Fuzzing $name for ${fuzz_seconds}s"
+  "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" 2>"build/fuzz/$name.log" \
+    || { tail -n 60 "build/fuzz/$name.log"; echo "$name found a fault."; exit 1; }
+done
+echo "All tests and fuzz runs passed."

@@ -1,0 +1,425 @@
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "debug/Debug.h"
+#include "kit/TempDirectory.h"
+
+namespace
+{
+	namespace fs = std::filesystem;
+
+	std::vector<fs::path> listFolder(const std::string &folder)
+	{
+		std::vector<fs::path> paths;
+		for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+		{
+			paths.push_back(entry.path());
+		}
+
+		return paths;
+	}
+
+	std::string readFile(const fs::path &path)
+	{
+		std::ifstream ifs(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(ifs), std::istreambuf_iterator<char>());
+	}
+
+	std::string lastLine(const std::string &text)
+	{
+		if (text.empty())
+		{
+			return text;
+		}
+
+		const size_t end = text.size() - 1; // Skip the final line feed.
+		const size_t start = text.rfind('\n', end - 1);
+		return text.substr((start == std::string::npos) ? 0 : (start + 1));
+	}
+
+	// Makes a file whose last-write time is the given number of hours before now.
+	void makeAgedEntry(const std::string &path, int hoursAgo, bool isFolder = false)
+	{
+		if (isFolder)
+		{
+			fs::create_directories(path);
+		}
+		else
+		{
+			std::ofstream(path) << "x";
+		}
+
+		fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+	}
+
+	std::string findLogFile(const std::string &folder)
+	{
+		for (const fs::path &path : listFolder(folder))
+		{
+			if (path.filename().string().rfind("log ", 0) == 0)
+			{
+				return path.string();
+			}
+		}
+
+		return std::string();
+	}
+}
+
+TEST(Debug, ShorterPathKeepsTheLastTwoParts)
+{
+	struct Case { const char *path; const char *expected; };
+	const Case cases[] =
+	{
+		{ "components/debug/Debug.cpp", "debug/Debug.cpp" },
+		{ "C:\\code\\src\\Game\\Game.cpp", "Game/Game.cpp" },
+		{ "C:\\code/src\\Game/Game.cpp", "Game/Game.cpp" },
+		{ "Debug.cpp", "Debug.cpp" },
+		{ "", "" },
+		{ "a/b/", "b/" },
+		{ "/x", "/x" },
+		{ "a//b", "/b" },
+		{ "../../x/y.cpp", "x/y.cpp" },
+		{ "../y.cpp", "../y.cpp" },
+	};
+
+	for (const Case &c : cases)
+	{
+		EXPECT_EQ(Debug::getShorterPath(c.path), c.expected) << c.path;
+	}
+}
+
+TEST(Debug, OutputLineFormat)
+{
+	EXPECT_EQ(Debug::makeOutputString("src/Game/Game.cpp", 42, Debug::MessagePrefixError, "Broken."), "[Game/Game.cpp(42)] Error: Broken.\n");
+	EXPECT_EQ(Debug::makeOutputString("a/b.cpp", -3, Debug::MessagePrefixLog, ""), "[a/b.cpp(-3)] \n");
+	EXPECT_EQ(Debug::makeOutputString("a/b.cpp", 1, Debug::MessagePrefixWarning, "two\nlines"), "[a/b.cpp(1)] Warning: two\nlines\n");
+	EXPECT_EQ(Debug::makeOutputString("a/b.cpp", 1, Debug::MessagePrefixAssert, "100% sure"), "[a/b.cpp(1)] Assertion failed: 100% sure\n");
+}
+
+TEST(Debug, StringFormatIsNeverCut)
+{
+	const std::string longText(10000, 'q');
+	const std::string formatted = Debug::stringFormat("<%s|%d>", longText.c_str(), 7);
+	EXPECT_EQ(formatted.size(), longText.size() + 4);
+	EXPECT_EQ(formatted, "<" + longText + "|7>");
+	EXPECT_EQ(Debug::stringFormat("100%%"), "100%");
+	EXPECT_EQ(Debug::stringFormat("%d, %d", 3, -4), "3, -4");
+}
+
+TEST(Debug, PlainMessagesAreNotFormats)
+{
+	testing::internal::CaptureStderr();
+	DebugLogWarning("50% %s %d");
+	const std::string written = testing::internal::GetCapturedStderr();
+	EXPECT_TRUE(written.find("] Warning: 50% %s %d\n") != std::string::npos) << written;
+}
+
+TEST(Debug, InitRejectsEmptyFolder)
+{
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(Debug::init(""));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can't init debug logging with empty directory.\n");
+}
+
+TEST(Debug, LogFileNameAndLinesBeforeAndAfter)
+{
+	TestKit::TempDirectory temp;
+	const std::string folder = temp.file("nested/log/");
+
+	DebugLog("before init");
+	ASSERT_TRUE(Debug::init(folder.c_str()));
+	const std::string logPath = Log::pathBuffer;
+	DebugLog("during");
+	Debug::shutdown();
+	DebugLog("after shutdown");
+
+	EXPECT_EQ(std::string(Log::pathBuffer), "");
+
+	// "log HH`MM`SS +0000 MM-DD-YYYY.txt" in the given folder.
+	const std::regex namePattern(R"(log \d\d`\d\d`\d\d \+0000 \d\d-\d\d-\d{4}\.txt)");
+	ASSERT_EQ(logPath.rfind(folder, 0), 0u);
+	EXPECT_TRUE(std::regex_match(logPath.substr(folder.size()), namePattern)) << logPath;
+
+	const std::string contents = readFile(logPath);
+	EXPECT_EQ(contents.find("before init"), std::string::npos);
+	EXPECT_EQ(contents.find("after shutdown"), std::string::npos);
+	EXPECT_NE(contents.find("] during\n"), std::string::npos);
+}
+
+TEST(Debug, LogNameUsesUtcTime)
+{
+	TestKit::TempDirectory temp;
+	const std::time_t before = std::time(nullptr);
+	ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+	const std::time_t after = std::time(nullptr);
+	const std::string name = fs::path(Log::pathBuffer).filename().string();
+	Debug::shutdown();
+
+	std::set<std::string> acceptable;
+	for (std::time_t t = before; t <= after; t++)
+	{
+		std::tm utc;
+		gmtime_r(&t, &utc);
+		char text[256];
+		std::strftime(text, sizeof(text), "log %H`%M`%S %z %m-%d-%Y.txt", &utc);
+		acceptable.insert(text);
+	}
+
+	EXPECT_TRUE(acceptable.count(name) == 1) << name;
+}
+
+TEST(Debug, RotationDeletesAtMostTheOldestEntry)
+{
+	struct Case { int fileCount; int expectedAfter; };
+	const Case cases[] = { { 0, 1 }, { 9, 10 }, { 10, 10 }, { 12, 12 } };
+
+	for (const Case &c : cases)
+	{
+		TestKit::TempDirectory temp;
+		for (int i = 0; i < c.fileCount; i++)
+		{
+			makeAgedEntry(temp.file("old" + std::to_string(i) + ".txt"), 100 + i);
+		}
+
+		ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+		Debug::shutdown();
+
+		const std::vector<fs::path> entries = listFolder(temp.getPath());
+		EXPECT_EQ(static_cast<int>(entries.size()), c.expectedAfter) << c.fileCount;
+		if (c.fileCount >= 10)
+		{
+			// The oldest file is the one with the largest age.
+			EXPECT_FALSE(fs::exists(temp.file("old" + std::to_string(c.fileCount - 1) + ".txt")));
+			EXPECT_TRUE(fs::exists(temp.file("old" + std::to_string(c.fileCount - 2) + ".txt")));
+		}
+	}
+}
+
+TEST(Debug, RotationTieGoesToTheFirstListed)
+{
+	TestKit::TempDirectory temp;
+	const auto tieTime = fs::file_time_type::clock::now() - std::chrono::hours(500);
+	for (int i = 0; i < 10; i++)
+	{
+		const std::string path = temp.file("f" + std::to_string(i));
+		std::ofstream(path) << "x";
+		fs::last_write_time(path, (i < 3) ? tieTime : (tieTime + std::chrono::hours(1 + i)));
+	}
+
+	fs::path firstTied;
+	for (const fs::path &path : listFolder(temp.getPath()))
+	{
+		const std::string name = path.filename().string();
+		if ((name == "f0") || (name == "f1") || (name == "f2"))
+		{
+			firstTied = path;
+			break;
+		}
+	}
+
+	ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+	Debug::shutdown();
+
+	EXPECT_FALSE(fs::exists(firstTied));
+	int remainingTied = 0;
+	for (const char *name : { "f0", "f1", "f2" })
+	{
+		remainingTied += fs::exists(temp.file(name)) ? 1 : 0;
+	}
+
+	EXPECT_EQ(remainingTied, 2);
+}
+
+TEST(Debug, RotationChoosesAnOldFolder)
+{
+	// An empty folder older than every file is removed.
+	{
+		TestKit::TempDirectory temp;
+		for (int i = 0; i < 10; i++)
+		{
+			makeAgedEntry(temp.file("f" + std::to_string(i)), 10 + i);
+		}
+
+		makeAgedEntry(temp.file("oldest"), 1000, true);
+		ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+		Debug::shutdown();
+		EXPECT_FALSE(fs::exists(temp.file("oldest")));
+		EXPECT_EQ(listFolder(temp.getPath()).size(), 11u);
+	}
+
+	// A non-empty one can't be removed: the error is logged and no file is deleted.
+	{
+		TestKit::TempDirectory temp;
+		for (int i = 0; i < 10; i++)
+		{
+			makeAgedEntry(temp.file("f" + std::to_string(i)), 10 + i);
+		}
+
+		fs::create_directories(temp.file("oldest"));
+		makeAgedEntry(temp.file("oldest/inner"), 5);
+		fs::last_write_time(temp.file("oldest"), fs::file_time_type::clock::now() - std::chrono::hours(1000));
+
+		testing::internal::CaptureStderr();
+		ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+		Debug::shutdown();
+		const std::string written = testing::internal::GetCapturedStderr();
+
+		EXPECT_TRUE(fs::exists(temp.file("oldest/inner")));
+		EXPECT_EQ(listFolder(temp.getPath()).size(), 12u);
+		EXPECT_NE(written.find("] Error deleting oldest file \"" + temp.file("oldest") + "\": "), std::string::npos) << written;
+	}
+}
+
+TEST(Debug, SameSecondStartsShareTheFileAndTruncate)
+{
+	TestKit::TempDirectory temp;
+	std::string firstPath, secondPath;
+	for (int attempt = 0; attempt < 5; attempt++)
+	{
+		ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+		firstPath = Log::pathBuffer;
+		DebugLog("first run");
+		Debug::shutdown();
+
+		ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+		secondPath = Log::pathBuffer;
+		Debug::shutdown();
+		if (firstPath == secondPath)
+		{
+			break; // Both starts fell in the same second.
+		}
+	}
+
+	ASSERT_EQ(firstPath, secondPath);
+	EXPECT_EQ(readFile(secondPath), "");
+}
+
+TEST(Debug, ConcurrentLinesStayWhole)
+{
+	TestKit::TempDirectory temp;
+	ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
+	const std::string logPath = Log::pathBuffer;
+
+	constexpr int THREAD_COUNT = 8;
+	constexpr int LINES_PER_THREAD = 500;
+	testing::internal::CaptureStderr();
+	std::vector<std::thread> threads;
+	for (int t = 0; t < THREAD_COUNT; t++)
+	{
+		threads.emplace_back([t]()
+		{
+			const std::string payload(40 + t * 7, static_cast<char>('a' + t));
+			for (int i = 0; i < LINES_PER_THREAD; i++)
+			{
+				DebugLogFormat("T%d %d %s", t, i, payload.c_str());
+			}
+		});
+	}
+
+	for (std::thread &thread : threads)
+	{
+		thread.join();
+	}
+
+	testing::internal::GetCapturedStderr();
+	Debug::shutdown();
+
+	const std::regex linePattern(R"(\[debug/DebugTest\.cpp\(\d+\)\] T(\d) (\d+) ([a-h]+))");
+	std::ifstream ifs(logPath);
+	std::string line;
+	int lineCount = 0;
+	while (std::getline(ifs, line))
+	{
+		std::smatch match;
+		ASSERT_TRUE(std::regex_match(line, match, linePattern)) << line;
+		const int t = std::stoi(match[1]);
+		EXPECT_EQ(match[3].str(), std::string(40 + t * 7, static_cast<char>('a' + t)));
+		lineCount++;
+	}
+
+	EXPECT_EQ(lineCount, THREAD_COUNT * LINES_PER_THREAD);
+}
+
+using DebugDeathTest = testing::Test;
+
+// The fatal line reaches stderr and ends the log file; the process exits with status 1.
+TEST_F(DebugDeathTest, FatalPathsWriteTheirExactLine)
+{
+
+	struct Case
+	{
+		void (*fail)();
+		const char *expectedMessage;
+	};
+
+	const Case cases[] =
+	{
+		{ []() { DebugCrash("Broken 100%."); }, "Error: Broken 100%." },
+		{ []() { DebugCrashFormat("Bad value %d in %s.", 7, "X"); }, "Error: Bad value 7 in X." },
+		{ []() { const int index = 3; DebugAssert(index < 2); }, "Error: Assertion failed: index < 2" },
+		{ []() { DebugAssertIndex(5, 5); }, "Error: Index '5' out of bounds." },
+		{ []() { DebugAssertIndex(-1, 5); }, "Error: Index '-1' out of bounds." },
+		{ []() { DebugAssertMsg(false, "Not this."); }, "Assertion failed: Not this." },
+		{ []() { DebugAssertMsgFormat(false, "Value %d.", 9); }, "Assertion failed: Value 9." },
+	};
+
+	for (const Case &c : cases)
+	{
+		TestKit::TempDirectory temp;
+		std::string escaped;
+		for (const char ch : std::string(c.expectedMessage))
+		{
+			if (std::string(".()[]").find(ch) != std::string::npos)
+			{
+				escaped += '\\';
+			}
+
+			escaped += ch;
+		}
+
+		const std::string stderrPattern = std::string(R"(\[debug/DebugTest\.cpp\([0-9]+\)\] )") + escaped;
+		EXPECT_EXIT(
+			{
+				Debug::setMessageBoxEnabled(false);
+				if (!Debug::init(temp.getPath().c_str()))
+				{
+					std::exit(5);
+				}
+
+				DebugLog("a line before");
+				c.fail();
+			},
+			testing::ExitedWithCode(1), stderrPattern);
+
+		const std::string logText = readFile(findLogFile(temp.getPath()));
+		const std::string last = lastLine(logText);
+		EXPECT_TRUE(std::regex_match(last, std::regex(R"(\[debug/DebugTest\.cpp\([0-9]+\)\] )" + escaped + "\n"))) << last;
+		EXPECT_NE(logText.find("] a line before\n"), std::string::npos);
+	}
+}
+
+TEST_F(DebugDeathTest, TwoThreadsFailingTogetherEndTheProcessOnce)
+{
+	TestKit::TempDirectory temp;
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			Debug::init(temp.getPath().c_str());
+			std::thread other([]() { DebugCrash("Second thread."); });
+			DebugCrash("First thread.");
+		},
+		testing::ExitedWithCode(1), "thread\\.");
+
+	const std::string last = lastLine(readFile(findLogFile(temp.getPath())));
+	EXPECT_TRUE((last.find("Error: First thread.") != std::string::npos) || (last.find("Error: Second thread.") != std::string::npos)) << last;
+}
