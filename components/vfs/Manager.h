@@ -1,0 +1,40 @@
+#ifndef VFS_MANAGER_H
+#define VFS_MANAGER_H
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../utilities/Buffer.h"
+
+namespace VFS
+{
+	// The one read-only view of the original game's files: the root folders (last added first),
+	// then the archive GLOBAL.BSA, as one flat name space.
+	class Manager
+	{
+	public:
+		static Manager &get();
+
+		// Loads "GLOBAL.BSA" from the game folder and adds the folder as a root. Throws std::runtime_error
+		// for a missing or damaged archive (no root is added then).
+		void initialize(std::string &&dataPath);
+
+		// A binary stream on the file, or null when no root and not the archive has it.
+		std::shared_ptr<std::istream> open(const char *name, bool *inGlobalBSA);
+
+		// The whole file; false with an error line when it is found nowhere or can't be read.
+		bool read(const char *name, Buffer<std::byte> *dst);
+		bool read(const char *name, Buffer<std::byte> *dst, bool *inGlobalBSA);
+
+		// Tries "Name.ext" (first letter upper, rest lower), then "NAME.EXT"; never the name as given.
+		bool readCaseInsensitive(const char *name, Buffer<std::byte> *dst, bool *inGlobalBSA);
+
+		// Names of the files whose extension (without the dot, any case) matches, roots first.
+		std::vector<std::string> listFilesWithExtension(const char *extension) const;
+	};
+}
+
+#endif
