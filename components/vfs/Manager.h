@@ -27,7 +27,6 @@ namespace VFS
 
 		// The whole file; false with an error line when it is found nowhere or can't be read.
 		bool read(const char *name, Buffer<std::byte> *dst);
-		bool read(const char *name, Buffer<std::byte> *dst, bool *inGlobalBSA);
 
 		// Tries "Name.ext" (first letter upper, rest lower), then "NAME.EXT"; never the name as given.
 		bool readCaseInsensitive(const char *name, Buffer<std::byte> *dst, bool *inGlobalBSA);
