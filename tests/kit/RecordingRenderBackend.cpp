@@ -34,10 +34,12 @@ namespace TestKit
 		this->uniformAlignment = uniformAlignment;
 		this->makeSdlRenderer = makeSdlRenderer;
 		this->sdlRenderer = nullptr;
+		this->calls = std::make_shared<std::vector<std::string>>();
 	}
 
 	RecordingRenderBackend::~RecordingRenderBackend()
 	{
+		this->record("destroyed");
 		if (this->sdlRenderer != nullptr)
 		{
 			SDL_DestroyRenderer(this->sdlRenderer);
@@ -47,17 +49,22 @@ namespace TestKit
 
 	void RecordingRenderBackend::record(const std::string &call)
 	{
-		this->calls.push_back(call);
+		this->calls->push_back(call);
 	}
 
 	const std::vector<std::string> &RecordingRenderBackend::getCalls() const
+	{
+		return *this->calls;
+	}
+
+	std::shared_ptr<const std::vector<std::string>> RecordingRenderBackend::getSharedCalls() const
 	{
 		return this->calls;
 	}
 
 	void RecordingRenderBackend::clearCalls()
 	{
-		this->calls.clear();
+		this->calls->clear();
 	}
 
 	int RecordingRenderBackend::getCount(ResourceKind kind) const

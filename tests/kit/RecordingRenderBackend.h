@@ -2,6 +2,7 @@
 #define RECORDING_RENDER_BACKEND_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,7 @@ namespace TestKit
 		KeyValuePool<int, RenderMaterialKey> materials;
 		KeyValuePool<int, MaterialInstanceRecord> materialInstances;
 
-		std::vector<std::string> calls;
+		std::shared_ptr<std::vector<std::string>> calls; // Shared so that it outlives the backend.
 
 		void record(const std::string &call);
 		int createBuffer(ResourceKind kind, KeyValuePool<int, BufferRecord> &pool, const char *name, int elementCount, int bytesPerElement,
@@ -123,7 +124,9 @@ namespace TestKit
 		~RecordingRenderBackend() override;
 
 		// Every call so far, one line each, e.g. "createObjectTexture 2x2x1 -> 0", "lockObjectTexture 0 -> invalid".
+		// The destructor adds "destroyed"; the shared log can be read after the owner destroyed the backend.
 		const std::vector<std::string> &getCalls() const;
+		std::shared_ptr<const std::vector<std::string>> getSharedCalls() const;
 		void clearCalls();
 
 		// Number of live resources of a kind.
