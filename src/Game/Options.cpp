@@ -412,6 +412,11 @@ void Options::setDouble(const std::string &section, const std::string &key, doub
 	this->changesMap[section].doubles[key] = value;
 }
 
+void Options::resetMissingValueWarnings()
+{
+	s_loggedMissingOptions.clear();
+}
+
 std::string Options::makeChangesText() const
 {
 	std::string text = "# The engine saves options here that differ from the defaults.\n\n";

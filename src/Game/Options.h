@@ -58,6 +58,10 @@ public:
 	void setInt(const std::string &section, const std::string &key, int value);
 	void setDouble(const std::string &section, const std::string &key, double value);
 
+	// Forgets which missing values were already reported. The program never calls it (the warnings are
+	// once per run); tests do, so that they don't depend on each other.
+	static void resetMissingValueWarnings();
+
 	// The changes file's full text for the change layer as it stands.
 	std::string makeChangesText() const;
 

@@ -9,7 +9,7 @@
 
 #include "debug/Debug.h"
 #include "utilities/Path.h"
-#include "utilities/StringView.h"
+#include "utilities/String.h"
 
 #include "Utilities/Platform.h"
 
@@ -79,16 +79,6 @@ namespace
 		return true;
 	}
 
-	std::string replaceAll(std::string text, const std::string &from, const std::string &to)
-	{
-		for (size_t position = text.find(from); position != std::string::npos; position = text.find(from, position + to.size()))
-		{
-			text.replace(position, from.size(), to);
-		}
-
-		return text;
-	}
-
 	std::string getHome()
 	{
 		return Platform::getHost().getEnv("HOME").value_or(std::string());
@@ -140,7 +130,7 @@ std::vector<std::string> OriginalGameLocator::getSteamCandidates(int steamAppId)
 			std::string folder;
 			while (findQuotedValueAfter(*libraryText, "\"path\"", position, folder))
 			{
-				libraryFolders.push_back(replaceAll(folder, "\\\\", "/"));
+				libraryFolders.push_back(String::replace(folder, "\\\\", "/"));
 			}
 		}
 
@@ -168,9 +158,9 @@ std::vector<std::string> OriginalGameLocator::getSteamCandidates(int steamAppId)
 std::vector<std::string> OriginalGameLocator::getCandidates(const std::string &dovraPaths, int steamAppId)
 {
 	std::vector<std::string> candidates;
-	for (const std::string_view piece : StringView::split(dovraPaths, ','))
+	for (const std::string &piece : String::split(dovraPaths, ','))
 	{
-		candidates.emplace_back(piece);
+		candidates.push_back(piece);
 	}
 
 	for (std::string &steamCandidate : OriginalGameLocator::getSteamCandidates(steamAppId))

@@ -159,6 +159,7 @@ TEST(Options, LoadingRules)
 		"[Audio]\n"
 		"MidiConfig=\n");
 
+	Options::resetMissingValueWarnings();
 	Options options;
 	testing::internal::CaptureStderr();
 	options.loadDefaults(path);
@@ -247,6 +248,7 @@ TEST(Options, MissingValueWarnsOnce)
 			"Warning: Expected \"Name\" string under [TestMissing] in defaults or changes, defaulting to \"\" and silencing warning.\n" },
 	};
 
+	Options::resetMissingValueWarnings();
 	for (const Case &c : cases)
 	{
 		testing::internal::CaptureStderr();
