@@ -19,15 +19,15 @@ namespace
 	}
 }
 
-void MathUtils::populateCoordinateFrameFromAngles(double angleXDegrees, double angleYDegrees, Double3 *outForward, Double3 *outRight,
+void MathUtils::populateCoordinateFrameFromAngles(double horizontalDegrees, double verticalDegrees, Double3 *outForward, Double3 *outRight,
 	Double3 *outUp)
 {
-	const double angleXRadians = angleXDegrees * Constants::DEG_TO_RAD;
-	const double angleYRadians = angleYDegrees * Constants::DEG_TO_RAD;
-	const double sinX = std::sin(angleXRadians);
-	const double cosX = std::cos(angleXRadians);
-	const double sinY = std::sin(angleYRadians);
-	const double cosY = std::cos(angleYRadians);
+	const double horizontalRadians = horizontalDegrees * Constants::DEG_TO_RAD;
+	const double verticalRadians = verticalDegrees * Constants::DEG_TO_RAD;
+	const double sinX = std::sin(horizontalRadians);
+	const double cosX = std::cos(horizontalRadians);
+	const double sinY = std::sin(verticalRadians);
+	const double cosY = std::cos(verticalRadians);
 
 	const Double3 forward = Double3(sinX * cosY, sinY, cosX * cosY).normalized();
 	const Double3 right = Double3(-cosX, 0.0, sinX).normalized();

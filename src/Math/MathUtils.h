@@ -14,7 +14,7 @@ namespace MathUtils
 {
 	// Unit forward, right and up vectors of a view turned by a horizontal angle (0 looks along +Z, positive
 	// turns towards +X) and tilted by a vertical angle (positive looks up). Right stays horizontal.
-	void populateCoordinateFrameFromAngles(double angleXDegrees, double angleYDegrees, Double3 *outForward, Double3 *outRight,
+	void populateCoordinateFrameFromAngles(double horizontalDegrees, double verticalDegrees, Double3 *outForward, Double3 *outRight,
 		Double3 *outUp);
 
 	// Both faces of the plane count. On a miss the distance is left untouched.
