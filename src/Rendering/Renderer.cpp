@@ -37,11 +37,15 @@ namespace
 	void writeMatrixFloats(const Matrix4d &matrix, std::byte *dst)
 	{
 		// Column by column, the matrix's own order.
-		for (int i = 0; i < MATRIX4_ELEMENT_COUNT; i++)
+		const float values[MATRIX4_ELEMENT_COUNT] =
 		{
-			const float value = static_cast<float>(matrix.get(i % 4, i / 4));
-			std::memcpy(dst + (i * sizeof(float)), &value, sizeof(value));
-		}
+			static_cast<float>(matrix.x.x), static_cast<float>(matrix.x.y), static_cast<float>(matrix.x.z), static_cast<float>(matrix.x.w),
+			static_cast<float>(matrix.y.x), static_cast<float>(matrix.y.y), static_cast<float>(matrix.y.z), static_cast<float>(matrix.y.w),
+			static_cast<float>(matrix.z.x), static_cast<float>(matrix.z.y), static_cast<float>(matrix.z.z), static_cast<float>(matrix.z.w),
+			static_cast<float>(matrix.w.x), static_cast<float>(matrix.w.y), static_cast<float>(matrix.w.z), static_cast<float>(matrix.w.w)
+		};
+
+		std::memcpy(dst, values, sizeof(values));
 	}
 }
 
@@ -154,18 +158,20 @@ void Renderer::resize(int width, int height)
 {
 	static_cast<void>(width);
 	static_cast<void>(height);
+	RenderBackend &backend = this->getBackend();
 	const Int2 windowDims = this->window->getPixelDimensions();
 	const Int2 sceneViewDims = Window::makeSceneViewDimensions(windowDims, this->window->fullGameWindow);
 	const Int2 internalDims = Renderer::makeInternalRenderDimensions(sceneViewDims, this->resolutionScaleFunc());
-	this->getBackend().resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, internalDims.x, internalDims.y);
+	backend.resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, internalDims.x, internalDims.y);
 }
 
 void Renderer::handleRenderTargetsReset()
 {
+	RenderBackend &backend = this->getBackend();
 	const Int2 windowDims = this->window->getPixelDimensions();
 	const Int2 sceneViewDims = Window::makeSceneViewDimensions(windowDims, this->window->fullGameWindow);
 	const Int2 internalDims = Renderer::makeInternalRenderDimensions(sceneViewDims, this->resolutionScaleFunc());
-	this->getBackend().handleRenderTargetsReset(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y,
+	backend.handleRenderTargetsReset(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y,
 		internalDims.x, internalDims.y);
 }
 
@@ -419,7 +425,7 @@ void Renderer::populateUniformBufferMatrix4s(int id, Span<const Matrix4d> matric
 			matrices.getCount() * static_cast<int>(sizeof(Matrix4d)));
 		DebugAssert(lockedBuffer.isContiguous());
 		DebugAssert(matrixBytes.getCount() == lockedBuffer.bytes.getCount());
-		std::copy(matrixBytes.begin(), matrixBytes.end(), lockedBuffer.bytes.begin());
+		std::memcpy(lockedBuffer.bytes.begin(), matrixBytes.begin(), static_cast<size_t>(matrixBytes.getCount()));
 	}
 	else
 	{
