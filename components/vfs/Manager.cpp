@@ -44,14 +44,27 @@ namespace
 			return false;
 		}
 
-		stream.seekg(0, std::ios::beg);
-		Buffer<std::byte> bytes(static_cast<int>(size));
-		stream.read(reinterpret_cast<char*>(bytes.begin()), static_cast<std::streamsize>(size));
-		const std::streamsize count = stream.gcount();
-		if (count != size)
+		// An archive entry may claim more bytes than the archive file holds; its last byte is probed before
+		// the claimed size is allocated.
+		bool complete = true;
+		if (size > 0)
 		{
-			DebugLogErrorFormat("Could not read all of \"%s\" (%lld of %lld bytes).", name, static_cast<long long>(count),
-				static_cast<long long>(size));
+			stream.seekg(size - 1, std::ios::beg);
+			complete = !stream.fail() && (stream.get() != std::char_traits<char>::eof());
+		}
+
+		Buffer<std::byte> bytes;
+		if (complete)
+		{
+			stream.seekg(0, std::ios::beg);
+			bytes.init(static_cast<int>(size));
+			stream.read(reinterpret_cast<char*>(bytes.begin()), static_cast<std::streamsize>(size));
+			complete = stream.gcount() == size;
+		}
+
+		if (!complete)
+		{
+			DebugLogErrorFormat("Could not read all %lld bytes of \"%s\".", static_cast<long long>(size), name);
 			return false;
 		}
 
