@@ -9,11 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define GREYVAULT_HAS_LSAN_INTERFACE
+// The leak checker runs with AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define GREYVAULT_LEAK_CHECKER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GREYVAULT_LEAK_CHECKER
 #endif
+#endif
+
+#ifdef GREYVAULT_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include "SDL.h"
@@ -168,14 +174,14 @@ namespace
 	public:
 		ScopedSystemLibraryAllocations()
 		{
-#if defined(GREYVAULT_HAS_LSAN_INTERFACE) && (defined(__SANITIZE_ADDRESS__) || defined(__clang__))
+#ifdef GREYVAULT_LEAK_CHECKER
 			__lsan_disable();
 #endif
 		}
 
 		~ScopedSystemLibraryAllocations()
 		{
-#if defined(GREYVAULT_HAS_LSAN_INTERFACE) && (defined(__SANITIZE_ADDRESS__) || defined(__clang__))
+#ifdef GREYVAULT_LEAK_CHECKER
 			__lsan_enable();
 #endif
 		}
