@@ -228,6 +228,15 @@ TEST(WindowDeathTest, UnknownLetterboxModeIsFatal)
 	EXPECT_EXIT(Window::makeLetterboxAspectRatio(3, Int2(640, 480)), testing::ExitedWithCode(1), "Assertion failed: Unhandled return: 3\n");
 }
 
+TEST(WindowDeathTest, UnknownWindowModeIsFatal)
+{
+	Debug::setMessageBoxEnabled(false);
+	FakeDisplay display;
+	Window window(display.makeHost());
+	EXPECT_EXIT(window.init(320, 200, 3, 0, false, RenderBackendType::Sdl2DSoft3D), testing::ExitedWithCode(1),
+		"Assertion failed: Unhandled return: 3\n");
+}
+
 TEST(Window, NativeToOriginal)
 {
 	struct Case
@@ -467,8 +476,15 @@ TEST(Window, UnderXvfb)
 		GTEST_SKIP() << "Xvfb is not installed.";
 	}
 
-	// A display number unlikely to be taken by parallel test processes.
-	const int displayNumber = 90 + (static_cast<int>(getpid()) % 400);
+	// A display number no other server holds, starting from one unlikely to be taken by parallel test processes.
+	int displayNumber = 90 + (static_cast<int>(getpid()) % 400);
+	struct stat existing;
+	while ((stat(("/tmp/.X" + std::to_string(displayNumber) + "-lock").c_str(), &existing) == 0) ||
+		(stat(("/tmp/.X11-unix/X" + std::to_string(displayNumber)).c_str(), &existing) == 0))
+	{
+		displayNumber++;
+	}
+
 	const std::string displayName = ":" + std::to_string(displayNumber);
 	const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
 	char arg0[] = "Xvfb";
