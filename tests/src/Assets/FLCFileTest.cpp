@@ -373,9 +373,9 @@ TEST(FLCFileTest, FramesMatchAnIndependentDecoder)
 		GTEST_SKIP() << "ffmpeg is not installed.";
 	}
 
-	// Even widths that are not multiples of 64, no last-pixel words, palettes before the images: the
-	// cases where both decoders are meant to agree.
-	const int width = 130;
+	// An even width that is not a multiple of 64 (wide enough for skips past one skip byte), no
+	// last-pixel words, palettes before the images: the cases where both decoders are meant to agree.
+	const int width = 330;
 	const int height = 20;
 	const std::vector<Bytes> images = makeImages(width, height, 6, 31);
 	const Bytes file = writeAnimation(width, height, images);
