@@ -3,6 +3,7 @@
 
 #include "ByteReader.h"
 #include "FLCFile.h"
+#include "vfs/Manager.h"
 
 // File layout (little-endian), as far as it is read:
 //   header (128 bytes): +4 u16 magic 0xAF12, +8 u16 width, +10 u16 height, +16 u32 milliseconds per frame
@@ -238,6 +239,18 @@ bool FLCFile::appendFrame(const char *filename, const Buffer2D<uint8_t> &working
 	const int paletteIndex = static_cast<int>(this->palettes.size()) - 1;
 	this->frames.push_back(Frame { paletteIndex, std::move(copy) });
 	return true;
+}
+
+bool FLCFile::init(const char *filename)
+{
+	Buffer<std::byte> bytes;
+	if (!VFS::Manager::get().read(filename, &bytes))
+	{
+		DebugLogErrorFormat("Could not read \"%s\".", filename);
+		return false;
+	}
+
+	return this->initFromBytes(filename, bytes);
 }
 
 bool FLCFile::initFromBytes(const char *filename, Span<const std::byte> bytes)

@@ -5,6 +5,7 @@
 #include "ByteReader.h"
 #include "Compression.h"
 #include "IMGFile.h"
+#include "vfs/Manager.h"
 
 // File layout (little-endian):
 //   0  u16 x offset      2  u16 y offset
@@ -72,6 +73,23 @@ IMGFile::IMGFile()
 {
 	this->xOffset = 0;
 	this->yOffset = 0;
+}
+
+bool IMGFile::init(const char *filename)
+{
+	if (isPlaceholderName(filename))
+	{
+		return this->initFromBytes(filename, Span<const std::byte>());
+	}
+
+	Buffer<std::byte> bytes;
+	if (!VFS::Manager::get().read(filename, &bytes))
+	{
+		DebugLogErrorFormat("Could not read \"%s\".", filename);
+		return false;
+	}
+
+	return this->initFromBytes(filename, bytes);
 }
 
 bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
@@ -269,6 +287,18 @@ void IMGFile::decodePalette(const uint8_t *src, Palette &palette)
 
 		palette[static_cast<size_t>(i)] = Color(convert(entry[0]), convert(entry[1]), convert(entry[2]), (i == 0) ? 0 : 255);
 	}
+}
+
+bool IMGFile::extractPalette(const char *filename, Palette &palette)
+{
+	Buffer<std::byte> bytes;
+	if (!VFS::Manager::get().read(filename, &bytes))
+	{
+		DebugLogErrorFormat("Could not read \"%s\".", filename);
+		return false;
+	}
+
+	return IMGFile::extractPaletteFromBytes(filename, bytes, palette);
 }
 
 bool IMGFile::extractPaletteFromBytes(const char *filename, Span<const std::byte> bytes, Palette &palette)

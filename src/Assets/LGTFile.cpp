@@ -1,8 +1,21 @@
 #include <cstring>
 
 #include "LGTFile.h"
+#include "vfs/Manager.h"
 
 // Layout: 13 rows of 256 bytes; anything after them is ignored. A shorter file is refused.
+
+bool LGTFile::init(const char *filename)
+{
+	Buffer<std::byte> bytes;
+	if (!VFS::Manager::get().read(filename, &bytes))
+	{
+		DebugLogErrorFormat("Could not read \"%s\".", filename);
+		return false;
+	}
+
+	return this->initFromBytes(filename, bytes);
+}
 
 bool LGTFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 {

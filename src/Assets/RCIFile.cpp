@@ -1,8 +1,21 @@
 #include <cstring>
 
 #include "RCIFile.h"
+#include "vfs/Manager.h"
 
 // Layout: screens of 32000 bytes, rows of 320; a remainder shorter than one screen is ignored.
+
+bool RCIFile::init(const char *filename)
+{
+	Buffer<std::byte> bytes;
+	if (!VFS::Manager::get().read(filename, &bytes))
+	{
+		DebugLogErrorFormat("Could not read \"%s\".", filename);
+		return false;
+	}
+
+	return this->initFromBytes(filename, bytes);
+}
 
 bool RCIFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 {

@@ -1,8 +1,10 @@
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "SETFile.h"
+#include "vfs/Manager.h"
 
 // Layout: images of 4096 bytes, rows of 64; a remainder shorter than one image is ignored. One file of the
 // game lacks the last byte of its last image, so it gets a zero byte appended.
@@ -10,6 +12,21 @@
 namespace
 {
 	constexpr std::string_view SHORT_SET_NAME = "TBS2.SET";
+}
+
+bool SETFile::init(const char *filename)
+{
+	bool inGlobalBSA = false;
+	std::shared_ptr<std::istream> stream = VFS::Manager::get().open(filename, &inGlobalBSA);
+	if (stream == nullptr)
+	{
+		DebugLogErrorFormat("Could not open \"%s\".", filename);
+		return false;
+	}
+
+	const std::vector<char> chars((std::istreambuf_iterator<char>(*stream)), std::istreambuf_iterator<char>());
+	const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(chars.data()), static_cast<int>(chars.size()));
+	return this->initFromBytes(filename, bytes);
 }
 
 bool SETFile::initFromBytes(const char *filename, Span<const std::byte> bytes)

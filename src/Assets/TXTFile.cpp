@@ -1,6 +1,19 @@
 #include "TXTFile.h"
+#include "vfs/Manager.h"
 
 // Layout: 16384 little-endian u16 texels, rows of 128. Some files carry one extra byte, which is ignored.
+
+bool TXTFile::init(const char *filename)
+{
+	Buffer<std::byte> bytes;
+	if (!VFS::Manager::get().read(filename, &bytes))
+	{
+		DebugLogErrorFormat("Could not open \"%s\".", filename);
+		return false;
+	}
+
+	return this->initFromBytes(filename, bytes);
+}
 
 bool TXTFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 {
