@@ -104,6 +104,7 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		this->pixels.fill(0);
 		this->xOffset = 0;
 		this->yOffset = 0;
+		this->palette.reset();
 		return true;
 	}
 
@@ -138,6 +139,7 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 
 		this->xOffset = 0;
 		this->yOffset = 0;
+		this->palette.reset();
 		return true;
 	}
 
@@ -147,6 +149,7 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		std::memcpy(this->pixels.get(), src, RAW_64_SIZE);
 		this->xOffset = 0;
 		this->yOffset = 0;
+		this->palette.reset();
 		return true;
 	}
 
@@ -176,6 +179,7 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		return false;
 	}
 
+	std::unique_ptr<Palette> palette;
 	if ((flags & 1) != 0)
 	{
 		if ((HEADER_SIZE + dataLength + PALETTE_SIZE) > srcCount)
@@ -184,13 +188,8 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 			return false;
 		}
 
-		auto palette = std::make_unique<Palette>();
+		palette = std::make_unique<Palette>();
 		IMGFile::decodePalette(src + HEADER_SIZE + dataLength, *palette);
-		this->palette = std::move(palette);
-	}
-	else
-	{
-		this->palette.reset();
 	}
 
 	const int pixelCount = width * height;
@@ -229,7 +228,9 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	}
 	else
 	{
+		// The palette read before the pixels stays, as the image's only usable part.
 		DebugLogWarningFormat("Unrecognized .IMG \"%s\".", filename);
+		this->palette = std::move(palette);
 		return false;
 	}
 
@@ -240,6 +241,7 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	}
 
 	this->pixels = std::move(decoded);
+	this->palette = std::move(palette);
 	this->xOffset = xOffset;
 	this->yOffset = yOffset;
 	return true;

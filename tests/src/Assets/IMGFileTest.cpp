@@ -189,7 +189,11 @@ TEST(IMGFileTest, SpecialSizesAndNames)
 	Bytes file = TestKit::ImgWriter::write(image);
 	file.resize(4096, 0x33);
 	IMGFile raw;
+	image.palette = Bytes(768, 1);
+	ASSERT_TRUE(raw.initFromBytes("PAL.IMG", TestKit::asByteSpan(TestKit::ImgWriter::write(image))));
+	image.palette.reset();
 	ASSERT_TRUE(raw.initFromBytes("LOOKS.IMG", TestKit::asByteSpan(file)));
+	EXPECT_EQ(nullptr, raw.getPalette()) << "a headerless image drops the earlier palette";
 	EXPECT_EQ(64, raw.getWidth());
 	EXPECT_EQ(file, pixelsOf(raw));
 
