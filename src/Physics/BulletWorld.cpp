@@ -2,6 +2,10 @@
 #include <cmath>
 
 #include "BulletCollision/CollisionDispatch/btManifoldResult.h"
+#include "BulletCollision/BroadphaseCollision/btDbvt.h"
+#include "BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h"
+#include "BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h"
+#include "LinearMath/btAabbUtil2.h"
 
 #include "BulletWorld.h"
 
@@ -52,6 +56,75 @@ namespace
 	const Physics::Body &getBodyOf(const btCollisionObject *object)
 	{
 		return *static_cast<const Physics::Body*>(object->getUserPointer());
+	}
+
+	// Gathers the bodies whose bounds a ray crosses, leaving the shape tests to the caller.
+	class RayBodyCollector : public btCollisionWorld::RayResultCallback
+	{
+	public:
+		std::vector<const btCollisionObject*> objects;
+
+		bool needsCollision(btBroadphaseProxy *proxy) const override
+		{
+			const_cast<RayBodyCollector*>(this)->objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+			return false;
+		}
+
+		btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override
+		{
+			return 1.0f;
+		}
+	};
+
+	// The parts of a compound whose bounds a ray (in the compound's space) crosses.
+	struct CompoundLeafCollector : btDbvt::ICollide
+	{
+		std::vector<int> childIndices;
+
+		void Process(const btDbvtNode *leaf) override
+		{
+			this->childIndices.push_back(leaf->dataAsInt);
+		}
+	};
+
+	// Ray against a convex shape in its own space. A box is met exactly (its convex radius rounds only its
+	// contacts); other shapes by the convex cast. Updates fraction when the hit is nearer.
+	bool castRayAgainstConvex(const btVector3 &from, const btVector3 &to, const btCollisionShape &shape, btScalar &fraction)
+	{
+		if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE)
+		{
+			const btBoxShape &box = static_cast<const btBoxShape&>(shape);
+			const btVector3 halfExtent = box.getHalfExtentsWithMargin();
+			btScalar param = fraction;
+			btVector3 normal;
+			if (btRayAabb(from, to, -halfExtent, halfExtent, param, normal) && (param < fraction))
+			{
+				fraction = param;
+				return true;
+			}
+
+			return false;
+		}
+
+		DebugAssert(shape.isConvex());
+		btSphereShape point(0.0f);
+		point.setMargin(0.0f);
+		btVoronoiSimplexSolver simplexSolver;
+		btGjkConvexCast caster(&point, static_cast<const btConvexShape*>(&shape), &simplexSolver);
+		btConvexCast::CastResult castResult;
+		castResult.m_fraction = fraction;
+		btTransform fromTransform = btTransform::getIdentity();
+		fromTransform.setOrigin(from);
+		btTransform toTransform = btTransform::getIdentity();
+		toTransform.setOrigin(to);
+		const btTransform identity = btTransform::getIdentity();
+		if (caster.calcTimeOfImpact(fromTransform, toTransform, identity, identity, castResult) && (castResult.m_fraction < fraction))
+		{
+			fraction = castResult.m_fraction;
+			return true;
+		}
+
+		return false;
 	}
 }
 
@@ -663,6 +736,56 @@ namespace Physics
 				}
 			}
 		}
+	}
+
+	bool BulletWorld::castRay(const RayCast &ray, RayCastResult &result)
+	{
+		const btVector3 from = toBullet(ray.origin);
+		const btVector3 to = toBullet(ray.origin + ray.direction);
+		RayBodyCollector collector;
+		this->world.rayTest(from, to, collector);
+
+		btScalar bestFraction = 1.0f;
+		const Body *bestBody = nullptr;
+		SubShapeID bestSubShapeID = EMPTY_SUB_SHAPE_ID;
+		for (const btCollisionObject *object : collector.objects)
+		{
+			const Body &body = getBodyOf(object);
+			const btTransform toLocal = object->getWorldTransform().inverse();
+			const btVector3 localFrom = toLocal * from;
+			const btVector3 localTo = toLocal * to;
+			const btCollisionShape &shape = *object->getCollisionShape();
+			if (body.shape->GetType() == ShapeType::StaticCompound)
+			{
+				const btCompoundShape &compound = static_cast<const btCompoundShape&>(shape);
+				CompoundLeafCollector leaves;
+				btDbvt::rayTest(compound.getDynamicAabbTree()->m_root, localFrom, localTo, leaves);
+				for (const int childIndex : leaves.childIndices)
+				{
+					const btTransform toChild = compound.getChildTransform(childIndex).inverse();
+					if (castRayAgainstConvex(toChild * localFrom, toChild * localTo, *compound.getChildShape(childIndex), bestFraction))
+					{
+						bestBody = &body;
+						bestSubShapeID = childIndex;
+					}
+				}
+			}
+			else if (castRayAgainstConvex(localFrom, localTo, shape, bestFraction))
+			{
+				bestBody = &body;
+				bestSubShapeID = EMPTY_SUB_SHAPE_ID;
+			}
+		}
+
+		if (bestBody == nullptr)
+		{
+			return false;
+		}
+
+		result.bodyID = bestBody->id;
+		result.fraction = static_cast<float>(bestFraction);
+		result.subShapeID = bestSubShapeID;
+		return true;
 	}
 
 	void BulletWorld::update(float deltaTime, int collisionSteps)

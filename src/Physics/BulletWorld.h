@@ -18,6 +18,8 @@
 #include "ContactManifold.h"
 #include "ObjectLayerPairFilter.h"
 #include "ObjectVsBroadPhaseLayerFilter.h"
+#include "RayCast.h"
+#include "RayCastResult.h"
 #include "SubShapeIDPair.h"
 #include "Vec3.h"
 
@@ -104,6 +106,8 @@ namespace Physics
 		void setMotionType(BodyID bodyID, MotionType motionType, Activation activation);
 		void setObjectLayer(BodyID bodyID, ObjectLayer layer);
 		void activateBody(BodyID bodyID);
+
+		bool castRay(const RayCast &ray, RayCastResult &result);
 
 		void update(float deltaTime, int collisionSteps);
 	};

@@ -75,6 +75,12 @@ namespace Physics
 		return this->world->getGravity();
 	}
 
+	bool PhysicsSystem::CastRay(const RayCast &ray, RayCastResult &result) const
+	{
+		DebugAssert(this->isInited());
+		return this->world->castRay(ray, result);
+	}
+
 	void PhysicsSystem::Update(float deltaTime, int collisionSteps)
 	{
 		DebugAssert(this->isInited());

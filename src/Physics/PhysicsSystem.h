@@ -11,6 +11,8 @@
 #include "ContactListener.h"
 #include "ObjectLayerPairFilter.h"
 #include "ObjectVsBroadPhaseLayerFilter.h"
+#include "RayCast.h"
+#include "RayCastResult.h"
 #include "Vec3.h"
 
 namespace Physics
@@ -49,6 +51,10 @@ namespace Physics
 		// Default (0, -9.81, 0); each dynamic body scales it by its gravity factor.
 		void SetGravity(const Vec3 &gravity);
 		Vec3 GetGravity() const;
+
+		// The first body in the world that the ray meets, sensors included. False, with the result untouched,
+		// when it meets none.
+		bool CastRay(const RayCast &ray, RayCastResult &result) const;
 
 		// Advances the world by deltaTime seconds in collisionSteps equal sub-steps (at least one). The
 		// contact listener hears after each sub-step; the activation listener after the whole step.

@@ -1,5 +1,7 @@
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <set>
 
 #include "gtest/gtest.h"
@@ -400,5 +402,128 @@ namespace
 		const Physics::ShapeResult result = withBadPart.Create();
 		EXPECT_TRUE(result.HasError());
 		EXPECT_EQ(result.GetError(), "Invalid capsule radius.");
+	}
+}
+
+namespace
+{
+	// Distance along a unit-free ray (origin + direction * t, t in [0, 1]) into an axis-aligned box; -1 for a miss.
+	double rayBoxFraction(const double origin[3], const double direction[3], const double boxMin[3], const double boxMax[3])
+	{
+		double enter = 0.0;
+		double exit = 1.0;
+		for (int i = 0; i < 3; i++)
+		{
+			if (direction[i] == 0.0)
+			{
+				if ((origin[i] < boxMin[i]) || (origin[i] > boxMax[i]))
+				{
+					return -1.0;
+				}
+
+				continue;
+			}
+
+			double a = (boxMin[i] - origin[i]) / direction[i];
+			double b = (boxMax[i] - origin[i]) / direction[i];
+			if (a > b)
+			{
+				std::swap(a, b);
+			}
+
+			enter = std::max(enter, a);
+			exit = std::min(exit, b);
+		}
+
+		return (enter <= exit) ? enter : -1.0;
+	}
+
+	// Random rays through a compound of scattered voxel boxes: the first hit is the nearest box face, exactly
+	// (to single precision), not the box rounded by its convex radius.
+	TEST(PhysicsRayCastTest, RandomRaysMeetTheNearestBoxOfACompound)
+	{
+		PhysicsWorld world;
+		std::mt19937 random(112);
+		std::uniform_int_distribution<int> cell(0, 7);
+		Physics::StaticCompoundShapeSettings settings;
+		std::vector<std::array<int, 3>> voxels;
+		for (int i = 0; i < 40; i++)
+		{
+			const std::array<int, 3> voxel = { cell(random), cell(random) % 3, cell(random) };
+			voxels.push_back(voxel);
+			settings.AddShape(Vec3(voxel[0] + 0.5f, voxel[1] + 0.5f, voxel[2] + 0.5f), Physics::Quat::sIdentity(),
+				Physics::BoxShapeSettings(Vec3(0.5f, 0.5f, 0.5f), 0.02f));
+		}
+
+		const BodyID compoundID = world.addStatic(settings.Create().Get(), PhysicsLayers::STATIC);
+		std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+		std::uniform_real_distribution<float> inside(0.0f, 8.0f);
+		int hitCount = 0;
+		for (int i = 0; i < 500; i++)
+		{
+			const Vec3 origin(inside(random), 1.5f + unit(random), inside(random));
+			const Vec3 direction = Vec3(unit(random), unit(random), unit(random)) * 12.0f;
+			const double o[3] = { origin.x, origin.y, origin.z };
+			const double d[3] = { direction.x, direction.y, direction.z };
+			double expected = 2.0;
+			int expectedVoxel = -1;
+			for (size_t v = 0; v < voxels.size(); v++)
+			{
+				const double boxMin[3] = { double(voxels[v][0]), double(voxels[v][1]), double(voxels[v][2]) };
+				const double boxMax[3] = { boxMin[0] + 1.0, boxMin[1] + 1.0, boxMin[2] + 1.0 };
+				const double fraction = rayBoxFraction(o, d, boxMin, boxMax);
+				if ((fraction >= 0.0) && (fraction < expected))
+				{
+					expected = fraction;
+					expectedVoxel = static_cast<int>(v);
+				}
+			}
+
+			SCOPED_TRACE(i);
+			Physics::RayCastResult result;
+			const bool isHit = world.system.CastRay(Physics::RayCast { origin, direction }, result);
+			ASSERT_EQ(isHit, expectedVoxel >= 0);
+			if (isHit)
+			{
+				hitCount++;
+				EXPECT_EQ(result.bodyID, compoundID);
+				EXPECT_NEAR(result.fraction * direction.Length(), expected * direction.Length(), 2e-5);
+				const Vec3 center = world.system.TryGetBody(compoundID)->GetSubShapeCenter(result.subShapeID);
+				const Vec3 point = origin + (direction * result.fraction);
+				EXPECT_LE(std::abs(point.x - center.x), 0.5f + 1e-4f);
+				EXPECT_LE(std::abs(point.y - center.y), 0.5f + 1e-4f);
+				EXPECT_LE(std::abs(point.z - center.z), 0.5f + 1e-4f);
+			}
+		}
+
+		EXPECT_GT(hitCount, 100);
+	}
+
+	TEST(PhysicsRayCastTest, RayMeetsCapsulesSensorsAndStartsInsideAtZero)
+	{
+		PhysicsWorld world;
+		const BodyID capsuleID = world.addDynamic(PhysicsWorld::makeCapsuleShape(), Vec3(5.0f, 0.0f, -2.0f), PhysicsLayers::MOVING, 0.0f);
+		const BodyID sensorID = world.addStatic(PhysicsWorld::makeVoxelFloorShape(2, 0, 2, 0, 1.0f), PhysicsLayers::SENSOR, true);
+
+		Physics::RayCastResult result;
+		ASSERT_TRUE(world.system.CastRay(Physics::RayCast { Vec3(0.0f, 0.5f, 0.5f), Vec3(10.0f, 0.0f, 0.0f) }, result));
+		EXPECT_EQ(result.bodyID, sensorID);
+		EXPECT_FLOAT_EQ(result.fraction, 0.2f);
+		EXPECT_EQ(result.subShapeID, 0);
+
+		ASSERT_TRUE(world.system.CastRay(Physics::RayCast { Vec3(0.0f, 0.0f, -2.0f), Vec3(10.0f, 0.0f, 0.0f) }, result));
+		EXPECT_EQ(result.bodyID, capsuleID);
+		EXPECT_NEAR(result.fraction, 0.48f, 1e-4f);
+		EXPECT_EQ(result.subShapeID, Physics::EMPTY_SUB_SHAPE_ID);
+
+		ASSERT_TRUE(world.system.CastRay(Physics::RayCast { Vec3(2.5f, 0.5f, 0.5f), Vec3(0.0f, 5.0f, 0.0f) }, result));
+		EXPECT_EQ(result.bodyID, sensorID);
+		EXPECT_EQ(result.fraction, 0.0f);
+
+		const Physics::RayCastResult untouched = result;
+		EXPECT_FALSE(world.system.CastRay(Physics::RayCast { Vec3(0.0f, 3.0f, 0.0f), Vec3(10.0f, 0.0f, 0.0f) }, result));
+		EXPECT_FALSE(world.system.CastRay(Physics::RayCast { Vec3(0.0f, 0.0f, -2.0f), Vec3(4.0f, 0.0f, 0.0f) }, result));
+		EXPECT_EQ(result.bodyID, untouched.bodyID);
+		EXPECT_EQ(result.fraction, untouched.fraction);
 	}
 }
