@@ -58,7 +58,7 @@ namespace
 		EXPECT_NEAR(position.x, 1.5f, 1e-3f);
 		EXPECT_NEAR(position.y, CAPSULE_HALF_HEIGHT, 0.01f);
 		EXPECT_NEAR(position.z, 2.5f, 1e-3f);
-		EXPECT_NEAR(world.bodies().GetLinearVelocity(capsuleID).Length(), 0.0f, 0.05f);
+		EXPECT_NEAR(world.bodies().GetLinearVelocity(capsuleID).length(), 0.0f, 0.05f);
 
 		// The first contact is with the box right under the capsule, named by its centre.
 		ASSERT_FALSE(listener.added.empty());
@@ -487,7 +487,7 @@ namespace
 			{
 				hitCount++;
 				EXPECT_EQ(result.bodyID, compoundID);
-				EXPECT_NEAR(result.fraction * direction.Length(), expected * direction.Length(), 2e-5);
+				EXPECT_NEAR(result.fraction * direction.length(), expected * direction.length(), 2e-5);
 				const Vec3 center = world.system.TryGetBody(compoundID)->GetSubShapeCenter(result.subShapeID);
 				const Vec3 point = origin + (direction * result.fraction);
 				EXPECT_LE(std::abs(point.x - center.x), 0.5f + 1e-4f);
