@@ -680,11 +680,12 @@ namespace Physics
 			return;
 		}
 
-		// Both lists are sorted: walk them together.
-		std::vector<Contact> previous = std::move(this->contacts);
-		this->contacts = std::move(current);
+		// Both lists are sorted: walk them together. The stored list is replaced first and the walk uses local
+		// copies, so a listener that removes or destroys a body (which edits the stored list) is safe.
+		const std::vector<Contact> previous = std::move(this->contacts);
+		this->contacts = current;
 		size_t p = 0;
-		for (const Contact &contact : this->contacts)
+		for (const Contact &contact : current)
 		{
 			while ((p < previous.size()) && (previous[p].first < contact.first))
 			{
@@ -692,16 +693,26 @@ namespace Physics
 				p++;
 			}
 
-			const Body &body1 = *this->tryGetBody(contact.first.bodyID1);
-			const Body &body2 = *this->tryGetBody(contact.first.bodyID2);
-			if ((p < previous.size()) && (previous[p].first == contact.first))
+			const bool wasTouching = (p < previous.size()) && (previous[p].first == contact.first);
+			if (wasTouching)
 			{
-				this->contactListener->OnContactPersisted(body1, body2, contact.second);
 				p++;
+			}
+
+			const Body *body1 = this->tryGetBody(contact.first.bodyID1);
+			const Body *body2 = this->tryGetBody(contact.first.bodyID2);
+			if ((body1 == nullptr) || (body2 == nullptr) || !body1->isAdded || !body2->isAdded)
+			{
+				continue; // Taken out by an earlier callback; its removal was reported then.
+			}
+
+			if (wasTouching)
+			{
+				this->contactListener->OnContactPersisted(*body1, *body2, contact.second);
 			}
 			else
 			{
-				this->contactListener->OnContactAdded(body1, body2, contact.second);
+				this->contactListener->OnContactAdded(*body1, *body2, contact.second);
 			}
 		}
 

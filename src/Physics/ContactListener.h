@@ -11,7 +11,8 @@ namespace Physics
 	// The game's answer to contacts. After each sub-step of the physics step, on the calling (main) thread,
 	// every pair of touching sub-shapes that did not touch after the previous sub-step is reported once as
 	// added, every one that still touches as persisted, and every one that stopped touching (or whose body
-	// was removed) as removed. body1 has the lower body ID. Sensors report contacts like any body.
+	// was removed) as removed. body1 has the lower body ID. Sensors report contacts like any body. A listener
+	// may remove or destroy bodies; contacts of a body taken out are reported removed at once.
 	class ContactListener
 	{
 	public:

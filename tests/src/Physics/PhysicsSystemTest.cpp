@@ -343,6 +343,42 @@ namespace
 		EXPECT_EQ(world.system.GetNumBodies(), 1);
 	}
 
+	// A listener may take bodies out of the world while contacts are reported (a projectile that hits).
+	TEST(PhysicsSystemTest, ListenerMayDestroyABodyWhileContactsAreReported)
+	{
+		class DestroyingListener : public TestKit::RecordingContactListener
+		{
+		public:
+			Physics::BodyInterface *bodies = nullptr;
+			BodyID victimID = Physics::INVALID_BODY_ID;
+
+			void OnContactAdded(const Physics::Body &body1, const Physics::Body &body2, const Physics::ContactManifold &manifold) override
+			{
+				RecordingContactListener::OnContactAdded(body1, body2, manifold);
+				if ((body1.GetID() == this->victimID) || (body2.GetID() == this->victimID))
+				{
+					this->bodies->DestroyBody(this->victimID);
+				}
+			}
+		};
+
+		PhysicsWorld world;
+		DestroyingListener listener;
+		listener.bodies = &world.bodies();
+		world.system.SetContactListener(&listener);
+		const BodyID floorID = world.addStatic(PhysicsWorld::makeVoxelFloorShape(0, 0, 1, 0, 0.0f), PhysicsLayers::STATIC);
+		listener.victimID = world.addDynamic(PhysicsWorld::makeCapsuleShape(), Vec3(1.0f, CAPSULE_HALF_HEIGHT, 0.5f), PhysicsLayers::MOVING);
+		const BodyID survivorID = world.addDynamic(PhysicsWorld::makeCapsuleShape(), Vec3(0.5f, CAPSULE_HALF_HEIGHT, 0.3f), PhysicsLayers::MOVING);
+
+		world.runFrames(3);
+
+		EXPECT_EQ(listener.countAdded(floorID, listener.victimID), 1); // The second box's contact comes after the destruction.
+		EXPECT_EQ(listener.countRemoved(floorID, listener.victimID), 2);
+		EXPECT_EQ(world.system.TryGetBody(listener.victimID), nullptr);
+		EXPECT_EQ(listener.countAdded(floorID, survivorID), 1);
+		EXPECT_NEAR(world.bodies().GetPosition(survivorID).y, CAPSULE_HALF_HEIGHT, 0.01f);
+	}
+
 	TEST(PhysicsSystemTest, UnknownBodyIDIsFatal)
 	{
 		Debug::setMessageBoxEnabled(false);
