@@ -186,7 +186,7 @@ TEST(HeapAllocator, RandomUseMatchesByteOwnership)
 	{
 		// Lean towards allocating while the range is roomy and towards freeing once it is crowded.
 		const int allocPercent = (usedByteCount < (RANGE / 2)) ? 65 : 35;
-		if (modelUsed.empty() || ((random() % 100) < allocPercent))
+		if (modelUsed.empty() || (static_cast<int>(random() % 100) < allocPercent))
 		{
 			const int byteCount = ((random() % 32) == 0) ? (1 + static_cast<int>(random() % 1024)) : (1 + static_cast<int>(random() % 96));
 			const int alignment = alignments[random() % std::size(alignments)];
