@@ -189,19 +189,20 @@ TEST(CFAFileTest, UntrustworthyHeadersAreRejected)
 	{
 		const char *label;
 		Bytes file;
+		const char *message;
 	};
 
 	const Case cases[] = {
-		{ "truncated header", Bytes(file.begin(), file.begin() + 13) },
-		{ "0 bits per pixel", with({ { 10, 0 } }) },
-		{ "9 bits per pixel", with({ { 10, 9 } }) },
-		{ "lookup table cut short", with({ { 12, 76 + 15 } }) },
-		{ "more bits need a longer table", with({ { 10, 5 } }) },
-		{ "data start past the end", with({ { 12, static_cast<int>(file.size()) + 1 } }) },
-		{ "packed row wider than the row buffer", with({ { 4, 6 + 17 } }) },
-		{ "8-bit row wider than the frame", with({ { 10, 8 }, { 4, 7 } }) },
-		{ "RLE data ends early", shortData },
-		{ "frames too large", with({ { 0, 4000 }, { 2, 4000 } }) },
+		{ "truncated header", Bytes(file.begin(), file.begin() + 13), "is too short for a .CFA header (13 bytes)." },
+		{ "0 bits per pixel", with({ { 10, 0 } }), "has 0 bits per pixel, not 1 to 8." },
+		{ "9 bits per pixel", with({ { 10, 9 } }), "has 9 bits per pixel, not 1 to 8." },
+		{ "lookup table cut short", with({ { 12, 76 + 15 } }), "header size 91 does not hold a 16-entry lookup table" },
+		{ "more bits need a longer table", with({ { 10, 5 } }), "header size 92 does not hold a 32-entry lookup table" },
+		{ "data start past the end", with({ { 12, static_cast<int>(file.size()) + 1 } }), "does not hold a 16-entry lookup table inside the file" },
+		{ "packed row wider than the row buffer", with({ { 4, 6 + 17 } }), "packed rows of 23 bytes are too wide for 6 pixels at 4 bits." },
+		{ "8-bit row wider than the frame", with({ { 10, 8 }, { 4, 7 } }), "packed rows of 7 bytes are too wide for 6 pixels at 8 bits." },
+		{ "RLE data ends early", shortData, "Could not decode \"BAD.CFA\"." },
+		{ "frames too large", with({ { 0, 4000 }, { 2, 4000 } }), "is too large (2 frames of 4000x4000)." },
 	};
 
 	for (const Case &c : cases)
@@ -211,5 +212,6 @@ TEST(CFAFileTest, UntrustworthyHeadersAreRejected)
 		const std::string errors = captureErrors([&]() { result = cfa.initFromBytes("BAD.CFA", TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.label;
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
+		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;
 	}
 }

@@ -245,16 +245,17 @@ TEST(CIFFileTest, MalformedRecordsAreRejected)
 	{
 		const char *label;
 		Bytes file;
+		const char *message;
 	};
 
 	const Case cases[] = {
-		{ "header shorter than the flags", Bytes { 1, 2, 3, 4, 5, 6, 7 } },
-		{ "partial header after a record", trailingPartialHeader },
-		{ "data past the end", withU16(raw, 10, 17) },
-		{ "raw data longer than the image", withU16(raw, 6, 3) },
-		{ "RLE output overflow", rleOverflow },
-		{ "type 08 without its prefix", type08Prefix },
-		{ "image too large", withU16(withU16(raw, 4, 2000), 6, 2000) },
+		{ "header shorter than the flags", Bytes { 1, 2, 3, 4, 5, 6, 7 }, "is too short for a .CIF record header (7 bytes)." },
+		{ "partial header after a record", trailingPartialHeader, "record at offset 28 has a partial header (5 bytes)." },
+		{ "data past the end", withU16(raw, 10, 17), "17 data bytes run past the end of the file." },
+		{ "raw data longer than the image", withU16(raw, 6, 3), "raw record at offset 0 has 16 bytes for 4x3 pixels." },
+		{ "RLE output overflow", rleOverflow, "Could not decode \"BAD.CIF\" record at offset 0." },
+		{ "type 08 without its prefix", type08Prefix, "shorter than its 2-byte prefix." },
+		{ "image too large", withU16(withU16(raw, 4, 2000), 6, 2000), "is too large (2000x2000)." },
 	};
 
 	for (const Case &c : cases)
@@ -264,6 +265,7 @@ TEST(CIFFileTest, MalformedRecordsAreRejected)
 		const std::string errors = captureErrors([&]() { result = cif.initFromBytes("BAD.CIF", TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.label;
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
+		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;
 	}
 }
 

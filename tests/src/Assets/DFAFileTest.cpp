@@ -132,17 +132,18 @@ TEST(DFAFileTest, MalformedFilesAreRejected)
 	{
 		const char *label;
 		Bytes file;
+		const char *message;
 	};
 
 	const Case cases[] = {
-		{ "truncated header", Bytes(good.begin(), good.begin() + 11) },
-		{ "no frames", withU16(good, 0, 0) },
-		{ "base image size past the end", withU16(good, 10, static_cast<int>(good.size())) },
-		{ "base image data cut short", withU16(good, 10, baseSize - 1) },
-		{ "more records than the file holds", withU16(good, 0, 3) },
-		{ "chunk data past the end", Bytes(good.begin(), good.end() - 1) },
-		{ "chunk past the image", withU16(good, chunkOffset, 5) },
-		{ "frames too large", withU16(withU16(good, 6, 4000), 8, 4000) },
+		{ "truncated header", Bytes(good.begin(), good.begin() + 11), "is too short for a .DFA header and base image (11 bytes)." },
+		{ "no frames", withU16(good, 0, 0), "\"BAD.DFA\" has no frames." },
+		{ "base image size past the end", withU16(good, 10, static_cast<int>(good.size())), "is too short for a .DFA header and base image" },
+		{ "base image data cut short", withU16(good, 10, baseSize - 1), "Could not decode the base image of \"BAD.DFA\"." },
+		{ "more records than the file holds", withU16(good, 0, 3), "frame 2's record runs past the end of the file." },
+		{ "chunk data past the end", Bytes(good.begin(), good.end() - 1), "frame 1 chunk 0 runs past the end of the file." },
+		{ "chunk past the image", withU16(good, chunkOffset, 5), "frame 1 chunk 0 writes pixels 5 to 6 of 6." },
+		{ "frames too large", withU16(withU16(good, 6, 4000), 8, 4000), "is too large (2 frames of 4000x4000)." },
 	};
 
 	for (const Case &c : cases)
@@ -152,5 +153,6 @@ TEST(DFAFileTest, MalformedFilesAreRejected)
 		const std::string errors = captureErrors([&]() { result = dfa.initFromBytes("BAD.DFA", TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.label;
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
+		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;
 	}
 }
