@@ -179,7 +179,7 @@ TEST_F(VfsManagerTest, ReadWholeFiles)
 	const Failure failures[] =
 	{
 		{ "MISSING.DAT", "Error: Could not open \"MISSING.DAT\"." },
-		{ "CUT.DAT", "Error: Could not read all of \"CUT.DAT\" (39 of 100000 bytes)." },
+		{ "CUT.DAT", "Error: Could not read all 100000 bytes of \"CUT.DAT\"." },
 	};
 
 	for (const Failure &failure : failures)
