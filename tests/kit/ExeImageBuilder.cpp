@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
+#include "BsaWriter.h"
 #include "ExeImageBuilder.h"
+#include "ExePacker.h"
 
 #include "Assets/DovraTypes.h"
 #include "Assets/ExeData.h"
@@ -337,6 +340,37 @@ bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, 
 		std::transform(item.item.bytes.begin(), item.item.bytes.end(), outImage->bytes.begin() + item.offset,
 			[](uint8_t b) { return std::byte { b }; });
 		outImage->expected[std::make_pair(item.section, item.key)] = item.item.expected;
+	}
+
+	return true;
+}
+
+namespace
+{
+	bool writeWholeFile(const std::string &path, const std::string &bytes)
+	{
+		std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+		stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+		return static_cast<bool>(stream);
+	}
+}
+
+bool TestKit::writeExeInstallation(const std::string &folder, bool floppyVersion, const KeyValueFile &exeStrings, ExeImage *outImage,
+	std::string *outError)
+{
+	if (!TestKit::buildExeImage(exeStrings, outImage, outError))
+	{
+		return false;
+	}
+
+	std::vector<uint8_t> image(outImage->bytes.size());
+	std::transform(outImage->bytes.begin(), outImage->bytes.end(), image.begin(), [](std::byte b) { return std::to_integer<uint8_t>(b); });
+
+	const std::string exeName = floppyVersion ? ExeData::FLOPPY_VERSION_EXE_FILENAME : ExeData::CD_VERSION_EXE_FILENAME;
+	if (!writeWholeFile(folder + exeName, TestKit::ExePacker::pack(image)) || !writeWholeFile(folder + "GLOBAL.BSA", TestKit::BsaWriter().build()))
+	{
+		*outError = "can't write the installation in " + folder;
+		return false;
 	}
 
 	return true;

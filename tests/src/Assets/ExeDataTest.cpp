@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "Assets/ExeData.h"
+#include "Utilities/Platform.h"
+#include "Utilities/PlatformHost.h"
 #include "debug/Debug.h"
 #include "kit/ExeImageBuilder.h"
 #include "kit/TempDirectory.h"
 #include "utilities/KeyValueFile.h"
+#include "vfs/Manager.h"
 
 // ExeData holds views into its own arrays.
 static_assert(!std::is_copy_constructible_v<ExeData> && !std::is_move_constructible_v<ExeData>);
@@ -97,9 +100,27 @@ namespace
 	class ExeDataTest : public testing::Test
 	{
 	protected:
+		TestKit::TempDirectory game;
+		PlatformHost host;
+
 		void SetUp() override
 		{
 			Debug::setMessageBoxEnabled(false);
+			VFS::Manager::get().clear();
+		}
+
+		void TearDown() override
+		{
+			Platform::setHost(nullptr);
+			VFS::Manager::get().clear();
+		}
+
+		// The program's base folder, where data/exe is looked for.
+		void setBasePath(const std::string &path)
+		{
+			this->host = PlatformHost::makeSystem();
+			this->host.getBasePath = [path]() -> std::optional<std::string> { return path; };
+			Platform::setHost(&this->host);
 		}
 	};
 }
@@ -171,6 +192,62 @@ TEST_F(ExeDataTest, ShippedFilesReadBackEveryPlantedField)
 			EXPECT_EQ(platforms.boxViews[i].getCount(), views[i].second) << i;
 		}
 	}
+}
+
+// The whole start-up path: the edition's packed executable through the virtual file system, the shipped
+// exe-strings file under the base folder, every planted field read back.
+TEST_F(ExeDataTest, InitReadsSyntheticInstallationOfEachEdition)
+{
+	this->setBasePath(std::string(GREYVAULT_SOURCE_DIR) + "/");
+	for (const bool floppy : { true, false })
+	{
+		SCOPED_TRACE(floppy ? "A.EXE" : "ACD.EXE");
+		TestKit::TempDirectory installation;
+		KeyValueFile exeStrings;
+		ASSERT_TRUE(exeStrings.init((std::string(GREYVAULT_SOURCE_DIR) + "/" +
+			(floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME)).c_str()));
+		TestKit::ExeImage image;
+		std::string error;
+		ASSERT_TRUE(TestKit::writeExeInstallation(installation.getPath(), floppy, exeStrings, &image, &error)) << error;
+
+		VFS::Manager::get().clear();
+		VFS::Manager::get().initialize(std::string(installation.getPath()));
+
+		ExeData exeData;
+		ASSERT_TRUE(exeData.init(floppy));
+		EXPECT_EQ(exeData.isFloppyVersion, floppy);
+		expectEveryField(exeData, image);
+	}
+}
+
+TEST_F(ExeDataTest, InitFailsWithoutExecutableOrExeStringsFile)
+{
+	KeyValueFile exeStrings;
+	ASSERT_TRUE(exeStrings.init((std::string(GREYVAULT_SOURCE_DIR) + "/" + ExeData::CD_VERSION_MAP_FILENAME).c_str()));
+	TestKit::ExeImage image;
+	std::string error;
+	ASSERT_TRUE(TestKit::writeExeInstallation(this->game.getPath(), false, exeStrings, &image, &error)) << error;
+	VFS::Manager::get().initialize(std::string(this->game.getPath()));
+
+	// Only the CD edition is installed.
+	this->setBasePath(std::string(GREYVAULT_SOURCE_DIR) + "/");
+	ExeData missingExe;
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(missingExe.init(true));
+	std::string log = testing::internal::GetCapturedStderr();
+	EXPECT_NE(log.find("Error: Couldn't init .EXE unpacker for \"A.EXE\"."), std::string::npos) << log;
+	EXPECT_FALSE(missingExe.isFloppyVersion);
+	EXPECT_TRUE(missingExe.calendar.monthNames[0].empty());
+
+	// A base folder without data/exe: the error names the executable, not the file.
+	TestKit::TempDirectory emptyBase;
+	this->setBasePath(emptyBase.getPath());
+	ExeData missingStrings;
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(missingStrings.init(false));
+	log = testing::internal::GetCapturedStderr();
+	EXPECT_NE(log.find("Error: Couldn't init KeyValueFile for \"ACD.EXE\"."), std::string::npos) << log;
+	EXPECT_TRUE(missingStrings.calendar.monthNames[0].empty());
 }
 
 TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
