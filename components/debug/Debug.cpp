@@ -185,7 +185,12 @@ bool Debug::init(const char *logDirectory)
 
 	{
 		std::lock_guard<std::mutex> lock(writeMutex);
-		std::snprintf(Log::pathBuffer, sizeof(Log::pathBuffer), "%slog %s.txt", logDirectory, timeText);
+		// A longer path is cut to the buffer, as the log's path has always been.
+		const int pathLength = std::snprintf(Log::pathBuffer, sizeof(Log::pathBuffer), "%slog %s.txt", logDirectory, timeText);
+		if (pathLength >= static_cast<int>(sizeof(Log::pathBuffer)))
+		{
+			std::cerr << "Log file path cut to " << (sizeof(Log::pathBuffer) - 1) << " characters.\n";
+		}
 		if (Log::stream.is_open())
 		{
 			Log::stream.close();

@@ -27,6 +27,12 @@ namespace Debug
 	template<typename... Args>
 	std::string stringFormat(const char *format, Args... args)
 	{
+		// The format is always interpreted, also with no arguments ("100%%" gives "100%").
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
 		const int length = std::snprintf(nullptr, 0, format, args...);
 		if (length < 0)
 		{
@@ -35,6 +41,9 @@ namespace Debug
 
 		std::string text(static_cast<size_t>(length) + 1, '\0');
 		std::snprintf(text.data(), text.size(), format, args...);
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 		text.resize(static_cast<size_t>(length));
 		return text;
 	}
