@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Assets/ExeData.h"
+#include "Assets/ExeDataReaders.h"
 #include "Utilities/Platform.h"
 #include "Utilities/PlatformHost.h"
 #include "debug/Debug.h"
@@ -351,4 +352,36 @@ TEST_F(ExeDataTest, MissingKeyReadsFromOffsetZeroAndTheSectionStillCounts)
 	EXPECT_EQ(exeData.items.bagOfGoldPieces, "Items.BagOfGoldPieces");
 	EXPECT_TRUE(exeData.travel.diseaseRiskOfDeathYes.empty());
 	EXPECT_EQ(exeData.meta.dataSegmentOffset, 0);
+}
+
+// Six distinct shield references with five shield lists would hand users an index past the last list.
+TEST_F(ExeDataTest, ListReferencesBeyondTheListsAreRefused)
+{
+	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
+	LoadedImage loaded;
+	loaded.init(text, text);
+	ASSERT_FALSE(testing::Test::HasFatalFailure());
+
+	const KeyValueFileSection *section = loaded.exeStrings.findSection("CharacterClasses");
+	ASSERT_NE(section, nullptr);
+	std::string_view value;
+	ASSERT_TRUE(section->tryGetValue("AllowedShields", value));
+	const int offset = ExeDataReaders::parseHex(value);
+	for (int i = 0; i < 18; i++)
+	{
+		// References 1 to 6 and then zeros.
+		const int reference = (i < 6) ? (i + 1) : 0;
+		loaded.image.bytes[offset + (i * 2)] = static_cast<std::byte>(reference);
+		loaded.image.bytes[offset + (i * 2) + 1] = std::byte { 0 };
+	}
+
+	ExeData exeData;
+	EXPECT_EXIT(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true), testing::ExitedWithCode(1),
+		"Error: \"AllowedShields\" \\(section \"CharacterClasses\"\\) refers to 6 lists but there are only 5\\.");
+
+	// Five distinct references are accepted.
+	loaded.image.bytes[offset + 10] = std::byte { 5 };
+	EXPECT_TRUE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
+	EXPECT_EQ(exeData.characterClasses.allowedShieldsIndices[5], 4);
+	EXPECT_EQ(exeData.characterClasses.allowedShieldsIndices[6], -1);
 }
