@@ -23,11 +23,11 @@ namespace
 		stream >> value;
 		return value;
 	}
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-	const std::string text(reinterpret_cast<const char*>(data), size);
+	const std::string text(reinterpret_cast<const char *>(data), size);
 	if ((ExeDataReaders::parseHex(text) != extract(text, true)) || (ExeDataReaders::parseDecimal(text) != extract(text, false)))
 	{
 		std::abort();

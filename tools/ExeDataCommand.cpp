@@ -64,5 +64,6 @@ namespace
 	}
 
 	const DevCommandRegistration registration({ "exedata", "<game folder> <A.EXE|ACD.EXE> <exe-strings file> [section]",
-		"Prints every table and text that the exe-strings file locates in the executable.", runExeData });
-}
+	                                            "Prints every table and text that the exe-strings file locates in the executable.",
+	                                            runExeData });
+} // namespace

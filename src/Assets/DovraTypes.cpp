@@ -4,9 +4,10 @@ namespace
 {
 	uint16_t readUint16(Span<const std::byte> exeBytes, int exeAddress)
 	{
-		return static_cast<uint16_t>(std::to_integer<uint16_t>(exeBytes[exeAddress]) | (std::to_integer<uint16_t>(exeBytes[exeAddress + 1]) << 8));
+		return static_cast<uint16_t>(std::to_integer<uint16_t>(exeBytes[exeAddress]) |
+		                             (std::to_integer<uint16_t>(exeBytes[exeAddress + 1]) << 8));
 	}
-}
+} // namespace
 
 void DovraTypes::Rect16::init(Span<const std::byte> exeBytes, int exeAddress)
 {

@@ -30,6 +30,6 @@ namespace DovraTypes
 
 		void init(Span<const std::byte> exeBytes, int exeAddress);
 	};
-}
+} // namespace DovraTypes
 
 #endif

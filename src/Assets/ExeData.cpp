@@ -11,22 +11,21 @@
 namespace
 {
 	// The records in reading order.
-	constexpr auto RECORDS = std::make_tuple(&ExeData::calendar, &ExeData::camping, &ExeData::characterClasses, &ExeData::characterCreation,
-		&ExeData::cityGeneration, &ExeData::dialogue, &ExeData::entities, &ExeData::equipment, &ExeData::items, &ExeData::light,
-		&ExeData::locations, &ExeData::logbook, &ExeData::math, &ExeData::meta, &ExeData::quests, &ExeData::races, &ExeData::services,
-		&ExeData::status, &ExeData::thieving, &ExeData::travel, &ExeData::ui, &ExeData::raisedPlatforms, &ExeData::weather,
-		&ExeData::wilderness);
+	constexpr auto RECORDS = std::make_tuple(
+	    &ExeData::calendar, &ExeData::camping, &ExeData::characterClasses, &ExeData::characterCreation, &ExeData::cityGeneration,
+	    &ExeData::dialogue, &ExeData::entities, &ExeData::equipment, &ExeData::items, &ExeData::light, &ExeData::locations,
+	    &ExeData::logbook, &ExeData::math, &ExeData::meta, &ExeData::quests, &ExeData::races, &ExeData::services, &ExeData::status,
+	    &ExeData::thieving, &ExeData::travel, &ExeData::ui, &ExeData::raisedPlatforms, &ExeData::weather, &ExeData::wilderness);
 
 	// Calls visitor(member pointer) for each record in reading order.
-	template<typename Visitor>
-	void forEachRecord(Visitor &&visitor)
+	template <typename Visitor> void forEachRecord(Visitor &&visitor)
 	{
 		std::apply([&](auto... members) { (visitor(members), ...); }, RECORDS);
 	}
 
-	template<typename MemberPointer>
-	using RecordOf = std::remove_cvref_t<decltype(std::declval<ExeData&>().*std::declval<MemberPointer>())>;
-}
+	template <typename MemberPointer>
+	using RecordOf = std::remove_cvref_t<decltype(std::declval<ExeData &>().*std::declval<MemberPointer>())>;
+} // namespace
 
 bool ExeData::init(bool floppyVersion)
 {
@@ -55,11 +54,12 @@ bool ExeData::init(bool floppyVersion)
 bool ExeData::initSections(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile, bool floppyVersion)
 {
 	bool success = true;
-	forEachRecord([&](auto member)
-	{
-		// Every section is read even after one is missing.
-		success &= (this->*member).init(exeBytes, keyValueFile);
-	});
+	forEachRecord(
+	    [&](auto member)
+	    {
+		    // Every section is read even after one is missing.
+		    success &= (this->*member).init(exeBytes, keyValueFile);
+	    });
 
 	if (!success)
 	{
@@ -74,10 +74,7 @@ bool ExeData::initSections(Span<const std::byte> exeBytes, const KeyValueFile &k
 std::vector<ExeSectionInfo> ExeData::getLayout()
 {
 	std::vector<ExeSectionInfo> layout;
-	forEachRecord([&](auto member)
-	{
-		layout.push_back(RecordOf<decltype(member)>::getInfo());
-	});
+	forEachRecord([&](auto member) { layout.push_back(RecordOf<decltype(member)>::getInfo()); });
 
 	return layout;
 }
@@ -85,13 +82,14 @@ std::vector<ExeSectionInfo> ExeData::getLayout()
 bool ExeData::tryDescribe(const std::string &sectionName, const std::string &key, ExeFieldValue *outValue) const
 {
 	bool found = false;
-	forEachRecord([&](auto member)
-	{
-		if (!found && (sectionName == RecordOf<decltype(member)>::SECTION_NAME))
-		{
-			found = (this->*member).tryDescribe(key, outValue);
-		}
-	});
+	forEachRecord(
+	    [&](auto member)
+	    {
+		    if (!found && (sectionName == RecordOf<decltype(member)>::SECTION_NAME))
+		    {
+			    found = (this->*member).tryDescribe(key, outValue);
+		    }
+	    });
 
 	return found;
 }

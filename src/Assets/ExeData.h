@@ -75,10 +75,10 @@ public:
 	ExeDataWilderness wilderness;
 
 	ExeData() = default;
-	ExeData(const ExeData&) = delete;
-	ExeData(ExeData&&) = delete;
-	ExeData &operator=(const ExeData&) = delete;
-	ExeData &operator=(ExeData&&) = delete;
+	ExeData(const ExeData &) = delete;
+	ExeData(ExeData &&) = delete;
+	ExeData &operator=(const ExeData &) = delete;
+	ExeData &operator=(ExeData &&) = delete;
 
 	// Unpacks the edition's executable through the virtual file system and reads every section at the
 	// offsets of the edition's exe-strings file under the program's base folder. True when every

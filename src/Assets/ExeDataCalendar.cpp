@@ -3,14 +3,13 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataCalendar>, 5> FIELDS =
-	{ {
-		makeExeField<ExeReader::StringArray, &ExeDataCalendar::monthNames>("MonthNames"),
-		makeExeField<ExeReader::StringArray, &ExeDataCalendar::timesOfDay>("TimesOfDay"),
-		makeExeField<ExeReader::StringArray, &ExeDataCalendar::weekdayNames>("WeekdayNames"),
-		makeExeField<ExeReader::StringArray, &ExeDataCalendar::holidayNames>("HolidayNames"),
-		makeExeField<ExeReader::Int16Array, &ExeDataCalendar::holidayDates>("HolidayDates")
-	} };
+	const std::array<ExeField<ExeDataCalendar>, 5> FIELDS = {
+		{ makeExeField<ExeReader::StringArray, &ExeDataCalendar::monthNames>("MonthNames"),
+		  makeExeField<ExeReader::StringArray, &ExeDataCalendar::timesOfDay>("TimesOfDay"),
+		  makeExeField<ExeReader::StringArray, &ExeDataCalendar::weekdayNames>("WeekdayNames"),
+		  makeExeField<ExeReader::StringArray, &ExeDataCalendar::holidayNames>("HolidayNames"),
+		  makeExeField<ExeReader::Int16Array, &ExeDataCalendar::holidayDates>("HolidayDates") }
+	};
 }
 
 bool ExeDataCalendar::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

@@ -3,15 +3,14 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataDialogue>, 6> FIELDS =
-	{ {
-		makeExeField<ExeReader::StringArray, &ExeDataDialogue::neighborWarPeace>("NeighborWarPeace"),
-		makeExeField<ExeReader::StringArray, &ExeDataDialogue::subjectPronouns>("SubjectPronouns"),
-		makeExeField<ExeReader::StringArray, &ExeDataDialogue::objectPronouns>("ObjectPronouns"),
-		makeExeField<ExeReader::StringArray, &ExeDataDialogue::possessivePronouns>("PossessivePronouns"),
-		makeExeField<ExeReader::StringArray, &ExeDataDialogue::cardinalDirections>("CardinalDirections"),
-		makeExeField<ExeReader::String, &ExeDataDialogue::directionIsCityOnly>("DirectionIsCityOnly")
-	} };
+	const std::array<ExeField<ExeDataDialogue>, 6> FIELDS = {
+		{ makeExeField<ExeReader::StringArray, &ExeDataDialogue::neighborWarPeace>("NeighborWarPeace"),
+		  makeExeField<ExeReader::StringArray, &ExeDataDialogue::subjectPronouns>("SubjectPronouns"),
+		  makeExeField<ExeReader::StringArray, &ExeDataDialogue::objectPronouns>("ObjectPronouns"),
+		  makeExeField<ExeReader::StringArray, &ExeDataDialogue::possessivePronouns>("PossessivePronouns"),
+		  makeExeField<ExeReader::StringArray, &ExeDataDialogue::cardinalDirections>("CardinalDirections"),
+		  makeExeField<ExeReader::String, &ExeDataDialogue::directionIsCityOnly>("DirectionIsCityOnly") }
+	};
 }
 
 bool ExeDataDialogue::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

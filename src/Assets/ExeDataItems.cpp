@@ -3,13 +3,12 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataItems>, 4> FIELDS =
-	{ {
-		makeExeField<ExeReader::String, &ExeDataItems::goldPiece>("GoldPiece"),
-		makeExeField<ExeReader::String, &ExeDataItems::bagOfGoldPieces>("BagOfGoldPieces"),
-		makeExeField<ExeReader::Int8Array, &ExeDataItems::lootChances>("LootChances"),
-		makeExeField<ExeReader::Int16Array, &ExeDataItems::palaceGoldValues>("PalaceGoldValues")
-	} };
+	const std::array<ExeField<ExeDataItems>, 4> FIELDS = {
+		{ makeExeField<ExeReader::String, &ExeDataItems::goldPiece>("GoldPiece"),
+		  makeExeField<ExeReader::String, &ExeDataItems::bagOfGoldPieces>("BagOfGoldPieces"),
+		  makeExeField<ExeReader::Int8Array, &ExeDataItems::lootChances>("LootChances"),
+		  makeExeField<ExeReader::Int16Array, &ExeDataItems::palaceGoldValues>("PalaceGoldValues") }
+	};
 }
 
 bool ExeDataItems::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

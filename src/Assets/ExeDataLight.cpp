@@ -3,11 +3,10 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataLight>, 2> FIELDS =
-	{ {
-		makeExeField<ExeReader::Int8Array, &ExeDataLight::windowTwilightColors>("WindowTwilightColors"),
-		makeExeField<ExeReader::Int16Array, &ExeDataLight::waterTwilightLightLevels>("WaterTwilightLightLevels")
-	} };
+	const std::array<ExeField<ExeDataLight>, 2> FIELDS = {
+		{ makeExeField<ExeReader::Int8Array, &ExeDataLight::windowTwilightColors>("WindowTwilightColors"),
+		  makeExeField<ExeReader::Int16Array, &ExeDataLight::waterTwilightLightLevels>("WaterTwilightLightLevels") }
+	};
 }
 
 bool ExeDataLight::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

@@ -3,10 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataLogbook>, 1> FIELDS =
-	{ {
-		makeExeField<ExeReader::String, &ExeDataLogbook::isEmpty>("IsEmpty")
-	} };
+	const std::array<ExeField<ExeDataLogbook>, 1> FIELDS = { { makeExeField<ExeReader::String, &ExeDataLogbook::isEmpty>("IsEmpty") } };
 }
 
 bool ExeDataLogbook::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

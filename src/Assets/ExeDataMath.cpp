@@ -3,10 +3,8 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataMath>, 1> FIELDS =
-	{ {
-		makeExeField<ExeReader::Int16Array, &ExeDataMath::cosineTable>("CosineTable")
-	} };
+	const std::array<ExeField<ExeDataMath>, 1> FIELDS = { { makeExeField<ExeReader::Int16Array, &ExeDataMath::cosineTable>(
+		"CosineTable") } };
 }
 
 bool ExeDataMath::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

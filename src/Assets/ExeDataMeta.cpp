@@ -3,10 +3,8 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataMeta>, 1> FIELDS =
-	{ {
-		makeExeField<ExeReader::OffsetValue, &ExeDataMeta::dataSegmentOffset>("DataSegmentOffset")
-	} };
+	const std::array<ExeField<ExeDataMeta>, 1> FIELDS = { { makeExeField<ExeReader::OffsetValue, &ExeDataMeta::dataSegmentOffset>(
+		"DataSegmentOffset") } };
 }
 
 bool ExeDataMeta::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

@@ -3,11 +3,10 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataQuests>, 2> FIELDS =
-	{ {
-		makeExeField<ExeReader::StringArray, &ExeDataQuests::mainQuestItemNames>("MainQuestItemNames"),
-		makeExeField<ExeReader::String, &ExeDataQuests::staffPieces>("StaffPieces")
-	} };
+	const std::array<ExeField<ExeDataQuests>, 2> FIELDS = {
+		{ makeExeField<ExeReader::StringArray, &ExeDataQuests::mainQuestItemNames>("MainQuestItemNames"),
+		  makeExeField<ExeReader::String, &ExeDataQuests::staffPieces>("StaffPieces") }
+	};
 }
 
 bool ExeDataQuests::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

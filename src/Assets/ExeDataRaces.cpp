@@ -3,11 +3,10 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataRaces>, 2> FIELDS =
-	{ {
-		makeExeField<ExeReader::StringArray, &ExeDataRaces::singularNames>("SingularNames"),
-		makeExeField<ExeReader::StringArray, &ExeDataRaces::pluralNames>("PluralNames")
-	} };
+	const std::array<ExeField<ExeDataRaces>, 2> FIELDS = {
+		{ makeExeField<ExeReader::StringArray, &ExeDataRaces::singularNames>("SingularNames"),
+		  makeExeField<ExeReader::StringArray, &ExeDataRaces::pluralNames>("PluralNames") }
+	};
 }
 
 bool ExeDataRaces::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

@@ -3,14 +3,13 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataRaisedPlatforms>, 5> FIELDS =
-	{ {
-		makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::boxArrays>("BoxArrays"),
-		makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::boxArraysCopy>("BoxArraysCopy"),
-		makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::box3A>("Box3A"),
-		makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::box3B>("Box3B"),
-		makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::box4>("Box4")
-	} };
+	const std::array<ExeField<ExeDataRaisedPlatforms>, 5> FIELDS = {
+		{ makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::boxArrays>("BoxArrays"),
+		  makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::boxArraysCopy>("BoxArraysCopy"),
+		  makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::box3A>("Box3A"),
+		  makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::box3B>("Box3B"),
+		  makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::box4>("Box4") }
+	};
 }
 
 bool ExeDataRaisedPlatforms::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

@@ -20,10 +20,10 @@ struct ExeDataRaisedPlatforms
 
 	ExeDataRaisedPlatforms() = default;
 	// The views point into this record's own arrays.
-	ExeDataRaisedPlatforms(const ExeDataRaisedPlatforms&) = delete;
-	ExeDataRaisedPlatforms(ExeDataRaisedPlatforms&&) = delete;
-	ExeDataRaisedPlatforms &operator=(const ExeDataRaisedPlatforms&) = delete;
-	ExeDataRaisedPlatforms &operator=(ExeDataRaisedPlatforms&&) = delete;
+	ExeDataRaisedPlatforms(const ExeDataRaisedPlatforms &) = delete;
+	ExeDataRaisedPlatforms(ExeDataRaisedPlatforms &&) = delete;
+	ExeDataRaisedPlatforms &operator=(const ExeDataRaisedPlatforms &) = delete;
+	ExeDataRaisedPlatforms &operator=(ExeDataRaisedPlatforms &&) = delete;
 
 	std::array<uint16_t, 56> boxArrays {};
 	std::array<uint16_t, 56> boxArraysCopy {};

@@ -71,7 +71,7 @@ namespace
 	{
 		return static_cast<int>(std::clamp<int64_t>(position, INT_MIN, INT_MAX));
 	}
-}
+} // namespace
 
 int ExeDataReaders::parseHex(std::string_view text)
 {
@@ -93,7 +93,7 @@ int ExeDataReaders::GetExeAddress(const KeyValueFileSection &section, const std:
 	}
 
 	DebugAssertMsgFormat(value.find(',') == std::string_view::npos, "\"%s\" (section \"%s\") should only have an offset.", key.c_str(),
-		section.getName().c_str());
+	                     section.getName().c_str());
 	return ExeDataReaders::parseHex(value);
 }
 
@@ -136,21 +136,21 @@ namespace
 			return remaining + 1;
 		}
 
-		return static_cast<int>(static_cast<const std::byte*>(zero) - start);
+		return static_cast<int>(static_cast<const std::byte *>(zero) - start);
 	}
-}
+} // namespace
 
 void ExeDataReaders::initStringNullTerminated(std::string &str, Span<const std::byte> exeBytes, int exeAddress)
 {
 	const int length = findStringLength(exeBytes, exeAddress);
 	DebugAssert(exeBytes.isValidRange(exeAddress, length));
-	str.assign(reinterpret_cast<const char*>(exeBytes.begin() + exeAddress), static_cast<size_t>(length));
+	str.assign(reinterpret_cast<const char *>(exeBytes.begin() + exeAddress), static_cast<size_t>(length));
 }
 
 void ExeDataReaders::initStringFixedLength(std::string &str, Span<const std::byte> exeBytes, int exeAddress, int length)
 {
 	DebugAssert(exeBytes.isValidRange(exeAddress, length));
-	str.assign(reinterpret_cast<const char*>(exeBytes.begin() + exeAddress), static_cast<size_t>(length));
+	str.assign(reinterpret_cast<const char *>(exeBytes.begin() + exeAddress), static_cast<size_t>(length));
 }
 
 void ExeDataReaders::initStringArrayNullTerminated(Span<std::string> strings, Span<const std::byte> exeBytes, int exeAddress)
@@ -161,7 +161,7 @@ void ExeDataReaders::initStringArrayNullTerminated(Span<std::string> strings, Sp
 		// Once the first string has passed its check, every later start lies inside the image.
 		const int currentStrLength = findStringLength(exeBytes, exeAddress + currentStrOffset);
 		DebugAssert(exeBytes.isValidRange(exeAddress + currentStrOffset, currentStrLength));
-		str.assign(reinterpret_cast<const char*>(exeBytes.begin() + exeAddress + currentStrOffset), static_cast<size_t>(currentStrLength));
+		str.assign(reinterpret_cast<const char *>(exeBytes.begin() + exeAddress + currentStrOffset), static_cast<size_t>(currentStrLength));
 		currentStrOffset += currentStrLength + 1;
 	}
 }

@@ -1,8 +1,8 @@
 #ifndef EXE_DATA_READERS_H
 #define EXE_DATA_READERS_H
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,8 +53,7 @@ namespace ExeDataReaders
 	// A count byte followed by that many bytes; the list gets exactly the counted bytes.
 	void initCountedByteList(Buffer<uint8_t> &list, Span<const std::byte> exeBytes, int exeAddress);
 
-	template<typename T>
-	void initInt8Array(Span<T> values, Span<const std::byte> exeBytes, int exeAddress)
+	template <typename T> void initInt8Array(Span<T> values, Span<const std::byte> exeBytes, int exeAddress)
 	{
 		static_assert(sizeof(T) == 1);
 		for (int i = 0; i < values.getCount(); i++)
@@ -63,8 +62,7 @@ namespace ExeDataReaders
 		}
 	}
 
-	template<typename T>
-	void initInt8PairArray(Span<std::pair<T, T>> pairs, Span<const std::byte> exeBytes, int exeAddress)
+	template <typename T> void initInt8PairArray(Span<std::pair<T, T>> pairs, Span<const std::byte> exeBytes, int exeAddress)
 	{
 		static_assert(sizeof(T) == 1);
 		for (int i = 0; i < pairs.getCount(); i++)
@@ -76,8 +74,7 @@ namespace ExeDataReaders
 	}
 
 	// Little-endian values of T's width (2 or 4 bytes), all of whose bytes must lie in the image.
-	template<typename T>
-	void initIntArray(Span<T> values, Span<const std::byte> exeBytes, int exeAddress)
+	template <typename T> void initIntArray(Span<T> values, Span<const std::byte> exeBytes, int exeAddress)
 	{
 		static_assert((sizeof(T) == 2) || (sizeof(T) == 4));
 		const int byteCount = values.getCount() * static_cast<int>(sizeof(T));
@@ -96,8 +93,7 @@ namespace ExeDataReaders
 		}
 	}
 
-	template<typename T>
-	void initInt16Array(Span<T> values, Span<const std::byte> exeBytes, int exeAddress)
+	template <typename T> void initInt16Array(Span<T> values, Span<const std::byte> exeBytes, int exeAddress)
 	{
 		static_assert(sizeof(T) == 2);
 		ExeDataReaders::initIntArray(values, exeBytes, exeAddress);
@@ -105,8 +101,7 @@ namespace ExeDataReaders
 
 	// Turns references (0 meaning none) into positions in the ascending list of distinct references;
 	// returns how many distinct references there are.
-	template<typename T>
-	int initIndexArray(Span<int> indices, Span<const T> values)
+	template <typename T> int initIndexArray(Span<int> indices, Span<const T> values)
 	{
 		DebugAssert(indices.getCount() == values.getCount());
 		std::vector<T> distinct;
@@ -129,6 +124,6 @@ namespace ExeDataReaders
 
 		return static_cast<int>(distinct.size());
 	}
-}
+} // namespace ExeDataReaders
 
 #endif

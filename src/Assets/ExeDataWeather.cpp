@@ -3,11 +3,10 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataWeather>, 2> FIELDS =
-	{ {
-		makeExeField<ExeReader::Int16Array, &ExeDataWeather::fogTxtSampleHelper>("FogTxtSampleHelper"),
-		makeExeField<ExeReader::Int8Array, &ExeDataWeather::thunderstormFlashColors>("ThunderstormFlashColors")
-	} };
+	const std::array<ExeField<ExeDataWeather>, 2> FIELDS = {
+		{ makeExeField<ExeReader::Int16Array, &ExeDataWeather::fogTxtSampleHelper>("FogTxtSampleHelper"),
+		  makeExeField<ExeReader::Int8Array, &ExeDataWeather::thunderstormFlashColors>("ThunderstormFlashColors") }
+	};
 }
 
 bool ExeDataWeather::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

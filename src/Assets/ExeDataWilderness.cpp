@@ -3,14 +3,13 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataWilderness>, 5> FIELDS =
-	{ {
-		makeExeField<ExeReader::CountedList, &ExeDataWilderness::normalBlocks>("NormalBlocks"),
-		makeExeField<ExeReader::CountedList, &ExeDataWilderness::villageBlocks>("VillageBlocks"),
-		makeExeField<ExeReader::CountedList, &ExeDataWilderness::dungeonBlocks>("DungeonBlocks"),
-		makeExeField<ExeReader::CountedList, &ExeDataWilderness::tavernBlocks>("TavernBlocks"),
-		makeExeField<ExeReader::CountedList, &ExeDataWilderness::templeBlocks>("TempleBlocks")
-	} };
+	const std::array<ExeField<ExeDataWilderness>, 5> FIELDS = {
+		{ makeExeField<ExeReader::CountedList, &ExeDataWilderness::normalBlocks>("NormalBlocks"),
+		  makeExeField<ExeReader::CountedList, &ExeDataWilderness::villageBlocks>("VillageBlocks"),
+		  makeExeField<ExeReader::CountedList, &ExeDataWilderness::dungeonBlocks>("DungeonBlocks"),
+		  makeExeField<ExeReader::CountedList, &ExeDataWilderness::tavernBlocks>("TavernBlocks"),
+		  makeExeField<ExeReader::CountedList, &ExeDataWilderness::templeBlocks>("TempleBlocks") }
+	};
 }
 
 bool ExeDataWilderness::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)

@@ -22,8 +22,7 @@
 // One key of a section record as data: the key, its reader, the shape of its field (taken from the
 // member's type) and the member it fills. Each record lists its keys in a table of these, and one loop
 // (ExeSection::init) reads every section.
-template<typename Record>
-struct ExeField
+template <typename Record> struct ExeField
 {
 	ExeKeyInfo info;
 	void (*read)(Record &record, Span<const std::byte> exeBytes, int exeAddress, int length);
@@ -32,75 +31,64 @@ struct ExeField
 
 namespace ExeFieldDetail
 {
-	template<auto Member>
-	struct MemberTraits;
+	template <auto Member> struct MemberTraits;
 
-	template<typename R, typename M, M R::*Member>
-	struct MemberTraits<Member>
+	template <typename R, typename M, M R::*Member> struct MemberTraits<Member>
 	{
 		using Record = R;
 		using Type = M;
 	};
 
-	template<typename T>
-	struct ArrayTraits
+	template <typename T> struct ArrayTraits
 	{
 		static constexpr int COUNT = 1;
 		using Element = T;
 	};
 
-	template<typename T, size_t N>
-	struct ArrayTraits<std::array<T, N>>
+	template <typename T, size_t N> struct ArrayTraits<std::array<T, N>>
 	{
 		static constexpr int COUNT = static_cast<int>(N);
 		using Element = T;
 	};
 
 	// The innermost number type of a field, for its signedness.
-	template<typename T>
-	struct NumberOf
+	template <typename T> struct NumberOf
 	{
 		using Type = T;
 	};
 
-	template<typename T, size_t N>
-	struct NumberOf<std::array<T, N>>
+	template <typename T, size_t N> struct NumberOf<std::array<T, N>>
 	{
 		using Type = typename NumberOf<T>::Type;
 	};
 
-	template<typename T>
-	struct NumberOf<std::pair<T, T>>
+	template <typename T> struct NumberOf<std::pair<T, T>>
 	{
 		using Type = typename NumberOf<T>::Type;
 	};
 
-	template<typename T>
-	struct NumberOf<std::vector<T>>
+	template <typename T> struct NumberOf<std::vector<T>>
 	{
 		using Type = typename NumberOf<T>::Type;
 	};
 
-	template<typename T>
-	constexpr bool isSigned()
+	template <typename T> constexpr bool isSigned()
 	{
 		using Number = typename NumberOf<T>::Type;
 		return std::is_arithmetic_v<Number> && std::is_signed_v<Number>;
 	}
 
-	template<typename T, size_t N>
-	Span<T> toSpan(std::array<T, N> &values)
+	template <typename T, size_t N> Span<T> toSpan(std::array<T, N> &values)
 	{
 		return Span<T>(values.data(), static_cast<int>(N));
 	}
 
-	template<typename Container>
-	std::vector<int64_t> toRow(const Container &values)
+	template <typename Container> std::vector<int64_t> toRow(const Container &values)
 	{
 		return std::vector<int64_t>(values.begin(), values.end());
 	}
 
-	template<ExeReader Reader, auto Member>
+	template <ExeReader Reader, auto Member>
 	void read(typename MemberTraits<Member>::Record &record, Span<const std::byte> exeBytes, int exeAddress, int length, int param)
 	{
 		auto &field = record.*Member;
@@ -183,8 +171,7 @@ namespace ExeFieldDetail
 		}
 	}
 
-	template<ExeReader Reader, auto Member>
-	ExeFieldValue describe(const typename MemberTraits<Member>::Record &record)
+	template <ExeReader Reader, auto Member> ExeFieldValue describe(const typename MemberTraits<Member>::Record &record)
 	{
 		const auto &field = record.*Member;
 		ExeFieldValue value;
@@ -202,7 +189,7 @@ namespace ExeFieldDetail
 			value.rows.push_back({ static_cast<int64_t>(field) });
 		}
 		else if constexpr ((Reader == ExeReader::Int8Array) || (Reader == ExeReader::Int16Array) || (Reader == ExeReader::Int32Array) ||
-			(Reader == ExeReader::CountedList))
+		                   (Reader == ExeReader::CountedList))
 		{
 			value.rows.push_back(toRow(field));
 		}
@@ -235,12 +222,11 @@ namespace ExeFieldDetail
 		return value;
 	}
 
-	template<ExeReader Reader, auto Member>
-	constexpr int getCount()
+	template <ExeReader Reader, auto Member> constexpr int getCount()
 	{
 		using Field = typename MemberTraits<Member>::Type;
 		if constexpr ((Reader == ExeReader::String) || (Reader == ExeReader::StringFixedLength) || (Reader == ExeReader::CountedList) ||
-			(Reader == ExeReader::List))
+		              (Reader == ExeReader::List))
 		{
 			return 1;
 		}
@@ -249,11 +235,11 @@ namespace ExeFieldDetail
 			return ArrayTraits<Field>::COUNT;
 		}
 	}
-}
+} // namespace ExeFieldDetail
 
 // A table entry for the member, read with the reader. Counts and row lengths come from the member's
 // type; param is the stride of strided strings or the terminator of byte lists.
-template<ExeReader Reader, auto Member, int Param = 0>
+template <ExeReader Reader, auto Member, int Param = 0>
 constexpr ExeField<typename ExeFieldDetail::MemberTraits<Member>::Record> makeExeField(const char *key)
 {
 	using Field = typename ExeFieldDetail::MemberTraits<Member>::Type;
@@ -266,7 +252,7 @@ constexpr ExeField<typename ExeFieldDetail::MemberTraits<Member>::Record> makeEx
 	ExeField<typename ExeFieldDetail::MemberTraits<Member>::Record> field = {};
 	field.info = ExeKeyInfo { key, Reader, ExeFieldDetail::getCount<Reader, Member>(), param, ExeFieldDetail::isSigned<Field>() };
 	field.read = [](typename ExeFieldDetail::MemberTraits<Member>::Record &record, Span<const std::byte> exeBytes, int exeAddress,
-					 int length) { ExeFieldDetail::read<Reader, Member>(record, exeBytes, exeAddress, length, Param); };
+	                int length) { ExeFieldDetail::read<Reader, Member>(record, exeBytes, exeAddress, length, Param); };
 	field.describe = &ExeFieldDetail::describe<Reader, Member>;
 	return field;
 }
@@ -275,9 +261,9 @@ namespace ExeSection
 {
 	// Finds the record's section, looks up every key, then copies every item, both in table order.
 	// False (with a warning, the record untouched) when the file has no such section.
-	template<typename Record, size_t N>
+	template <typename Record, size_t N>
 	bool init(Record &record, const char *sectionName, const std::array<ExeField<Record>, N> &fields, Span<const std::byte> exeBytes,
-		const KeyValueFile &keyValueFile)
+	          const KeyValueFile &keyValueFile)
 	{
 		const KeyValueFileSection *section = keyValueFile.findSection(sectionName);
 		if (section == nullptr)
@@ -290,8 +276,8 @@ namespace ExeSection
 		for (size_t i = 0; i < N; i++)
 		{
 			const ExeKeyInfo &info = fields[i].info;
-			locations[i] = info.takesLength() ? ExeDataReaders::GetExeAddressAndLength(*section, info.key) :
-				std::make_pair(ExeDataReaders::GetExeAddress(*section, info.key), 0);
+			locations[i] = info.takesLength() ? ExeDataReaders::GetExeAddressAndLength(*section, info.key)
+			                                  : std::make_pair(ExeDataReaders::GetExeAddress(*section, info.key), 0);
 		}
 
 		for (size_t i = 0; i < N; i++)
@@ -302,8 +288,7 @@ namespace ExeSection
 		return true;
 	}
 
-	template<typename Record, size_t N>
-	ExeSectionInfo getInfo(const char *sectionName, const std::array<ExeField<Record>, N> &fields)
+	template <typename Record, size_t N> ExeSectionInfo getInfo(const char *sectionName, const std::array<ExeField<Record>, N> &fields)
 	{
 		ExeSectionInfo sectionInfo;
 		sectionInfo.name = sectionName;
@@ -315,7 +300,7 @@ namespace ExeSection
 		return sectionInfo;
 	}
 
-	template<typename Record, size_t N>
+	template <typename Record, size_t N>
 	bool tryDescribe(const Record &record, const std::array<ExeField<Record>, N> &fields, const std::string &key, ExeFieldValue *outValue)
 	{
 		for (const ExeField<Record> &field : fields)
@@ -329,6 +314,6 @@ namespace ExeSection
 
 		return false;
 	}
-}
+} // namespace ExeSection
 
 #endif

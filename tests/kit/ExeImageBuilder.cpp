@@ -65,7 +65,7 @@ namespace
 	}
 
 	void appendNumbers(std::vector<uint8_t> &bytes, std::vector<int64_t> &row, uint32_t seed, int first, int count, int byteWidth,
-		bool isSigned)
+	                   bool isSigned)
 	{
 		for (int i = 0; i < count; i++)
 		{
@@ -74,7 +74,7 @@ namespace
 			row.push_back(toValue(raw, byteWidth, isSigned));
 		}
 	}
-}
+} // namespace
 
 bool TestKit::isListReference(const std::string &sectionName, const ExeKeyInfo &info)
 {
@@ -169,8 +169,9 @@ TestKit::ExeItem TestKit::makeExeItem(const std::string &sectionName, const ExeK
 	case ExeReader::Int8Array:
 	case ExeReader::Int32Array:
 	{
-		const int width = ((info.reader == ExeReader::Int8) || (info.reader == ExeReader::Int8Array)) ? 1 :
-			(info.reader == ExeReader::Int32Array) ? 4 : 2;
+		const int width = ((info.reader == ExeReader::Int8) || (info.reader == ExeReader::Int8Array)) ? 1
+		                  : (info.reader == ExeReader::Int32Array)                                    ? 4
+		                                                                                              : 2;
 		item.expected.rows.emplace_back();
 		appendNumbers(bytes, item.expected.rows.back(), seed, 0, info.count, width, info.signedElements);
 		break;
@@ -256,7 +257,7 @@ namespace
 		*outValue = static_cast<int>(std::stol(digits, nullptr, base));
 		return true;
 	}
-}
+} // namespace
 
 bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, std::string *outError)
 {
@@ -290,10 +291,10 @@ bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, 
 			const size_t comma = value.find(',');
 			int offset = 0;
 			int length = 0;
-			const bool wellFormed = info.takesLength() ?
-				((comma != std::string::npos) && parseNumber(value.substr(0, comma), 16, &offset) &&
-					parseNumber(value.substr(comma + 1), 10, &length)) :
-				((comma == std::string::npos) && parseNumber(value, 16, &offset));
+			const bool wellFormed = info.takesLength()
+			                            ? ((comma != std::string::npos) && parseNumber(value.substr(0, comma), 16, &offset) &&
+			                               parseNumber(value.substr(comma + 1), 10, &length))
+			                            : ((comma == std::string::npos) && parseNumber(value, 16, &offset));
 			if (!wellFormed)
 			{
 				*outError = std::string("bad value \"") + value + "\" for " + sectionInfo.name + "." + info.key;
@@ -338,7 +339,7 @@ bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, 
 	for (const Placed &item : placed)
 	{
 		std::transform(item.item.bytes.begin(), item.item.bytes.end(), outImage->bytes.begin() + item.offset,
-			[](uint8_t b) { return std::byte { b }; });
+		               [](uint8_t b) { return std::byte { b }; });
 		outImage->expected[std::make_pair(item.section, item.key)] = item.item.expected;
 	}
 
@@ -353,10 +354,10 @@ namespace
 		stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 		return static_cast<bool>(stream);
 	}
-}
+} // namespace
 
 bool TestKit::writeExeInstallation(const std::string &folder, bool floppyVersion, const KeyValueFile &exeStrings, ExeImage *outImage,
-	std::string *outError)
+                                   std::string *outError)
 {
 	if (!TestKit::buildExeImage(exeStrings, outImage, outError))
 	{
@@ -367,7 +368,8 @@ bool TestKit::writeExeInstallation(const std::string &folder, bool floppyVersion
 	std::transform(outImage->bytes.begin(), outImage->bytes.end(), image.begin(), [](std::byte b) { return std::to_integer<uint8_t>(b); });
 
 	const std::string exeName = floppyVersion ? ExeData::FLOPPY_VERSION_EXE_FILENAME : ExeData::CD_VERSION_EXE_FILENAME;
-	if (!writeWholeFile(folder + exeName, TestKit::ExePacker::pack(image)) || !writeWholeFile(folder + "GLOBAL.BSA", TestKit::BsaWriter().build()))
+	if (!writeWholeFile(folder + exeName, TestKit::ExePacker::pack(image)) ||
+	    !writeWholeFile(folder + "GLOBAL.BSA", TestKit::BsaWriter().build()))
 	{
 		*outError = "can't write the installation in " + folder;
 		return false;

@@ -53,11 +53,11 @@ namespace TestKit
 	// the image built for the exe-strings file, and an empty "GLOBAL.BSA". False with a reason when the
 	// image can't be built or a file can't be written.
 	bool writeExeInstallation(const std::string &folder, bool floppyVersion, const KeyValueFile &exeStrings, ExeImage *outImage,
-		std::string *outError);
+	                          std::string *outError);
 
 	// The text of an exe-strings file that lays every item out back to back from baseOffset, sections in
 	// reading order or reversed. This is how the shipped files' synthetic offsets were made.
 	std::string makeExeStringsText(int baseOffset, bool reverseSections);
-}
+} // namespace TestKit
 
 #endif

@@ -20,10 +20,7 @@ namespace
 		TestKit::TempDirectory folder;
 		std::deque<KeyValueFile> keyValueFiles; // One per section made; a file is initialised once.
 
-		void SetUp() override
-		{
-			Debug::setMessageBoxEnabled(false);
-		}
+		void SetUp() override { Debug::setMessageBoxEnabled(false); }
 
 		// A section "S" holding the one pair key "K" = value.
 		const KeyValueFileSection &makeSection(const std::string &value)
@@ -52,12 +49,13 @@ namespace
 	{
 		return Span<const std::byte>(bytes.data(), static_cast<int>(bytes.size()));
 	}
-}
+} // namespace
 
 TEST_F(ExeDataReadersTest, OffsetValuesParseAsStreamExtractionDoes)
 {
-	const std::pair<const char*, int> cases[] = { { "1A2B", 6699 }, { "0x1A2B", 6699 }, { "0X1a2b", 6699 }, { "-10", -16 }, { "12g4", 0x12 },
-		{ "zz", 0 }, { "", 0 }, { "7FFFFFFF", 0x7FFFFFFF }, { "FFFFFFFFF", 0x7FFFFFFF } };
+	const std::pair<const char *, int> cases[] = { { "1A2B", 6699 }, { "0x1A2B", 6699 },         { "0X1a2b", 6699 },
+		                                           { "-10", -16 },   { "12g4", 0x12 },           { "zz", 0 },
+		                                           { "", 0 },        { "7FFFFFFF", 0x7FFFFFFF }, { "FFFFFFFFF", 0x7FFFFFFF } };
 	for (const auto &[value, offset] : cases)
 	{
 		EXPECT_EQ(ExeDataReaders::GetExeAddress(this->makeSection(value), "K"), offset) << value;
@@ -70,8 +68,9 @@ TEST_F(ExeDataReadersTest, OffsetValuesParseAsStreamExtractionDoes)
 
 TEST_F(ExeDataReadersTest, OffsetAndLengthPairs)
 {
-	const std::pair<const char*, std::pair<int, int>> cases[] = { { "100,16", { 256, 16 } }, { "0x100, 16", { 256, 16 } },
-		{ "100,0x10", { 256, 0 } }, { ",", { 0, 0 } } };
+	const std::pair<const char *, std::pair<int, int>> cases[] = {
+		{ "100,16", { 256, 16 } }, { "0x100, 16", { 256, 16 } }, { "100,0x10", { 256, 0 } }, { ",", { 0, 0 } }
+	};
 	for (const auto &[value, pair] : cases)
 	{
 		EXPECT_EQ(ExeDataReaders::GetExeAddressAndLength(this->makeSection(value), "K"), pair) << value;
@@ -91,12 +90,12 @@ TEST_F(ExeDataReadersTest, MissingKeyLogsAndGivesZero)
 TEST_F(ExeDataReadersTest, ValuesOfTheWrongFormAreFatal)
 {
 	EXPECT_EXIT(ExeDataReaders::GetExeAddress(this->makeSection("100,16"), "K"), testing::ExitedWithCode(1),
-		"Assertion failed: \"K\" \\(section \"S\"\\) should only have an offset\\.");
+	            "Assertion failed: \"K\" \\(section \"S\"\\) should only have an offset\\.");
 	for (const char *value : { "100,16,2", "100", "" })
 	{
 		EXPECT_EXIT(ExeDataReaders::GetExeAddressAndLength(this->makeSection(value), "K"), testing::ExitedWithCode(1),
-			"Error: Invalid offset \\+ length pair \"K\" \\(section \"S\"\\)\\.")
-			<< value;
+		            "Error: Invalid offset \\+ length pair \"K\" \\(section \"S\"\\)\\.")
+		    << value;
 	}
 }
 
@@ -174,48 +173,83 @@ TEST_F(ExeDataReadersTest, ReadsEndAtTheImageEnd)
 	};
 
 	const Case cases[] = {
-		{ "string", toBytes({ 'a', 'b', 0 }), [](Span<const std::byte> b) { std::string s; ExeDataReaders::initStringNullTerminated(s, b, 2); },
-			"exeBytes\\.isValidRange\\(exeAddress, length\\)" },
+		{ "string", toBytes({ 'a', 'b', 0 }),
+		  [](Span<const std::byte> b)
+		  {
+		      std::string s;
+		      ExeDataReaders::initStringNullTerminated(s, b, 2);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress, length\\)" },
 		{ "fixed string", toBytes({ 'a', 0, 'c' }),
-			[](Span<const std::byte> b) { std::string s; ExeDataReaders::initStringFixedLength(s, b, 2, 3); },
-			"exeBytes\\.isValidRange\\(exeAddress, length\\)" },
+		  [](Span<const std::byte> b)
+		  {
+		      std::string s;
+		      ExeDataReaders::initStringFixedLength(s, b, 2, 3);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress, length\\)" },
 		{ "string array", toBytes({ 'a', 0, 'c', 0 }),
-			[](Span<const std::byte> b) {
-				std::string s[2];
-				ExeDataReaders::initStringArrayNullTerminated(Span<std::string>(s, 2), b, 2);
-			},
-			"exeBytes\\.isValidRange\\(exeAddress \\+ currentStrOffset, currentStrLength\\)" },
+		  [](Span<const std::byte> b)
+		  {
+		      std::string s[2];
+		      ExeDataReaders::initStringArrayNullTerminated(Span<std::string>(s, 2), b, 2);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress \\+ currentStrOffset, currentStrLength\\)" },
 		{ "strided strings", toBytes({ 'a', 0, 'c', 0 }),
-			[](Span<const std::byte> b) {
-				std::string s[2];
-				ExeDataReaders::initStringArrayStrided(Span<std::string>(s, 2), b, 2, 2);
-			},
-			"exeBytes\\.isValidRange\\(exeAddress, length\\)" },
+		  [](Span<const std::byte> b)
+		  {
+		      std::string s[2];
+		      ExeDataReaders::initStringArrayStrided(Span<std::string>(s, 2), b, 2, 2);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress, length\\)" },
 		{ "8-bit array", toBytes({ 1, 2, 3 }),
-			[](Span<const std::byte> b) { uint8_t v[3]; ExeDataReaders::initInt8Array(Span<uint8_t>(v, 3), b, 2); }, "index < this->count" },
+		  [](Span<const std::byte> b)
+		  {
+		      uint8_t v[3];
+		      ExeDataReaders::initInt8Array(Span<uint8_t>(v, 3), b, 2);
+		  },
+		  "index < this->count" },
 		{ "8-bit pairs", toBytes({ 1, 2, 3, 4 }),
-			[](Span<const std::byte> b) {
-				std::pair<uint8_t, uint8_t> v[2];
-				ExeDataReaders::initInt8PairArray(Span<std::pair<uint8_t, uint8_t>>(v, 2), b, 2);
-			},
-			"index < this->count" },
+		  [](Span<const std::byte> b)
+		  {
+		      std::pair<uint8_t, uint8_t> v[2];
+		      ExeDataReaders::initInt8PairArray(Span<std::pair<uint8_t, uint8_t>>(v, 2), b, 2);
+		  },
+		  "index < this->count" },
 		{ "16-bit array", toBytes({ 1, 2, 3, 4 }),
-			[](Span<const std::byte> b) { int16_t v[2]; ExeDataReaders::initInt16Array(Span<int16_t>(v, 2), b, 2); },
-			"exeBytes\\.isValidRange\\(exeAddress, byteCount\\)" },
+		  [](Span<const std::byte> b)
+		  {
+		      int16_t v[2];
+		      ExeDataReaders::initInt16Array(Span<int16_t>(v, 2), b, 2);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress, byteCount\\)" },
 		{ "32-bit array", toBytes({ 1, 2, 3, 4 }),
-			[](Span<const std::byte> b) { uint32_t v[1]; ExeDataReaders::initIntArray(Span<uint32_t>(v, 1), b, 2); },
-			"exeBytes\\.isValidRange\\(exeAddress, byteCount\\)" },
+		  [](Span<const std::byte> b)
+		  {
+		      uint32_t v[1];
+		      ExeDataReaders::initIntArray(Span<uint32_t>(v, 1), b, 2);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress, byteCount\\)" },
 		{ "byte lists", toBytes({ 1, 0, 2, 0 }),
-			[](Span<const std::byte> b) {
-				std::vector<uint8_t> v[2];
-				ExeDataReaders::initByteLists(Span<std::vector<uint8_t>>(v, 2), b, 2, 0);
-			},
-			"index < this->count" },
-		{ "counted list", toBytes({ 2, 5, 6 }), [](Span<const std::byte> b) { Buffer<uint8_t> v; ExeDataReaders::initCountedByteList(v, b, 2); },
-			"exeBytes\\.isValidRange\\(exeAddress, listSize \\+ 1\\)" },
+		  [](Span<const std::byte> b)
+		  {
+		      std::vector<uint8_t> v[2];
+		      ExeDataReaders::initByteLists(Span<std::vector<uint8_t>>(v, 2), b, 2, 0);
+		  },
+		  "index < this->count" },
+		{ "counted list", toBytes({ 2, 5, 6 }),
+		  [](Span<const std::byte> b)
+		  {
+		      Buffer<uint8_t> v;
+		      ExeDataReaders::initCountedByteList(v, b, 2);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress, listSize \\+ 1\\)" },
 		{ "list record", std::vector<std::byte>(DovraTypes::List::SIZE, std::byte { 1 }),
-			[](Span<const std::byte> b) { DovraTypes::List list; list.init(b, 2); },
-			"exeBytes\\.isValidRange\\(exeAddress, DovraTypes::List::SIZE\\)" },
+		  [](Span<const std::byte> b)
+		  {
+		      DovraTypes::List list;
+		      list.init(b, 2);
+		  },
+		  "exeBytes\\.isValidRange\\(exeAddress, DovraTypes::List::SIZE\\)" },
 	};
 
 	for (const Case &c : cases)
@@ -231,7 +265,7 @@ TEST_F(ExeDataReadersTest, ReadsEndAtTheImageEnd)
 	const std::vector<std::byte> image = toBytes({ 1 });
 	EXPECT_EXIT(ExeDataReaders::readByte(view(image), -1), testing::ExitedWithCode(1), "Error: Assertion failed: index >= 0");
 	EXPECT_EXIT(ExeDataReaders::readUint16(view(image), -1), testing::ExitedWithCode(1),
-		"Error: Assertion failed: exeBytes\\.isValidRange\\(exeAddress, byteCount\\)");
+	            "Error: Assertion failed: exeBytes\\.isValidRange\\(exeAddress, byteCount\\)");
 }
 
 TEST_F(ExeDataReadersTest, ListRecordsAreRangeChecked)
@@ -248,7 +282,7 @@ TEST_F(ExeDataReadersTest, ListRecordsAreRangeChecked)
 	EXPECT_EQ(list.rects[3].height, 0x201F);
 	EXPECT_EQ(list.value, 0x2221);
 	EXPECT_EXIT(list.init(view(bytes), 2), testing::ExitedWithCode(1),
-		"Error: Assertion failed: exeBytes\\.isValidRange\\(exeAddress, DovraTypes::List::SIZE\\)");
+	            "Error: Assertion failed: exeBytes\\.isValidRange\\(exeAddress, DovraTypes::List::SIZE\\)");
 }
 
 TEST_F(ExeDataReadersTest, CountedListMayStartAtTheLastByteOnlyWhenEmpty)
@@ -260,5 +294,5 @@ TEST_F(ExeDataReadersTest, CountedListMayStartAtTheLastByteOnlyWhenEmpty)
 
 	const std::vector<std::byte> nonEmpty = toBytes({ 5, 1 });
 	EXPECT_EXIT(ExeDataReaders::initCountedByteList(list, view(nonEmpty), 1), testing::ExitedWithCode(1),
-		"exeBytes\\.isValidRange\\(exeAddress, listSize \\+ 1\\)");
+	            "exeBytes\\.isValidRange\\(exeAddress, listSize \\+ 1\\)");
 }

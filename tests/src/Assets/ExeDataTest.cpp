@@ -90,7 +90,7 @@ namespace
 				ASSERT_TRUE(exeData.tryDescribe(section.name, key.key, &actual)) << section.name << "." << key.key;
 				const ExeFieldValue &expected = image.expected.at(std::make_pair(std::string(section.name), std::string(key.key)));
 				EXPECT_EQ(actual, expected) << section.name << "." << key.key << "\n  read:    " << actual.toString()
-											<< "\n  planted: " << expected.toString();
+				                            << "\n  planted: " << expected.toString();
 				checked++;
 			}
 		}
@@ -124,15 +124,34 @@ namespace
 			Platform::setHost(&this->host);
 		}
 	};
-}
+} // namespace
 
 TEST_F(ExeDataTest, LayoutHasEverySectionInReadingOrderWithItsKeyCount)
 {
-	const std::pair<const char*, int> expected[] = { { "Calendar", 5 }, { "Camping", 16 }, { "CharacterClasses", 12 },
-		{ "CharacterCreation", 22 }, { "CityGeneration", 14 }, { "Dialogue", 6 }, { "Entities", 46 }, { "Equipment", 84 }, { "Items", 4 },
-		{ "Light", 2 }, { "Locations", 23 }, { "Logbook", 1 }, { "Math", 1 }, { "Meta", 1 }, { "Quests", 2 }, { "Races", 2 },
-		{ "Services", 74 }, { "Status", 20 }, { "Thieving", 10 }, { "Travel", 19 }, { "UI", 21 }, { "RaisedPlatforms", 5 },
-		{ "Weather", 2 }, { "Wilderness", 5 } };
+	const std::pair<const char *, int> expected[] = { { "Calendar", 5 },
+		                                              { "Camping", 16 },
+		                                              { "CharacterClasses", 12 },
+		                                              { "CharacterCreation", 22 },
+		                                              { "CityGeneration", 14 },
+		                                              { "Dialogue", 6 },
+		                                              { "Entities", 46 },
+		                                              { "Equipment", 84 },
+		                                              { "Items", 4 },
+		                                              { "Light", 2 },
+		                                              { "Locations", 23 },
+		                                              { "Logbook", 1 },
+		                                              { "Math", 1 },
+		                                              { "Meta", 1 },
+		                                              { "Quests", 2 },
+		                                              { "Races", 2 },
+		                                              { "Services", 74 },
+		                                              { "Status", 20 },
+		                                              { "Thieving", 10 },
+		                                              { "Travel", 19 },
+		                                              { "UI", 21 },
+		                                              { "RaisedPlatforms", 5 },
+		                                              { "Weather", 2 },
+		                                              { "Wilderness", 5 } };
 
 	const std::vector<ExeSectionInfo> layout = ExeData::getLayout();
 	ASSERT_EQ(layout.size(), std::size(expected));
@@ -183,10 +202,11 @@ TEST_F(ExeDataTest, ShippedFilesReadBackEveryPlantedField)
 		}
 
 		const auto &platforms = exeData.raisedPlatforms;
-		const std::pair<const uint16_t*, int> views[] = { { platforms.boxArrays.data(), 8 }, { platforms.boxArrays.data() + 8, 8 },
-			{ platforms.boxArrays.data() + 16, 8 }, { platforms.boxArrays.data() + 24, 16 }, { platforms.boxArrays.data() + 40, 16 },
-			{ platforms.boxArrays.data() + 40, 16 }, { platforms.box3A.data(), 8 }, { platforms.box3B.data(), 8 },
-			{ platforms.box4.data(), 8 } };
+		const std::pair<const uint16_t *, int> views[] = {
+			{ platforms.boxArrays.data(), 8 },       { platforms.boxArrays.data() + 8, 8 },   { platforms.boxArrays.data() + 16, 8 },
+			{ platforms.boxArrays.data() + 24, 16 }, { platforms.boxArrays.data() + 40, 16 }, { platforms.boxArrays.data() + 40, 16 },
+			{ platforms.box3A.data(), 8 },           { platforms.box3B.data(), 8 },           { platforms.box4.data(), 8 }
+		};
 		for (int i = 0; i < 9; i++)
 		{
 			EXPECT_EQ(platforms.boxViews[i].get(), views[i].first) << i;
@@ -205,8 +225,9 @@ TEST_F(ExeDataTest, InitReadsSyntheticInstallationOfEachEdition)
 		SCOPED_TRACE(floppy ? "A.EXE" : "ACD.EXE");
 		TestKit::TempDirectory installation;
 		KeyValueFile exeStrings;
-		ASSERT_TRUE(exeStrings.init((std::string(GREYVAULT_SOURCE_DIR) + "/" +
-			(floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME)).c_str()));
+		ASSERT_TRUE(exeStrings.init(
+		    (std::string(GREYVAULT_SOURCE_DIR) + "/" + (floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME))
+		        .c_str()));
 		TestKit::ExeImage image;
 		std::string error;
 		ASSERT_TRUE(TestKit::writeExeInstallation(installation.getPath(), floppy, exeStrings, &image, &error)) << error;
@@ -268,7 +289,8 @@ TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
 		testing::internal::CaptureStderr();
 		EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
 		const std::string log = testing::internal::GetCapturedStderr();
-		EXPECT_NE(log.find("Warning: Couldn't find \"" + std::string(section) + "\" section in .exe strings file."), std::string::npos) << log;
+		EXPECT_NE(log.find("Warning: Couldn't find \"" + std::string(section) + "\" section in .exe strings file."), std::string::npos)
+		    << log;
 		EXPECT_NE(log.find("Error: Couldn't initialize one or more sections of ExeData."), std::string::npos) << log;
 		EXPECT_FALSE(exeData.isFloppyVersion);
 
@@ -284,7 +306,7 @@ TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
 				ExeFieldValue actual;
 				ASSERT_TRUE(exeData.tryDescribe(sectionInfo.name, key.key, &actual));
 				EXPECT_EQ(actual, loaded.image.expected.at(std::make_pair(std::string(sectionInfo.name), std::string(key.key))))
-					<< sectionInfo.name << "." << key.key;
+				    << sectionInfo.name << "." << key.key;
 			}
 		}
 	}
@@ -377,7 +399,7 @@ TEST_F(ExeDataTest, ListReferencesBeyondTheListsAreRefused)
 
 	ExeData exeData;
 	EXPECT_EXIT(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true), testing::ExitedWithCode(1),
-		"Error: \"AllowedShields\" \\(section \"CharacterClasses\"\\) refers to 6 lists but there are only 5\\.");
+	            "Error: \"AllowedShields\" \\(section \"CharacterClasses\"\\) refers to 6 lists but there are only 5\\.");
 
 	// Five distinct references are accepted.
 	loaded.image.bytes[offset + 10] = std::byte { 5 };
