@@ -248,8 +248,10 @@ namespace
 			start += 2;
 		}
 
+		// Offsets and lengths of a test image are small: at most 7 digits keeps them inside int.
 		const std::string digits = text.substr(start);
-		if (digits.empty() || (digits.find_first_not_of(base == 16 ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos))
+		if (digits.empty() || (digits.size() > 7) ||
+		    (digits.find_first_not_of(base == 16 ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos))
 		{
 			return false;
 		}
