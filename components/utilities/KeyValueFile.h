@@ -1,0 +1,32 @@
+#ifndef KEY_VALUE_FILE_H
+#define KEY_VALUE_FILE_H
+
+#include <string>
+#include <vector>
+
+#include "KeyValueFileSection.h"
+
+// A text file of named sections holding key=value pairs, with '#' comments:
+//
+//   # comment
+//   [Section]
+//   key = value # inline comment
+//
+// Values stay text; callers convert them. Line feeds end lines and a carriage return before one is ignored.
+class KeyValueFile
+{
+private:
+	std::vector<KeyValueFileSection> sections;
+public:
+	// Parses the file. At the first bad line the error is logged and false returned; the sections read before
+	// it are kept.
+	bool init(const char *filename);
+
+	// The section with exactly this name, or null with a warning.
+	const KeyValueFileSection *findSection(const std::string &name) const;
+
+	int getSectionCount() const;
+	const KeyValueFileSection &getSection(int index) const;
+};
+
+#endif

@@ -1,0 +1,44 @@
+#include "KeyValueFileSection.h"
+
+#include "../debug/Debug.h"
+
+void KeyValueFileSection::init(const std::string &name)
+{
+	this->name = name;
+	this->pairs.clear();
+}
+
+const std::string &KeyValueFileSection::getName() const
+{
+	return this->name;
+}
+
+int KeyValueFileSection::getPairCount() const
+{
+	return static_cast<int>(this->pairs.size());
+}
+
+const std::pair<std::string, std::string> &KeyValueFileSection::getPair(int index) const
+{
+	DebugAssertIndex(index, this->getPairCount());
+	return this->pairs[index];
+}
+
+bool KeyValueFileSection::tryGetValue(const std::string &key, std::string_view &value) const
+{
+	for (const std::pair<std::string, std::string> &pair : this->pairs)
+	{
+		if (pair.first == key)
+		{
+			value = pair.second;
+			return true;
+		}
+	}
+
+	return false;
+}
+
+void KeyValueFileSection::addPair(std::string &&key, std::string &&value)
+{
+	this->pairs.emplace_back(std::move(key), std::move(value));
+}

@@ -1,0 +1,29 @@
+#ifndef KEY_VALUE_FILE_SECTION_H
+#define KEY_VALUE_FILE_SECTION_H
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// One named section of a key-value file: its key=value pairs in file order. Duplicate keys are kept.
+class KeyValueFileSection
+{
+private:
+	std::string name;
+	std::vector<std::pair<std::string, std::string>> pairs;
+public:
+	void init(const std::string &name);
+
+	const std::string &getName() const;
+	int getPairCount() const;
+	const std::pair<std::string, std::string> &getPair(int index) const;
+
+	// The value of the first pair with exactly this key. The view lives as long as the owning file object
+	// and is not touched when the key is missing.
+	bool tryGetValue(const std::string &key, std::string_view &value) const;
+
+	void addPair(std::string &&key, std::string &&value);
+};
+
+#endif

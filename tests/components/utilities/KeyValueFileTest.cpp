@@ -1,0 +1,235 @@
+#include <string>
+#include <string_view>
+
+#include "gtest/gtest.h"
+
+#include "debug/Debug.h"
+#include "kit/TempDirectory.h"
+#include "utilities/KeyValueFile.h"
+
+namespace
+{
+	// Compact picture of a parsed file: "Name{key=value|key=value}Other{}".
+	std::string describe(const KeyValueFile &file)
+	{
+		std::string text;
+		for (int i = 0; i < file.getSectionCount(); i++)
+		{
+			const KeyValueFileSection &section = file.getSection(i);
+			text += section.getName() + "{";
+			for (int j = 0; j < section.getPairCount(); j++)
+			{
+				const auto &pair = section.getPair(j);
+				text += ((j > 0) ? "|" : "") + pair.first + "=" + pair.second;
+			}
+
+			text += "}";
+		}
+
+		return text;
+	}
+
+	std::string withCrlf(const std::string &text)
+	{
+		std::string result;
+		for (const char c : text)
+		{
+			result += (c == '\n') ? std::string("\r\n") : std::string(1, c);
+		}
+
+		return result;
+	}
+
+	struct ParseResult
+	{
+		bool success;
+		std::string structure;
+		std::string output; // Everything written to stderr, with the file path replaced by "F".
+	};
+
+	ParseResult parse(const TestKit::TempDirectory &temp, const std::string &contents)
+	{
+		const std::string path = temp.writeFile("file.txt", contents);
+		KeyValueFile file;
+		testing::internal::CaptureStderr();
+		const bool success = file.init(path.c_str());
+		std::string output = testing::internal::GetCapturedStderr();
+		for (size_t i = output.find(path); i != std::string::npos; i = output.find(path))
+		{
+			output.replace(i, path.size(), "F");
+		}
+
+		return ParseResult { success, describe(file), output };
+	}
+
+	// The message part of each logged line ("[dir/File.cpp(N)] " removed), joined by '\n'.
+	std::string messages(const std::string &output)
+	{
+		std::string result;
+		size_t start = 0;
+		while (start < output.size())
+		{
+			const size_t end = output.find('\n', start);
+			const std::string line = output.substr(start, end - start);
+			const size_t bracket = line.find("] ");
+			result += ((bracket == std::string::npos) ? line : line.substr(bracket + 2)) + "\n";
+			start = (end == std::string::npos) ? output.size() : (end + 1);
+		}
+
+		return result;
+	}
+}
+
+TEST(KeyValueFile, ParsesValidFiles)
+{
+	struct Case
+	{
+		const char *contents;
+		const char *structure;
+		const char *output;
+	};
+
+	const Case cases[] =
+	{
+		{ "", "", "" },
+		{ "\n   \n# only a comment\n\t# another\n", "", "" },
+		{ "[A]\nx=y\nk =  v\nk = v # note\nke=\n", "A{x=y|k=v|k=v |ke=}", "" },
+		{ "[ Graphics ]\n  Width = 640  \n[Audio]\n", "Graphics{Width=640}Audio{}", "" },
+		{ "[   ]\na=b\n", "{a=b}", "" },
+		{ "[A]\nKey=[x]\nv=1\n", "A{}x{v=1}", "" },
+		{ "pre [S] post\nk=v\n", "S{k=v}", "" },
+		{ "[A]\nk=v#w=z\nk=second\n", "A{k=v|k=second}", "" },
+		{ "# header\nk=v\n[A]\nn=1", "A{n=1}", "Warning: Ignoring \"k=v\" (line 2), no active section in F.\n" },
+		{ "[A]\r\nk=v\r\n\r\n", "A{k=v}", "" },
+		{ "[A]\nk=v\r\r\n", "A{k=v}", "" },
+		{ "[A]\nk=v\tv2\n", "A{k=v\tv2}", "" },
+	};
+
+	for (const Case &c : cases)
+	{
+		for (const bool crlf : { false, true })
+		{
+			TestKit::TempDirectory temp;
+			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
+			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
+			EXPECT_EQ(result.success, std::string(c.output).find("Error") == std::string::npos) << context;
+			EXPECT_EQ(result.structure, c.structure) << context;
+			EXPECT_EQ(messages(result.output), c.output) << context;
+		}
+	}
+}
+
+TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
+{
+	struct Case
+	{
+		const char *contents;
+		const char *structureBefore; // Sections and pairs read before the bad line stay.
+		const char *message;
+	};
+
+	const Case cases[] =
+	{
+		{ "[A]\n\n# c\nk=\n", "A{}", "Error: Syntax error \"k=\" (line 4) in F.\n" },
+		{ "[A]\na # cut to two\n", "A{}", "Error: Syntax error \"a \" (line 2) in F.\n" },
+		{ "[A]\nab # kept whole\n", "A{}", "Error: Invalid line \"ab # kept whole\" (line 2) in F.\n" },
+		{ "[AB#]\n", "", "Error: Invalid section \"[AB\" (line 1) in F.\n" },
+		{ "[]\n", "", "Error: Syntax error \"[]\" (line 1) in F.\n" },
+		{ "[A]\n=v\n", "A{}", "Error: Syntax error \"=v\" (line 2) in F.\n" },
+		{ "[A]\n[]   x\n", "A{}", "Error: Invalid section \"[]   x\" (line 2) in F.\n" },
+		{ "[A]\n[abc\n", "A{}", "Error: Invalid section \"[abc\" (line 2) in F.\n" },
+		{ "[A]\nab]c[\n", "A{}", "Error: Invalid section \"ab]c[\" (line 2) in F.\n" },
+		{ "[Graphics]\nx=1\n[Audio]\n[ Graphics ]\ny=2\n", "Graphics{x=1}Audio{}",
+			"Error: Section \"Graphics\" (line 4) already defined in F.\n" },
+		{ "[ ]\n[  ]\n", "{}", "Error: Section \"\" (line 2) already defined in F.\n" },
+		{ "[A]\nk=1\na=b=c\nz=9\n", "A{k=1}", "Error: Invalid key-value pair \"a=b=c\" (line 3) in F.\n" },
+		{ "[A]\n  = v\n", "A{}", "Error: Empty key in \"= v\" (line 2) in F.\n" },
+		{ " == # no section yet\n", "", "Error: Invalid key-value pair \"== \" (line 1) in F.\n" },
+		{ "  \t=xy  \n", "", "Error: Empty key in \"=xy\" (line 1) in F.\n" },
+		{ "[A]\n  plain words \t\n", "A{}", "Error: Invalid line \"  plain words \t\" (line 2) in F.\n" },
+	};
+
+	for (const Case &c : cases)
+	{
+		for (const bool crlf : { false, true })
+		{
+			TestKit::TempDirectory temp;
+			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
+			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
+			EXPECT_FALSE(result.success) << context;
+			EXPECT_EQ(result.structure, c.structureBefore) << context;
+			EXPECT_EQ(messages(result.output), c.message) << context;
+		}
+	}
+}
+
+TEST(KeyValueFile, MissingFile)
+{
+	TestKit::TempDirectory temp;
+	const std::string path = temp.file("absent.txt");
+	KeyValueFile file;
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(file.init(path.c_str()));
+	EXPECT_EQ(messages(testing::internal::GetCapturedStderr()), "Error: Couldn't find key value file \"" + path + "\".\n");
+	EXPECT_EQ(file.getSectionCount(), 0);
+}
+
+TEST(KeyValueFile, Lookups)
+{
+	TestKit::TempDirectory temp;
+	const std::string path = temp.writeFile("f.txt", "[Graphics]\nA=first\nBb=\nA=second\n[Audio]\nVolume=0.5\n");
+	KeyValueFile file;
+	ASSERT_TRUE(file.init(path.c_str()));
+
+	const KeyValueFileSection *graphics = file.findSection("Graphics");
+	ASSERT_NE(graphics, nullptr);
+	EXPECT_EQ(graphics, &file.getSection(0));
+	EXPECT_EQ(graphics->getPairCount(), 3);
+
+	std::string_view value = "untouched";
+	EXPECT_TRUE(graphics->tryGetValue("A", value));
+	EXPECT_EQ(value, "first");
+	EXPECT_TRUE(graphics->tryGetValue("Bb", value));
+	EXPECT_EQ(value, "");
+
+	value = "untouched";
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(graphics->tryGetValue("a", value));
+	EXPECT_FALSE(graphics->tryGetValue("Volume", value));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // A missing key is only a result.
+	EXPECT_EQ(value, "untouched");
+
+	// The view stays valid when the file object is moved.
+	ASSERT_TRUE(file.findSection("Audio")->tryGetValue("Volume", value));
+	const KeyValueFile moved = std::move(file);
+	EXPECT_EQ(value, "0.5");
+	EXPECT_EQ(moved.getSection(1).getName(), "Audio");
+
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(moved.findSection("graphics"), nullptr);
+	EXPECT_EQ(messages(testing::internal::GetCapturedStderr()), "Warning: Couldn't find section \"graphics\".\n");
+}
+
+TEST(KeyValueFile, InitReplacesEarlierContents)
+{
+	TestKit::TempDirectory temp;
+	KeyValueFile file;
+	ASSERT_TRUE(file.init(temp.writeFile("a.txt", "[A]\nk=1\n").c_str()));
+	ASSERT_TRUE(file.init(temp.writeFile("b.txt", "[A]\nk=2\n").c_str()));
+	EXPECT_EQ(describe(file), "A{k=2}");
+}
+
+using KeyValueFileDeathTest = testing::Test;
+
+TEST_F(KeyValueFileDeathTest, IndexOutOfBounds)
+{
+	Debug::setMessageBoxEnabled(false);
+	TestKit::TempDirectory temp;
+	const std::string path = temp.writeFile("f.txt", "[A]\nk=v\n");
+	KeyValueFile file;
+	ASSERT_TRUE(file.init(path.c_str()));
+
+	EXPECT_EXIT(file.getSection(1), testing::ExitedWithCode(1), "Error: Index '1' out of bounds\\.");
+	EXPECT_EXIT(file.getSection(-1), testing::ExitedWithCode(1), "Error: Index '-1' out of bounds\\.");
+	EXPECT_EXIT(file.getSection(0).getPair(1), testing::ExitedWithCode(1), "Error: Index '1' out of bounds\\.");
+}
