@@ -33,6 +33,9 @@ namespace VFS
 
 		// Names of the files whose extension (without the dot, any case) matches, roots first.
 		std::vector<std::string> listFilesWithExtension(const char *extension) const;
+
+		// Forgets every root and empties the archive, as before start-up (for tests and tools).
+		void clear();
 	};
 }
 

@@ -181,7 +181,7 @@ TEST(Debug, LogNameUsesUtcTime)
 TEST(Debug, RotationDeletesAtMostTheOldestEntry)
 {
 	struct Case { int fileCount; int expectedAfter; };
-	const Case cases[] = { { 0, 1 }, { 9, 10 }, { 10, 10 }, { 12, 12 } };
+	const Case cases[] = { { 0, 1 }, { 9, 10 }, { 10, 10 }, { 12, 12 }, { 15, 15 } };
 
 	for (const Case &c : cases)
 	{

@@ -1,0 +1,285 @@
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "Manager.h"
+
+#include "../archives/BsaArchive.h"
+#include "../debug/Debug.h"
+#include "../utilities/Directory.h"
+
+namespace
+{
+	namespace fs = std::filesystem;
+
+	// Searched last added first; each ends in '/' or a backslash, or is "./".
+	std::vector<std::string> gRootPaths;
+
+	// Consulted after every root.
+	Archives::BsaArchive gGlobalBsa;
+
+	char toLowerAscii(char c)
+	{
+		return ((c >= 'A') && (c <= 'Z')) ? static_cast<char>(c - 'A' + 'a') : c;
+	}
+
+	char toUpperAscii(char c)
+	{
+		return ((c >= 'a') && (c <= 'z')) ? static_cast<char>(c - 'a' + 'A') : c;
+	}
+
+	bool extensionMatches(const std::string &extension, const std::string &requested)
+	{
+		if (extension.size() != requested.size())
+		{
+			return false;
+		}
+
+		for (size_t i = 0; i < extension.size(); i++)
+		{
+			if (toLowerAscii(extension[i]) != toLowerAscii(requested[i]))
+			{
+				return false;
+			}
+		}
+
+		return true;
+	}
+
+	// Reads the rest of an open stream whole into dst; dst is left alone on any failure.
+	bool readWholeStream(std::istream &stream, const char *name, Buffer<std::byte> *dst)
+	{
+		// A regular file that exists but couldn't be opened (no permission) counts as not there.
+		if (!stream)
+		{
+			DebugLogErrorFormat("Could not open \"%s\".", name);
+			return false;
+		}
+
+		stream.seekg(0, std::ios::end);
+		const std::streamoff size = stream.fail() ? -1 : static_cast<std::streamoff>(stream.tellg());
+		if (size < 0)
+		{
+			DebugLogErrorFormat("Could not determine the size of \"%s\".", name);
+			return false;
+		}
+
+		if (size > INT_MAX)
+		{
+			DebugLogErrorFormat("\"%s\" is too large to read whole (%lld bytes).", name, static_cast<long long>(size));
+			return false;
+		}
+
+		stream.seekg(0, std::ios::beg);
+		Buffer<std::byte> bytes(static_cast<int>(size));
+		stream.read(reinterpret_cast<char*>(bytes.begin()), static_cast<std::streamsize>(size));
+		const std::streamsize count = stream.gcount();
+		if (count != size)
+		{
+			DebugLogErrorFormat("Could not read all of \"%s\" (%lld of %lld bytes).", name, static_cast<long long>(count),
+				static_cast<long long>(size));
+			return false;
+		}
+
+		*dst = std::move(bytes);
+		return true;
+	}
+
+	// The root's matching regular files relative to it, sorted. A folder that can't be read is warned about
+	// and skipped; the rest of the walk goes on.
+	std::vector<std::string> listRootFiles(const std::string &root, const std::string &extension)
+	{
+		std::vector<std::string> names;
+
+		std::error_code code;
+		const fs::path canonicalRoot = fs::weakly_canonical(fs::path(root), code);
+		if (code)
+		{
+			DebugLogWarningFormat("Couldn't resolve folder \"%s\": %s", root.c_str(), code.message().c_str());
+			return names;
+		}
+
+		std::vector<fs::path> pendingFolders { fs::path(root) };
+		while (!pendingFolders.empty())
+		{
+			const fs::path folder = std::move(pendingFolders.back());
+			pendingFolders.pop_back();
+
+			fs::directory_iterator iter(folder, code);
+			for (; !code && (iter != fs::directory_iterator()); iter.increment(code))
+			{
+				const fs::directory_entry &entry = *iter;
+
+				// Links to folders are not followed, as a recursive walk's default.
+				std::error_code typeCode;
+				if (entry.is_directory(typeCode) && !entry.is_symlink(typeCode))
+				{
+					pendingFolders.emplace_back(entry.path());
+					continue;
+				}
+
+				if (!entry.is_regular_file(typeCode))
+				{
+					continue;
+				}
+
+				std::string fileExtension = entry.path().filename().extension().string();
+				if (!fileExtension.empty())
+				{
+					fileExtension.erase(0, 1);
+				}
+
+				if (!extensionMatches(fileExtension, extension))
+				{
+					continue;
+				}
+
+				std::error_code pathCode;
+				const fs::path canonicalFile = fs::weakly_canonical(entry.path(), pathCode);
+				if (pathCode)
+				{
+					DebugLogWarningFormat("Couldn't resolve file \"%s\": %s", entry.path().c_str(), pathCode.message().c_str());
+					continue;
+				}
+
+				names.emplace_back(canonicalFile.lexically_relative(canonicalRoot).native());
+			}
+
+			if (code)
+			{
+				DebugLogWarningFormat("Couldn't list folder \"%s\": %s", folder.c_str(), code.message().c_str());
+				code.clear();
+			}
+		}
+
+		std::sort(names.begin(), names.end());
+		return names;
+	}
+}
+
+namespace VFS
+{
+	Manager &Manager::get()
+	{
+		static Manager manager;
+		return manager;
+	}
+
+	void Manager::initialize(std::string &&dataPath)
+	{
+		std::string root = std::move(dataPath);
+		if (root.empty())
+		{
+			root = "./";
+		}
+		else if ((root.back() != '/') && (root.back() != '\\'))
+		{
+			root.push_back('/');
+		}
+
+		gGlobalBsa.load(root + "GLOBAL.BSA");
+		gRootPaths.emplace_back(std::move(root));
+	}
+
+	std::shared_ptr<std::istream> Manager::open(const char *name, bool *inGlobalBSA)
+	{
+		DebugAssert(name != nullptr);
+		DebugAssert(inGlobalBSA != nullptr);
+
+		for (auto iter = gRootPaths.rbegin(); iter != gRootPaths.rend(); ++iter)
+		{
+			const std::string path = *iter + name;
+			std::error_code code;
+			const fs::file_status status = fs::status(path, code);
+			if (!code && fs::is_regular_file(status))
+			{
+				*inGlobalBSA = false;
+				return std::make_shared<std::ifstream>(path, std::ios::binary);
+			}
+		}
+
+		std::shared_ptr<std::istream> stream = gGlobalBsa.open(name);
+		*inGlobalBSA = stream != nullptr;
+		return stream;
+	}
+
+	bool Manager::read(const char *name, Buffer<std::byte> *dst)
+	{
+		DebugAssert(name != nullptr);
+		DebugAssert(dst != nullptr);
+
+		bool inGlobalBSA;
+		const std::shared_ptr<std::istream> stream = this->open(name, &inGlobalBSA);
+		if (stream == nullptr)
+		{
+			DebugLogErrorFormat("Could not open \"%s\".", name);
+			return false;
+		}
+
+		return readWholeStream(*stream, name, dst);
+	}
+
+	bool Manager::readCaseInsensitive(const char *name, Buffer<std::byte> *dst, bool *inGlobalBSA)
+	{
+		DebugAssert(name != nullptr);
+		DebugAssert(dst != nullptr);
+
+		std::string form(name);
+		for (size_t i = 0; i < form.size(); i++)
+		{
+			form[i] = (i == 0) ? toUpperAscii(form[i]) : toLowerAscii(form[i]);
+		}
+
+		std::shared_ptr<std::istream> stream = this->open(form.c_str(), inGlobalBSA);
+		if (stream == nullptr)
+		{
+			std::transform(form.begin(), form.end(), form.begin(), toUpperAscii);
+			stream = this->open(form.c_str(), inGlobalBSA);
+		}
+
+		if (stream == nullptr)
+		{
+			DebugLogErrorFormat("Could not open \"%s\".", name);
+			return false;
+		}
+
+		return readWholeStream(*stream, name, dst);
+	}
+
+	std::vector<std::string> Manager::listFilesWithExtension(const char *extension) const
+	{
+		DebugAssert(extension != nullptr);
+		const std::string requested(extension);
+
+		std::vector<std::string> names;
+		for (auto iter = gRootPaths.rbegin(); iter != gRootPaths.rend(); ++iter)
+		{
+			if (!Directory::exists(iter->c_str()))
+			{
+				continue;
+			}
+
+			std::vector<std::string> rootNames = listRootFiles(*iter, requested);
+			names.insert(names.end(), std::make_move_iterator(rootNames.begin()), std::make_move_iterator(rootNames.end()));
+		}
+
+		for (const std::string &entryName : gGlobalBsa.list())
+		{
+			const size_t dotIndex = entryName.rfind('.');
+			const std::string entryExtension = (dotIndex == std::string::npos) ? std::string() : entryName.substr(dotIndex + 1);
+			if (extensionMatches(entryExtension, requested))
+			{
+				names.emplace_back(entryName);
+			}
+		}
+
+		return names;
+	}
+
+	void Manager::clear()
+	{
+		gRootPaths.clear();
+		gGlobalBsa.clear();
+	}
+}
