@@ -132,6 +132,7 @@ std::optional<VoxelFacing3D> MeshLibrary::getFacingFromFilename(const std::strin
 
 bool MeshLibrary::init(const char *folderPath)
 {
+	this->clear();
 	std::vector<std::string> paths;
 	try
 	{
@@ -155,6 +156,7 @@ bool MeshLibrary::init(const char *folderPath)
 		if (!obj.init(path.c_str()) || !this->tryAddEntry(std::move(obj), path))
 		{
 			DebugLogErrorFormat("Couldn't add .OBJ file \"%s\" to mesh library.", path.c_str());
+			this->rejectedFilenames.emplace_back(path);
 		}
 	}
 
@@ -183,6 +185,7 @@ bool MeshLibrary::tryAddEntry(ObjFile &&obj, const std::string &filename)
 	entry.obj = std::move(obj);
 	entry.textureSlotIndex = *textureSlotIndex;
 	entry.facing = MeshLibrary::getFacingFromFilename(filename);
+	entry.filename = getFilenameWithoutFolders(filename);
 	this->entries.emplace_back(std::move(entry));
 	return true;
 }
@@ -204,6 +207,12 @@ void MeshLibrary::sortEntries()
 void MeshLibrary::clear()
 {
 	this->entries.clear();
+	this->rejectedFilenames.clear();
+}
+
+const std::vector<std::string> &MeshLibrary::getRejectedFilenames() const
+{
+	return this->rejectedFilenames;
 }
 
 Span<const MeshLibraryEntry> MeshLibrary::getEntries() const

@@ -16,6 +16,7 @@ class MeshLibrary
 {
 private:
 	std::vector<MeshLibraryEntry> entries;
+	std::vector<std::string> rejectedFilenames; // Files init couldn't use, in listing order.
 public:
 	virtual ~MeshLibrary() = default;
 
@@ -32,6 +33,7 @@ public:
 	void clear();
 
 	Span<const MeshLibraryEntry> getEntries() const;
+	const std::vector<std::string> &getRejectedFilenames() const;
 
 	// The contiguous run of parts of that kind; empty when there is none.
 	Span<const MeshLibraryEntry> getEntriesOfType(DovraVoxelType voxelType) const;

@@ -2,6 +2,7 @@
 #define MESH_LIBRARY_ENTRY_H
 
 #include <optional>
+#include <string>
 
 #include "ObjFile.h"
 #include "Voxels/DovraVoxelType.h"
@@ -15,6 +16,7 @@ struct MeshLibraryEntry
 	ObjFile obj;
 	int textureSlotIndex;
 	std::optional<VoxelFacing3D> facing;
+	std::string filename; // Without folders; for messages and tools.
 
 	MeshLibraryEntry()
 	{
