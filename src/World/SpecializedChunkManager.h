@@ -1,6 +1,8 @@
 #ifndef SPECIALIZED_CHUNK_MANAGER_H
 #define SPECIALIZED_CHUNK_MANAGER_H
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -17,9 +19,11 @@
 // spawns reuse last in, first out. Chunk indices are valid until the next spawn or recycle.
 //
 // Lookups by position go through a hash index beside the active list, because every manager looks
-// up every active chunk every frame. The index follows three rules: a recycle shifts indices, so it
-// marks the whole index stale (rebuilt once, at the next lookup); a spawned chunk is indexed at the
-// first lookup after its init; and an active chunk's position changes only through init and clear.
+// up every active chunk every frame. The index maps a position to the chunk's spawn number rather
+// than its index: spawn numbers only grow and recycling keeps the order, so the active chunks' spawn
+// numbers are sorted and an index is one binary search away, and a recycle never has to renumber
+// the chunks after it. A spawned chunk is indexed at the first lookup after its init; an active
+// chunk's position changes only through init and clear.
 template<typename T>
 class SpecializedChunkManager
 {
@@ -27,75 +31,121 @@ class SpecializedChunkManager
 private:
 	std::vector<std::unique_ptr<T>> chunkPool;
 	std::vector<std::unique_ptr<T>> activeChunks;
+	std::vector<uint64_t> activeSpawnNumbers; // Parallel to activeChunks, increasing.
+	uint64_t nextSpawnNumber = 0;
 
-	mutable std::unordered_map<Int2, int> chunkIndices; // First active chunk at each position.
-	mutable std::vector<int> unindexedChunkIndices; // Spawned, not yet in chunkIndices.
-	mutable bool indicesStale = false;
+	struct IndexEntry
+	{
+		uint64_t spawnNumber;
+		int indexHint; // Where the chunk was when last looked up.
+	};
 
-	void addToIndex(int index) const
+	mutable std::unordered_map<Int2, IndexEntry> spawnNumbersByPosition; // First active chunk at each position.
+	mutable std::vector<uint64_t> unindexedSpawnNumbers; // Spawned, not yet initialised when last looked at.
+	mutable bool mayHaveDuplicatePositions = false;
+
+	int getIndexOfSpawnNumber(uint64_t spawnNumber) const
+	{
+		const auto iter = std::lower_bound(this->activeSpawnNumbers.begin(), this->activeSpawnNumbers.end(), spawnNumber);
+		return ((iter != this->activeSpawnNumbers.end()) && (*iter == spawnNumber)) ?
+			static_cast<int>(iter - this->activeSpawnNumbers.begin()) : -1;
+	}
+
+	// False when the chunk isn't initialised yet.
+	bool tryAddToIndex(int index) const
 	{
 		const T &chunk = *this->activeChunks[index];
-		if (chunk.isInitialized())
+		if (!chunk.isInitialized())
+		{
+			return false;
+		}
+
+		const uint64_t spawnNumber = this->activeSpawnNumbers[index];
+		auto [iter, inserted] = this->spawnNumbersByPosition.try_emplace(chunk.getPosition(), IndexEntry { spawnNumber, index });
+		if (!inserted)
 		{
 			// Earlier chunks win on equal positions, as a front-to-back search would.
-			auto [iter, inserted] = this->chunkIndices.try_emplace(chunk.getPosition(), index);
-			if (!inserted && (iter->second > index))
+			this->mayHaveDuplicatePositions = true;
+			if (spawnNumber < iter->second.spawnNumber)
 			{
-				iter->second = index;
+				iter->second = IndexEntry { spawnNumber, index };
 			}
 		}
-		else
+
+		return true;
+	}
+
+	void indexNewChunks() const
+	{
+		if (this->unindexedSpawnNumbers.empty())
 		{
-			this->unindexedChunkIndices.emplace_back(index);
+			return;
+		}
+
+		std::vector<uint64_t> stillUnindexed;
+		for (const uint64_t spawnNumber : this->unindexedSpawnNumbers)
+		{
+			const int index = this->getIndexOfSpawnNumber(spawnNumber);
+			if ((index >= 0) && !this->tryAddToIndex(index))
+			{
+				stillUnindexed.emplace_back(spawnNumber);
+			}
+		}
+
+		this->unindexedSpawnNumbers.swap(stillUnindexed);
+	}
+
+	void rebuildIndex() const
+	{
+		this->spawnNumbersByPosition.clear();
+		this->unindexedSpawnNumbers.clear();
+		this->mayHaveDuplicatePositions = false;
+		for (int i = 0; i < static_cast<int>(this->activeChunks.size()); i++)
+		{
+			if (!this->tryAddToIndex(i))
+			{
+				this->unindexedSpawnNumbers.emplace_back(this->activeSpawnNumbers[i]);
+			}
 		}
 	}
 
-	void refreshIndex() const
+	int lookUpIndex(const Int2 &position) const
 	{
-		if (this->indicesStale)
+		const auto iter = this->spawnNumbersByPosition.find(position);
+		if (iter == this->spawnNumbersByPosition.end())
 		{
-			this->chunkIndices.clear();
-			this->unindexedChunkIndices.clear();
-			const int count = static_cast<int>(this->activeChunks.size());
-			for (int i = 0; i < count; i++)
-			{
-				this->addToIndex(i);
-			}
+			return -1;
+		}
 
-			this->indicesStale = false;
-		}
-		else if (!this->unindexedChunkIndices.empty())
+		// Between recycles the index found last time is still right; checking it skips the search.
+		IndexEntry &entry = iter->second;
+		const int hint = entry.indexHint;
+		if ((hint >= 0) && (hint < static_cast<int>(this->activeSpawnNumbers.size())) && (this->activeSpawnNumbers[hint] == entry.spawnNumber))
 		{
-			std::vector<int> pending;
-			pending.swap(this->unindexedChunkIndices);
-			for (const int index : pending)
-			{
-				this->addToIndex(index);
-			}
+			return hint;
 		}
+
+		entry.indexHint = this->getIndexOfSpawnNumber(entry.spawnNumber);
+		return entry.indexHint;
 	}
 protected:
 	// The index of the chunk at the position, or -1; logs nothing.
 	int findChunkIndex(const Int2 &position) const
 	{
-		this->refreshIndex();
-		const auto iter = this->chunkIndices.find(position);
-		if (iter == this->chunkIndices.end())
+		this->indexNewChunks();
+		const int index = this->lookUpIndex(position);
+		if ((index >= 0) && (this->activeChunks[index]->getPosition() == position))
+		{
+			return index;
+		}
+		else if (index < 0)
 		{
 			return -1;
 		}
 
-		const int index = iter->second;
-		if ((index < static_cast<int>(this->activeChunks.size())) && (this->activeChunks[index]->getPosition() == position))
-		{
-			return index;
-		}
-
-		// Only an active chunk re-initialised at another position gets here; fall back to a full rebuild.
-		this->indicesStale = true;
-		this->refreshIndex();
-		const auto retryIter = this->chunkIndices.find(position);
-		return (retryIter != this->chunkIndices.end()) ? retryIter->second : -1;
+		// Only an active chunk re-initialised at another position gets here.
+		this->rebuildIndex();
+		return this->lookUpIndex(position);
 	}
 
 	// For the voxel, its four horizontal neighbours across chunk borders in the order (x - 1, z),
@@ -188,13 +238,11 @@ public:
 			this->activeChunks.emplace_back(std::make_unique<T>());
 		}
 
-		const int index = static_cast<int>(this->activeChunks.size()) - 1;
-		if (!this->indicesStale)
-		{
-			this->unindexedChunkIndices.emplace_back(index);
-		}
-
-		return index;
+		const uint64_t spawnNumber = this->nextSpawnNumber;
+		this->nextSpawnNumber++;
+		this->activeSpawnNumbers.emplace_back(spawnNumber);
+		this->unindexedSpawnNumbers.emplace_back(spawnNumber);
+		return static_cast<int>(this->activeChunks.size()) - 1;
 	}
 
 	// Clears the chunk, pools it and closes the gap, keeping the order of the rest.
@@ -202,10 +250,34 @@ public:
 	{
 		DebugAssertIndex(index, static_cast<int>(this->activeChunks.size()));
 		std::unique_ptr<T> &chunkPtr = this->activeChunks[index];
+		const uint64_t spawnNumber = this->activeSpawnNumbers[index];
+		if (chunkPtr->isInitialized())
+		{
+			const Int2 position = chunkPtr->getPosition();
+			const auto iter = this->spawnNumbersByPosition.find(position);
+			if ((iter != this->spawnNumbersByPosition.end()) && (iter->second.spawnNumber == spawnNumber))
+			{
+				this->spawnNumbersByPosition.erase(iter);
+				if (this->mayHaveDuplicatePositions)
+				{
+					// Hand the position to the next chunk that holds it, if any.
+					for (int i = index + 1; i < static_cast<int>(this->activeChunks.size()); i++)
+					{
+						const T &other = *this->activeChunks[i];
+						if (other.isInitialized() && (other.getPosition() == position))
+						{
+							this->spawnNumbersByPosition.emplace(position, IndexEntry { this->activeSpawnNumbers[i], i - 1 });
+							break;
+						}
+					}
+				}
+			}
+		}
+
 		chunkPtr->clear();
 		this->chunkPool.emplace_back(std::move(chunkPtr));
 		this->activeChunks.erase(this->activeChunks.begin() + index);
-		this->indicesStale = true;
+		this->activeSpawnNumbers.erase(this->activeSpawnNumbers.begin() + index);
 	}
 
 	// Scene change: every active chunk recycled, last to first.
