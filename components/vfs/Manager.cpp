@@ -8,6 +8,7 @@
 #include "../archives/BsaArchive.h"
 #include "../debug/Debug.h"
 #include "../utilities/Directory.h"
+#include "../utilities/String.h"
 
 namespace
 {
@@ -18,34 +19,6 @@ namespace
 
 	// Consulted after every root.
 	Archives::BsaArchive gGlobalBsa;
-
-	char toLowerAscii(char c)
-	{
-		return ((c >= 'A') && (c <= 'Z')) ? static_cast<char>(c - 'A' + 'a') : c;
-	}
-
-	char toUpperAscii(char c)
-	{
-		return ((c >= 'a') && (c <= 'z')) ? static_cast<char>(c - 'a' + 'A') : c;
-	}
-
-	bool extensionMatches(const std::string &extension, const std::string &requested)
-	{
-		if (extension.size() != requested.size())
-		{
-			return false;
-		}
-
-		for (size_t i = 0; i < extension.size(); i++)
-		{
-			if (toLowerAscii(extension[i]) != toLowerAscii(requested[i]))
-			{
-				return false;
-			}
-		}
-
-		return true;
-	}
 
 	// Reads the rest of an open stream whole into dst; dst is left alone on any failure.
 	bool readWholeStream(std::istream &stream, const char *name, Buffer<std::byte> *dst)
@@ -71,14 +44,27 @@ namespace
 			return false;
 		}
 
-		stream.seekg(0, std::ios::beg);
-		Buffer<std::byte> bytes(static_cast<int>(size));
-		stream.read(reinterpret_cast<char*>(bytes.begin()), static_cast<std::streamsize>(size));
-		const std::streamsize count = stream.gcount();
-		if (count != size)
+		// An archive entry may claim more bytes than the archive file holds; its last byte is probed before
+		// the claimed size is allocated.
+		bool complete = true;
+		if (size > 0)
 		{
-			DebugLogErrorFormat("Could not read all of \"%s\" (%lld of %lld bytes).", name, static_cast<long long>(count),
-				static_cast<long long>(size));
+			stream.seekg(size - 1, std::ios::beg);
+			complete = !stream.fail() && (stream.get() != std::char_traits<char>::eof());
+		}
+
+		Buffer<std::byte> bytes;
+		if (complete)
+		{
+			stream.seekg(0, std::ios::beg);
+			bytes.init(static_cast<int>(size));
+			stream.read(reinterpret_cast<char*>(bytes.begin()), static_cast<std::streamsize>(size));
+			complete = stream.gcount() == size;
+		}
+
+		if (!complete)
+		{
+			DebugLogErrorFormat("Could not read all %lld bytes of \"%s\".", static_cast<long long>(size), name);
 			return false;
 		}
 
@@ -130,7 +116,7 @@ namespace
 					fileExtension.erase(0, 1);
 				}
 
-				if (!extensionMatches(fileExtension, extension))
+				if (!String::caseInsensitiveEquals(fileExtension, extension))
 				{
 					continue;
 				}
@@ -225,16 +211,16 @@ namespace VFS
 		DebugAssert(name != nullptr);
 		DebugAssert(dst != nullptr);
 
-		std::string form(name);
-		for (size_t i = 0; i < form.size(); i++)
+		std::string form = String::toLowercase(name);
+		if (!form.empty())
 		{
-			form[i] = (i == 0) ? toUpperAscii(form[i]) : toLowerAscii(form[i]);
+			form[0] = String::toUppercase(form.substr(0, 1))[0];
 		}
 
 		std::shared_ptr<std::istream> stream = this->open(form.c_str(), inGlobalBSA);
 		if (stream == nullptr)
 		{
-			std::transform(form.begin(), form.end(), form.begin(), toUpperAscii);
+			form = String::toUppercase(form);
 			stream = this->open(form.c_str(), inGlobalBSA);
 		}
 
@@ -268,7 +254,7 @@ namespace VFS
 		{
 			const size_t dotIndex = entryName.rfind('.');
 			const std::string entryExtension = (dotIndex == std::string::npos) ? std::string() : entryName.substr(dotIndex + 1);
-			if (extensionMatches(entryExtension, requested))
+			if (String::caseInsensitiveEquals(entryExtension, requested))
 			{
 				names.emplace_back(entryName);
 			}

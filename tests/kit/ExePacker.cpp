@@ -80,11 +80,6 @@ namespace TestKit
 		}
 	}
 
-	void ExePacker::writeCode(const char *bits)
-	{
-		this->writeBits(bits);
-	}
-
 	void ExePacker::writeByte(uint8_t byte)
 	{
 		this->stream.push_back(byte);
@@ -113,17 +108,17 @@ namespace TestKit
 		this->writeBit(true);
 		if (length <= 24)
 		{
-			this->writeCode(LENGTH_CODES[length - 2]);
+			this->writeBits(LENGTH_CODES[length - 2]);
 		}
 		else
 		{
-			this->writeCode(SPECIAL_CODE);
+			this->writeBits(SPECIAL_CODE);
 			this->writeByte(static_cast<uint8_t>(length - 25));
 		}
 
 		if (length != 2)
 		{
-			this->writeCode(DISTANCE_CODES[distance >> 8]);
+			this->writeBits(DISTANCE_CODES[distance >> 8]);
 		}
 
 		this->writeByte(static_cast<uint8_t>(distance & 0xFF));
@@ -132,14 +127,14 @@ namespace TestKit
 	void ExePacker::skip()
 	{
 		this->writeBit(true);
-		this->writeCode(SPECIAL_CODE);
+		this->writeBits(SPECIAL_CODE);
 		this->writeByte(0xFE);
 	}
 
 	void ExePacker::end()
 	{
 		this->writeBit(true);
-		this->writeCode(SPECIAL_CODE);
+		this->writeBits(SPECIAL_CODE);
 		this->writeByte(0xFF);
 	}
 

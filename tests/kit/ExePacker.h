@@ -27,8 +27,6 @@ namespace TestKit
 		std::vector<uint8_t> stream;
 		size_t wordOffset; // Of the word taking bits.
 		int bitIndex;
-
-		void writeCode(const char *bits);
 	public:
 		ExePacker();
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <memory>
@@ -98,6 +99,19 @@ TEST(BsaArchive, EmptyArchive)
 	archive.load(temp.writeFile("empty.bsa", std::string("\0\0", 2)));
 	EXPECT_TRUE(archive.list().empty());
 	EXPECT_FALSE(archive.exists(""));
+	EXPECT_EQ(archive.open("A.TXT"), nullptr);
+}
+
+TEST(BsaArchive, OpenFailsWhenTheArchiveFileIsGone)
+{
+	TestKit::TempDirectory temp;
+	const std::string path = temp.writeFile("gone.bsa", TestKit::BsaWriter().add("A.TXT", "a").build());
+	Archives::BsaArchive archive;
+	archive.load(path);
+	ASSERT_NE(archive.open("A.TXT"), nullptr);
+
+	std::filesystem::remove(path);
+	EXPECT_TRUE(archive.exists("A.TXT"));
 	EXPECT_EQ(archive.open("A.TXT"), nullptr);
 }
 

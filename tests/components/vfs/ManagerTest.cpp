@@ -179,7 +179,7 @@ TEST_F(VfsManagerTest, ReadWholeFiles)
 	const Failure failures[] =
 	{
 		{ "MISSING.DAT", "Error: Could not open \"MISSING.DAT\"." },
-		{ "CUT.DAT", "Error: Could not read all of \"CUT.DAT\" (39 of 100000 bytes)." },
+		{ "CUT.DAT", "Error: Could not read all 100000 bytes of \"CUT.DAT\"." },
 	};
 
 	for (const Failure &failure : failures)
@@ -300,6 +300,9 @@ TEST_F(VfsManagerTest, UnreadableFilesAndFoldersAreReportedNotFatal)
 
 	EXPECT_EXIT(check(), testing::ExitedWithCode(0),
 		"Warning: Couldn't list folder \".*locked\": .*Error: Could not open \"SECRET\\.DAT\"\\..*Error: Could not open \"secret\\.dat\"\\.");
+
+	// Without root the temporary folder could not be removed otherwise.
+	fs::permissions(temp.file("locked"), fs::perms::owner_all);
 }
 
 TEST_F(VfsManagerTest, NullArgumentsAreFatal)

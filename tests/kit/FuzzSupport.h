@@ -1,0 +1,32 @@
+#ifndef TESTKIT_FUZZ_SUPPORT_H
+#define TESTKIT_FUZZ_SUPPORT_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace TestKit
+{
+	// For LLVMFuzzerInitialize: makes libFuzzer discard what the target writes to stderr (every rejected
+	// input logs an error line) while its own reports and the sanitizers' still get through. A flag given on
+	// the command line overrides it.
+	void quietFuzzTarget(int *argc, char ***argv);
+
+	// Reads the fuzz input front to back; past its end every read gives 0.
+	class FuzzInput
+	{
+	private:
+		const uint8_t *data;
+		size_t size;
+		size_t offset;
+	public:
+		FuzzInput(const uint8_t *data, size_t size);
+
+		uint8_t readU8();
+		uint16_t readU16();
+		size_t getRemaining() const;
+		const uint8_t *getCurrent() const;
+		void skip(size_t count); // At most to the end.
+	};
+}
+
+#endif
