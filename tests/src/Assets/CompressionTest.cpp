@@ -1,0 +1,478 @@
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "Assets/Compression.h"
+#include "kit/CompressionEncoder.h"
+#include "kit/Type04Writer.h"
+#include "kit/Type08Writer.h"
+
+namespace
+{
+	using Bytes = std::vector<uint8_t>;
+
+	// What a stream of literals and back-references means, written from the definition: the output is
+	// preceded by 4096 spaces and a reference copies byte by byte, so it may overlap what it produces.
+	class ReferenceModel
+	{
+	private:
+		Bytes text = Bytes(4096, 0x20);
+	public:
+		void literal(uint8_t value)
+		{
+			this->text.push_back(value);
+		}
+
+		void copy(int distance, int length)
+		{
+			for (int i = 0; i < length; i++)
+			{
+				this->text.push_back(this->text[this->text.size() - static_cast<size_t>(distance)]);
+			}
+		}
+
+		Bytes output() const
+		{
+			return Bytes(this->text.begin() + 4096, this->text.end());
+		}
+	};
+
+	Bytes randomBytes(std::mt19937 &rng, int count, int alphabet)
+	{
+		std::uniform_int_distribution<int> dist(0, alphabet - 1);
+		Bytes bytes(static_cast<size_t>(count));
+		for (uint8_t &b : bytes)
+		{
+			b = static_cast<uint8_t>(dist(rng));
+		}
+
+		return bytes;
+	}
+
+	// Random text with many repeats at random distances and lengths: exercises every match length.
+	Bytes repetitiveBytes(std::mt19937 &rng, int count)
+	{
+		Bytes bytes = randomBytes(rng, 64, 256);
+		std::uniform_int_distribution<int> choice(0, 3), len(1, 80), value(0, 255);
+		while (static_cast<int>(bytes.size()) < count)
+		{
+			if (choice(rng) == 0)
+			{
+				bytes.push_back(static_cast<uint8_t>(value(rng)));
+				continue;
+			}
+
+			const int distance = std::uniform_int_distribution<int>(1, std::min<int>(static_cast<int>(bytes.size()), 5000))(rng);
+			const int length = len(rng);
+			for (int i = 0; i < length; i++)
+			{
+				bytes.push_back(bytes[bytes.size() - static_cast<size_t>(distance)]);
+			}
+		}
+
+		bytes.resize(static_cast<size_t>(count));
+		return bytes;
+	}
+
+	struct NamedData
+	{
+		std::string name;
+		Bytes data;
+	};
+
+	std::vector<NamedData> makeRoundTripData()
+	{
+		std::mt19937 rng(1234);
+		std::vector<NamedData> sets;
+		sets.push_back({ "empty", {} });
+		sets.push_back({ "one byte", { 0x41 } });
+		sets.push_back({ "spaces", Bytes(5000, 0x20) });
+		sets.push_back({ "zeros", Bytes(9000, 0x00) });
+		sets.push_back({ "random", randomBytes(rng, 20000, 256) });
+		sets.push_back({ "small alphabet", randomBytes(rng, 20000, 3) });
+		sets.push_back({ "repeats", repetitiveBytes(rng, 60000) });
+		return sets;
+	}
+
+	template<typename Decoder>
+	bool decodeInto(Decoder decoder, const Bytes &stream, Bytes &out)
+	{
+		return decoder(stream.data(), stream.data() + stream.size(), Span<uint8_t>(out.data(), static_cast<int>(out.size())));
+	}
+
+	bool decode04(const Bytes &stream, Bytes &out)
+	{
+		return decodeInto([](const uint8_t *b, const uint8_t *e, Span<uint8_t> o) { return Compression::decodeType04(b, e, o); }, stream, out);
+	}
+
+	bool decode08(const Bytes &stream, Bytes &out)
+	{
+		return decodeInto([](const uint8_t *b, const uint8_t *e, Span<uint8_t> o) { return Compression::decodeType08(b, e, o); }, stream, out);
+	}
+
+	bool decodeRLE(const Bytes &stream, int stopCount, Bytes &out)
+	{
+		return Compression::decodeRLE(stream.data(), static_cast<int>(stream.size()), stopCount, Span<uint8_t>(out.data(), static_cast<int>(out.size())));
+	}
+
+	// Runs the call with stderr captured and returns what it wrote.
+	template<typename Call>
+	std::string captureErrors(Call call)
+	{
+		testing::internal::CaptureStderr();
+		call();
+		return testing::internal::GetCapturedStderr();
+	}
+}
+
+TEST(CompressionTest, Type04RoundTripsThroughEncoder)
+{
+	for (const NamedData &set : makeRoundTripData())
+	{
+		const Bytes stream = TestKit::CompressionEncoder::encodeType04(set.data);
+		Bytes out(set.data.size() + 7, 0xCC);
+		ASSERT_TRUE(decode04(stream, out)) << set.name;
+		EXPECT_TRUE(std::equal(set.data.begin(), set.data.end(), out.begin())) << set.name;
+		EXPECT_EQ(Bytes(7, 0), Bytes(out.end() - 7, out.end())) << set.name << ": tail is zero-filled";
+	}
+}
+
+TEST(CompressionTest, Type04ReferencesMatchTheModel)
+{
+	std::mt19937 rng(7);
+	TestKit::Type04Writer writer;
+	ReferenceModel model;
+
+	// Spaces from the initial window, then an overlapping run, then references across a window wrap.
+	writer.copy(4096, 18);
+	model.copy(4096, 18);
+	writer.literal('a');
+	model.literal('a');
+	writer.copy(1, 17);
+	model.copy(1, 17);
+	for (int i = 0; i < 5000; i++)
+	{
+		const uint8_t value = static_cast<uint8_t>(rng());
+		writer.literal(value);
+		model.literal(value);
+	}
+
+	for (int length = 3; length <= 18; length++)
+	{
+		for (const int distance : { 1, 2, 17, 18, 19, 255, 256, 4095, 4096 })
+		{
+			writer.copy(distance, length);
+			model.copy(distance, length);
+		}
+	}
+
+	const Bytes expected = model.output();
+	Bytes out(expected.size(), 0xCC);
+	ASSERT_TRUE(decode04(writer.getBytes(), out));
+	EXPECT_EQ(expected, out);
+}
+
+TEST(CompressionTest, Type04RawReferenceFields)
+{
+	struct Case
+	{
+		const char *name;
+		Bytes stream;
+		Bytes expected;
+	};
+
+	const Bytes eight = { 1, 2, 3, 4, 5, 6, 7, 8 };
+	Bytes eightThenZeros = eight;
+	eightThenZeros.resize(12, 0);
+
+	// An 0xEE 0x0F reference reads 18 bytes from index 0xEE + 18 = 0x100, past the two literals: spaces.
+	Bytes twoLiteralsThenRef = { 0x03, 'x', 'y', 0xEE, 0x0F };
+	Bytes expectedRef = { 'x', 'y' };
+	expectedRef.resize(20, 0x20);
+
+	const Case cases[] = {
+		{ "empty input zero-fills", {}, Bytes(12, 0) },
+		{ "eight literals then zero fill", { 0xFF, 1, 2, 3, 4, 5, 6, 7, 8 }, eightThenZeros },
+		{ "reference before any literal copies spaces", { 0x00, 0x00, 0xF0 }, Bytes(3, 0x20) },
+		{ "0xEE 0x0F is index 0x100 length 18", twoLiteralsThenRef, expectedRef },
+	};
+
+	for (const Case &c : cases)
+	{
+		Bytes out(c.expected.size(), 0xCC);
+		ASSERT_TRUE(decode04(c.stream, out)) << c.name;
+		EXPECT_EQ(c.expected, out) << c.name;
+	}
+
+	// Bytes 0x00 0xF0 name index 0xF00 + 18 = 0xF12, the slot of the last of 0xF13 literals; the copy
+	// then overlaps itself, reading each byte it just wrote.
+	TestKit::Type04Writer writer;
+	for (int i = 0; i < 0xF13; i++)
+	{
+		writer.literal(static_cast<uint8_t>(i == 0xF12 ? 0x5A : 0x11));
+	}
+
+	writer.reference(0xF12, 3);
+	const Bytes &stream = writer.getBytes();
+	EXPECT_EQ(Bytes({ 0x00, 0xF0 }), Bytes(stream.end() - 2, stream.end()));
+
+	Bytes out(0xF13 + 3, 0);
+	ASSERT_TRUE(decode04(stream, out));
+	EXPECT_EQ(Bytes({ 0x11, 0x5A, 0x5A, 0x5A, 0x5A }), Bytes(out.end() - 5, out.end()));
+}
+
+TEST(CompressionTest, Type04RejectsMalformedInput)
+{
+	struct Case
+	{
+		const char *name;
+		Bytes stream;
+		int outputCount;
+		const char *message;
+	};
+
+	const Case cases[] = {
+		{ "flag byte is the last byte", { 0x01, 'a', 0x01 }, 8, "Unexpected end of image." },
+		{ "reference with one byte", { 0x00, 0x12 }, 8, "Unexpected end of image." },
+		{ "literal with output full", { 0x03, 'a', 'b' }, 1, "Decoded image overflow." },
+		{ "reference longer than the room left", { 0x00, 0x00, 0x0F }, 17, "Decoded image overflow." },
+	};
+
+	for (const Case &c : cases)
+	{
+		Bytes out(static_cast<size_t>(c.outputCount + 4), 0xCC);
+		bool result = true;
+		const std::string errors = captureErrors([&]()
+		{
+			result = Compression::decodeType04(c.stream.data(), c.stream.data() + c.stream.size(), Span<uint8_t>(out.data(), c.outputCount));
+		});
+
+		EXPECT_FALSE(result) << c.name;
+		EXPECT_NE(std::string::npos, errors.find(std::string("Error: ") + c.message)) << c.name << ": " << errors;
+		EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end())) << c.name << ": nothing written past the output";
+	}
+}
+
+TEST(CompressionTest, Type08RoundTripsThroughEncoder)
+{
+	for (const NamedData &set : makeRoundTripData())
+	{
+		const Bytes stream = TestKit::CompressionEncoder::encodeType08(set.data);
+		Bytes out(set.data.size(), 0xCC);
+		ASSERT_TRUE(decode08(stream, out)) << set.name;
+		EXPECT_EQ(set.data, out) << set.name;
+	}
+}
+
+TEST(CompressionTest, Type08EveryLiteralAndMatchMatchesTheModel)
+{
+	std::mt19937 rng(8);
+	TestKit::Type08Writer writer;
+	ReferenceModel model;
+
+	// The first match copies spaces from the initial window.
+	writer.match(1, 10);
+	model.copy(1, 10);
+	for (int value = 0; value < 256; value++)
+	{
+		writer.literal(static_cast<uint8_t>(value));
+		model.literal(static_cast<uint8_t>(value));
+	}
+
+	for (int i = 0; i < 4000; i++)
+	{
+		const uint8_t value = static_cast<uint8_t>(rng());
+		writer.literal(value);
+		model.literal(value);
+	}
+
+	// Every length with a distance from every position code group, and every distance once.
+	const int distances[] = { 1, 64, 65, 1024, 1025, 2048, 2049, 3072, 3073, 4032, 4033, 4096 };
+	for (int length = 3; length <= 60; length++)
+	{
+		for (const int distance : distances)
+		{
+			writer.match(distance, length);
+			model.copy(distance, length);
+		}
+	}
+
+	for (int distance = 1; distance <= 4096; distance++)
+	{
+		const int length = 3 + (distance % 58);
+		writer.match(distance, length);
+		model.copy(distance, length);
+	}
+
+	const Bytes expected = model.output();
+	Bytes out(expected.size(), 0xCC);
+	ASSERT_TRUE(decode08(writer.finish(), out));
+	EXPECT_EQ(expected, out);
+}
+
+TEST(CompressionTest, Type08EmptyInputIsRepeatable)
+{
+	// Zero bits follow the leftmost path of the fresh tree, 626-624-620-612-596-564-500-372-116: the
+	// literal 't'. Its update swaps leaf 116 with the last leaf of count 1, symbol 313 (a 60-byte match),
+	// which zero bits then read with position 0: 60 more 't'.
+	Bytes first(61, 0xCC);
+	ASSERT_TRUE(decode08({}, first));
+	EXPECT_EQ(Bytes(61, 't'), first);
+
+	// Longer outputs come out the same on every run, or are refused the same way.
+	for (const int count : { 2, 300, 4096, 30000 })
+	{
+		Bytes a(static_cast<size_t>(count), 0x11), b(static_cast<size_t>(count), 0x22);
+		bool resultA = false, resultB = true;
+		captureErrors([&]()
+		{
+			resultA = decode08({}, a);
+			resultB = decode08({}, b);
+		});
+
+		EXPECT_EQ(resultA, resultB) << count;
+		if (resultA)
+		{
+			EXPECT_EQ(a, b) << count;
+		}
+	}
+}
+
+TEST(CompressionTest, Type08RejectsOverlongMatchAndOverlongStream)
+{
+	// A match longer than the room left in the output.
+	TestKit::Type08Writer shortWriter;
+	shortWriter.literal('a');
+	shortWriter.match(1, 10);
+	Bytes out(8 + 4, 0xCC);
+	bool result = true;
+	std::string errors = captureErrors([&]()
+	{
+		const Bytes stream = shortWriter.finish();
+		result = Compression::decodeType08(stream.data(), stream.data() + stream.size(), Span<uint8_t>(out.data(), 8));
+	});
+
+	EXPECT_FALSE(result);
+	EXPECT_NE(std::string::npos, errors.find("Error: Type 08 match runs past the end of the output.")) << errors;
+	EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end()));
+
+	// Literals up to the symbol limit decode; one more needs the frozen tree and is refused.
+	TestKit::Type08Writer longWriter;
+	std::mt19937 rng(9);
+	Bytes data;
+	for (int i = 0; i <= TestKit::Type08Writer::MAX_SYMBOLS; i++)
+	{
+		data.push_back(static_cast<uint8_t>(rng()));
+		longWriter.literal(data.back());
+	}
+
+	const Bytes stream = longWriter.finish();
+	Bytes accepted(static_cast<size_t>(TestKit::Type08Writer::MAX_SYMBOLS));
+	ASSERT_TRUE(decode08(stream, accepted));
+	EXPECT_TRUE(std::equal(accepted.begin(), accepted.end(), data.begin()));
+
+	Bytes refused(data.size());
+	errors = captureErrors([&]() { result = decode08(stream, refused); });
+	EXPECT_FALSE(result);
+	EXPECT_NE(std::string::npos, errors.find("Error: Type 08 stream is too long for its code tree.")) << errors;
+}
+
+TEST(CompressionTest, RLEControlBytes)
+{
+	struct Case
+	{
+		const char *name;
+		Bytes stream;
+		Bytes expected;
+	};
+
+	Bytes copy128(129);
+	copy128[0] = 0x7F;
+	for (int i = 1; i <= 128; i++)
+	{
+		copy128[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 3);
+	}
+
+	const Case cases[] = {
+		{ "0x80 repeats once", { 0x80, 0x07 }, { 0x07 } },
+		{ "0xFF repeats 128 times", { 0xFF, 0x07 }, Bytes(128, 0x07) },
+		{ "0x00 copies one byte", { 0x00, 0x41 }, { 0x41 } },
+		{ "0x7F copies 128 bytes", copy128, Bytes(copy128.begin() + 1, copy128.end()) },
+		{ "chunks in sequence", { 0x81, 0x09, 0x01, 0x0A, 0x0B }, { 0x09, 0x09, 0x0A, 0x0B } },
+	};
+
+	for (const Case &c : cases)
+	{
+		Bytes out(c.expected.size(), 0xCC);
+		ASSERT_TRUE(decodeRLE(c.stream, static_cast<int>(c.expected.size()), out)) << c.name;
+		EXPECT_EQ(c.expected, out) << c.name;
+	}
+}
+
+TEST(CompressionTest, RLERoundTripsAndStopsAtStopCount)
+{
+	std::mt19937 rng(10);
+	Bytes data;
+	while (data.size() < 50000)
+	{
+		const int run = std::uniform_int_distribution<int>(1, 300)(rng);
+		const bool repeat = (rng() & 1) != 0;
+		const uint8_t value = static_cast<uint8_t>(rng());
+		for (int i = 0; i < run; i++)
+		{
+			data.push_back(repeat ? value : static_cast<uint8_t>(rng()));
+		}
+	}
+
+	const Bytes stream = TestKit::CompressionEncoder::encodeRLE(data);
+	Bytes out(data.size(), 0xCC);
+	ASSERT_TRUE(decodeRLE(stream, static_cast<int>(data.size()), out));
+	EXPECT_EQ(data, out);
+
+	// The last chunk may run past stopCount, never past the output; stopCount 0 reads nothing.
+	const Bytes run = { 0xFF, 0x05, 0x80, 0x06 };
+	Bytes partial(200, 0xCC);
+	ASSERT_TRUE(decodeRLE(run, 10, partial));
+	EXPECT_EQ(Bytes(128, 0x05), Bytes(partial.begin(), partial.begin() + 128));
+	EXPECT_EQ(0xCC, partial[128]);
+
+	Bytes untouched(4, 0xCC);
+	EXPECT_TRUE(Compression::decodeRLE(nullptr, 0, 0, Span<uint8_t>(untouched.data(), 4)));
+	EXPECT_EQ(Bytes(4, 0xCC), untouched);
+}
+
+TEST(CompressionTest, RLERejectsShortInputAndOverflow)
+{
+	struct Case
+	{
+		const char *name;
+		Bytes stream;
+		int outputCount;
+		const char *message;
+	};
+
+	const Case cases[] = {
+		{ "no input", {}, 4, "RLE input ends" },
+		{ "run without its value", { 0x85 }, 8, "past the end of the input" },
+		{ "copy cut short", { 0x05, 1, 2, 3 }, 8, "past the end of the input" },
+		{ "run overflows", { 0x85, 0x01 }, 5, "overflows the output" },
+		{ "copy overflows", { 0x03, 1, 2, 3, 4 }, 3, "overflows the output" },
+	};
+
+	for (const Case &c : cases)
+	{
+		Bytes out(static_cast<size_t>(c.outputCount + 4), 0xCC);
+		bool result = true;
+		const std::string errors = captureErrors([&]()
+		{
+			result = Compression::decodeRLE(c.stream.data(), static_cast<int>(c.stream.size()), c.outputCount, Span<uint8_t>(out.data(), c.outputCount));
+		});
+
+		EXPECT_FALSE(result) << c.name;
+		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.name << ": " << errors;
+		EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end())) << c.name;
+	}
+}
