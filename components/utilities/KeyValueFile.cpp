@@ -20,9 +20,14 @@ bool KeyValueFile::init(const char *filename)
 		return false;
 	}
 
+	const std::string text = File::readAllText(filename);
+	return this->initFromText(text, filename);
+}
+
+bool KeyValueFile::initFromText(const std::string &text, const char *filename)
+{
 	this->sections.clear();
 
-	const std::string text = File::readAllText(filename);
 	const Buffer<std::string_view> lines = StringView::split(text, '\n');
 	KeyValueFileSection *section = nullptr;
 

@@ -22,6 +22,9 @@ public:
 	// it are kept.
 	bool init(const char *filename);
 
+	// The same parse over text already in memory; the name stands for the file in messages.
+	bool initFromText(const std::string &text, const char *filename);
+
 	// The section with exactly this name, or null with a warning.
 	const KeyValueFileSection *findSection(const std::string &name) const;
 

@@ -73,6 +73,12 @@ namespace String
 	template<typename... Args>
 	std::string format(const char *formatText, Args... args)
 	{
+		// The format is always interpreted, also with no arguments ("100%%" gives "100%").
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#endif
 		const int length = std::snprintf(nullptr, 0, formatText, args...);
 		if (length < 0)
 		{
@@ -81,6 +87,9 @@ namespace String
 
 		std::string text(static_cast<size_t>(length) + 1, '\0');
 		std::snprintf(text.data(), text.size(), formatText, args...);
+#if defined(__clang__) || defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 		text.resize(static_cast<size_t>(length));
 		return text;
 	}

@@ -15,6 +15,12 @@ bool TextLinesFile::init(const char *filename)
 	}
 
 	const std::string text = File::readAllText(filename);
+	this->initFromText(text);
+	return true;
+}
+
+void TextLinesFile::initFromText(const std::string &text)
+{
 	this->lines.clear();
 
 	for (const std::string_view rawLine : StringView::split(text, '\n'))
@@ -27,8 +33,6 @@ bool TextLinesFile::init(const char *filename)
 
 		this->lines.emplace_back(line);
 	}
-
-	return true;
 }
 
 int TextLinesFile::getLineCount() const

@@ -14,6 +14,9 @@ public:
 	// False with an error when the file is missing; the lines held before are then kept.
 	bool init(const char *filename);
 
+	// The same over text already in memory.
+	void initFromText(const std::string &text);
+
 	int getLineCount() const;
 	const std::string &getLine(int index) const;
 };

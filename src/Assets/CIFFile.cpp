@@ -17,8 +17,6 @@
 
 namespace
 {
-	constexpr int HEADER_SIZE = 12;
-
 	struct RawCifOverride
 	{
 		const char *name;

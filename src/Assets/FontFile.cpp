@@ -56,7 +56,7 @@ bool FontFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	}
 
 	const int needed = ROWS_OFFSET + (2 * height * STORED_GLYPH_COUNT);
-	if ((height > 0) && (bytes.getCount() < needed))
+	if (bytes.getCount() < needed)
 	{
 		DebugLogErrorFormat("\"%s\" has %d bytes, needs %d for glyphs %d rows high.", filename, bytes.getCount(), needed, height);
 		return false;

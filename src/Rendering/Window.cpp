@@ -22,7 +22,7 @@ namespace
 		return static_cast<int>(std::clamp(std::trunc(value), minValue, maxValue));
 	}
 
-	[[noreturn]] void crashUnhandledWindowMode(const char *file, int line, int value)
+	[[noreturn]] void crashUnhandledReturn(const char *file, int line, int value)
 	{
 		Debug::failMessageAssertion(file, line, "Unhandled return: " + std::to_string(value));
 	}
@@ -38,7 +38,7 @@ namespace
 		case 2:
 			return SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALLOW_HIGHDPI;
 		default:
-			crashUnhandledWindowMode(__FILE__, __LINE__, windowMode);
+			crashUnhandledReturn(__FILE__, __LINE__, windowMode);
 		}
 	}
 }
@@ -180,7 +180,7 @@ double Window::makeLetterboxAspectRatio(int letterboxMode, const Int2 &pixelDims
 	case 2:
 		return static_cast<double>(pixelDims.x) / static_cast<double>(pixelDims.y);
 	default:
-		crashUnhandledWindowMode(__FILE__, __LINE__, letterboxMode);
+		crashUnhandledReturn(__FILE__, __LINE__, letterboxMode);
 	}
 }
 

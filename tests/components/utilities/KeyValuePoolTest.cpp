@@ -137,17 +137,21 @@ TEST(KeyValuePool, RandomUseMatchesAMap)
 	int modelNextKey = 0;
 	int nextValue = 0;
 
-	auto randomKnownKey = [&]() -> int
+	// Any key in (or just outside) the range handed out; mostly a live one, by drawing again a few times.
+	auto randomKey = [&]()
 	{
-		// Mostly live keys, sometimes anything in (or just outside) the range handed out.
-		if (!model.empty() && ((random() % 4) != 0))
+		const bool preferLive = (random() % 10) != 0;
+		int key = -1;
+		for (int attempt = 0; attempt < 8; attempt++)
 		{
-			auto it = model.begin();
-			std::advance(it, random() % std::min<size_t>(model.size(), 64));
-			return ((random() % 2) == 0) ? it->first : std::prev(model.end(), 1 + (random() % std::min<size_t>(model.size(), 64)))->first;
+			key = static_cast<int>(random() % (modelNextKey + 2)) - 1;
+			if (!preferLive || (model.find(key) != model.end()))
+			{
+				break;
+			}
 		}
 
-		return static_cast<int>(random() % (modelNextKey + 2)) - 1;
+		return key;
 	};
 
 	auto checkEverything = [&]()
@@ -181,16 +185,19 @@ TEST(KeyValuePool, RandomUseMatchesAMap)
 		}
 	};
 
-	// Phases that lean towards growing or shrinking, so the pool passes through empty and large sizes.
-	const int phaseAllocPercent[] = { 80, 35, 60, 20, 70, 50 };
+	// Phases that lean towards growing or shrinking (what isn't an alloc is half frees, half gets), so the pool
+	// passes through small and large sizes.
+	const int phaseAllocPercent[] = { 70, 20, 50, 15, 60, 20 };
 	const int operationCount = 100000;
 	int badFreeCount = 0;
+	int clearCount = 0;
+	int maxLiveCount = 0;
 	for (int op = 0; op < operationCount; op++)
 	{
 		const int allocPercent = phaseAllocPercent[(op * 6) / operationCount];
-		const int roll = static_cast<int>(random() % 100);
+		const int roll = static_cast<int>(random() % 1000);
 
-		if (roll < allocPercent)
+		if (roll < (allocPercent * 10))
 		{
 			int expectedKey;
 			if (modelFreed.empty())
@@ -211,9 +218,17 @@ TEST(KeyValuePool, RandomUseMatchesAMap)
 			model[key] = nextValue;
 			nextValue++;
 		}
-		else if (roll < 97)
+		else if ((roll == 999) && ((random() % 32) == 0))
 		{
-			const int key = randomKnownKey();
+			pool.clear();
+			model.clear();
+			modelFreed.clear();
+			modelNextKey = 0;
+			clearCount++;
+		}
+		else if ((roll % 2) == 0)
+		{
+			const int key = randomKey();
 			if (model.find(key) != model.end())
 			{
 				pool.free(key);
@@ -229,9 +244,9 @@ TEST(KeyValuePool, RandomUseMatchesAMap)
 
 			ASSERT_EQ(pool.tryGet(key), nullptr) << "op " << op;
 		}
-		else if (roll < 99)
+		else
 		{
-			const int key = randomKnownKey();
+			const int key = randomKey();
 			const auto it = model.find(key);
 			const Tracked *stored = pool.tryGet(key);
 			if (it == model.end())
@@ -245,22 +260,18 @@ TEST(KeyValuePool, RandomUseMatchesAMap)
 				ASSERT_EQ(&pool.get(key), stored) << "op " << op;
 			}
 		}
-		else if ((random() % 200) == 0)
-		{
-			pool.clear();
-			model.clear();
-			modelFreed.clear();
-			modelNextKey = 0;
-		}
 
 		ASSERT_EQ(pool.getCount(), static_cast<int>(model.size())) << "op " << op;
 		if ((op % 500) == 0)
 		{
-			checkEverything();
+			ASSERT_NO_FATAL_FAILURE(checkEverything()) << "op " << op;
 		}
+
+		maxLiveCount = std::max(maxLiveCount, pool.getCount());
 	}
 
-	checkEverything();
-	EXPECT_GT(modelNextKey, 1000); // The run reached a sizeable pool.
-	EXPECT_GT(badFreeCount, 100);
+	ASSERT_NO_FATAL_FAILURE(checkEverything());
+	EXPECT_GT(maxLiveCount, 1000); // The run reached a sizeable pool...
+	EXPECT_GT(badFreeCount, 100); // ...freed bad keys...
+	EXPECT_GT(clearCount, 0); // ...and started over.
 }

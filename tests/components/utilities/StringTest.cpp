@@ -175,6 +175,7 @@ TEST(String, Format)
 {
 	EXPECT_EQ(String::format("%d-%s", 7, "x"), "7-x");
 	EXPECT_EQ(String::format("plain"), "plain");
+	EXPECT_EQ(String::format("100%%"), "100%");
 	EXPECT_EQ(String::format("%s|%d|%d", "a", -1, 2), "a|-1|2");
 	EXPECT_EQ(String::format("%.2f", 0.125), "0.12");
 

@@ -90,9 +90,15 @@ TEST(FontFileTest, RowsAreFoundByOffset)
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: \"FONT_S.DAT\" has 664 bytes, needs 665")) << errors;
 
+	// Even a font of no rows has the 95 bytes before them.
+	const Bytes flat(94, 0);
+	const std::string flatErrors = captureErrors([&]() { result = font.initFromBytes("FLAT.DAT", TestKit::asByteSpan(flat)); });
+	EXPECT_FALSE(result);
+	EXPECT_NE(std::string::npos, flatErrors.find("Error: \"FLAT.DAT\" has 94 bytes, needs 95")) << flatErrors;
+
 	const std::string empty = captureErrors([&]() { result = font.initFromBytes("EMPTY.DAT", Span<const std::byte>()); });
 	EXPECT_FALSE(result);
-	EXPECT_NE(std::string::npos, empty.find("Error: ")) << empty;
+	EXPECT_NE(std::string::npos, empty.find("Error: \"EMPTY.DAT\" is empty.")) << empty;
 }
 
 TEST(FontFileTest, HeightsZeroAndSixteen)

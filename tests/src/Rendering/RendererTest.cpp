@@ -184,8 +184,10 @@ TEST_F(RendererFixture, TheProgramsMissingBackendsFailLikeABackendThatCantStart)
 		{ RenderBackendType::Sdl2DSoft3D, "Error: Couldn't init render backend 1 context.\n" },
 	};
 
-	for (const auto &[type, expectedLog] : cases)
+	for (const auto &pair : cases)
 	{
+		const RenderBackendType type = pair.first;
+		const std::string &expectedLog = pair.second;
 		Renderer programRenderer;
 		bool success = true;
 		const std::string log = captureStderr([&]()

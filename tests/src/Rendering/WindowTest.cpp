@@ -9,11 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-#define GREYVAULT_HAS_LSAN_INTERFACE
+// The leak checker runs with AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define GREYVAULT_LEAK_CHECKER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GREYVAULT_LEAK_CHECKER
 #endif
+#endif
+
+#ifdef GREYVAULT_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include "SDL.h"
@@ -168,14 +174,14 @@ namespace
 	public:
 		ScopedSystemLibraryAllocations()
 		{
-#if defined(GREYVAULT_HAS_LSAN_INTERFACE) && (defined(__SANITIZE_ADDRESS__) || defined(__clang__))
+#ifdef GREYVAULT_LEAK_CHECKER
 			__lsan_disable();
 #endif
 		}
 
 		~ScopedSystemLibraryAllocations()
 		{
-#if defined(GREYVAULT_HAS_LSAN_INTERFACE) && (defined(__SANITIZE_ADDRESS__) || defined(__clang__))
+#ifdef GREYVAULT_LEAK_CHECKER
 			__lsan_enable();
 #endif
 		}
@@ -220,6 +226,15 @@ TEST(WindowDeathTest, UnknownLetterboxModeIsFatal)
 {
 	Debug::setMessageBoxEnabled(false);
 	EXPECT_EXIT(Window::makeLetterboxAspectRatio(3, Int2(640, 480)), testing::ExitedWithCode(1), "Assertion failed: Unhandled return: 3\n");
+}
+
+TEST(WindowDeathTest, UnknownWindowModeIsFatal)
+{
+	Debug::setMessageBoxEnabled(false);
+	FakeDisplay display;
+	Window window(display.makeHost());
+	EXPECT_EXIT(window.init(320, 200, 3, 0, false, RenderBackendType::Sdl2DSoft3D), testing::ExitedWithCode(1),
+		"Assertion failed: Unhandled return: 3\n");
 }
 
 TEST(Window, NativeToOriginal)
@@ -461,8 +476,15 @@ TEST(Window, UnderXvfb)
 		GTEST_SKIP() << "Xvfb is not installed.";
 	}
 
-	// A display number unlikely to be taken by parallel test processes.
-	const int displayNumber = 90 + (static_cast<int>(getpid()) % 400);
+	// A display number no other server holds, starting from one unlikely to be taken by parallel test processes.
+	int displayNumber = 90 + (static_cast<int>(getpid()) % 400);
+	struct stat existing;
+	while ((stat(("/tmp/.X" + std::to_string(displayNumber) + "-lock").c_str(), &existing) == 0) ||
+		(stat(("/tmp/.X11-unix/X" + std::to_string(displayNumber)).c_str(), &existing) == 0))
+	{
+		displayNumber++;
+	}
+
 	const std::string displayName = ":" + std::to_string(displayNumber);
 	const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
 	char arg0[] = "Xvfb";
