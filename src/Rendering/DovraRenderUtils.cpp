@@ -3,6 +3,7 @@
 
 #include "DovraRenderUtils.h"
 #include "FogState.h"
+#include "Assets/ExeData.h"
 
 #include "debug/Debug.h"
 
@@ -91,16 +92,16 @@ namespace
 }
 
 void DovraRenderUtils::populateFogTexture(const FogState &fogState, Span<const uint16_t> fogTxt, const Buffer<uint8_t> &fogLgt,
-	Span<const int16_t> cosineTable, Span<const int16_t> fogTxtSampleHelper, Span2D<uint8_t> outPixels)
+	const ExeData &exeData, Span2D<uint8_t> outPixels)
 {
 	DebugAssert(fogLgt.isValid());
 	DebugAssert(outPixels.getWidth() == DovraRenderUtils::FOG_WIDTH);
 	DebugAssert(outPixels.getHeight() == DovraRenderUtils::FOG_HEIGHT);
 	DebugAssert(fogTxt.getCount() >= DovraRenderUtils::FOG_TXT_SAMPLE_COUNT);
-	DebugAssert(cosineTable.getCount() == DovraRenderUtils::COSINE_TABLE_COUNT);
-	DebugAssert(fogTxtSampleHelper.getCount() == DovraRenderUtils::FOG_TXT_SAMPLE_HELPER_COUNT);
 	DebugAssert(fogState.directionIndex <= 511);
 	uint8_t *dstTexels = outPixels.begin();
+	const auto &cosineTable = exeData.math.cosineTable;
+	const auto &fogTxtSampleHelper = exeData.weather.fogTxtSampleHelper;
 
 	const int32_t a = cosineTable[511 - fogState.directionIndex];
 	const int32_t b = cosineTable[639 - fogState.directionIndex];

@@ -1,10 +1,12 @@
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 
+#include "Assets/ExeData.h"
 #include "Rendering/DovraRenderUtils.h"
 #include "Rendering/FogState.h"
 
@@ -26,23 +28,22 @@ namespace
 		FogState state;
 		std::vector<uint16_t> fogTxt = std::vector<uint16_t>(DovraRenderUtils::FOG_TXT_SAMPLE_COUNT, 0x4000);
 		Buffer<uint8_t> fogLgt = Buffer<uint8_t>(13 * 256);
-		std::vector<int16_t> cosineTable = std::vector<int16_t>(DovraRenderUtils::COSINE_TABLE_COUNT, 0);
-		std::vector<int16_t> sampleHelper = std::vector<int16_t>(DovraRenderUtils::FOG_TXT_SAMPLE_HELPER_COUNT, 0);
+		std::shared_ptr<ExeData> exeData = std::make_shared<ExeData>(); // Large; shared by copies.
 
 		// The view direction's two table entries for the current direction index.
 		void setDirection(int16_t a, int16_t b)
 		{
-			this->cosineTable[static_cast<size_t>(511 - this->state.directionIndex)] = a;
-			this->cosineTable[static_cast<size_t>(639 - this->state.directionIndex)] = b;
+			this->exeData->math.cosineTable[static_cast<size_t>(511 - this->state.directionIndex)] = a;
+			this->exeData->math.cosineTable[static_cast<size_t>(639 - this->state.directionIndex)] = b;
 		}
 
 		void setCorners(const std::array<Corner, 4> &corners)
 		{
 			for (size_t i = 0; i < 4; i++)
 			{
-				this->sampleHelper[i * 6] = corners[i].x;
-				this->sampleHelper[(i * 6) + 1] = corners[i].y;
-				this->sampleHelper[(i * 6) + 2] = corners[i].z;
+				this->exeData->weather.fogTxtSampleHelper[i * 6] = corners[i].x;
+				this->exeData->weather.fogTxtSampleHelper[(i * 6) + 1] = corners[i].y;
+				this->exeData->weather.fogTxtSampleHelper[(i * 6) + 2] = corners[i].z;
 			}
 		}
 
@@ -56,9 +57,7 @@ namespace
 			Buffer2D<uint8_t> texels(FOG_WIDTH, FOG_HEIGHT);
 			texels.fill(prefill);
 			DovraRenderUtils::populateFogTexture(this->state, Span<const uint16_t>(this->fogTxt.data(), static_cast<int>(this->fogTxt.size())),
-				this->fogLgt, Span<const int16_t>(this->cosineTable.data(), static_cast<int>(this->cosineTable.size())),
-				Span<const int16_t>(this->sampleHelper.data(), static_cast<int>(this->sampleHelper.size())),
-				Span2D<uint8_t>(texels.begin(), FOG_WIDTH, FOG_HEIGHT));
+				this->fogLgt, *this->exeData, Span2D<uint8_t>(texels.begin(), FOG_WIDTH, FOG_HEIGHT));
 			return texels;
 		}
 	};
@@ -214,9 +213,9 @@ TEST(DovraRenderUtilsFogTest, WritesEveryTexelTheSameWay)
 		inputs.fogTxt[i] = static_cast<uint16_t>((i * 40503u) ^ (i >> 3));
 	}
 
-	for (size_t i = 0; i < inputs.cosineTable.size(); i++)
+	for (size_t i = 0; i < inputs.exeData->math.cosineTable.size(); i++)
 	{
-		inputs.cosineTable[i] = static_cast<int16_t>((i * 2654435761u) >> 16);
+		inputs.exeData->math.cosineTable[i] = static_cast<int16_t>((i * 2654435761u) >> 16);
 	}
 
 	inputs.setCorners({ Corner { -300, 200, 400 }, Corner { 300, 180, 410 }, Corner { -250, -60, 90 }, Corner { 260, -40, 100 } });
@@ -230,21 +229,20 @@ TEST(DovraRenderUtilsFogTest, BadOutputsAreFatal)
 	Debug::setMessageBoxEnabled(false);
 	const FogInputs inputs = makeFlatInputs();
 	const Span<const uint16_t> fogTxt(inputs.fogTxt.data(), static_cast<int>(inputs.fogTxt.size()));
-	const Span<const int16_t> cosineTable(inputs.cosineTable.data(), static_cast<int>(inputs.cosineTable.size()));
-	const Span<const int16_t> helper(inputs.sampleHelper.data(), static_cast<int>(inputs.sampleHelper.size()));
+	const ExeData &exeData = *inputs.exeData;
 	Buffer2D<uint8_t> texels(FOG_WIDTH + 1, FOG_HEIGHT + 1);
 
-	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, inputs.fogLgt, cosineTable, helper,
+	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, inputs.fogLgt, exeData,
 		Span2D<uint8_t>(texels.begin(), FOG_WIDTH + 1, FOG_HEIGHT)), testing::ExitedWithCode(1),
 		"Assertion failed: outPixels\\.getWidth\\(\\) == DovraRenderUtils::FOG_WIDTH");
-	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, inputs.fogLgt, cosineTable, helper,
+	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, inputs.fogLgt, exeData,
 		Span2D<uint8_t>(texels.begin(), FOG_WIDTH, FOG_HEIGHT + 1)), testing::ExitedWithCode(1),
 		"Assertion failed: outPixels\\.getHeight\\(\\) == DovraRenderUtils::FOG_HEIGHT");
-	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, inputs.fogLgt, cosineTable, helper,
+	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, inputs.fogLgt, exeData,
 		Span2D<uint8_t>(texels.begin(), FOG_WIDTH, FOG_HEIGHT, 1, 0, FOG_WIDTH - 1, FOG_HEIGHT)), testing::ExitedWithCode(1),
 		"Assertion failed: this->isContiguous");
 
 	const Buffer<uint8_t> unloaded;
-	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, unloaded, cosineTable, helper,
+	EXPECT_EXIT(DovraRenderUtils::populateFogTexture(inputs.state, fogTxt, unloaded, exeData,
 		Span2D<uint8_t>(texels.begin(), FOG_WIDTH, FOG_HEIGHT)), testing::ExitedWithCode(1), "Assertion failed: fogLgt\\.isValid\\(\\)");
 }
