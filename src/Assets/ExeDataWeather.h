@@ -1,0 +1,33 @@
+#ifndef EXE_DATA_WEATHER_H
+#define EXE_DATA_WEATHER_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ExeFieldValue.h"
+#include "ExeKeyInfo.h"
+
+#include "utilities/Span.h"
+
+class KeyValueFile;
+
+// The "Weather" section of the exe-strings file; each field is named after its key.
+struct ExeDataWeather
+{
+	static constexpr char SECTION_NAME[] = "Weather";
+
+	std::array<int16_t, 24> fogTxtSampleHelper {};
+	std::array<uint8_t, 3> thunderstormFlashColors {};
+
+	// False (with a warning, nothing read) when the file has no "Weather" section.
+	bool init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile);
+
+	static ExeSectionInfo getInfo();
+
+	// The key's field in the common shape; false for a key this section doesn't have.
+	bool tryDescribe(const std::string &key, ExeFieldValue *outValue) const;
+};
+
+#endif
