@@ -7,7 +7,9 @@
 #include "SyntheticInstallation.h"
 
 #include "Assets/ExeData.h"
+#include "Utilities/Platform.h"
 #include "utilities/KeyValueFile.h"
+#include "vfs/Manager.h"
 
 namespace TestKit
 {
@@ -258,6 +260,39 @@ namespace TestKit
 			return false;
 		}
 
+		return true;
+	}
+
+	MountedInstallation::MountedInstallation()
+	{
+		this->host = PlatformHost::makeSystem();
+		const std::string basePath = SyntheticInstallation::getEngineBasePath();
+		this->host.getBasePath = [basePath]() -> std::optional<std::string> { return basePath; };
+		Platform::setHost(&this->host);
+	}
+
+	MountedInstallation::~MountedInstallation()
+	{
+		VFS::Manager::get().clear();
+		Platform::setHost(nullptr);
+	}
+
+	const std::string &MountedInstallation::getPath() const
+	{
+		return this->folder.getPath();
+	}
+
+	bool MountedInstallation::mount(SyntheticInstallation &installation, bool withExecutable, bool floppyVersion, std::string *outError)
+	{
+		const std::string &path = this->folder.getPath();
+		const bool written = withExecutable ? installation.write(path, floppyVersion, outError) : installation.writeArchive(path, outError);
+		if (!written)
+		{
+			return false;
+		}
+
+		VFS::Manager::get().clear();
+		VFS::Manager::get().initialize(std::string(path));
 		return true;
 	}
 } // namespace TestKit

@@ -11,12 +11,14 @@
 #include "BinaryAssetWriter.h"
 #include "ExeImageBuilder.h"
 #include "ImgWriter.h"
+#include "TempDirectory.h"
 #include "TextAssetWriter.h"
 
 #include "Assets/DovraArtifactTavernText.h"
 #include "Assets/DovraProvinceData.h"
 #include "Assets/DovraTradeText.h"
 #include "Assets/SpellsGEntry.h"
+#include "Utilities/PlatformHost.h"
 
 namespace TestKit
 {
@@ -67,6 +69,27 @@ namespace TestKit
 
 		// Only "GLOBAL.BSA" with the files, for what needs no executable.
 		bool writeArchive(const std::string &folder, std::string *outError) const;
+	};
+
+	// A synthetic installation in a temporary folder as the running program sees it: the folder is the
+	// virtual file system's game folder and the program's base folder is the source tree (for data/exe).
+	// Both are undone on destruction.
+	class MountedInstallation
+	{
+	private:
+		TempDirectory folder;
+		PlatformHost host;
+	public:
+		MountedInstallation();
+		MountedInstallation(const MountedInstallation&) = delete;
+		~MountedInstallation();
+
+		MountedInstallation &operator=(const MountedInstallation&) = delete;
+
+		const std::string &getPath() const;
+
+		// Writes the installation (with the executable, or only the archive) and mounts it.
+		bool mount(SyntheticInstallation &installation, bool withExecutable, bool floppyVersion, std::string *outError);
 	};
 } // namespace TestKit
 
