@@ -23,6 +23,7 @@ private:
 	SpellsG spellsG;
 	std::array<WorldMapMask, WorldMapMask::COUNT> worldMapMasks;
 	WorldMapTerrain worldMapTerrain;
+
 public:
 	static constexpr char CLASSES_DAT_FILENAME[] = "CLASSES.DAT";
 	static constexpr char SPELLS_G_FILENAME[] = "SPELLSG.65";

@@ -1,5 +1,5 @@
-#include "ByteReader.h"
 #include "CityDataFile.h"
+#include "ByteReader.h"
 
 #include "debug/Debug.h"
 #include "utilities/Buffer.h"

@@ -16,9 +16,10 @@ public:
 	static constexpr int NAME_SIZE = 20;
 	static constexpr int LOCATION_SIZE = 25;
 	static constexpr int PROVINCE_SIZE = 28 + (DovraProvinceData::LOCATION_COUNT * LOCATION_SIZE); // 1228.
-	static constexpr int FILE_SIZE = PROVINCE_COUNT * PROVINCE_SIZE; // 11052.
+	static constexpr int FILE_SIZE = PROVINCE_COUNT * PROVINCE_SIZE;                               // 11052.
 private:
 	std::array<DovraProvinceData, PROVINCE_COUNT> provinces;
+
 public:
 	// Reads the file through the virtual file system. False with an error line naming the file when it
 	// can't be read or is too short; the provinces are then left as they were.

@@ -11,6 +11,6 @@ namespace DovraPortraitUtils
 
 	// The body picture (.IMG), e.g. "CHARBK03.IMG" (male) or "CHRBKF07.IMG" (female).
 	std::string getBody(bool isMale, int raceID);
-}
+} // namespace DovraPortraitUtils
 
 #endif

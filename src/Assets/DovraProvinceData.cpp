@@ -5,8 +5,7 @@
 namespace
 {
 	// Shared by the const and the mutable lookup.
-	template<typename ProvinceType>
-	auto &getLocation(ProvinceType &province, int locationID)
+	template <typename ProvinceType> auto &getLocation(ProvinceType &province, int locationID)
 	{
 		if (locationID >= DovraProvinceData::LOCATION_COUNT)
 		{

@@ -100,8 +100,9 @@ void DovraTemplateDat::initFromText(std::string_view text)
 
 		auto holdsKey = [key, letter](const std::vector<DovraTemplateDatEntry> &list)
 		{
-			return std::any_of(list.begin(), list.end(), [key, letter](const DovraTemplateDatEntry &entry)
-				{ return (entry.key == key) && ((letter == -1) || (entry.letter == letter)); });
+			return std::any_of(list.begin(), list.end(),
+			                   [key, letter](const DovraTemplateDatEntry &entry)
+			                   { return (entry.key == key) && ((letter == -1) || (entry.letter == letter)); });
 		};
 
 		auto listIter = std::find_if_not(this->entryLists.begin(), this->entryLists.end(), holdsKey);
@@ -173,8 +174,9 @@ void DovraTemplateDat::initFromText(std::string_view text)
 	// Sorted by key, then by letter; both compare as signed values, so an unlettered key comes first.
 	for (std::vector<DovraTemplateDatEntry> &list : this->entryLists)
 	{
-		std::stable_sort(list.begin(), list.end(), [](const DovraTemplateDatEntry &a, const DovraTemplateDatEntry &b)
-			{ return (a.key != b.key) ? (a.key < b.key) : (a.letter < b.letter); });
+		std::stable_sort(list.begin(), list.end(),
+		                 [](const DovraTemplateDatEntry &a, const DovraTemplateDatEntry &b)
+		                 { return (a.key != b.key) ? (a.key < b.key) : (a.letter < b.letter); });
 	}
 }
 
@@ -186,8 +188,8 @@ const DovraTemplateDatEntry &DovraTemplateDat::getEntry(int key) const
 	}
 
 	const std::vector<DovraTemplateDatEntry> &list = this->entryLists.front();
-	const auto iter = std::lower_bound(list.begin(), list.end(), key,
-		[](const DovraTemplateDatEntry &entry, int value) { return entry.key < value; });
+	const auto iter =
+	    std::lower_bound(list.begin(), list.end(), key, [](const DovraTemplateDatEntry &entry, int value) { return entry.key < value; });
 	if ((iter == list.end()) || (iter->key != key))
 	{
 		DebugCrashFormat("No TEMPLATE.DAT entry for \"%d\".", key);

@@ -12,6 +12,7 @@ class DovraTemplateDat
 {
 private:
 	std::vector<std::vector<DovraTemplateDatEntry>> entryLists;
+
 public:
 	// Reads the file through the virtual file system as a stream. False with an error line when it can't
 	// be opened.

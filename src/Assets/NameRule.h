@@ -3,9 +3,9 @@
 
 enum class NameRuleType
 {
-	RandomChunk, // A random entry of chunk list chunkIndex.
-	Literal, // The text.
-	ChanceChunk, // With chance percent, a random entry of chunk list chunkIndex.
+	RandomChunk,    // A random entry of chunk list chunkIndex.
+	Literal,        // The text.
+	ChanceChunk,    // With chance percent, a random entry of chunk list chunkIndex.
 	ChanceChunkText // With chance percent, a random entry of chunk list chunkIndex followed by the text.
 };
 
@@ -13,9 +13,9 @@ enum class NameRuleType
 struct NameRule
 {
 	NameRuleType type;
-	int chunkIndex; // -1 for a literal.
+	int chunkIndex;   // -1 for a literal.
 	const char *text; // Null for the steps without text.
-	int chance; // Percent; -1 for the steps without a chance.
+	int chance;       // Percent; -1 for the steps without a chance.
 };
 
 #endif

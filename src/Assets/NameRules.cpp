@@ -55,12 +55,14 @@ namespace
 		Span<const NameRule> male, female;
 	};
 
-	template<size_t MaleCount, size_t FemaleCount>
+	template <size_t MaleCount, size_t FemaleCount>
 	Recipes makeRecipes(const NameRule (&male)[MaleCount], const NameRule (&female)[FemaleCount])
 	{
-		return Recipes { Span<const NameRule>(male, static_cast<int>(MaleCount)), Span<const NameRule>(female, static_cast<int>(FemaleCount)) };
+		return Recipes { Span<const NameRule>(male, static_cast<int>(MaleCount)),
+			             Span<const NameRule>(female, static_cast<int>(FemaleCount)) };
 	}
 
+	// clang-format off
 	const Recipes NameRulesByRace[NameRules::RACE_COUNT] = {
 		makeRecipes(NameRules_Race0_Male, NameRules_Race0_Female),
 		makeRecipes(NameRules_Race1_Male, NameRules_Race1_Female),
@@ -87,6 +89,7 @@ namespace
 		makeRecipes(NameRules_Race22, NameRules_Race22),
 		makeRecipes(NameRules_Race23, NameRules_Race23)
 	};
+	// clang-format on
 } // namespace
 
 Span<const NameRule> NameRules::get(int raceID, bool isMale)

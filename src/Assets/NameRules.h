@@ -16,6 +16,6 @@ namespace NameRules
 
 	// A race ID outside 0 to 23 fails the index assertion.
 	Span<const NameRule> get(int raceID, bool isMale);
-}
+} // namespace NameRules
 
 #endif

@@ -1,5 +1,5 @@
-#include "ByteReader.h"
 #include "SpellsG.h"
+#include "ByteReader.h"
 
 #include "debug/Debug.h"
 

@@ -1,5 +1,5 @@
-#include "NameRules.h"
 #include "TextAssetLibrary.h"
+#include "NameRules.h"
 
 #include "Math/DovraRandom.h"
 #include "debug/Debug.h"
@@ -36,7 +36,7 @@ bool TextAssetLibrary::initArtifactText()
 {
 	bool success = true;
 	const std::pair<const char *, TextAssetParser::ArtifactTexts *> files[] = { { ARTIFACT_TEXT_1_FILENAME, &this->artifactTavernText1 },
-		{ ARTIFACT_TEXT_2_FILENAME, &this->artifactTavernText2 } };
+		                                                                        { ARTIFACT_TEXT_2_FILENAME, &this->artifactTavernText2 } };
 
 	for (const auto &[filename, texts] : files)
 	{
@@ -93,8 +93,9 @@ bool TextAssetLibrary::initTradeText()
 {
 	bool success = true;
 	const std::pair<const char *, DovraTradeText *> files[] = { { EQUIP_DAT_FILENAME, &this->equipDat },
-		{ MUGUILD_DAT_FILENAME, &this->muguildDat }, { SELLING_DAT_FILENAME, &this->sellingDat },
-		{ TAVERN_DAT_FILENAME, &this->tavernDat } };
+		                                                        { MUGUILD_DAT_FILENAME, &this->muguildDat },
+		                                                        { SELLING_DAT_FILENAME, &this->sellingDat },
+		                                                        { TAVERN_DAT_FILENAME, &this->tavernDat } };
 
 	for (const auto &[filename, text] : files)
 	{

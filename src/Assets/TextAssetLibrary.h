@@ -40,6 +40,7 @@ private:
 	bool initQuestionTxt();
 	bool initSpellMakerDescriptions();
 	bool initTradeText();
+
 public:
 	static constexpr char ARTIFACT_TEXT_1_FILENAME[] = "ARTFACT1.DAT";
 	static constexpr char ARTIFACT_TEXT_2_FILENAME[] = "ARTFACT2.DAT";

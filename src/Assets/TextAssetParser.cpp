@@ -11,8 +11,7 @@ namespace
 {
 	// Strings read one after another, each ending at its NUL; stops at the count or at a string without a
 	// NUL before the end of the data. The strings read so far are handed to the callback either way.
-	template<typename Callback>
-	int readNulStrings(Span<const std::byte> bytes, int count, Callback &&callback)
+	template <typename Callback> int readNulStrings(Span<const std::byte> bytes, int count, Callback &&callback)
 	{
 		const std::string_view text = TextAssetParser::asText(bytes);
 		size_t offset = 0;
@@ -54,7 +53,7 @@ namespace
 
 std::string_view TextAssetParser::asText(Span<const std::byte> bytes)
 {
-	return std::string_view(reinterpret_cast<const char*>(bytes.begin()), static_cast<size_t>(bytes.getCount()));
+	return std::string_view(reinterpret_cast<const char *>(bytes.begin()), static_cast<size_t>(bytes.getCount()));
 }
 
 std::vector<std::string_view> TextAssetParser::splitLines(std::string_view text)
@@ -113,7 +112,8 @@ bool TextAssetParser::parseArtifactText(const char *filename, Span<const std::by
 	constexpr int TEXT_COUNT = static_cast<int>(std::tuple_size_v<DovraArtifactTavernText>);
 	constexpr int STRING_COUNT = ARTIFACT_COUNT * TEXT_COUNT;
 	const int read = readNulStrings(bytes, STRING_COUNT,
-		[outTexts](int index, std::string &&text) { (*outTexts)[index / TEXT_COUNT][index % TEXT_COUNT] = std::move(text); });
+	                                [outTexts](int index, std::string &&text)
+	                                { (*outTexts)[index / TEXT_COUNT][index % TEXT_COUNT] = std::move(text); });
 
 	if (read < STRING_COUNT)
 	{
@@ -127,8 +127,9 @@ bool TextAssetParser::parseArtifactText(const char *filename, Span<const std::by
 bool TextAssetParser::parseTradeText(const char *filename, Span<const std::byte> bytes, DovraTradeText *outText)
 {
 	constexpr int STRING_COUNT = 5 * 5 * 3;
-	const int read = readNulStrings(bytes, STRING_COUNT,
-		[outText](int index, std::string &&text) { (*outText)[index / 15][(index % 15) / 3][index % 3] = std::move(text); });
+	const int read =
+	    readNulStrings(bytes, STRING_COUNT,
+	                   [outText](int index, std::string &&text) { (*outText)[index / 15][(index % 15) / 3][index % 3] = std::move(text); });
 
 	if (read < STRING_COUNT)
 	{
@@ -205,7 +206,7 @@ bool TextAssetParser::parseNameChunks(const char *filename, Span<const std::byte
 		if (length < HEADER_SIZE)
 		{
 			DebugLogErrorFormat("\"%s\" gives name chunk %d a length of %d, shorter than its header.", filename, chunkIndex,
-				static_cast<int>(length));
+			                    static_cast<int>(length));
 			return false;
 		}
 
@@ -245,7 +246,7 @@ bool TextAssetParser::parseNameChunks(const char *filename, Span<const std::byte
 	if (static_cast<int>(outChunks->size()) < REQUIRED_CHUNK_COUNT)
 	{
 		DebugLogErrorFormat("\"%s\" holds %d name chunks; the names need %d.", filename, static_cast<int>(outChunks->size()),
-			REQUIRED_CHUNK_COUNT);
+		                    REQUIRED_CHUNK_COUNT);
 		return false;
 	}
 
@@ -360,7 +361,7 @@ void TextAssetParser::parseSpellMakerDescriptions(const char *filename, std::str
 		else
 		{
 			DebugLogErrorFormat("\"%s\": description number %d is outside 0 to %d.", filename, *pendingIndex,
-				SPELL_MAKER_DESCRIPTION_COUNT - 1);
+			                    SPELL_MAKER_DESCRIPTION_COUNT - 1);
 		}
 
 		pendingIndex.reset();

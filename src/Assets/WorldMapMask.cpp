@@ -10,22 +10,13 @@ namespace
 	};
 
 	// In mask order; each mask's bytes follow the previous one's in KORVANE.MNU.
-	constexpr ClassicRect CLASSIC_RECTS[WorldMapMask::COUNT] = {
-		{ 37, 32, 86, 57 },
-		{ 47, 53, 90, 62 },
-		{ 113, 29, 88, 53 },
-		{ 190, 31, 102, 93 },
-		{ 31, 131, 65, 52 },
-		{ 100, 118, 61, 55 },
-		{ 144, 119, 50, 57 },
-		{ 204, 116, 67, 67 },
-		{ 103, 72, 131, 84 },
-		{ 279, 188, 37, 11 }
-	};
+	constexpr ClassicRect CLASSIC_RECTS[WorldMapMask::COUNT] = { { 37, 32, 86, 57 },   { 47, 53, 90, 62 },   { 113, 29, 88, 53 },
+		                                                         { 190, 31, 102, 93 }, { 31, 131, 65, 52 },  { 100, 118, 61, 55 },
+		                                                         { 144, 119, 50, 57 }, { 204, 116, 67, 67 }, { 103, 72, 131, 84 },
+		                                                         { 279, 188, 37, 11 } };
 } // namespace
 
-WorldMapMask::WorldMapMask(std::vector<uint8_t> &&mask, const Rect &rect)
-	: mask(std::move(mask)), rect(rect)
+WorldMapMask::WorldMapMask(std::vector<uint8_t> &&mask, const Rect &rect) : mask(std::move(mask)), rect(rect)
 {
 	DebugAssert(static_cast<int>(this->mask.size()) == (WorldMapMask::getAdjustedWidth(rect.width) * rect.height));
 }
@@ -62,7 +53,7 @@ bool WorldMapMask::initAllFromBytes(const char *filename, Span<const std::byte> 
 		return false;
 	}
 
-	const uint8_t *data = reinterpret_cast<const uint8_t*>(bytes.begin());
+	const uint8_t *data = reinterpret_cast<const uint8_t *>(bytes.begin());
 	int offset = WorldMapMask::FILE_OFFSET;
 	for (int i = 0; i < WorldMapMask::COUNT; i++)
 	{

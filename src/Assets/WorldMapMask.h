@@ -19,9 +19,11 @@ public:
 
 	// Where the masks start in KORVANE.MNU; they follow each other without gaps.
 	static constexpr int FILE_OFFSET = 34773;
+
 private:
 	std::vector<uint8_t> mask;
 	Rect rect;
+
 public:
 	WorldMapMask() = default;
 	WorldMapMask(std::vector<uint8_t> &&mask, const Rect &rect);

@@ -7,8 +7,7 @@
 
 // File layout: a 12-byte image header (not read), then 320 x 200 raw bytes row by row.
 
-WorldMapTerrain::WorldMapTerrain()
-	: pixels(WorldMapTerrain::PIXEL_COUNT, 0) { }
+WorldMapTerrain::WorldMapTerrain() : pixels(WorldMapTerrain::PIXEL_COUNT, 0) {}
 
 bool WorldMapTerrain::init(const char *filename)
 {
@@ -38,7 +37,7 @@ bool WorldMapTerrain::initFromStream(const char *filename, std::istream &stream)
 
 	std::vector<uint8_t> decoded(WorldMapTerrain::PIXEL_COUNT);
 	stream.seekg(WorldMapTerrain::HEADER_SIZE, std::ios::beg);
-	stream.read(reinterpret_cast<char*>(decoded.data()), WorldMapTerrain::PIXEL_COUNT);
+	stream.read(reinterpret_cast<char *>(decoded.data()), WorldMapTerrain::PIXEL_COUNT);
 	if (stream.gcount() != WorldMapTerrain::PIXEL_COUNT)
 	{
 		DebugLogErrorFormat("Could not read the pixels of \"%s\".", filename);

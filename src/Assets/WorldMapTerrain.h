@@ -18,6 +18,7 @@ public:
 	static constexpr int HEADER_SIZE = 12; // Skipped; the pixels are stored raw after it.
 private:
 	std::vector<uint8_t> pixels;
+
 public:
 	WorldMapTerrain();
 

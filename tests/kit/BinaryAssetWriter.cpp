@@ -32,7 +32,7 @@ namespace TestKit
 	}
 
 	std::string BinaryAssetWriter::writeClassesDat(const std::array<uint8_t, 18> &classBytes,
-		const std::array<std::array<uint8_t, 3>, 66> &triples)
+	                                               const std::array<std::array<uint8_t, 3>, 66> &triples)
 	{
 		std::string bytes(classBytes.begin(), classBytes.end());
 		for (const std::array<uint8_t, 3> &triple : triples)

@@ -25,22 +25,23 @@ namespace TestKit
 
 		// The world map's ten click regions as the game lays them out (the kit's own copy).
 		static constexpr std::array<MaskRect, 10> MASK_RECTS = { { { 37, 32, 86, 57 },
-			{ 47, 53, 90, 62 },
-			{ 113, 29, 88, 53 },
-			{ 190, 31, 102, 93 },
-			{ 31, 131, 65, 52 },
-			{ 100, 118, 61, 55 },
-			{ 144, 119, 50, 57 },
-			{ 204, 116, 67, 67 },
-			{ 103, 72, 131, 84 },
-			{ 279, 188, 37, 11 } } };
+			                                                       { 47, 53, 90, 62 },
+			                                                       { 113, 29, 88, 53 },
+			                                                       { 190, 31, 102, 93 },
+			                                                       { 31, 131, 65, 52 },
+			                                                       { 100, 118, 61, 55 },
+			                                                       { 144, 119, 50, 57 },
+			                                                       { 204, 116, 67, 67 },
+			                                                       { 103, 72, 131, 84 },
+			                                                       { 279, 188, 37, 11 } } };
 		static constexpr int MASKS_OFFSET = 34773;
 
 		// Bytes of a mask: ceil(width / 8) per row.
 		static int getMaskSize(int maskIndex);
 
 		// CLASSES.DAT: 18 class bytes (bits 0-4 number, 5-7 flags), then 66 rows of three bytes.
-		static std::string writeClassesDat(const std::array<uint8_t, 18> &classBytes, const std::array<std::array<uint8_t, 3>, 66> &triples);
+		static std::string writeClassesDat(const std::array<uint8_t, 18> &classBytes,
+		                                   const std::array<std::array<uint8_t, 3>, 66> &triples);
 
 		// SPELLSG.65: 128 records of 85 bytes, 16-bit values little-endian, the name in a 32-byte field at 52.
 		static std::string writeSpellsG(const std::array<SpellsGEntry, 128> &entries);

@@ -158,8 +158,9 @@ namespace TestKit
 		assets.artifacts1 = makeArtifacts(1);
 		assets.artifacts2 = makeArtifacts(2);
 
-		assets.dungeons = { { "Dungeon of the First Key", "The first line.\nThe second line." }, { "One Line", "Only this." },
-			{ "Third", "A\nB\nC" } };
+		assets.dungeons = { { "Dungeon of the First Key", "The first line.\nThe second line." },
+			                { "One Line", "Only this." },
+			                { "Third", "A\nB\nC" } };
 
 		for (int n = 0; n < 60; n++)
 		{
@@ -174,7 +175,8 @@ namespace TestKit
 		}
 
 		assets.questions = {
-			{ { "1. Would you rather", "   fight or talk?" }, { { { "a) Fight. (5c)" }, { "b) Talk, then", "   fight. (5l)" }, { "c) Read. (5v)" } } } },
+			{ { "1. Would you rather", "   fight or talk?" },
+			  { { { "a) Fight. (5c)" }, { "b) Talk, then", "   fight. (5l)" }, { "c) Read. (5v)" } } } },
 			{ { "2. A second question?" }, { { { "a) Yes (5v)" }, { "b) No (5c)" }, { "c) Maybe (5l)" } } } },
 		};
 
@@ -221,8 +223,7 @@ namespace TestKit
 		return files;
 	}
 
-	SyntheticInstallation::SyntheticInstallation()
-		: assets(SyntheticAssets::makeDefault())
+	SyntheticInstallation::SyntheticInstallation() : assets(SyntheticAssets::makeDefault())
 	{
 		this->files = this->assets.writeFiles();
 	}

@@ -29,7 +29,7 @@ namespace TestKit
 		// Binary files.
 		std::array<uint8_t, 18> classBytes {}; // Byte 0 is 0xE5, byte 1 is 0x1F.
 		std::array<std::array<uint8_t, 3>, 66> classTriples {};
-		std::array<SpellsGEntry, 128> spells; // Every seventh name empty, spell 5's name fills its field.
+		std::array<SpellsGEntry, 128> spells;       // Every seventh name empty, spell 5's name fills its field.
 		std::array<DovraProvinceData, 9> provinces; // Province 8's name and location 47's names fill their field.
 		ImgWriter::Image worldMapPicture;
 		std::array<std::vector<uint8_t>, 10> worldMapMasks;
@@ -56,7 +56,7 @@ namespace TestKit
 	public:
 		SyntheticAssets assets;
 		std::map<std::string, std::string> files; // Written from assets; tests may replace or remove files.
-		ExeImage exeImage; // What the executable holds, once written.
+		ExeImage exeImage;                        // What the executable holds, once written.
 
 		SyntheticInstallation();
 
@@ -79,12 +79,13 @@ namespace TestKit
 	private:
 		TempDirectory folder;
 		PlatformHost host;
+
 	public:
 		MountedInstallation();
-		MountedInstallation(const MountedInstallation&) = delete;
+		MountedInstallation(const MountedInstallation &) = delete;
 		~MountedInstallation();
 
-		MountedInstallation &operator=(const MountedInstallation&) = delete;
+		MountedInstallation &operator=(const MountedInstallation &) = delete;
 
 		const std::string &getPath() const;
 

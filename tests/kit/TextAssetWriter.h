@@ -24,7 +24,7 @@ namespace TestKit
 
 		struct Question
 		{
-			std::vector<std::string> descriptionLines; // The first begins with the question's digit.
+			std::vector<std::string> descriptionLines;           // The first begins with the question's digit.
 			std::array<std::vector<std::string>, 3> answerLines; // The first of each begins with "a", "b", "c".
 		};
 
@@ -37,7 +37,7 @@ namespace TestKit
 		struct TemplateEntry
 		{
 			int key;
-			char letter; // 0 for none.
+			char letter;                    // 0 for none.
 			std::vector<std::string> lines; // Text lines, "&" after each value.
 		};
 

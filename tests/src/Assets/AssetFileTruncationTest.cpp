@@ -30,13 +30,16 @@ namespace
 	public:
 		MemoryStreamBuf(const char *data, size_t size)
 		{
-			char *begin = const_cast<char*>(data);
+			char *begin = const_cast<char *>(data);
 			this->setg(begin, begin, begin + size);
 		}
+
 	protected:
 		pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override
 		{
-			const off_type base = (dir == std::ios_base::beg) ? 0 : ((dir == std::ios_base::cur) ? (this->gptr() - this->eback()) : (this->egptr() - this->eback()));
+			const off_type base = (dir == std::ios_base::beg)
+			                          ? 0
+			                          : ((dir == std::ios_base::cur) ? (this->gptr() - this->eback()) : (this->egptr() - this->eback()));
 			return this->seekpos(pos_type(base + offset), std::ios_base::in);
 		}
 
@@ -55,7 +58,7 @@ namespace
 
 	Span<const std::byte> prefixOf(const char *bytes, size_t length)
 	{
-		return Span<const std::byte>(reinterpret_cast<const std::byte*>(bytes), static_cast<int>(length));
+		return Span<const std::byte>(reinterpret_cast<const std::byte *>(bytes), static_cast<int>(length));
 	}
 
 	std::string_view textOf(const char *bytes, size_t length)
@@ -70,8 +73,8 @@ namespace
 	enum class PrefixRule
 	{
 		WholeOrNothing, // Only the complete file loads.
-		Growing, // A longer prefix never gives less.
-		Bounded // Never more than the whole file (a cut between name chunks can still load).
+		Growing,        // A longer prefix never gives less.
+		Bounded         // Never more than the whole file (a cut between name chunks can still load).
 	};
 
 	struct FileRule
@@ -93,49 +96,99 @@ namespace
 
 	const std::map<std::string, FileRule> &getFileRules()
 	{
-		static const std::map<std::string, FileRule> rules = [] {
+		static const std::map<std::string, FileRule> rules = []
+		{
 			std::map<std::string, FileRule> map;
-			map["CLASSES.DAT"] = { [](const char *bytes, size_t length) { ClassesDat classes;
-				return classes.initFromBytes("CLASSES.DAT", prefixOf(bytes, length)) ? 1 : 0; }, PrefixRule::WholeOrNothing };
-			map["SPELLSG.65"] = { [](const char *bytes, size_t length) { auto spells = std::make_unique<SpellsG>();
-				return spells->initFromBytes("SPELLSG.65", prefixOf(bytes, length)) ? 1 : 0; }, PrefixRule::WholeOrNothing };
-			map["CITYDATA.65"] = { [](const char *bytes, size_t length) { auto cityData = std::make_unique<CityDataFile>();
-				return cityData->initFromBytes("CITYDATA.65", prefixOf(bytes, length)) ? 1 : 0; }, PrefixRule::WholeOrNothing };
-			map["KORVANE.MNU"] = { [](const char *bytes, size_t length) { std::array<WorldMapMask, WorldMapMask::COUNT> masks;
-				return WorldMapMask::initAllFromBytes("KORVANE.MNU", prefixOf(bytes, length), &masks) ? 1 : 0; }, PrefixRule::WholeOrNothing };
-			map["TERRAIN.IMG"] = { [](const char *bytes, size_t length) { MemoryStreamBuf buffer(bytes, length);
-				std::istream stream(&buffer);
-				WorldMapTerrain terrain;
-				return terrain.initFromStream("TERRAIN.IMG", stream) ? 1 : 0; }, PrefixRule::WholeOrNothing };
+			map["CLASSES.DAT"] = { [](const char *bytes, size_t length)
+				                   {
+				                       ClassesDat classes;
+				                       return classes.initFromBytes("CLASSES.DAT", prefixOf(bytes, length)) ? 1 : 0;
+				                   },
+				                   PrefixRule::WholeOrNothing };
+			map["SPELLSG.65"] = { [](const char *bytes, size_t length)
+				                  {
+				                      auto spells = std::make_unique<SpellsG>();
+				                      return spells->initFromBytes("SPELLSG.65", prefixOf(bytes, length)) ? 1 : 0;
+				                  },
+				                  PrefixRule::WholeOrNothing };
+			map["CITYDATA.65"] = { [](const char *bytes, size_t length)
+				                   {
+				                       auto cityData = std::make_unique<CityDataFile>();
+				                       return cityData->initFromBytes("CITYDATA.65", prefixOf(bytes, length)) ? 1 : 0;
+				                   },
+				                   PrefixRule::WholeOrNothing };
+			map["KORVANE.MNU"] = { [](const char *bytes, size_t length)
+				                   {
+				                       std::array<WorldMapMask, WorldMapMask::COUNT> masks;
+				                       return WorldMapMask::initAllFromBytes("KORVANE.MNU", prefixOf(bytes, length), &masks) ? 1 : 0;
+				                   },
+				                   PrefixRule::WholeOrNothing };
+			map["TERRAIN.IMG"] = { [](const char *bytes, size_t length)
+				                   {
+				                       MemoryStreamBuf buffer(bytes, length);
+				                       std::istream stream(&buffer);
+				                       WorldMapTerrain terrain;
+				                       return terrain.initFromStream("TERRAIN.IMG", stream) ? 1 : 0;
+				                   },
+				                   PrefixRule::WholeOrNothing };
 
 			for (const char *name : { "ARTFACT1.DAT", "ARTFACT2.DAT" })
 			{
-				map[name] = { [name](const char *bytes, size_t length) { TextAssetParser::ArtifactTexts texts;
-					return TextAssetParser::parseArtifactText(name, prefixOf(bytes, length), &texts) ? 1 : 0; }, PrefixRule::WholeOrNothing };
+				map[name] = { [name](const char *bytes, size_t length)
+					          {
+					              TextAssetParser::ArtifactTexts texts;
+					              return TextAssetParser::parseArtifactText(name, prefixOf(bytes, length), &texts) ? 1 : 0;
+					          },
+					          PrefixRule::WholeOrNothing };
 			}
 
 			for (const char *name : { "EQUIP.DAT", "MUGUILD.DAT", "SELLING.DAT", "TAVERN.DAT" })
 			{
-				map[name] = { [name](const char *bytes, size_t length) { DovraTradeText text;
-					return TextAssetParser::parseTradeText(name, prefixOf(bytes, length), &text) ? 1 : 0; }, PrefixRule::WholeOrNothing };
+				map[name] = { [name](const char *bytes, size_t length)
+					          {
+					              DovraTradeText text;
+					              return TextAssetParser::parseTradeText(name, prefixOf(bytes, length), &text) ? 1 : 0;
+					          },
+					          PrefixRule::WholeOrNothing };
 			}
 
-			map["NAMECHNK.DAT"] = { [](const char *bytes, size_t length) { TextAssetParser::NameChunks chunks;
-				return TextAssetParser::parseNameChunks("NAMECHNK.DAT", prefixOf(bytes, length), &chunks) ? static_cast<int>(chunks.size()) : 0; },
-				PrefixRule::Bounded };
-			map["DUNGEON.TXT"] = { [](const char *bytes, size_t length) { TextAssetParser::DungeonEntries entries;
-				TextAssetParser::parseDungeonTxt(textOf(bytes, length), &entries);
-				return static_cast<int>(entries.size()); }, PrefixRule::Growing };
-			map["QUESTION.TXT"] = { [](const char *bytes, size_t length) { std::vector<CharacterQuestion> questions;
-				TextAssetParser::parseQuestionTxt(textOf(bytes, length), &questions);
-				return static_cast<int>(questions.size()); }, PrefixRule::Growing };
-			map["SPELLMKR.TXT"] = { [](const char *bytes, size_t length) { TextAssetParser::SpellMakerDescriptions descriptions;
-				TextAssetParser::parseSpellMakerDescriptions("SPELLMKR.TXT", textOf(bytes, length), &descriptions);
-				return static_cast<int>(std::count_if(descriptions.begin(), descriptions.end(), [](const std::string &d) { return !d.empty(); })); },
-				PrefixRule::Growing };
-			map["TEMPLATE.DAT"] = { [](const char *bytes, size_t length) { DovraTemplateDat templateDat;
-				templateDat.initFromText(textOf(bytes, length));
-				return countTemplateEntries(templateDat); }, PrefixRule::Growing };
+			map["NAMECHNK.DAT"] = { [](const char *bytes, size_t length)
+				                    {
+				                        TextAssetParser::NameChunks chunks;
+				                        return TextAssetParser::parseNameChunks("NAMECHNK.DAT", prefixOf(bytes, length), &chunks)
+				                                   ? static_cast<int>(chunks.size())
+				                                   : 0;
+				                    },
+				                    PrefixRule::Bounded };
+			map["DUNGEON.TXT"] = { [](const char *bytes, size_t length)
+				                   {
+				                       TextAssetParser::DungeonEntries entries;
+				                       TextAssetParser::parseDungeonTxt(textOf(bytes, length), &entries);
+				                       return static_cast<int>(entries.size());
+				                   },
+				                   PrefixRule::Growing };
+			map["QUESTION.TXT"] = { [](const char *bytes, size_t length)
+				                    {
+				                        std::vector<CharacterQuestion> questions;
+				                        TextAssetParser::parseQuestionTxt(textOf(bytes, length), &questions);
+				                        return static_cast<int>(questions.size());
+				                    },
+				                    PrefixRule::Growing };
+			map["SPELLMKR.TXT"] = { [](const char *bytes, size_t length)
+				                    {
+				                        TextAssetParser::SpellMakerDescriptions descriptions;
+				                        TextAssetParser::parseSpellMakerDescriptions("SPELLMKR.TXT", textOf(bytes, length), &descriptions);
+				                        return static_cast<int>(std::count_if(descriptions.begin(), descriptions.end(),
+				                                                              [](const std::string &d) { return !d.empty(); }));
+				                    },
+				                    PrefixRule::Growing };
+			map["TEMPLATE.DAT"] = { [](const char *bytes, size_t length)
+				                    {
+				                        DovraTemplateDat templateDat;
+				                        templateDat.initFromText(textOf(bytes, length));
+				                        return countTemplateEntries(templateDat);
+				                    },
+				                    PrefixRule::Growing };
 			return map;
 		}();
 
@@ -158,7 +211,12 @@ namespace
 #ifdef GREYVAULT_ASAN
 			// The loaders' error lines are captured from stderr, and a fault report would be captured with
 			// them; it goes to stdout as well.
-			__asan_set_error_report_callback([](const char *report) { std::fputs(report, stdout); std::fflush(stdout); });
+			__asan_set_error_report_callback(
+			    [](const char *report)
+			    {
+				    std::fputs(report, stdout);
+				    std::fflush(stdout);
+			    });
 #endif
 		}
 	};
@@ -214,12 +272,12 @@ TEST_P(AssetFileTruncationTest, EveryPrefixLoadsWithinItsBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFiles, AssetFileTruncationTest,
-	testing::Values("CLASSES.DAT", "SPELLSG.65", "CITYDATA.65", "KORVANE.MNU", "TERRAIN.IMG", "ARTFACT1.DAT", "ARTFACT2.DAT",
-		"DUNGEON.TXT", "NAMECHNK.DAT", "QUESTION.TXT", "SPELLMKR.TXT", "TEMPLATE.DAT", "EQUIP.DAT", "MUGUILD.DAT", "SELLING.DAT",
-		"TAVERN.DAT"),
-	[](const testing::TestParamInfo<std::string> &info)
-	{
-		std::string testName = info.param;
-		std::replace(testName.begin(), testName.end(), '.', '_');
-		return testName;
-	});
+                         testing::Values("CLASSES.DAT", "SPELLSG.65", "CITYDATA.65", "KORVANE.MNU", "TERRAIN.IMG", "ARTFACT1.DAT",
+                                         "ARTFACT2.DAT", "DUNGEON.TXT", "NAMECHNK.DAT", "QUESTION.TXT", "SPELLMKR.TXT", "TEMPLATE.DAT",
+                                         "EQUIP.DAT", "MUGUILD.DAT", "SELLING.DAT", "TAVERN.DAT"),
+                         [](const testing::TestParamInfo<std::string> &info)
+                         {
+	                         std::string testName = info.param;
+	                         std::replace(testName.begin(), testName.end(), '.', '_');
+	                         return testName;
+                         });

@@ -18,10 +18,7 @@ namespace
 		TestKit::SyntheticInstallation installation;
 		TestKit::MountedInstallation mounted;
 
-		void SetUp() override
-		{
-			Debug::setMessageBoxEnabled(false);
-		}
+		void SetUp() override { Debug::setMessageBoxEnabled(false); }
 
 		void mount(bool floppyVersion)
 		{
@@ -148,20 +145,20 @@ TEST_F(BinaryAssetLibraryTest, HoldsWhatTheFilesSay)
 
 	// The rectangles are the game's, each mask its bytes in file order.
 	const std::array<WorldMapMask, 10> &masks = library->getWorldMapMasks();
-	const Rect expectedRects[] = { Rect(37, 32, 86, 57), Rect(47, 53, 90, 62), Rect(113, 29, 88, 53), Rect(190, 31, 102, 93),
-		Rect(31, 131, 65, 52), Rect(100, 118, 61, 55), Rect(144, 119, 50, 57), Rect(204, 116, 67, 67), Rect(103, 72, 131, 84),
-		Rect(279, 188, 37, 11) };
+	const Rect expectedRects[] = { Rect(37, 32, 86, 57),   Rect(47, 53, 90, 62),   Rect(113, 29, 88, 53),  Rect(190, 31, 102, 93),
+		                           Rect(31, 131, 65, 52),  Rect(100, 118, 61, 55), Rect(144, 119, 50, 57), Rect(204, 116, 67, 67),
+		                           Rect(103, 72, 131, 84), Rect(279, 188, 37, 11) };
 	for (int i = 0; i < 10; i++)
 	{
 		EXPECT_EQ(masks[i].getRect(), expectedRects[i]) << i;
 		EXPECT_EQ(masks[i].getMaskBytes(), assets.worldMapMasks[i]) << i;
 	}
 
-	EXPECT_TRUE(masks[0].get(37, 32)); // Bit 7 of byte 0.
-	EXPECT_TRUE(masks[0].get(44, 32)); // Bit 0 of byte 0.
+	EXPECT_TRUE(masks[0].get(37, 32));  // Bit 7 of byte 0.
+	EXPECT_TRUE(masks[0].get(44, 32));  // Bit 0 of byte 0.
 	EXPECT_FALSE(masks[0].get(45, 32)); // Bit 7 of byte 1.
-	EXPECT_TRUE(masks[0].get(46, 32)); // Bit 6 of byte 1.
-	EXPECT_TRUE(masks[0].get(37, 33)); // Bit 7 of byte 11, the second row.
+	EXPECT_TRUE(masks[0].get(46, 32));  // Bit 6 of byte 1.
+	EXPECT_TRUE(masks[0].get(37, 33));  // Bit 7 of byte 11, the second row.
 	EXPECT_FALSE(masks[0].get(38, 33));
 
 	// Mask 9 ends at byte 41328 of the file.
@@ -200,9 +197,9 @@ TEST_F(BinaryAssetLibraryTest, MissingDataFilesAreLoggedAndLeaveTheirMembersEmpt
 	std::string log;
 	const std::unique_ptr<BinaryAssetLibrary> library = this->load(false, &log);
 	const char *expectedLines[] = { "Error: Could not read \"CLASSES.DAT\".", "Error: Could not open \"SPELLSG.65\".",
-		"Error: Could not read \"SPELLSG.65\".", "Error: Could not read \"CITYDATA.65\".", "Error: Could not init \"CITYDATA.65\".",
-		"Error: Could not read \"KORVANE.MNU\".", "Error: Could not open \"TERRAIN.IMG\".",
-		"Warning: Couldn't init world map terrain \"TERRAIN.IMG\"." };
+		                            "Error: Could not read \"SPELLSG.65\".",  "Error: Could not read \"CITYDATA.65\".",
+		                            "Error: Could not init \"CITYDATA.65\".", "Error: Could not read \"KORVANE.MNU\".",
+		                            "Error: Could not open \"TERRAIN.IMG\".", "Warning: Couldn't init world map terrain \"TERRAIN.IMG\"." };
 	size_t position = 0;
 	for (const char *line : expectedLines)
 	{

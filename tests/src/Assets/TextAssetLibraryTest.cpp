@@ -28,10 +28,7 @@ namespace
 		TestKit::SyntheticInstallation installation;
 		TestKit::MountedInstallation mounted;
 
-		void SetUp() override
-		{
-			Debug::setMessageBoxEnabled(false);
-		}
+		void SetUp() override { Debug::setMessageBoxEnabled(false); }
 
 		// A fresh library loaded from the archive of the installation's files, with its result and log.
 		std::unique_ptr<TextAssetLibrary> load(bool *outSuccess, std::string *outLog)
@@ -131,7 +128,8 @@ TEST_F(TextAssetLibraryTest, HoldsWhatTheFilesSay)
 	EXPECT_EQ(templateDat.getEntryLists()[1][0].values, (std::vector<std::string> { "seven, the repeat" }));
 	EXPECT_EQ(templateDat.getEntry(12).letter, -1);
 	EXPECT_EQ(templateDat.getEntry(3).letter, 'B');
-	EXPECT_EQ(templateDat.getEntry(1400).values, (std::vector<std::string> { "The long narration goes over two lines", "and a second value" }));
+	EXPECT_EQ(templateDat.getEntry(1400).values,
+	          (std::vector<std::string> { "The long narration goes over two lines", "and a second value" }));
 
 	EXPECT_EQ(library->getEquipDat(), assets.equip);
 	EXPECT_EQ(library->getMuguildDat(), assets.muguild);
@@ -302,7 +300,7 @@ TEST(TextAssetParser, Questions)
 	testing::internal::CaptureStderr();
 	TextAssetParser::parseQuestionTxt("1. First\r\n2 still the first\r\na) A (5c)\r\n  still in a\r\nb) B (5l)\r\nc) C (5v)\r\n"
 	                                  "2. Second\r\nb) only b (5v)\r\n",
-		&questions);
+	                                  &questions);
 	const std::string log = testing::internal::GetCapturedStderr();
 	ASSERT_EQ(questions.size(), 2u);
 	EXPECT_EQ(questions[0].description, "1. First\r\n2 still the first\r\n");
@@ -339,7 +337,7 @@ TEST(TextAssetParser, SpellMakerDescriptions)
 		const char *name;
 		const char *text;
 		std::vector<std::pair<int, std::string>> expected; // The descriptions that aren't empty.
-		const char *logLine; // Null when none.
+		const char *logLine;                               // Null when none.
 	};
 
 	const Case cases[] = {
@@ -349,9 +347,14 @@ TEST(TextAssetParser, SpellMakerDescriptions)
 		{ "bare line feeds", "#05\nfive\n#\n", { { 5, "five" } }, nullptr },
 		{ "a short key line ends reading", "#5\nfive\n#06\nsix\n#\n", {}, nullptr },
 		{ "number out of range", "#43\r\nx\r\n#\r\n", {}, "Error: \"SPELLMKR.TXT\": description number 43 is outside 0 to 42." },
-		{ "no number", "#ab\r\nx\r\n#00\r\ny\r\n#\r\n", { { 0, "y\r" } }, "Error: \"SPELLMKR.TXT\": a \"#\" line without a description number." },
-		{ "text before the first number", "stray\r\n#00\r\ny\r\n#\r\n", { { 0, "y\r" } },
-			"Warning: \"SPELLMKR.TXT\": text outside a numbered description is ignored." },
+		{ "no number",
+		  "#ab\r\nx\r\n#00\r\ny\r\n#\r\n",
+		  { { 0, "y\r" } },
+		  "Error: \"SPELLMKR.TXT\": a \"#\" line without a description number." },
+		{ "text before the first number",
+		  "stray\r\n#00\r\ny\r\n#\r\n",
+		  { { 0, "y\r" } },
+		  "Warning: \"SPELLMKR.TXT\": text outside a numbered description is ignored." },
 	};
 
 	for (const Case &c : cases)
@@ -392,8 +395,9 @@ TEST(TextAssetParser, NameChunks)
 	auto parse = [](const std::string &bytes, TextAssetParser::NameChunks *outChunks, std::string *outLog)
 	{
 		testing::internal::CaptureStderr();
-		const bool success = TextAssetParser::parseNameChunks("NAMECHNK.DAT",
-			Span<const std::byte>(reinterpret_cast<const std::byte*>(bytes.data()), static_cast<int>(bytes.size())), outChunks);
+		const bool success = TextAssetParser::parseNameChunks(
+		    "NAMECHNK.DAT", Span<const std::byte>(reinterpret_cast<const std::byte *>(bytes.data()), static_cast<int>(bytes.size())),
+		    outChunks);
 		*outLog = testing::internal::GetCapturedStderr();
 		return success;
 	};
@@ -417,14 +421,21 @@ TEST(TextAssetParser, NameChunks)
 	emptyChunk[2].names.clear();
 	const Case cases[] = {
 		{ "too few lists", TestKit::TextAssetWriter::writeNameChunks({ chunks.begin(), chunks.begin() + 57 }),
-			"Error: \"NAMECHNK.DAT\" holds 57 name chunks; the names need 58.", 57 },
+		  "Error: \"NAMECHNK.DAT\" holds 57 name chunks; the names need 58.", 57 },
 		{ "an empty list", TestKit::TextAssetWriter::writeNameChunks(emptyChunk), "Error: \"NAMECHNK.DAT\": name chunk 2 holds no names.",
-			58 },
+		  58 },
 		{ "length below the header", good + std::string("\x02\x00\x01", 3),
-			"Error: \"NAMECHNK.DAT\" gives name chunk 58 a length of 2, shorter than its header.", 58 },
-		{ "length past the end", good + std::string("\x09\x00\x01" "ab\0", 6), "Error: \"NAMECHNK.DAT\" ends inside name chunk 58.", 58 },
-		{ "string past its chunk", good + std::string("\x05\x00\x01" "abc\0", 7),
-			"Error: \"NAMECHNK.DAT\": name chunk 58 ends inside its string 0.", 58 },
+		  "Error: \"NAMECHNK.DAT\" gives name chunk 58 a length of 2, shorter than its header.", 58 },
+		{ "length past the end",
+		  good + std::string("\x09\x00\x01"
+		                     "ab\0",
+		                     6),
+		  "Error: \"NAMECHNK.DAT\" ends inside name chunk 58.", 58 },
+		{ "string past its chunk",
+		  good + std::string("\x05\x00\x01"
+		                     "abc\0",
+		                     7),
+		  "Error: \"NAMECHNK.DAT\": name chunk 58 ends inside its string 0.", 58 },
 		{ "header cut short", good + std::string("\x05\x00", 2), "Error: \"NAMECHNK.DAT\" ends inside the header of name chunk 58.", 58 },
 	};
 
