@@ -407,3 +407,33 @@ TEST_F(ExeDataTest, ListReferencesBeyondTheListsAreRefused)
 	EXPECT_EQ(exeData.characterClasses.allowedShieldsIndices[5], 4);
 	EXPECT_EQ(exeData.characterClasses.allowedShieldsIndices[6], -1);
 }
+
+// Keys read with a length need the pair form and the others a plain offset, key by key.
+TEST_F(ExeDataTest, ValueFormsAreCheckedPerKey)
+{
+	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
+	const auto replaceValue = [&text](const std::string &key, const std::string &value)
+	{
+		const size_t start = text.find("\n" + key + "=") + 1;
+		const size_t end = text.find('\n', start);
+		return text.substr(0, start) + key + "=" + value + text.substr(end);
+	};
+
+	const std::pair<std::string, const char *> cases[] = {
+		{ replaceValue("ChooseName", "0x400"),
+		  "Error: Invalid offset \\+ length pair \"ChooseName\" \\(section \"CharacterCreation\"\\)\\." },
+		{ replaceValue("ChooseAttributesBonusPointsRemaining", "0x400,4"),
+		  "Assertion failed: \"ChooseAttributesBonusPointsRemaining\" \\(section \"CharacterCreation\"\\) should only have an offset\\." },
+		{ replaceValue("DiseaseRiskOfDeathNo", "0x400"),
+		  "Error: Invalid offset \\+ length pair \"DiseaseRiskOfDeathNo\" \\(section \"Travel\"\\)\\." },
+	};
+
+	for (const auto &[engineText, message] : cases)
+	{
+		LoadedImage loaded;
+		loaded.init(text, engineText);
+		ASSERT_FALSE(testing::Test::HasFatalFailure());
+		ExeData exeData;
+		EXPECT_EXIT(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true), testing::ExitedWithCode(1), message);
+	}
+}
