@@ -1,0 +1,34 @@
+#include "RenderTransformHeap.h"
+
+#include "debug/Debug.h"
+
+RenderTransformHeap::RenderTransformHeap()
+{
+	this->uniformBufferID = -1;
+	this->matrices.init(Count);
+	this->matrices.fill(Matrix4d());
+}
+
+int RenderTransformHeap::alloc()
+{
+	const int index = this->pool.alloc();
+	if (index < 0)
+	{
+		DebugLogError("Can't allocate any more matrices in transform heap.");
+		return -1;
+	}
+
+	return index;
+}
+
+void RenderTransformHeap::free(int index)
+{
+	if (index < 0)
+	{
+		DebugLogErrorFormat("Invalid index %d to free.", index);
+		return;
+	}
+
+	DebugAssert(index < Count);
+	this->pool.free(index);
+}

@@ -1,0 +1,546 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The leak checker runs with AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+#define GREYVAULT_LEAK_CHECKER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GREYVAULT_LEAK_CHECKER
+#endif
+#endif
+
+#ifdef GREYVAULT_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "SDL.h"
+#include "gtest/gtest.h"
+
+#include "RenderingTestUtils.h"
+
+#include "Rendering/Window.h"
+#include "UI/Surface.h"
+
+extern char **environ;
+
+using RenderingTest::captureStderr;
+
+namespace
+{
+	SDL_DisplayMode makeMode(int width, int height, int refreshRate, uint32_t format)
+	{
+		SDL_DisplayMode mode = { };
+		mode.format = format;
+		mode.w = width;
+		mode.h = height;
+		mode.refresh_rate = refreshRate;
+		return mode;
+	}
+
+	// A display with any list of modes, recording what the window asks of it. Windows are still real SDL
+	// windows of the current video driver.
+	struct FakeDisplay
+	{
+		std::vector<SDL_DisplayMode> modes;
+		std::optional<SDL_DisplayMode> desktopMode; // Empty: reading it fails.
+		bool failCreate = false;
+		bool failSetDisplayMode = false;
+		bool failFullscreen = false;
+
+		int createX = 0, createY = 0, createWidth = 0, createHeight = 0;
+		uint32_t createFlags = 0;
+		std::vector<SDL_DisplayMode> setDisplayModes;
+		std::vector<uint32_t> fullscreenFlags;
+
+		WindowDisplayHost makeHost()
+		{
+			WindowDisplayHost host;
+			host.createWindow = [this](const char *title, int x, int y, int width, int height, uint32_t flags) -> SDL_Window*
+			{
+				this->createX = x;
+				this->createY = y;
+				this->createWidth = width;
+				this->createHeight = height;
+				this->createFlags = flags;
+				if (this->failCreate)
+				{
+					SDL_SetError("fake creation failure");
+					return nullptr;
+				}
+
+				// The real window never asks the virtual display for full screen.
+				return SDL_CreateWindow(title, x, y, width, height, flags & ~(SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_VULKAN));
+			};
+
+			host.getDesktopDisplayMode = [this](int displayIndex, SDL_DisplayMode *mode)
+			{
+				if ((displayIndex != 0) || !this->desktopMode.has_value())
+				{
+					SDL_SetError("fake desktop failure");
+					return -1;
+				}
+
+				*mode = *this->desktopMode;
+				return 0;
+			};
+
+			host.getDisplayModes = [this](int) { return this->modes; };
+			host.setWindowDisplayMode = [this](SDL_Window*, const SDL_DisplayMode *mode)
+			{
+				this->setDisplayModes.push_back(*mode);
+				return this->failSetDisplayMode ? -1 : 0;
+			};
+
+			host.setWindowFullscreen = [this](SDL_Window*, uint32_t flags)
+			{
+				this->fullscreenFlags.push_back(flags);
+				return this->failFullscreen ? -1 : 0;
+			};
+
+			return host;
+		}
+	};
+
+	// Sets an environment variable for a scope and restores it.
+	class ScopedEnv
+	{
+	private:
+		std::string name;
+		std::optional<std::string> oldValue;
+	public:
+		ScopedEnv(const char *name, const char *value)
+			: name(name)
+		{
+			const char *old = std::getenv(name);
+			if (old != nullptr)
+			{
+				this->oldValue = old;
+			}
+
+			setenv(name, value, 1);
+		}
+
+		~ScopedEnv()
+		{
+			if (this->oldValue.has_value())
+			{
+				setenv(this->name.c_str(), this->oldValue->c_str(), 1);
+			}
+			else
+			{
+				unsetenv(this->name.c_str());
+			}
+		}
+	};
+
+	// A renderer like the one the software backend makes, so that the window has drawable pixels.
+	class ScopedSdlRenderer
+	{
+	private:
+		SDL_Renderer *renderer;
+	public:
+		explicit ScopedSdlRenderer(const Window &window)
+		{
+			this->renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_SOFTWARE);
+		}
+
+		~ScopedSdlRenderer()
+		{
+			if (this->renderer != nullptr)
+			{
+				SDL_DestroyRenderer(this->renderer);
+			}
+		}
+
+		bool isValid() const
+		{
+			return this->renderer != nullptr;
+		}
+	};
+
+	// The X11 and offscreen drivers load system libraries that keep allocations past their unloading; those
+	// are not the window's to free, so the leak checker ignores what is allocated in this scope.
+	class ScopedSystemLibraryAllocations
+	{
+	public:
+		ScopedSystemLibraryAllocations()
+		{
+#ifdef GREYVAULT_LEAK_CHECKER
+			__lsan_disable();
+#endif
+		}
+
+		~ScopedSystemLibraryAllocations()
+		{
+#ifdef GREYVAULT_LEAK_CHECKER
+			__lsan_enable();
+#endif
+		}
+	};
+
+	constexpr uint32_t HighDpi = SDL_WINDOW_ALLOW_HIGHDPI;
+}
+
+TEST(Window, SceneViewHeights)
+{
+	struct Case
+	{
+		Int2 pixels;
+		bool fullGameWindow;
+		Int2 sceneView;
+	};
+
+	const Case cases[] =
+	{
+		{ Int2(1280, 800), true, Int2(1280, 800) },
+		{ Int2(1920, 1080), true, Int2(1920, 1080) },
+		{ Int2(800, 600), false, Int2(800, 441) }, // 0.735 x 600 is exactly 441.
+		{ Int2(1920, 1080), false, Int2(1920, 794) },
+		{ Int2(1024, 768), false, Int2(1024, 565) },
+		{ Int2(0, 0), false, Int2(0, 0) },
+	};
+
+	for (const Case &c : cases)
+	{
+		EXPECT_EQ(Window::makeSceneViewDimensions(c.pixels, c.fullGameWindow), c.sceneView) << c.pixels.toString();
+	}
+}
+
+TEST(Window, LetterboxAspectRatios)
+{
+	EXPECT_EQ(Window::makeLetterboxAspectRatio(0, Int2(1920, 1080)), 1.6);
+	EXPECT_EQ(Window::makeLetterboxAspectRatio(1, Int2(1920, 1080)), 4.0 / 3.0);
+	EXPECT_EQ(Window::makeLetterboxAspectRatio(2, Int2(1920, 1080)), 1920.0 / 1080.0);
+}
+
+TEST(WindowDeathTest, UnknownLetterboxModeIsFatal)
+{
+	Debug::setMessageBoxEnabled(false);
+	EXPECT_EXIT(Window::makeLetterboxAspectRatio(3, Int2(640, 480)), testing::ExitedWithCode(1), "Assertion failed: Unhandled return: 3\n");
+}
+
+TEST(WindowDeathTest, UnknownWindowModeIsFatal)
+{
+	Debug::setMessageBoxEnabled(false);
+	FakeDisplay display;
+	Window window(display.makeHost());
+	EXPECT_EXIT(window.init(320, 200, 3, 0, false, RenderBackendType::Sdl2DSoft3D), testing::ExitedWithCode(1),
+		"Assertion failed: Unhandled return: 3\n");
+}
+
+TEST(Window, NativeToOriginal)
+{
+	struct Case
+	{
+		Int2 pixels;
+		int letterboxMode;
+		Int2 point, expected;
+	};
+
+	const Case cases[] =
+	{
+		{ Int2(1280, 800), 0, Int2(640, 400), Int2(160, 100) }, // No bars.
+		{ Int2(1280, 800), 0, Int2(0, 0), Int2(0, 0) },
+		{ Int2(1920, 1080), 1, Int2(240, 0), Int2(0, 0) }, // Letterbox 1440 wide, left bar 240.
+		{ Int2(1920, 1080), 1, Int2(1679, 1079), Int2(319, 199) },
+		{ Int2(1920, 1080), 1, Int2(100, 540), Int2(-31, 100) }, // In the left bar.
+		{ Int2(1000, 1000), 0, Int2(0, 186), Int2(0, 0) }, // Letterbox 625 high, top bar 187: -0.32 truncates to 0.
+		{ Int2(1000, 1000), 0, Int2(0, 180), Int2(0, -2) },
+		{ Int2(1000, 1000), 0, Int2(999, 811), Int2(319, 199) },
+		{ Int2(1920, 1080), 2, Int2(0, 0), Int2(0, 0) }, // The window's own aspect: never bars.
+		{ Int2(1920, 1080), 2, Int2(1919, 1079), Int2(319, 199) },
+		{ Int2(1000, 1000), 2, Int2(500, 500), Int2(160, 100) },
+		{ Int2(16, 10), 0, Int2(2000000000, 0), Int2(2147483647, 0) }, // Held at int's range.
+		{ Int2(0, 0), 0, Int2(10, 10), Int2(-1, -1) }, // No drawable area.
+	};
+
+	for (const Case &c : cases)
+	{
+		const double aspect = Window::makeLetterboxAspectRatio(c.letterboxMode, c.pixels);
+		EXPECT_EQ(Window::nativeToOriginal(c.point, c.pixels, aspect), c.expected)
+			<< c.pixels.toString() << " mode " << c.letterboxMode << " point " << c.point.toString();
+	}
+}
+
+TEST(Window, WindowedModeAndDisplayModes)
+{
+	FakeDisplay display;
+	display.modes =
+	{
+		makeMode(1920, 1080, 60, SDL_PIXELFORMAT_RGB888),
+		makeMode(1920, 1080, 60, SDL_PIXELFORMAT_RGB565),
+		makeMode(1280, 720, 75, SDL_PIXELFORMAT_RGB888),
+		makeMode(640, 480, 60, SDL_PIXELFORMAT_ARGB8888),
+		makeMode(800, 600, 50, SDL_PIXELFORMAT_RGB888),
+	};
+
+	Window window(display.makeHost());
+	ASSERT_TRUE(window.init(640, 400, 0, 1, false, RenderBackendType::Sdl2DSoft3D));
+	ASSERT_NE(window.window, nullptr);
+	EXPECT_EQ(display.createX, SDL_WINDOWPOS_CENTERED);
+	EXPECT_EQ(display.createY, SDL_WINDOWPOS_CENTERED);
+	EXPECT_EQ(Int2(display.createWidth, display.createHeight), Int2(640, 400));
+	EXPECT_EQ(display.createFlags, SDL_WINDOW_RESIZABLE | HighDpi);
+	EXPECT_EQ(window.additionalFlags, 0);
+	EXPECT_EQ(window.letterboxMode, 1);
+	EXPECT_FALSE(window.fullGameWindow);
+
+	ASSERT_EQ(window.displayModes.size(), 3u);
+	const int expectedModes[3][3] = { { 1920, 1080, 60 }, { 1280, 720, 75 }, { 800, 600, 50 } };
+	for (int i = 0; i < 3; i++)
+	{
+		EXPECT_EQ(window.displayModes[i].width, expectedModes[i][0]);
+		EXPECT_EQ(window.displayModes[i].height, expectedModes[i][1]);
+		EXPECT_EQ(window.displayModes[i].refreshRate, expectedModes[i][2]);
+	}
+
+	// Without a renderer the drawable size is unknown.
+	Int2 pixels(-1, -1);
+	const std::string log = captureStderr([&]() { pixels = window.getPixelDimensions(); });
+	EXPECT_EQ(pixels, Int2(0, 0));
+	EXPECT_NE(log.find("Error: Couldn't get SDL_Renderer for window pixel dimensions.\n"), std::string::npos);
+
+	const ScopedSdlRenderer renderer(window);
+	ASSERT_TRUE(renderer.isValid()) << SDL_GetError();
+	EXPECT_EQ(window.getPixelDimensions(), Int2(640, 400));
+	EXPECT_EQ(window.getSceneViewDimensions(), Int2(640, 294));
+	EXPECT_EQ(window.getLetterboxAspectRatio(), 4.0 / 3.0);
+	EXPECT_EQ(window.nativeToOriginal(Int2(320, 200)), Int2(160, 100));
+}
+
+TEST(Window, FullScreenModesAtCreation)
+{
+	struct Case
+	{
+		int windowMode;
+		bool hasDesktopMode;
+		Int2 expectedSize;
+		uint32_t expectedFlags;
+		std::string expectedLog;
+	};
+
+	const Case cases[] =
+	{
+		{ 1, true, Int2(640, 400), SDL_WINDOW_FULLSCREEN_DESKTOP | HighDpi, "" },
+		{ 2, true, Int2(800, 500), SDL_WINDOW_FULLSCREEN | HighDpi, "" },
+		{ 2, false, Int2(640, 400), SDL_WINDOW_FULLSCREEN | HighDpi,
+			"Warning: Couldn't get desktop 0 display mode, using given window dimensions \"640x400\" (fake desktop failure).\n" },
+	};
+
+	for (const Case &c : cases)
+	{
+		FakeDisplay display;
+		if (c.hasDesktopMode)
+		{
+			display.desktopMode = makeMode(800, 500, 60, SDL_PIXELFORMAT_RGB888);
+		}
+
+		Window window(display.makeHost());
+		bool success = false;
+		const std::string log = captureStderr([&]() { success = window.init(640, 400, c.windowMode, 0, true, RenderBackendType::Sdl2DSoft3D); });
+		ASSERT_TRUE(success) << log;
+		EXPECT_EQ(display.createX, SDL_WINDOWPOS_UNDEFINED) << c.windowMode;
+		EXPECT_EQ(Int2(display.createWidth, display.createHeight), c.expectedSize) << c.windowMode;
+		EXPECT_EQ(display.createFlags, c.expectedFlags) << c.windowMode;
+		if (c.expectedLog.empty())
+		{
+			EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+		}
+		else
+		{
+			EXPECT_NE(log.find(c.expectedLog), std::string::npos) << log;
+		}
+	}
+}
+
+TEST(Window, VulkanBackendAddsItsFlagAndFailedCreationIsReported)
+{
+	FakeDisplay display;
+	display.failCreate = true;
+	Window window(display.makeHost());
+	bool success = true;
+	const std::string log = captureStderr([&]() { success = window.init(320, 200, 0, 0, false, RenderBackendType::Vulkan); });
+	EXPECT_FALSE(success);
+	EXPECT_EQ(display.createFlags, SDL_WINDOW_RESIZABLE | HighDpi | SDL_WINDOW_VULKAN);
+	EXPECT_EQ(window.additionalFlags, static_cast<int>(SDL_WINDOW_VULKAN));
+	EXPECT_NE(log.find("Error: Couldn't create SDL_Window (dimensions: 320x200, window mode: 0, fake creation failure).\n"), std::string::npos)
+		<< log;
+}
+
+TEST(Window, SetMode)
+{
+	struct Case
+	{
+		const char *name;
+		int windowMode;
+		bool hasDesktopMode, failSetDisplayMode, failFullscreen;
+		int expectedSetDisplayModes;
+		std::vector<uint32_t> expectedFullscreenFlags;
+		std::string expectedLog;
+	};
+
+	const Case cases[] =
+	{
+		{ "windowed", 0, true, false, false, 0, { SDL_WINDOW_RESIZABLE | HighDpi }, "" },
+		{ "borderless", 1, true, false, false, 0, { SDL_WINDOW_FULLSCREEN_DESKTOP | HighDpi }, "" },
+		{ "exclusive", 2, true, false, false, 1, { SDL_WINDOW_FULLSCREEN | HighDpi }, "" },
+		{ "exclusive without desktop mode", 2, false, false, false, 0, { },
+			"Error: Couldn't get desktop display mode for exclusive fullscreen (fake desktop failure).\n" },
+		{ "exclusive mode refused", 2, true, true, false, 1, { },
+			"Error: Couldn't set window display mode to 1600x900 144Hz for exclusive fullscreen (" },
+		{ "flags refused", 1, true, false, true, 0, { SDL_WINDOW_FULLSCREEN_DESKTOP | HighDpi },
+			"Error: Couldn't set window fullscreen flags to 0x3001 (" },
+	};
+
+	for (const Case &c : cases)
+	{
+		FakeDisplay display;
+		if (c.hasDesktopMode)
+		{
+			display.desktopMode = makeMode(1600, 900, 144, SDL_PIXELFORMAT_RGB888);
+		}
+
+		display.failSetDisplayMode = c.failSetDisplayMode;
+		display.failFullscreen = c.failFullscreen;
+		Window window(display.makeHost());
+		ASSERT_TRUE(window.init(640, 400, 0, 0, false, RenderBackendType::Sdl2DSoft3D)) << c.name;
+
+		const std::string log = captureStderr([&]() { window.setMode(c.windowMode); });
+		ASSERT_EQ(static_cast<int>(display.setDisplayModes.size()), c.expectedSetDisplayModes) << c.name;
+		if (c.expectedSetDisplayModes > 0)
+		{
+			EXPECT_EQ(display.setDisplayModes[0].w, 1600) << c.name;
+			EXPECT_EQ(display.setDisplayModes[0].refresh_rate, 144) << c.name;
+		}
+
+		EXPECT_EQ(display.fullscreenFlags, c.expectedFullscreenFlags) << c.name;
+		if (c.expectedLog.empty())
+		{
+			EXPECT_EQ(log, "") << c.name;
+		}
+		else
+		{
+			EXPECT_NE(log.find(c.expectedLog), std::string::npos) << c.name << ": " << log;
+		}
+	}
+}
+
+TEST(Window, IconMakesBlackTransparent)
+{
+	Window window;
+	ASSERT_TRUE(window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
+	Surface icon = Surface::createWithFormat(4, 4);
+	ASSERT_TRUE(icon.isValid());
+	window.setIcon(icon);
+	uint32_t key = 1;
+	ASSERT_EQ(SDL_GetColorKey(icon.getSurface(), &key), 0);
+	EXPECT_EQ(key, SDL_MapRGB(icon.getSurface()->format, 0, 0, 0));
+
+	// An empty surface leaves the default icon.
+	window.setIcon(Surface());
+}
+
+// The offscreen driver, as CI can run it without a display.
+TEST(Window, OffscreenDriver)
+{
+	const ScopedSystemLibraryAllocations systemAllocations;
+	const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+	Window window;
+	if (!window.init(800, 600, 0, 0, false, RenderBackendType::Sdl2DSoft3D))
+	{
+		GTEST_SKIP() << "SDL has no offscreen driver here: " << SDL_GetError();
+	}
+
+	EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+	const ScopedSdlRenderer renderer(window);
+	ASSERT_TRUE(renderer.isValid()) << SDL_GetError();
+	EXPECT_EQ(window.getPixelDimensions(), Int2(800, 600));
+	EXPECT_EQ(window.getSceneViewDimensions(), Int2(800, 441));
+}
+
+// A real X server: the window's sizes, and the Vulkan drawable size when the Vulkan flag is set.
+TEST(Window, UnderXvfb)
+{
+	constexpr char xvfbPath[] = "/usr/bin/Xvfb";
+	if (access(xvfbPath, X_OK) != 0)
+	{
+		GTEST_SKIP() << "Xvfb is not installed.";
+	}
+
+	// A display number no other server holds, starting from one unlikely to be taken by parallel test processes.
+	int displayNumber = 90 + (static_cast<int>(getpid()) % 400);
+	struct stat existing;
+	while ((stat(("/tmp/.X" + std::to_string(displayNumber) + "-lock").c_str(), &existing) == 0) ||
+		(stat(("/tmp/.X11-unix/X" + std::to_string(displayNumber)).c_str(), &existing) == 0))
+	{
+		displayNumber++;
+	}
+
+	const std::string displayName = ":" + std::to_string(displayNumber);
+	const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
+	char arg0[] = "Xvfb";
+	std::string displayArg = displayName;
+	char screenFlag[] = "-screen";
+	char screenIndex[] = "0";
+	char screenSize[] = "1024x768x24";
+	char noListen[] = "-nolisten";
+	char tcp[] = "tcp";
+	char *argv[] = { arg0, displayArg.data(), screenFlag, screenIndex, screenSize, noListen, tcp, nullptr };
+	pid_t pid = 0;
+	ASSERT_EQ(posix_spawn(&pid, xvfbPath, nullptr, nullptr, argv, environ), 0);
+
+	struct stat socketStat;
+	bool isReady = false;
+	for (int i = 0; (i < 100) && !isReady; i++)
+	{
+		isReady = stat(socketPath.c_str(), &socketStat) == 0;
+		if (!isReady)
+		{
+			SDL_Delay(50);
+		}
+	}
+
+	{
+		const ScopedSystemLibraryAllocations systemAllocations;
+		const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+		const ScopedEnv display("DISPLAY", displayName.c_str());
+		if (isReady)
+		{
+			Window window;
+			ASSERT_TRUE(window.init(640, 480, 0, 0, true, RenderBackendType::Sdl2DSoft3D)) << SDL_GetError();
+			const ScopedSdlRenderer renderer(window);
+			ASSERT_TRUE(renderer.isValid()) << SDL_GetError();
+			EXPECT_EQ(window.getPixelDimensions(), Int2(640, 480));
+			EXPECT_EQ(window.getSceneViewDimensions(), Int2(640, 480));
+			EXPECT_EQ(window.nativeToOriginal(Int2(639, 439)), Int2(319, 199));
+		}
+
+		if (isReady)
+		{
+			Window window;
+			if (window.init(512, 384, 0, 0, false, RenderBackendType::Vulkan))
+			{
+				EXPECT_EQ(window.getPixelDimensions(), Int2(512, 384));
+				EXPECT_EQ(window.getSceneViewDimensions(), Int2(512, 283));
+			}
+			else
+			{
+				std::cout << "No Vulkan window under Xvfb: " << SDL_GetError() << "\n";
+			}
+		}
+	}
+
+	kill(pid, SIGTERM);
+	int status = 0;
+	waitpid(pid, &status, 0);
+	ASSERT_TRUE(isReady) << "Xvfb didn't start.";
+}
