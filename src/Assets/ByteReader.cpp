@@ -92,3 +92,20 @@ const uint8_t *ByteReader::readBytes(int count)
 	this->offset += count;
 	return bytes;
 }
+
+std::string ByteReader::readFixedString(int size)
+{
+	const uint8_t *bytes = this->readBytes(size);
+	if (bytes == nullptr)
+	{
+		return std::string();
+	}
+
+	int length = 0;
+	while ((length < size) && (bytes[length] != 0))
+	{
+		length++;
+	}
+
+	return std::string(reinterpret_cast<const char*>(bytes), length);
+}

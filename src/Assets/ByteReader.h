@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "utilities/Span.h"
 
@@ -34,6 +35,9 @@ public:
 
 	// The next `count` bytes, or null (and the failure flag) when they are not all there.
 	const uint8_t *readBytes(int count);
+
+	// The text of a fixed-size field up to its first NUL (a full field has none); empty on failure.
+	std::string readFixedString(int size);
 };
 
 #endif

@@ -1,0 +1,298 @@
+#include <cstdio>
+#include <fstream>
+
+#include "BsaWriter.h"
+#include "ByteFile.h"
+#include "ExePacker.h"
+#include "SyntheticInstallation.h"
+
+#include "Assets/ExeData.h"
+#include "Utilities/Platform.h"
+#include "utilities/KeyValueFile.h"
+#include "vfs/Manager.h"
+
+namespace TestKit
+{
+	namespace
+	{
+		std::string makeText(const char *format, int a, int b = 0, int c = 0)
+		{
+			char text[64];
+			std::snprintf(text, sizeof(text), format, a, b, c);
+			return text;
+		}
+
+		DovraTradeText makeTradeText(const char *prefix)
+		{
+			DovraTradeText texts;
+			for (int i = 0; i < 5; i++)
+			{
+				for (int j = 0; j < 5; j++)
+				{
+					for (int k = 0; k < 3; k++)
+					{
+						texts[i][j][k] = prefix + makeText(" %d %d %d", i, j, k);
+					}
+				}
+			}
+
+			return texts;
+		}
+
+		std::array<DovraArtifactTavernText, 16> makeArtifacts(int fileNumber)
+		{
+			std::array<DovraArtifactTavernText, 16> artifacts;
+			for (int i = 0; i < 16; i++)
+			{
+				for (int j = 0; j < 15; j++)
+				{
+					// Some texts are empty, as in the game's files.
+					artifacts[i][j] = ((i + j) % 11 == 0) ? std::string() : makeText("Artifact%d %d text %d", fileNumber, i, j);
+				}
+			}
+
+			return artifacts;
+		}
+
+		bool writeWholeFile(const std::string &path, const std::string &bytes)
+		{
+			std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+			stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+			return static_cast<bool>(stream);
+		}
+	} // namespace
+
+	SyntheticAssets SyntheticAssets::makeDefault()
+	{
+		SyntheticAssets assets;
+
+		for (int i = 0; i < 18; i++)
+		{
+			assets.classBytes[i] = static_cast<uint8_t>(0xE5 + (i * 0x3A));
+		}
+
+		assets.classBytes[1] = 0x1F;
+		for (int r = 0; r < 66; r++)
+		{
+			assets.classTriples[r] = { static_cast<uint8_t>(r), static_cast<uint8_t>(r * 3), static_cast<uint8_t>(255 - r) };
+		}
+
+		for (int i = 0; i < 128; i++)
+		{
+			SpellsGEntry &spell = assets.spells[i];
+			for (int k = 0; k < 18; k++)
+			{
+				spell.words0[k] = static_cast<uint16_t>((i << 8) | k | ((k % 2) << 15));
+			}
+
+			spell.bytes36 = { static_cast<uint8_t>(i), 0x80, static_cast<uint8_t>(i * 2) };
+			spell.word39 = static_cast<uint16_t>(0xF000 + i);
+			spell.bytes41 = { { { 1, 2, static_cast<uint8_t>(i) }, { 4, 5, 6 }, { 7, 8, 0xFF } } };
+			spell.word50 = static_cast<uint16_t>(0x1234 + i);
+			spell.name = ((i % 7) == 3) ? std::string() : makeText("Spell %d", i);
+			spell.byte84 = static_cast<uint8_t>(255 - i);
+		}
+
+		assets.spells[5].name = "Spell whose name fills its field";
+		assets.spells[5].name.resize(32, '!');
+
+		for (int p = 0; p < 9; p++)
+		{
+			DovraProvinceData &province = assets.provinces[p];
+			province.name = makeText("Province %d", p);
+			province.globalX = static_cast<uint16_t>(10 * p);
+			province.globalY = static_cast<uint16_t>(20 * p + 1);
+			province.globalW = static_cast<uint16_t>(30 + p);
+			province.globalH = static_cast<uint16_t>(0x8000 + p);
+			for (int id = 0; id < DovraProvinceData::LOCATION_COUNT; id++)
+			{
+				DovraLocationData &location = province.getLocationData(id);
+				location.name = makeText("P%d location %d", p, id);
+				location.x = static_cast<uint16_t>((100 * p) + id);
+				location.y = static_cast<uint16_t>((2 * id) + 1);
+				location.visibility = static_cast<uint8_t>((id % 3) * 0x41);
+			}
+
+			province.mainQuestDungeons[0].name = makeText("P%d quest dungeon A", p);
+			province.mainQuestDungeons[1].name = makeText("P%d quest dungeon B", p);
+			province.dungeons[13].name = makeText("P%d last dungeon #47!", p); // 20 characters.
+		}
+
+		assets.provinces[8].name = "Center Province Name"; // 20 characters.
+
+		assets.worldMapPicture.width = 320;
+		assets.worldMapPicture.height = 200;
+		assets.worldMapPicture.compression = 4;
+		for (int y = 0; y < 200; y++)
+		{
+			for (int x = 0; x < 320; x++)
+			{
+				assets.worldMapPicture.pixels.push_back(static_cast<uint8_t>(((x / 32) + (y / 25)) % 16));
+			}
+		}
+
+		std::vector<uint8_t> palette(768);
+		for (int i = 0; i < 768; i++)
+		{
+			palette[i] = static_cast<uint8_t>(i % 64);
+		}
+
+		assets.worldMapPicture.palette = palette;
+
+		for (int m = 0; m < 10; m++)
+		{
+			std::vector<uint8_t> &mask = assets.worldMapMasks[m];
+			mask.resize(BinaryAssetWriter::getMaskSize(m));
+			for (size_t k = 0; k < mask.size(); k++)
+			{
+				mask[k] = static_cast<uint8_t>((k * 29) + (m * 7));
+			}
+		}
+
+		assets.terrain.resize(320 * 200);
+		for (int i = 0; i < 320 * 200; i++)
+		{
+			assets.terrain[i] = static_cast<uint8_t>(248 + ((i + (i / 320)) % 7));
+		}
+
+		assets.artifacts1 = makeArtifacts(1);
+		assets.artifacts2 = makeArtifacts(2);
+
+		assets.dungeons = { { "Dungeon of the First Key", "The first line.\nThe second line." }, { "One Line", "Only this." },
+			{ "Third", "A\nB\nC" } };
+
+		for (int n = 0; n < 60; n++)
+		{
+			TextAssetWriter::NameChunk chunk;
+			for (int k = 0; k < (n % 4) + 2; k++)
+			{
+				chunk.names.push_back(makeText("c%dn%d", n, k));
+			}
+
+			chunk.gap = ((n % 10) == 9) ? 3 : 0;
+			assets.nameChunks.push_back(std::move(chunk));
+		}
+
+		assets.questions = {
+			{ { "1. Would you rather", "   fight or talk?" }, { { { "a) Fight. (5c)" }, { "b) Talk, then", "   fight. (5l)" }, { "c) Read. (5v)" } } } },
+			{ { "2. A second question?" }, { { { "a) Yes (5v)" }, { "b) No (5c)" }, { "c) Maybe (5l)" } } } },
+		};
+
+		for (int i = 0; i < 43; i++)
+		{
+			assets.spellMakerDescriptions.push_back({ i, { makeText("Effect %d", i), "second line" } });
+		}
+
+		assets.templates = {
+			{ 7, 0, TextAssetWriter::makeTemplateLines({ "seven", "seven again" }) },
+			{ 12, 0, TextAssetWriter::makeTemplateLines({ "twelve" }) },
+			{ 12, 'A', TextAssetWriter::makeTemplateLines({ "twelve A" }) },
+			{ 1400, 0, { "The long narration", "goes over two lines&", "and a second value&" } },
+			{ 7, 0, TextAssetWriter::makeTemplateLines({ "seven, the repeat" }) },
+			{ 3, 'B', TextAssetWriter::makeTemplateLines({ "three B" }) },
+		};
+
+		assets.equip = makeTradeText("Equip");
+		assets.muguild = makeTradeText("Muguild");
+		assets.selling = makeTradeText("Selling");
+		assets.tavern = makeTradeText("Tavern");
+		return assets;
+	}
+
+	std::map<std::string, std::string> SyntheticAssets::writeFiles() const
+	{
+		std::map<std::string, std::string> files;
+		files["CLASSES.DAT"] = BinaryAssetWriter::writeClassesDat(this->classBytes, this->classTriples);
+		files["SPELLSG.65"] = BinaryAssetWriter::writeSpellsG(this->spells);
+		files["CITYDATA.65"] = BinaryAssetWriter::writeCityData(this->provinces);
+		files["KORVANE.MNU"] = BinaryAssetWriter::writeKorvaneMnu(this->worldMapPicture, this->worldMapMasks);
+		files["TERRAIN.IMG"] = BinaryAssetWriter::writeTerrainImg(this->terrain);
+		files["ARTFACT1.DAT"] = TextAssetWriter::writeArtifactText(this->artifacts1);
+		files["ARTFACT2.DAT"] = TextAssetWriter::writeArtifactText(this->artifacts2);
+		files["DUNGEON.TXT"] = TextAssetWriter::writeDungeonTxt(this->dungeons);
+		files["NAMECHNK.DAT"] = TextAssetWriter::writeNameChunks(this->nameChunks);
+		files["QUESTION.TXT"] = TextAssetWriter::writeQuestionTxt(this->questions);
+		files["SPELLMKR.TXT"] = TextAssetWriter::writeSpellMakerTxt(this->spellMakerDescriptions);
+		files["TEMPLATE.DAT"] = TextAssetWriter::writeTemplateDat(this->templates);
+		files["EQUIP.DAT"] = TextAssetWriter::writeTradeText(this->equip);
+		files["MUGUILD.DAT"] = TextAssetWriter::writeTradeText(this->muguild);
+		files["SELLING.DAT"] = TextAssetWriter::writeTradeText(this->selling);
+		files["TAVERN.DAT"] = TextAssetWriter::writeTradeText(this->tavern);
+		return files;
+	}
+
+	SyntheticInstallation::SyntheticInstallation()
+		: assets(SyntheticAssets::makeDefault())
+	{
+		this->files = this->assets.writeFiles();
+	}
+
+	std::string SyntheticInstallation::getEngineBasePath()
+	{
+		return std::string(GREYVAULT_SOURCE_DIR) + "/";
+	}
+
+	bool SyntheticInstallation::write(const std::string &folder, bool floppyVersion, std::string *outError)
+	{
+		const std::string &mapFilename = floppyVersion ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME;
+		KeyValueFile exeStrings;
+		if (!exeStrings.init((SyntheticInstallation::getEngineBasePath() + mapFilename).c_str()))
+		{
+			*outError = "can't read " + mapFilename;
+			return false;
+		}
+
+		// The executable's writer also leaves an empty archive, which is replaced.
+		return writeExeInstallation(folder, floppyVersion, exeStrings, &this->exeImage, outError) && this->writeArchive(folder, outError);
+	}
+
+	bool SyntheticInstallation::writeArchive(const std::string &folder, std::string *outError) const
+	{
+		BsaWriter bsa;
+		for (const auto &[name, bytes] : this->files)
+		{
+			bsa.add(name, bytes);
+		}
+
+		if (!writeWholeFile(folder + "GLOBAL.BSA", bsa.build()))
+		{
+			*outError = "can't write GLOBAL.BSA in " + folder;
+			return false;
+		}
+
+		return true;
+	}
+
+	MountedInstallation::MountedInstallation()
+	{
+		this->host = PlatformHost::makeSystem();
+		const std::string basePath = SyntheticInstallation::getEngineBasePath();
+		this->host.getBasePath = [basePath]() -> std::optional<std::string> { return basePath; };
+		Platform::setHost(&this->host);
+	}
+
+	MountedInstallation::~MountedInstallation()
+	{
+		VFS::Manager::get().clear();
+		Platform::setHost(nullptr);
+	}
+
+	const std::string &MountedInstallation::getPath() const
+	{
+		return this->folder.getPath();
+	}
+
+	bool MountedInstallation::mount(SyntheticInstallation &installation, bool withExecutable, bool floppyVersion, std::string *outError)
+	{
+		const std::string &path = this->folder.getPath();
+		const bool written = withExecutable ? installation.write(path, floppyVersion, outError) : installation.writeArchive(path, outError);
+		if (!written)
+		{
+			return false;
+		}
+
+		VFS::Manager::get().clear();
+		VFS::Manager::get().initialize(std::string(path));
+		return true;
+	}
+} // namespace TestKit

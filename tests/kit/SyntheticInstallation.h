@@ -1,0 +1,96 @@
+#ifndef TESTKIT_SYNTHETIC_INSTALLATION_H
+#define TESTKIT_SYNTHETIC_INSTALLATION_H
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BinaryAssetWriter.h"
+#include "ExeImageBuilder.h"
+#include "ImgWriter.h"
+#include "TempDirectory.h"
+#include "TextAssetWriter.h"
+
+#include "Assets/DovraArtifactTavernText.h"
+#include "Assets/DovraProvinceData.h"
+#include "Assets/DovraTradeText.h"
+#include "Assets/SpellsGEntry.h"
+#include "Utilities/PlatformHost.h"
+
+namespace TestKit
+{
+	// Made-up, recognisable contents of every data file the asset libraries read. Tests change a field and
+	// compare what the engine loads with it.
+	struct SyntheticAssets
+	{
+		// Binary files.
+		std::array<uint8_t, 18> classBytes {}; // Byte 0 is 0xE5, byte 1 is 0x1F.
+		std::array<std::array<uint8_t, 3>, 66> classTriples {};
+		std::array<SpellsGEntry, 128> spells; // Every seventh name empty, spell 5's name fills its field.
+		std::array<DovraProvinceData, 9> provinces; // Province 8's name and location 47's names fill their field.
+		ImgWriter::Image worldMapPicture;
+		std::array<std::vector<uint8_t>, 10> worldMapMasks;
+		std::vector<uint8_t> terrain; // 320 x 200, climate codes 248-254.
+
+		// Text files.
+		std::array<DovraArtifactTavernText, 16> artifacts1, artifacts2;
+		std::vector<std::pair<std::string, std::string>> dungeons;
+		std::vector<TextAssetWriter::NameChunk> nameChunks; // 60 lists; list n holds names "c<n>n<k>".
+		std::vector<TextAssetWriter::Question> questions;
+		std::vector<TextAssetWriter::SpellMakerDescription> spellMakerDescriptions; // All 43.
+		std::vector<TextAssetWriter::TemplateEntry> templates;
+		DovraTradeText equip, muguild, selling, tavern;
+
+		static SyntheticAssets makeDefault();
+
+		// Every file's bytes by its name.
+		std::map<std::string, std::string> writeFiles() const;
+	};
+
+	// A game folder as start-up finds it: the edition's executable and GLOBAL.BSA holding the data files.
+	class SyntheticInstallation
+	{
+	public:
+		SyntheticAssets assets;
+		std::map<std::string, std::string> files; // Written from assets; tests may replace or remove files.
+		ExeImage exeImage; // What the executable holds, once written.
+
+		SyntheticInstallation();
+
+		// The folder the engine's own data (data/exe) is read from: the source tree.
+		static std::string getEngineBasePath();
+
+		// Writes "A.EXE" (floppy) or "ACD.EXE", packed from the image of the shipped exe-strings file, and
+		// "GLOBAL.BSA" with the files. False with a reason when something can't be built or written.
+		bool write(const std::string &folder, bool floppyVersion, std::string *outError);
+
+		// Only "GLOBAL.BSA" with the files, for what needs no executable.
+		bool writeArchive(const std::string &folder, std::string *outError) const;
+	};
+
+	// A synthetic installation in a temporary folder as the running program sees it: the folder is the
+	// virtual file system's game folder and the program's base folder is the source tree (for data/exe).
+	// Both are undone on destruction.
+	class MountedInstallation
+	{
+	private:
+		TempDirectory folder;
+		PlatformHost host;
+	public:
+		MountedInstallation();
+		MountedInstallation(const MountedInstallation&) = delete;
+		~MountedInstallation();
+
+		MountedInstallation &operator=(const MountedInstallation&) = delete;
+
+		const std::string &getPath() const;
+
+		// Writes the installation (with the executable, or only the archive) and mounts it.
+		bool mount(SyntheticInstallation &installation, bool withExecutable, bool floppyVersion, std::string *outError);
+	};
+} // namespace TestKit
+
+#endif
