@@ -12,6 +12,7 @@
 #include "WorldMap/DovraLocationUtils.h"
 #include "WorldMap/LocationDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
+#include "WorldMap/WorldMapInstance.h"
 
 #include "debug/Debug.h"
 
@@ -230,6 +231,35 @@ TEST(ProvinceLibrary, CitySeedsClimateAndTemplatesAreHandChecked)
 	EXPECT_EQ(dungeon.seed, DovraLocationUtils::getDungeonSeed(2, 2, fixture.cityData.getProvinceData(2)));
 	EXPECT_EQ(dungeon.widthChunkCount, 2);
 	EXPECT_EQ(dungeon.heightChunkCount, 1);
+}
+
+TEST(WorldMapInstance, StartsFromTheDefinitions)
+{
+	ProvinceFixture fixture(makeTerrain());
+	ProvinceLibrary library;
+	library.init(fixture.exeData, fixture.cityData, fixture.terrain);
+	WorldMapInstance worldMap;
+	worldMap.init(library);
+	ASSERT_EQ(worldMap.getProvinceCount(), 9);
+	EXPECT_EQ(worldMap.getProvinceInstance(8).getLocationCount(), 49);
+
+	ProvinceInstance &province = worldMap.getProvinceInstance(0);
+	EXPECT_TRUE(province.getLocationInstance(0).isVisible());
+	EXPECT_FALSE(province.getLocationInstance(31).isVisible()); // No name.
+	EXPECT_FALSE(province.getLocationInstance(40).isVisible()); // Dungeons start hidden.
+
+	LocationInstance &location = province.getLocationInstance(40);
+	const LocationDefinition &locationDef = library.getDefinition(0).getLocationDef(40);
+	EXPECT_EQ(location.getLocationDefIndex(), 40);
+	EXPECT_EQ(location.getName(locationDef), "P0L40");
+	location.setNameOverride("Renamed");
+	location.setVisible(true);
+	EXPECT_EQ(location.getName(locationDef), "Renamed");
+
+	// A new game starts over.
+	worldMap.init(library);
+	EXPECT_FALSE(worldMap.getProvinceInstance(0).getLocationInstance(40).isVisible());
+	EXPECT_FALSE(worldMap.getProvinceInstance(0).getLocationInstance(40).hasNameOverride());
 }
 
 TEST(DovraLocationUtils, MifNamesQuartersAndClimateSearch)
