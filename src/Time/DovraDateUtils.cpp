@@ -1,0 +1,55 @@
+#include "Date.h"
+#include "DovraDateUtils.h"
+
+#include "Assets/ExeData.h"
+
+#include "debug/Debug.h"
+
+namespace
+{
+	void replaceFirst(std::string &text, const std::string &marker, const std::string &replacement)
+	{
+		const size_t index = text.find(marker);
+		if (index != std::string::npos)
+		{
+			text.replace(index, marker.size(), replacement);
+		}
+	}
+}
+
+const char *DovraDateUtils::getOrdinalSuffix(int number)
+{
+	if ((number == 11) || (number == 12) || (number == 13))
+	{
+		return "th";
+	}
+
+	switch (number % 10)
+	{
+	case 1:
+		return "st";
+	case 2:
+		return "nd";
+	case 3:
+		return "rd";
+	default:
+		return "th";
+	}
+}
+
+std::string DovraDateUtils::makeDateString(const Date &date, const ExeData &exeData)
+{
+	const auto &weekdayNames = exeData.calendar.weekdayNames;
+	const auto &monthNames = exeData.calendar.monthNames;
+	const int weekdayIndex = date.day % static_cast<int>(weekdayNames.size());
+	DebugAssertIndex(weekdayIndex, static_cast<int>(weekdayNames.size()));
+	DebugAssertIndex(date.month, static_cast<int>(monthNames.size()));
+
+	const int dayNumber = date.day + 1;
+	std::string text = exeData.status.date;
+	replaceFirst(text, "%s", weekdayNames[weekdayIndex]);
+	replaceFirst(text, "%u%s", std::to_string(dayNumber) + DovraDateUtils::getOrdinalSuffix(dayNumber));
+	replaceFirst(text, "%s", monthNames[date.month]);
+	replaceFirst(text, "%d", std::to_string(date.year));
+	return text;
+}

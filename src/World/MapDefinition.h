@@ -1,0 +1,70 @@
+#ifndef MAP_DEFINITION_H
+#define MAP_DEFINITION_H
+
+#include <optional>
+
+#include "LevelDefinition.h"
+#include "LevelInfoDefinition.h"
+#include "MapSubDefinition.h"
+#include "MapType.h"
+
+#include "Math/Vector2f.h"
+#include "utilities/Buffer.h"
+
+class MIFFile;
+
+// Everything the game world needs to show one place (an interior, a city or a wilderness): its levels,
+// the level infos they point at, which level uses which info and sky, the start points and the
+// type-specific part. A builder fills it once; afterwards it is only read, moved and cleared.
+class MapDefinition
+{
+private:
+	Buffer<LevelDefinition> levels;
+	Buffer<LevelInfoDefinition> levelInfos;
+	Buffer<int> levelInfoMappings; // One per level: index into levelInfos.
+	Buffer<int> skyMappings; // One per level: index of the level's sky.
+	Buffer<Double2> startPoints; // (x, z) in voxel units.
+	std::optional<int> startLevelIndex;
+	MapSubDefinition subDefinition;
+public:
+	MapDefinition() = default;
+	MapDefinition(const MapDefinition&) = delete;
+	MapDefinition(MapDefinition &&other) noexcept;
+
+	MapDefinition &operator=(const MapDefinition&) = delete;
+
+	// Takes over the other map's arrays and leaves them empty there; the other map keeps its type.
+	MapDefinition &operator=(MapDefinition &&other) noexcept;
+
+	// For builders: sizes the level, level info and mapping arrays. Mappings start at 0, levels
+	// uninitialised, level infos fresh.
+	void initLevels(int levelCount, int levelInfoCount);
+	void setLevelInfoMapping(int levelIndex, int levelInfoIndex);
+	void setSkyMapping(int levelIndex, int skyIndex);
+	void setStartLevelIndex(const std::optional<int> &levelIndex);
+	void setStartPoints(Buffer<Double2> &&points);
+	LevelDefinition &getLevel(int index);
+	LevelInfoDefinition &getLevelInfo(int index);
+	MapSubDefinition &getSubDefinition();
+
+	// The four start points of the level file: (b / 128, a / 128) for each stored pair (a, b), since the
+	// file's axes are transposed against the level's.
+	void initStartPoints(const MIFFile &mif);
+
+	MapType getMapType() const;
+	int getLevelCount() const;
+	int getLevelInfoCount() const;
+	const LevelDefinition &getLevel(int index) const;
+	const LevelInfoDefinition &getLevelInfo(int index) const;
+	const LevelInfoDefinition &getLevelInfoForLevel(int levelIndex) const;
+	int getSkyIndexForLevel(int levelIndex) const;
+	int getStartPointCount() const;
+	const Double2 &getStartPoint(int index) const;
+	const std::optional<int> &getStartLevelIndex() const;
+	const MapSubDefinition &getSubDefinition() const;
+
+	// Empties the map; the interior's display name and entrance code are left as they are.
+	void clear();
+};
+
+#endif
