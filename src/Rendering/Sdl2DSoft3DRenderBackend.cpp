@@ -20,16 +20,18 @@ namespace
 		return (SDL_GetRendererOutputSize(renderer, &width, &height) == 0) && (width > 0) && (height > 0);
 	}
 
-	void logRendererInfo(SDL_Renderer *renderer)
+	// False after an error line when SDL can't describe the renderer.
+	bool logRendererInfo(SDL_Renderer *renderer)
 	{
 		SDL_RendererInfo info;
 		if (SDL_GetRendererInfo(renderer, &info) < 0)
 		{
 			DebugLogErrorFormat("Couldn't get SDL_RendererInfo (%s).", SDL_GetError());
-			return;
+			return false;
 		}
 
 		DebugLogFormat("Created SDL_Renderer with \"%s\" (flags: 0x%X).", info.name, info.flags);
+		return true;
 	}
 
 	// Every texture made after this samples its nearest texel when stretched.
@@ -75,7 +77,14 @@ bool Sdl2DSoft3DRenderBackend::initContext(const RenderContextSettings &settings
 	SDL_Renderer *accelerated = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED);
 	if (accelerated != nullptr)
 	{
-		logRendererInfo(accelerated);
+		if (!logRendererInfo(accelerated))
+		{
+			SDL_DestroyRenderer(accelerated);
+			this->renderer = nullptr;
+			DebugLogErrorFormat("Couldn't create SDL_Renderer (%s).", SDL_GetError());
+			return false;
+		}
+
 		if (hasPositiveOutputSize(accelerated))
 		{
 			setNearestScaling();
@@ -103,7 +112,7 @@ bool Sdl2DSoft3DRenderBackend::initContext(const RenderContextSettings &settings
 	}
 	else
 	{
-		logRendererInfo(software);
+		static_cast<void>(logRendererInfo(software));
 		setNearestScaling();
 		this->renderer = software;
 		return true;

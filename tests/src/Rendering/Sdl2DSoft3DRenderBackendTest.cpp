@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,6 +16,7 @@
 #include "kit/ScopedLeakCheckerPause.h"
 #include "kit/XvfbServer.h"
 
+#include "Math/Matrix4.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderContextSettings.h"
 #include "Rendering/RenderDrawCommandList.h"
@@ -214,9 +217,50 @@ namespace
 			}
 		}
 
+		// Live resources for every ID a frame with draw calls names, and one draw call of a triangle with no
+		// area, so that the scene draws nothing over the game-world texture.
+		RenderFrameSettings sceneFrameSettings;
+		RenderDrawCall sceneDrawCall;
+
+		void createEmptyScene()
+		{
+			RenderBackend &b = *this->backend;
+			this->sceneFrameSettings.paletteTextureID = b.createObjectTexture(256, 1, 4);
+			this->sceneFrameSettings.lightTableTextureID = b.createObjectTexture(256, 16, 1);
+			this->sceneFrameSettings.ditherTextureID = b.createObjectTexture(4, 4, 1);
+			this->sceneFrameSettings.skyBgTextureID = b.createObjectTexture(1, 1, 4);
+			this->sceneFrameSettings.visibleLightsBufferID = b.createUniformBuffer(256, 5 * sizeof(double), alignof(double));
+			this->sceneFrameSettings.visibleLightCount = 0;
+
+			const Matrix4d identity = Matrix4d::identity();
+			this->sceneDrawCall.transformBufferID = b.createUniformBuffer(1, sizeof(Matrix4d), alignof(Matrix4d));
+			std::memcpy(b.lockUniformBuffer(this->sceneDrawCall.transformBufferID).bytes.get(), &identity, sizeof(identity));
+			this->sceneDrawCall.transformIndex = 0;
+			this->sceneDrawCall.positionBufferID = b.createVertexPositionBuffer(3, 3, 8);
+			this->sceneDrawCall.normalBufferID = b.createVertexAttributeBuffer(3, 3, 8);
+			this->sceneDrawCall.texCoordBufferID = b.createVertexAttributeBuffer(3, 2, 8);
+			this->sceneDrawCall.indexBufferID = b.createIndexBuffer(3, 4);
+			for (const LockedBuffer &locked : { b.lockVertexPositionBuffer(this->sceneDrawCall.positionBufferID),
+				b.lockVertexAttributeBuffer(this->sceneDrawCall.normalBufferID), b.lockVertexAttributeBuffer(this->sceneDrawCall.texCoordBufferID) })
+			{
+				const Span<double> values = locked.getDoubles();
+				std::fill(values.begin(), values.end(), 0.0);
+			}
+			const Span<int> indices = b.lockIndexBuffer(this->sceneDrawCall.indexBufferID).getInts();
+			indices[0] = 0;
+			indices[1] = 1;
+			indices[2] = 2;
+
+			const int textureIDs[] = { b.createObjectTexture(1, 1, 1) };
+			RenderMaterialKey materialKey;
+			materialKey.init(VertexShaderType::Basic, FragmentShaderType::Opaque, Span<const int>(textureIDs, 1), RenderLightingType::PerMesh,
+				false, true, true);
+			this->sceneDrawCall.materialID = b.createMaterial(materialKey);
+		}
+
 		void submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList, const Color &clearColor)
 		{
-			RenderFrameSettings frameSettings;
+			RenderFrameSettings frameSettings = this->sceneFrameSettings;
 			frameSettings.clearColor = clearColor;
 			this->backend->submitFrame(drawCommandList, uiCommandList, RenderCamera(), frameSettings);
 		}
@@ -284,10 +328,10 @@ TEST(Sdl2DSoft3DRenderBackend, SceneIsStretchedIntoTheSceneView)
 		ASSERT_TRUE(context.init(fullGameWindow));
 		const Color sceneColor(200, 100, 50, 255);
 		context.gameWorldFill = sceneColor.toBits();
+		context.createEmptyScene();
 
-		const RenderDrawCall drawCall;
 		RenderDrawCommandList drawCommandList;
-		drawCommandList.addDrawCalls(Span<const RenderDrawCall>(&drawCall, 1));
+		drawCommandList.addDrawCalls(Span<const RenderDrawCall>(&context.sceneDrawCall, 1));
 		const int uiTextureID = context.backend->createUiTexture(1, 1);
 		fillUiTexture(*context.backend, uiTextureID, { Color(0, 0, 0, 255) });
 		const RenderElement2D element(uiTextureID, Rect(2, 2, 4, 4), Rect());
@@ -319,9 +363,9 @@ TEST(Sdl2DSoft3DRenderBackend, FailedSceneLockDropsOnlyThatFrame)
 {
 	BackendTestContext context;
 	ASSERT_TRUE(context.init(false));
-	const RenderDrawCall drawCall;
+	context.createEmptyScene();
 	RenderDrawCommandList drawCommandList;
-	drawCommandList.addDrawCalls(Span<const RenderDrawCall>(&drawCall, 1));
+	drawCommandList.addDrawCalls(Span<const RenderDrawCall>(&context.sceneDrawCall, 1));
 
 	context.failLock = true;
 	const std::string log = captureStderr([&]() { context.submitFrame(drawCommandList, UiDrawCommandList(), CLEAR_COLOR); });
