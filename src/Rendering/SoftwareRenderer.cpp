@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -6,6 +7,7 @@
 #include "RenderCamera.h"
 #include "RenderDrawCommandList.h"
 #include "RenderFrameSettings.h"
+#include "RasterizerWorker.h"
 #include "SoftwareRenderer.h"
 
 #include "debug/Debug.h"
@@ -45,6 +47,15 @@ namespace
 		return static_cast<int>(valueCount);
 	}
 }
+
+SoftwareRenderer::SoftwareRenderer()
+	: worker(std::make_unique<RasterizerWorker>())
+{
+	this->workerBinsWidth = 0;
+	this->workerBinsHeight = 0;
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::init(int width, int height, int renderThreadsMode)
 {
@@ -304,10 +315,118 @@ int SoftwareRenderer::getMaterialCount() const
 void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList, const RenderCamera &camera,
 	const RenderFrameSettings &frameSettings, uint32_t *colorBuffer)
 {
-	// The worker threads that transform, bin and rasterize the draw calls are not built yet: until they are,
-	// the scene draws nothing and the colour buffer keeps its previous texels.
-	static_cast<void>(drawCommandList);
-	static_cast<void>(camera);
-	static_cast<void>(frameSettings);
-	static_cast<void>(colorBuffer);
+	if (drawCommandList.entryCount <= 0)
+	{
+		return;
+	}
+
+	const SoftwareObjectTexture *paletteTexture = this->objectTextures.tryGet(frameSettings.paletteTextureID);
+	const SoftwareObjectTexture *lightTableTexture = this->objectTextures.tryGet(frameSettings.lightTableTextureID);
+	if ((paletteTexture == nullptr) || (paletteTexture->texels32Bit == nullptr) || (lightTableTexture == nullptr) ||
+		(lightTableTexture->texels8Bit == nullptr))
+	{
+		DebugLogErrorFormat("Can't draw the scene without a palette (%d) and a light table (%d).", frameSettings.paletteTextureID,
+			frameSettings.lightTableTextureID);
+		return;
+	}
+
+	const int width = this->paletteIndexBuffer.getWidth();
+	const int height = this->paletteIndexBuffer.getHeight();
+	RasterizerFrame &frame = this->rasterizerFrame;
+	frame.viewProjMatrix = camera.projectionMatrix * camera.viewMatrix;
+	frame.invViewMatrix = camera.inverseViewMatrix;
+	frame.invProjMatrix = camera.inverseProjectionMatrix;
+	frame.setFrameBuffer(width, height, this->paletteIndexBuffer.begin(), this->depthBuffer.begin(), colorBuffer);
+	frame.objectTextures = &this->objectTextures;
+	frame.paletteTexture = paletteTexture;
+	frame.lightTableTexture = lightTableTexture;
+	frame.ditherTexture = this->objectTextures.tryGet(frameSettings.ditherTextureID);
+	frame.skyBgTexture = this->objectTextures.tryGet(frameSettings.skyBgTextureID);
+	frame.ditheringMode = static_cast<int>(frameSettings.ditheringMode);
+	frame.ambientPercent = frameSettings.ambientPercent;
+	frame.screenSpaceAnimPercent = frameSettings.screenSpaceAnimPercent;
+	frame.horizonScreenSpaceY = (0.5 - (0.5 * camera.horizonNdcPoint.y)) * frame.frameBufferHeightReal;
+	frame.resetCounters();
+
+	RasterizerWorker &worker = *this->worker;
+	if ((this->workerBinsWidth != width) || (this->workerBinsHeight != height))
+	{
+		worker.createBins(width, height);
+		this->workerBinsWidth = width;
+		this->workerBinsHeight = height;
+	}
+
+	bool isFirstBatch = true;
+	for (int entryIndex = 0; entryIndex < drawCommandList.entryCount; entryIndex++)
+	{
+		const Span<const RenderDrawCall> &drawCalls = drawCommandList.entries[entryIndex];
+		for (int start = 0; start < drawCalls.getCount(); start += RasterizerConstants::MAX_WORKER_DRAW_CALLS)
+		{
+			const int count = std::min(drawCalls.getCount() - start, RasterizerConstants::MAX_WORKER_DRAW_CALLS);
+			worker.drawCallCount = 0;
+			for (int i = start; i < (start + count); i++)
+			{
+				this->fillDrawCallCache(drawCalls.get(i), worker);
+			}
+
+			if (isFirstBatch)
+			{
+				this->depthBuffer.fill(std::numeric_limits<double>::infinity());
+				isFirstBatch = false;
+			}
+
+			worker.drawBatch(frame);
+		}
+	}
+}
+
+void SoftwareRenderer::fillDrawCallCache(const RenderDrawCall &drawCall, RasterizerWorker &worker)
+{
+	const SoftwareUniformBuffer *transformBuffer = this->uniformBuffers.tryGet(drawCall.transformBufferID);
+	const SoftwareVertexPositionBuffer *positionBuffer = this->vertexPositionBuffers.tryGet(drawCall.positionBufferID);
+	const SoftwareVertexAttributeBuffer *texCoordBuffer = this->vertexAttributeBuffers.tryGet(drawCall.texCoordBufferID);
+	const SoftwareIndexBuffer *indexBuffer = this->indexBuffers.tryGet(drawCall.indexBufferID);
+	const SoftwareMaterial *material = this->materials.tryGet(drawCall.materialID);
+	const SoftwareMaterialInstance *materialInstance = this->materialInstances.tryGet(drawCall.materialInstanceID);
+	const bool hasTransform = (transformBuffer != nullptr) && (transformBuffer->bytesPerElement == static_cast<int>(sizeof(Matrix4d))) &&
+		(transformBuffer->alignmentOfElement == static_cast<int>(alignof(Matrix4d))) && (drawCall.transformIndex >= 0) &&
+		(drawCall.transformIndex < transformBuffer->elementCount);
+	if (!hasTransform || (positionBuffer == nullptr) || (texCoordBuffer == nullptr) || (indexBuffer == nullptr) || (material == nullptr) ||
+		((drawCall.materialInstanceID >= 0) && (materialInstance == nullptr)))
+	{
+		DebugLogErrorFormat("Draw call with transform %d/%d, positions %d, texture coordinates %d, indices %d, material %d and instance %d names a resource that doesn't exist.",
+			drawCall.transformBufferID, drawCall.transformIndex, drawCall.positionBufferID, drawCall.texCoordBufferID,
+			drawCall.indexBufferID, drawCall.materialID, drawCall.materialInstanceID);
+		return;
+	}
+
+	DrawCallCache cache;
+	cache.positionBuffer = positionBuffer;
+	cache.texCoordBuffer = texCoordBuffer;
+	cache.indexBuffer = indexBuffer;
+	cache.textureIDs[0] = material->textureIDs[0];
+	cache.textureIDs[1] = material->textureIDs[1];
+	cache.lightingType = material->lightingType;
+	cache.vertexShaderType = material->vertexShaderType;
+	cache.fragmentShaderType = material->fragmentShaderType;
+	cache.enableBackFaceCulling = material->enableBackFaceCulling;
+	cache.enableDepthRead = material->enableDepthRead;
+	cache.enableDepthWrite = material->enableDepthWrite;
+	if (materialInstance != nullptr)
+	{
+		cache.meshLightPercent = materialInstance->meshLightPercent;
+		cache.texCoordAnimPercent = materialInstance->texCoordAnimPercent;
+	}
+
+	if (!RasterizerWorker::isDrawCallReadable(cache))
+	{
+		DebugLogErrorFormat("Draw call with positions %d, texture coordinates %d and indices %d names vertices outside its buffers.",
+			drawCall.positionBufferID, drawCall.texCoordBufferID, drawCall.indexBufferID);
+		return;
+	}
+
+	const int index = worker.drawCallCount;
+	worker.drawCallCaches.get(index) = cache;
+	worker.drawCallTransforms.get(index).model = transformBuffer->get<Matrix4d>(drawCall.transformIndex);
+	worker.drawCallCount++;
 }

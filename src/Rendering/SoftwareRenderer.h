@@ -2,10 +2,12 @@
 #define SOFTWARE_RENDERER_H
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "LockedBuffer.h"
 #include "LockedTexture.h"
+#include "RasterizerFrame.h"
 #include "RenderMaterialKey.h"
 #include "SoftwareIndexBuffer.h"
 #include "SoftwareMaterial.h"
@@ -20,14 +22,22 @@
 #include "utilities/KeyValuePool.h"
 
 struct RenderCamera;
+struct RenderDrawCall;
 struct RenderDrawCommandList;
 struct RenderFrameSettings;
+class RasterizerWorker;
 
 // The 3D half of the software backend: the frame buffers at the internal render size and the 3D
 // resources, all held in memory with every floating value a double. Resource IDs are pool keys; a lock or
 // lookup of an ID that isn't live is fatal, a free of one is only logged.
 class SoftwareRenderer
 {
+private:
+	int workerBinsWidth, workerBinsHeight; // The frame-buffer size the worker's tiles were made for.
+
+	// Appends the draw call to the worker's caches, or refuses it with an error line when a resource is
+	// missing or its indices name vertices outside its buffers.
+	void fillDrawCallCache(const RenderDrawCall &drawCall, RasterizerWorker &worker);
 public:
 	Buffer2D<uint8_t> paletteIndexBuffer;
 	Buffer2D<double> depthBuffer; // +infinity is empty.
@@ -40,7 +50,11 @@ public:
 	KeyValuePool<int, SoftwareMaterial> materials;
 	KeyValuePool<int, SoftwareMaterialInstance> materialInstances;
 
-	SoftwareRenderer() = default;
+	RasterizerFrame rasterizerFrame; // The last frame's state and profiler counts.
+	std::unique_ptr<RasterizerWorker> worker; // Draws every batch on the calling thread.
+
+	SoftwareRenderer();
+	~SoftwareRenderer();
 	SoftwareRenderer(const SoftwareRenderer&) = delete;
 
 	SoftwareRenderer &operator=(const SoftwareRenderer&) = delete;

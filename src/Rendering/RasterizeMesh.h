@@ -1,0 +1,344 @@
+#ifndef RASTERIZE_MESH_H
+#define RASTERIZE_MESH_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "DrawCallCache.h"
+#include "RasterizerBin.h"
+#include "RasterizerConstants.h"
+#include "RasterizerFrame.h"
+#include "RasterizerInputCache.h"
+#include "RasterizerTriangle.h"
+
+#include "debug/Debug.h"
+
+// The bin rasterizer: one template whose stages are policies, so that each combination of coverage,
+// interpolation, depth, lighting (with its dithering) and fragment shader is its own loop with no per-pixel
+// test of the draw call's settings. Instantiations live in RasterizeMesh*.cpp files.
+//
+// Every formula is evaluated in the order it is written, in doubles and without fused multiply-adds, so that
+// buffers are identical on every machine.
+namespace RasterizeMesh
+{
+	// The quantities of one pixel that later stages read.
+	struct Pixel
+	{
+		int x, y;
+		int pixelIndex;
+		double pixelCenterX, pixelCenterY;
+		double weight0, weight1, weight2;
+		double depth;
+	};
+
+	// A texel column or row from a texture coordinate that wraps. A fraction that rounds up to 1.0 is held at
+	// the last texel and a coordinate that is not a number reads texel 0, so every read stays inside.
+	inline int getWrappedTexelCoord(double texCoord, int size, double sizeReal)
+	{
+		const double scaled = (texCoord - std::floor(texCoord)) * sizeReal;
+		if (!(scaled >= 0.0))
+		{
+			return 0;
+		}
+
+		return (scaled < sizeReal) ? static_cast<int>(scaled) : (size - 1);
+	}
+
+	// trunc(value) held to 0..(count - 1); any double, not a number included, gives a valid index.
+	inline int getHeldIndex(double value, int count)
+	{
+		if (!(value > 0.0))
+		{
+			return 0;
+		}
+
+		const double last = static_cast<double>(count - 1);
+		return (value >= last) ? (count - 1) : static_cast<int>(value);
+	}
+
+	// Coverage by the three edge functions of the stored triangle; a centre exactly on an edge is inside and
+	// a value that is not a number is outside.
+	struct EdgeCoverage
+	{
+		static bool isCovered(const RasterizerTriangle &t, double px, double py)
+		{
+			const double edge0 = (t.screenSpace01Perp.x * (px - t.screenSpace0.x)) + (t.screenSpace01Perp.y * (py - t.screenSpace0.y));
+			const double edge1 = (t.screenSpace12Perp.x * (px - t.screenSpace1.x)) + (t.screenSpace12Perp.y * (py - t.screenSpace1.y));
+			const double edge2 = (t.screenSpace20Perp.x * (px - t.screenSpace2.x)) + (t.screenSpace20Perp.y * (py - t.screenSpace2.y));
+			return (edge0 >= 0.0) && (edge1 >= 0.0) && (edge2 >= 0.0);
+		}
+	};
+
+	// Screen-space barycentric weights through one reciprocal of the denominator per triangle.
+	class ReciprocalWeights
+	{
+	private:
+		double dot0101, dot2020, negDot0120, invDenominator;
+	public:
+		explicit ReciprocalWeights(const RasterizerTriangle &t)
+		{
+			this->dot0101 = (t.screenSpace01.x * t.screenSpace01.x) + (t.screenSpace01.y * t.screenSpace01.y);
+			this->dot2020 = (t.screenSpace20.x * t.screenSpace20.x) + (t.screenSpace20.y * t.screenSpace20.y);
+			this->negDot0120 = -((t.screenSpace01.x * t.screenSpace20.x) + (t.screenSpace01.y * t.screenSpace20.y));
+			this->invDenominator = 1.0 / ((this->dot0101 * this->dot2020) - (this->negDot0120 * this->negDot0120));
+		}
+
+		void setWeights(const RasterizerTriangle &t, Pixel &pixel) const
+		{
+			const double dx = pixel.pixelCenterX - t.screenSpace0.x;
+			const double dy = pixel.pixelCenterY - t.screenSpace0.y;
+			const double e = (dx * t.screenSpace01.x) + (dy * t.screenSpace01.y);
+			const double f = -((dx * t.screenSpace20.x) + (dy * t.screenSpace20.y));
+			pixel.weight1 = ((this->dot2020 * e) - (this->negDot0120 * f)) * this->invDenominator;
+			pixel.weight2 = ((this->dot0101 * f) - (this->negDot0120 * e)) * this->invDenominator;
+			pixel.weight0 = 1.0 - pixel.weight1 - pixel.weight2;
+		}
+	};
+
+	template<bool Read, bool Write>
+	struct DepthPolicy
+	{
+		static constexpr bool READ = Read;
+		static constexpr bool WRITE = Write;
+		static constexpr bool COMPUTE = Read || Write;
+	};
+
+	// Depth interpolated linearly in screen space.
+	inline double getDepth(const RasterizerTriangle &t, const Pixel &pixel)
+	{
+		return (pixel.weight0 * t.ndc0.z) + (pixel.weight1 * t.ndc1.z) + (pixel.weight2 * t.ndc2.z);
+	}
+
+	// Perspective-correct texture coordinates.
+	inline void getTexCoords(const RasterizerTriangle &t, const Pixel &pixel, double *outU, double *outV)
+	{
+		const double recipW = (pixel.weight0 * t.clip0WRecip) + (pixel.weight1 * t.clip1WRecip) + (pixel.weight2 * t.clip2WRecip);
+		const double w = 1.0 / recipW;
+		*outU = ((pixel.weight0 * t.uv0Perspective.x) + (pixel.weight1 * t.uv1Perspective.x) + (pixel.weight2 * t.uv2Perspective.x)) * w;
+		*outV = ((pixel.weight0 * t.uv0Perspective.y) + (pixel.weight1 * t.uv1Perspective.y) + (pixel.weight2 * t.uv2Perspective.y)) * w;
+	}
+
+	inline uint8_t sampleWrapped(const SoftwareObjectTexture &texture, double u, double v)
+	{
+		const int texelX = getWrappedTexelCoord(u, texture.width, texture.widthReal);
+		const int texelY = getWrappedTexelCoord(v, texture.height, texture.heightReal);
+		return texture.texels8Bit[texelX + (texelY * texture.width)];
+	}
+
+	// Dithering of the per-mesh path: one light level for the whole call, so nothing to dither.
+	struct NoDithering
+	{
+	};
+
+	// One light-table row per call from the draw call's mesh light percent.
+	template<typename Dithering>
+	class MeshLighting
+	{
+	private:
+		int rowOffset;
+	public:
+		MeshLighting(const RasterizerFrame &frame, const DrawCallCache &drawCall)
+		{
+			const SoftwareObjectTexture &lightTable = *frame.lightTableTexture;
+			const int levelCount = lightTable.height;
+			const int level = getHeldIndex(drawCall.meshLightPercent * static_cast<double>(levelCount), levelCount);
+			const int lightLevel = (levelCount - 1) - level;
+			this->rowOffset = lightLevel * lightTable.width;
+		}
+
+		int getLightTableOffset(const RasterizerTriangle&, const Pixel&) const
+		{
+			return this->rowOffset;
+		}
+	};
+
+	// Fragment shader kind 0: the texture's texel, every passing pixel drawn.
+	class OpaqueShader
+	{
+	private:
+		const SoftwareObjectTexture *texture;
+	public:
+		OpaqueShader(const RasterizerFrame &frame, const DrawCallCache &drawCall)
+		{
+			this->texture = &frame.objectTextures->get(drawCall.textureIDs[0]);
+		}
+
+		// Whether the pixel is drawn, and its texel when it is.
+		bool shade(const RasterizerFrame&, const RasterizerTriangle &t, const Pixel &pixel, uint8_t *outTexel) const
+		{
+			double u, v;
+			getTexCoords(t, pixel, &u, &v);
+			*outTexel = sampleWrapped(*this->texture, u, v);
+			return true;
+		}
+	};
+
+	template<typename Coverage, typename Weights, typename Depth, typename Lighting, typename Shader>
+	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+		constexpr int UNROLL = RasterizerConstants::TYPICAL_LOOP_UNROLL;
+		if ((frame.ditheringMode < 0) || (frame.ditheringMode > 2))
+		{
+			return;
+		}
+
+		const Shader shader(frame, drawCall);
+		if (entry.triangleIndicesCount < 1)
+		{
+			return;
+		}
+
+		const Lighting lighting(frame, drawCall);
+		const uint8_t *lightTableTexels = frame.lightTableTexture->texels8Bit;
+		const uint32_t *paletteColors = frame.paletteTexture->texels32Bit;
+		const int frameBufferWidth = frame.frameBufferWidth;
+		const int binStartX = binX * inputCache.binWidth;
+		const int binStartY = binY * inputCache.binHeight;
+
+		int64_t coverageTests = 0;
+		int64_t depthTests = 0;
+		int64_t colorWrites = 0;
+
+		for (int i = 0; i < entry.triangleIndicesCount; i++)
+		{
+			const int slot = entry.triangleIndicesStartIndex + i;
+			if ((slot < 0) || (slot >= RasterizerConstants::MAX_FRUSTUM_TRIANGLES))
+			{
+				DebugCrashFormat("Index '%d' out of bounds.", slot);
+			}
+
+			const int startX = bin.binPixelStartX[slot];
+			const int endX = bin.binPixelEndX[slot];
+			const int startY = bin.binPixelStartY[slot];
+			const int endY = bin.binPixelEndY[slot];
+			if (startY >= (endY - 3))
+			{
+				continue;
+			}
+
+			const RasterizerTriangle &triangle = inputCache.triangles.get(bin.triangleIndicesToRasterize[slot]);
+			const Weights weights(triangle);
+
+			for (int rowGroup = startY; rowGroup < (endY - 3); rowGroup += UNROLL)
+			{
+				if (startX >= (endX - 3))
+				{
+					continue;
+				}
+
+				for (int row = 0; row < UNROLL; row++)
+				{
+					const int y = binStartY + rowGroup + row;
+					const double pixelCenterY = frame.frameBufferHeightReal * (frame.frameBufferHeightRealRecip * (static_cast<double>(y) + 0.5));
+
+					for (int blockX = startX; blockX < (endX - 3); blockX += UNROLL)
+					{
+						Pixel pixels[UNROLL];
+						bool passes[UNROLL];
+						bool anyCovered = false;
+						for (int k = 0; k < UNROLL; k++)
+						{
+							Pixel &pixel = pixels[k];
+							pixel.x = binStartX + blockX + k;
+							pixel.y = y;
+							pixel.pixelIndex = pixel.x + (y * frameBufferWidth);
+							pixel.pixelCenterX = frame.frameBufferWidthReal * (frame.frameBufferWidthRealRecip * (static_cast<double>(pixel.x) + 0.5));
+							pixel.pixelCenterY = pixelCenterY;
+							passes[k] = Coverage::isCovered(triangle, pixel.pixelCenterX, pixel.pixelCenterY);
+							anyCovered = anyCovered || passes[k];
+						}
+
+						coverageTests += UNROLL;
+						if (!anyCovered)
+						{
+							continue;
+						}
+
+						for (int k = 0; k < UNROLL; k++)
+						{
+							weights.setWeights(triangle, pixels[k]);
+							if constexpr (Depth::COMPUTE)
+							{
+								pixels[k].depth = getDepth(triangle, pixels[k]);
+							}
+						}
+
+						if constexpr (Depth::READ)
+						{
+							depthTests += UNROLL;
+							bool anyPasses = false;
+							for (int k = 0; k < UNROLL; k++)
+							{
+								passes[k] = passes[k] && (pixels[k].depth < frame.depthBuffer[pixels[k].pixelIndex]);
+								anyPasses = anyPasses || passes[k];
+							}
+
+							if (!anyPasses)
+							{
+								continue;
+							}
+						}
+
+						for (int k = 0; k < UNROLL; k++)
+						{
+							if (!passes[k])
+							{
+								continue;
+							}
+
+							const Pixel &pixel = pixels[k];
+							uint8_t texel;
+							if (!shader.shade(frame, triangle, pixel, &texel))
+							{
+								continue;
+							}
+
+							const uint8_t shadedTexel = lightTableTexels[lighting.getLightTableOffset(triangle, pixel) + texel];
+							frame.paletteIndexBuffer[pixel.pixelIndex] = shadedTexel;
+							frame.colorBuffer[pixel.pixelIndex] = paletteColors[shadedTexel];
+							if constexpr (Depth::WRITE)
+							{
+								frame.depthBuffer[pixel.pixelIndex] = pixel.depth;
+							}
+
+							colorWrites++;
+						}
+					}
+				}
+			}
+		}
+
+		frame.totalCoverageTests += coverageTests;
+		frame.totalDepthTests += depthTests;
+		frame.totalColorWrites += colorWrites;
+	}
+
+	// The four depth variants of one lighting and shader combination, chosen once per call.
+	template<typename Lighting, typename Shader>
+	void rasterizeDepthToggles(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+		if (drawCall.enableDepthRead)
+		{
+			if (drawCall.enableDepthWrite)
+			{
+				rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<true, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			}
+			else
+			{
+				rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<true, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			}
+		}
+		else if (drawCall.enableDepthWrite)
+		{
+			rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<false, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+		}
+		else
+		{
+			rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<false, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+		}
+	}
+}
+
+#endif

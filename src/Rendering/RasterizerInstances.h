@@ -1,0 +1,25 @@
+#ifndef RASTERIZER_INSTANCES_H
+#define RASTERIZER_INSTANCES_H
+
+struct DrawCallCache;
+struct RasterizerBin;
+struct RasterizerBinEntry;
+struct RasterizerFrame;
+class RasterizerInputCache;
+
+// The compiled members of the bin rasterizer, one function per lighting type and fragment shader kind, each
+// choosing among its depth variants. They are spread over several files to keep compile units small.
+namespace RasterizerInstances
+{
+	using Function = void(*)(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
+	void rasterizePerMeshOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
+	// The member for a draw call's lighting type and fragment shader, or null when none draws it (the entry is
+	// then skipped).
+	Function find(const DrawCallCache &drawCall);
+}
+
+#endif

@@ -1,0 +1,73 @@
+#ifndef TEST_KIT_RASTERIZER_SCENE_H
+#define TEST_KIT_RASTERIZER_SCENE_H
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "Rendering/DrawCallCache.h"
+#include "Rendering/RasterizerFrame.h"
+#include "Rendering/RasterizerWorker.h"
+#include "Rendering/SoftwareIndexBuffer.h"
+#include "Rendering/SoftwareObjectTexture.h"
+#include "Rendering/SoftwareVertexAttributeBuffer.h"
+#include "Rendering/SoftwareVertexPositionBuffer.h"
+
+#include "utilities/KeyValuePool.h"
+
+namespace TestKit
+{
+	// Settings of one test draw call.
+	struct SceneDrawSettings
+	{
+		int textureID = -1;
+		double meshLightPercent = 1.0;
+		bool enableBackFaceCulling = false;
+		bool enableDepthRead = true;
+		bool enableDepthWrite = true;
+		Matrix4d model = Matrix4d::identity();
+	};
+
+	// A frame buffer, textures and draw calls for driving the rasterizer's stages without a window. The
+	// palette gives index i the colour 0xFF000000 | (i * 0x010101) ^ 0x00123456 and the light table has 4
+	// rows: row r maps texel t to (t + 64 * r) mod 256, so every write shows which row lit it.
+	class RasterizerScene
+	{
+	public:
+		static constexpr int LIGHT_TABLE_ROWS = 4;
+
+		KeyValuePool<int, SoftwareObjectTexture> textures;
+		int paletteTextureID, lightTableTextureID;
+		std::vector<uint8_t> paletteIndices;
+		std::vector<uint32_t> colors;
+		std::vector<double> depths;
+		RasterizerFrame frame;
+		std::unique_ptr<RasterizerWorker> worker;
+
+		std::deque<SoftwareVertexPositionBuffer> positionBuffers;
+		std::deque<SoftwareVertexAttributeBuffer> texCoordBuffers;
+		std::deque<SoftwareIndexBuffer> indexBuffers;
+		std::vector<DrawCallCache> drawCalls;
+		std::vector<Matrix4d> models;
+
+		RasterizerScene(int width, int height);
+
+		static uint32_t getPaletteColor(int paletteIndex);
+
+		// An 8-bit texture from texels row by row.
+		int addTexture(int width, int height, const std::vector<uint8_t> &texels);
+
+		// A draw call of triangles given as three (x, y, z) and three (u, v) per vertex and three indices each.
+		void addDrawCall(const std::vector<double> &positions, const std::vector<double> &texCoords, const std::vector<int32_t> &indices,
+			const SceneDrawSettings &settings);
+
+		// Palette index 0, colour 0 and depth +infinity everywhere; counters 0.
+		void clear();
+
+		// Draws every added draw call with the given view-projection matrix, single-threaded, in batches.
+		void draw(const Matrix4d &viewProjection);
+	};
+}
+
+#endif
