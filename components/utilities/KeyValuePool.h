@@ -115,6 +115,13 @@ public:
 		return static_cast<int>(this->values.size());
 	}
 
+	// The key of the value at a dense position, so that a pass in dense order knows what it visits.
+	KeyT getKey(int position) const
+	{
+		DebugAssertIndex(position, static_cast<int>(this->keys.size()));
+		return this->keys[position];
+	}
+
 	// Forgets every key; the next one handed out is 0. Capacity is kept.
 	void clear()
 	{

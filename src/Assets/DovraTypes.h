@@ -30,6 +30,31 @@ namespace DovraTypes
 
 		void init(Span<const std::byte> exeBytes, int exeAddress);
 	};
+
+	// A .MIF TARG record. Bytes: x, y.
+	struct MIFTarget
+	{
+		static constexpr int SIZE = 2;
+
+		uint8_t x, y;
+	};
+
+	// A .MIF LOCK record. Bytes: x, y, lock level.
+	struct MIFLock
+	{
+		static constexpr int SIZE = 3;
+
+		uint8_t x, y, lockLevel;
+	};
+
+	// A .MIF TRIG record. Bytes: x, y, text index, sound index (the indices are -1 for none).
+	struct MIFTrigger
+	{
+		static constexpr int SIZE = 4;
+
+		uint8_t x, y;
+		int8_t textIndex, soundIndex;
+	};
 } // namespace DovraTypes
 
 #endif

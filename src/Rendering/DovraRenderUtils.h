@@ -1,9 +1,33 @@
 #ifndef DOVRA_RENDER_UTILS_H
 #define DOVRA_RENDER_UTILS_H
 
+#include <cstdint>
+
+#include "utilities/Buffer.h"
+#include "utilities/Span.h"
+#include "utilities/Span2D.h"
+
+class ExeData;
+struct FogState;
+
 // The original game's rules of light in the rendered world.
 namespace DovraRenderUtils
 {
+	// The fog layer's texture: one 8-bit light level per texel.
+	constexpr int FOG_WIDTH = 320;
+	constexpr int FOG_HEIGHT = 146;
+
+	// The fog samples: a 128 x 128 grid.
+	constexpr int FOG_TXT_GRID_SIZE = 128;
+	constexpr int FOG_TXT_SAMPLE_COUNT = FOG_TXT_GRID_SIZE * FOG_TXT_GRID_SIZE;
+
+	// Projects the view onto the ground along the executable's four view-corner directions, samples the fog
+	// table scrolled by the fog state and interpolates the samples to light levels, in the original game's
+	// integer arithmetic. The light table must be loaded; the output must be a whole FOG_WIDTH x FOG_HEIGHT
+	// array.
+	void populateFogTexture(const FogState &fogState, Span<const uint16_t> fogTxt, const Buffer<uint8_t> &fogLgt, const ExeData &exeData,
+		Span2D<uint8_t> outPixels);
+
 	// Daylight level 0..1 at a time of day, all in seconds since midnight: full between the end of the
 	// morning brightening and the start of the evening dimming, ramps across the two transitions, else 0.
 	double getDaylightAmbientPercent(double timeSeconds, double brighteningStartSeconds, double brighteningEndSeconds,

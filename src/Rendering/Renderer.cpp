@@ -5,6 +5,7 @@
 #include "RenderContextSettings.h"
 #include "RenderInitSettings.h"
 #include "Renderer.h"
+#include "Sdl2DSoft3DRenderBackend.h"
 #include "Window.h"
 
 #include "debug/Debug.h"
@@ -74,8 +75,12 @@ Renderer::~Renderer()
 
 std::unique_ptr<RenderBackend> Renderer::makeBackend(RenderBackendType type)
 {
-	// Neither backend is part of the program yet; a missing backend fails start-up like one that can't start.
-	static_cast<void>(type);
+	// A missing backend fails start-up like one that can't start.
+	if (type == RenderBackendType::Sdl2DSoft3D)
+	{
+		return std::make_unique<Sdl2DSoft3DRenderBackend>();
+	}
+
 	return nullptr;
 }
 

@@ -17,6 +17,11 @@ namespace TestKit
 		VFS::Manager::get().clear();
 	}
 
+	const std::string &GameFolder::getPath() const
+	{
+		return this->temp.getPath();
+	}
+
 	void GameFolder::writeFile(const std::string &name, const std::vector<uint8_t> &bytes) const
 	{
 		this->temp.writeFile(name, asString(bytes));

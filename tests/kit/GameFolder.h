@@ -22,6 +22,9 @@ namespace TestKit
 
 		GameFolder &operator=(const GameFolder&) = delete;
 
+		// The folder's path, ending with '/'.
+		const std::string &getPath() const;
+
 		void writeFile(const std::string &name, const std::vector<uint8_t> &bytes) const;
 	};
 }

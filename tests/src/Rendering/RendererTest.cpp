@@ -175,29 +175,34 @@ TEST_F(RendererFixture, InitFailures)
 	}
 }
 
-// Neither backend is in the program yet: choosing one fails start-up as a backend that can't start does.
-TEST_F(RendererFixture, TheProgramsMissingBackendsFailLikeABackendThatCantStart)
+// The program makes the software backend; the Vulkan backend is not in it yet and fails start-up as a
+// backend that can't start does.
+TEST_F(RendererFixture, TheProgramsBackends)
 {
-	const std::pair<RenderBackendType, std::string> cases[] =
 	{
-		{ RenderBackendType::Vulkan, "Error: Couldn't init render backend 0 context.\n" },
-		{ RenderBackendType::Sdl2DSoft3D, "Error: Couldn't init render backend 1 context.\n" },
-	};
-
-	for (const auto &pair : cases)
-	{
-		const RenderBackendType type = pair.first;
-		const std::string &expectedLog = pair.second;
 		Renderer programRenderer;
 		bool success = true;
 		const std::string log = captureStderr([&]()
 		{
-			success = programRenderer.init(&this->window, type, []() { return 1.0; }, 0, DitheringMode::None, false, "data/");
+			success = programRenderer.init(&this->window, RenderBackendType::Vulkan, []() { return 1.0; }, 0, DitheringMode::None,
+				false, "data/");
 		});
 
 		EXPECT_FALSE(success);
 		EXPECT_FALSE(programRenderer.isInited());
-		EXPECT_NE(log.find(expectedLog), std::string::npos) << log;
+		EXPECT_NE(log.find("Error: Couldn't init render backend 0 context.\n"), std::string::npos) << log;
+	}
+
+	{
+		Renderer programRenderer;
+		ASSERT_TRUE(programRenderer.init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 0.5; }, 0,
+			DitheringMode::None, false, "data/"));
+		EXPECT_EQ(programRenderer.getBytesPerFloat(), 8);
+
+		// 640 x 400 window, classic scene view 640 x 294, half scale: 320 x 147 -> 320 x 144.
+		const RendererProfilerData3D profilerData = programRenderer.getProfilerData3D();
+		EXPECT_EQ(profilerData.width, 320);
+		EXPECT_EQ(profilerData.height, 144);
 	}
 }
 

@@ -1,0 +1,10 @@
+#ifndef DOVRA_PALETTE_NAME_H
+#define DOVRA_PALETTE_NAME_H
+
+// Palette files of the original game that the engine asks for by name.
+namespace DovraPaletteName
+{
+	constexpr const char *Default = "PAL.COL";
+}
+
+#endif

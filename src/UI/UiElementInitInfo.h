@@ -1,0 +1,29 @@
+#ifndef UI_ELEMENT_INIT_INFO_H
+#define UI_ELEMENT_INIT_INFO_H
+
+#include <string>
+
+#include "UiPivotType.h"
+#include "UiRenderSpace.h"
+#include "UiTransformSizeType.h"
+#include "Math/Rect.h"
+#include "Math/Vector2i.h"
+
+// What every element is made from. The size counts only with size type Manual, except for list boxes
+// and buttons, which always take it.
+struct UiElementInitInfo
+{
+	std::string name;
+	Int2 position;
+	UiTransformSizeType sizeType;
+	Int2 size;
+	UiPivotType pivot;
+	Rect clipRect;
+	int drawOrder;
+	UiRenderSpace renderSpace;
+
+	UiElementInitInfo()
+		: sizeType(UiTransformSizeType::Content), pivot(UiPivotType::TopLeft), drawOrder(0), renderSpace(UiRenderSpace::Classic) { }
+};
+
+#endif

@@ -1,0 +1,172 @@
+#ifndef UI_MANAGER_H
+#define UI_MANAGER_H
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "GeneratedUiTexture.h"
+#include "LoadedUiTexture.h"
+#include "RenderElement2D.h"
+#include "UiButton.h"
+#include "UiButtonInitInfo.h"
+#include "UiContext.h"
+#include "UiContextInitInfo.h"
+#include "UiElement.h"
+#include "UiElementInitInfo.h"
+#include "UiImage.h"
+#include "UiListBox.h"
+#include "UiScreenRegistration.h"
+#include "UiTextBox.h"
+#include "UiTransform.h"
+#include "Input/InputListenerRegistry.h"
+#include "Math/Rect.h"
+
+#include "utilities/KeyValuePool.h"
+#include "utilities/Span.h"
+
+class Game;
+class Renderer;
+class TextureManager;
+
+// Every piece of on-screen interface: named contexts of pooled elements, each with a transform and one
+// record of its kind, addressed by int IDs (-1 none). "Pool order" below is the pools' dense order:
+// creation order until the first free, after which the last value takes the freed one's place.
+// Look-ups by name take the first match in that order.
+class UiManager
+{
+public:
+	using BeginContextFunc = std::function<void(Game&)>;
+	using UpdateContextFunc = std::function<void(double)>;
+	using EndContextFunc = std::function<void()>;
+
+	static constexpr const char *GlobalContextName = "Global";
+private:
+	KeyValuePool<int, UiContext> contexts;
+	KeyValuePool<int, UiTransform> transforms;
+	KeyValuePool<int, UiElement> elements;
+	KeyValuePool<int, UiImage> images;
+	KeyValuePool<int, UiTextBox> textBoxes;
+	KeyValuePool<int, UiListBox> listBoxes;
+	KeyValuePool<int, UiButton> buttons;
+	std::vector<LoadedUiTexture> loadedTextures;
+	std::vector<GeneratedUiTexture> generatedTextures;
+	std::unordered_map<std::string, BeginContextFunc> beginContextFuncs;
+	std::unordered_map<std::string, UpdateContextFunc> updateContextFuncs;
+	std::unordered_map<std::string, EndContextFunc> endContextFuncs;
+	std::vector<RenderElement2D> renderElementsCache;
+
+	// Takes element, transform and record keys and fills the parts common to every kind; the element ID.
+	int allocElement(const UiElementInitInfo &initInfo, const UiContext &context, UiElementType type, const Int2 &size, int kindID);
+
+	UiContext &getContextOfListener(const std::string &contextName);
+
+	// The first context whose name, cut as element context names are, equals the element's; -1 when none.
+	int findContextOfElement(const UiElement &element) const;
+public:
+	// Registers the begin, end and update functions of every screen of the program.
+	void init();
+
+	// As init() with the given screens, in that order.
+	void init(Span<const UiScreenRegistration> screens);
+
+	// An already registered name is logged and keeps its first function.
+	void setBeginContextCallback(const std::string &name, const BeginContextFunc &func);
+	void setEndContextCallback(const std::string &name, const EndContextFunc &func);
+	void setUpdateContextCallback(const std::string &name, const UpdateContextFunc &func);
+
+	// Null for a name without an entry.
+	const BeginContextFunc *tryGetBeginContextFunc(const std::string &name) const;
+	const EndContextFunc *tryGetEndContextFunc(const std::string &name) const;
+	const UpdateContextFunc *tryGetUpdateContextFunc(const std::string &name) const;
+
+	// An active context; -1 after an error line for an empty name or a negative draw order. Duplicate
+	// names are accepted (the later one is shadowed in look-ups).
+	int createContext(const UiContextInitInfo &initInfo);
+	void setContextEnabled(int contextID, bool enabled);
+
+	// The first context of that name, active or not; -1 when none (an error line for an empty name).
+	int getContextByName(const char *name) const;
+
+	// The active context of highest draw order other than "Global" (the earlier of equals), else the
+	// "Global" context (which may be -1).
+	int getTopMostActiveContext() const;
+
+	// Whether a context's listeners hear events: true for the active "Global" context and for the top-most
+	// active one; false for empty names, unknown names and inactive contexts.
+	bool isContextTopMostActive(const char *name) const;
+
+	// Active elements of the type in the top-most active context, in pool order.
+	std::vector<int> getTopMostActiveElementsOfType(UiElementType type) const;
+
+	// Disables the top-most active context (falling back to "Global") and returns its ID; -1 after an error
+	// line when there is none.
+	int disableTopMostContext();
+
+	// Frees every element of the context (and the textures text and list boxes own) and removes its
+	// listeners; the context itself stays as it was.
+	void clearContextElements(int contextID, InputListenerRegistry &inputRegistry, Renderer &renderer);
+	void freeContext(int contextID, InputListenerRegistry &inputRegistry, Renderer &renderer);
+
+	// Forgets everything and frees the cached textures; contexts' own textures must be freed before.
+	void shutdown(Renderer &renderer);
+
+	const UiContext &getContext(int contextID) const;
+	const UiElement &getElement(int elementID) const;
+	const UiTransform &getElementTransform(int elementID) const;
+
+	// The first element of that name (names compare as cut on creation); -1 when none (an error line for
+	// an empty name).
+	int getElementByName(const char *name) const;
+
+	// The transform's rectangle with the pivot applied, in the element's render space.
+	Rect getTransformGlobalRect(int elementID) const;
+	void setElementActive(int elementID, bool active);
+	void setTransformPosition(int elementID, const Int2 &position);
+	void setTransformSize(int elementID, const Int2 &size); // Keeps the size type.
+
+	// An image showing a texture it does not own. A Content-sized image takes the texture's size; a
+	// texture the renderer doesn't know (a missing file) gives size 0 after a warning.
+	int createImage(const UiElementInitInfo &initInfo, int textureID, int contextID, const Renderer &renderer);
+	int getImageTextureID(int elementID) const;
+	void setImageTexture(int elementID, int textureID);
+
+	// A click region; found later by name.
+	void createButton(const UiElementInitInfo &initInfo, const UiButtonInitInfo &buttonInitInfo, int contextID);
+	const UiButton &getButton(int elementID) const;
+
+	// Calls the button's callback through a copy, so a callback that frees its own context keeps running
+	// on a live function.
+	void invokeButtonCallback(int elementID, MouseButtonType mouseButtonType);
+
+	// Listener registrations recorded in the named context, which must exist; removed with its elements.
+	void addInputActionListener(const std::string &actionName, const InputActionCallback &callback, const std::string &contextName,
+		InputListenerRegistry &inputRegistry);
+	void addMouseButtonChangedListener(const MouseButtonChangedCallback &callback, const std::string &contextName, InputListenerRegistry &inputRegistry);
+	void addMouseButtonHeldListener(const MouseButtonHeldCallback &callback, const std::string &contextName, InputListenerRegistry &inputRegistry);
+	void addMouseScrollChangedListener(const MouseScrollChangedCallback &callback, const std::string &contextName, InputListenerRegistry &inputRegistry);
+	void addMouseMotionListener(const MouseMotionCallback &callback, const std::string &contextName, InputListenerRegistry &inputRegistry);
+	void addApplicationExitListener(const ApplicationExitCallback &callback, const std::string &contextName, InputListenerRegistry &inputRegistry);
+	void addWindowResizedListener(const WindowResizedCallback &callback, const std::string &contextName, InputListenerRegistry &inputRegistry);
+	void addRenderTargetsResetListener(const RenderTargetsResetCallback &callback, const std::string &contextName,
+		InputListenerRegistry &inputRegistry);
+	void addTextInputListener(const TextInputCallback &callback, const std::string &contextName, InputListenerRegistry &inputRegistry);
+
+	// Cached UI textures, owned by the manager until shutdown: from an image and a palette, or painted
+	// from a pattern at a size. -1 after an error line when one can't be made; failures aren't cached.
+	int getOrAddTexture(const TextureAsset &textureAsset, const TextureAsset &paletteTextureAsset, TextureManager &textureManager,
+		Renderer &renderer);
+	int getOrAddTexture(UiTexturePatternType patternType, int width, int height, TextureManager &textureManager, Renderer &renderer);
+
+	// Live records per pool.
+	int getContextCount() const;
+	int getElementCount() const;
+	int getTransformCount() const;
+	int getImageCount() const;
+	int getTextBoxCount() const;
+	int getListBoxCount() const;
+	int getButtonCount() const;
+};
+
+#endif
