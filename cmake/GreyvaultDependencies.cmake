@@ -4,7 +4,6 @@ find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(Vulkan REQUIRED)
-find_package(Bullet REQUIRED)
 
 # Debian's WildMidi ships no pkg-config file.
 find_path(WILDMIDI_INCLUDE_DIR wildmidi_lib.h REQUIRED)
@@ -19,6 +18,10 @@ if(NOT TARGET SDL2::SDL2)
   target_link_libraries(SDL2::SDL2 INTERFACE ${SDL2_LIBRARIES})
 endif()
 
+# The double-precision build of Bullet (same package): the game's voxel ray cast and the physics world must
+# agree on hits far from the origin. Every file that includes a Bullet header needs the define.
+pkg_check_modules(BULLET REQUIRED bullet-float64)
 add_library(greyvault_bullet INTERFACE)
 target_include_directories(greyvault_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
-target_link_libraries(greyvault_bullet INTERFACE ${BULLET_LIBRARIES})
+target_compile_definitions(greyvault_bullet INTERFACE BT_USE_DOUBLE_PRECISION)
+target_link_libraries(greyvault_bullet INTERFACE ${BULLET_LINK_LIBRARIES})

@@ -794,7 +794,7 @@ namespace Physics
 		}
 
 		result.bodyID = bestBody->id;
-		result.fraction = static_cast<float>(bestFraction);
+		result.fraction = bestFraction;
 		result.subShapeID = bestSubShapeID;
 		return true;
 	}

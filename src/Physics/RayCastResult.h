@@ -10,7 +10,7 @@ namespace Physics
 	struct RayCastResult
 	{
 		BodyID bodyID = INVALID_BODY_ID;
-		float fraction = 1.0f;
+		double fraction = 1.0;
 		SubShapeID subShapeID = EMPTY_SUB_SHAPE_ID; // The part of a compound that was hit.
 	};
 }
