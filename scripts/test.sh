@@ -12,6 +12,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 jobs="$(nproc)"
 
+# Let ccache hit across clones in different folders.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+
 # Tests (and benchmarks, built so that they keep compiling) with ASan and UBSan.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DGREYVAULT_TESTS=ON -DGREYVAULT_BENCHMARKS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
