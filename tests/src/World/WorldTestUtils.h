@@ -1,54 +1,19 @@
 #ifndef WORLD_TEST_UTILS_H
 #define WORLD_TEST_UTILS_H
 
-#include <functional>
 #include <string>
 
-#include "gtest/gtest.h"
-
-#include "debug/Debug.h"
+#include "kit/TestPatterns.h"
 
 namespace WorldTest
 {
-	// Escapes the characters POSIX ERE treats specially, for death-test patterns.
-	inline std::string escapeRegex(const std::string &text)
-	{
-		std::string escaped;
-		for (const char ch : text)
-		{
-			if (std::string(".()[]*+?{}|^$\\").find(ch) != std::string::npos)
-			{
-				escaped += '\\';
-			}
-
-			escaped += ch;
-		}
-
-		return escaped;
-	}
+	using TestKit::captureStderr;
+	using TestKit::countOccurrences;
+	using TestKit::escapeRegex;
 
 	inline std::string assertionPattern(const std::string &condition)
 	{
 		return "Error: Assertion failed: " + escapeRegex(condition) + "\n";
-	}
-
-	// Everything written to stderr while running the function.
-	inline std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
-
-	inline int countOccurrences(const std::string &text, const std::string &part)
-	{
-		int count = 0;
-		for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + part.size()))
-		{
-			count++;
-		}
-
-		return count;
 	}
 }
 

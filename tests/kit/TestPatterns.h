@@ -1,0 +1,48 @@
+#ifndef TEST_PATTERNS_H
+#define TEST_PATTERNS_H
+
+#include <functional>
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace TestKit
+{
+	// Escapes the characters POSIX ERE treats specially, for death-test patterns.
+	inline std::string escapeRegex(const std::string &text)
+	{
+		std::string escaped;
+		for (const char ch : text)
+		{
+			if (std::string(".()[]*+?{}|^$\\").find(ch) != std::string::npos)
+			{
+				escaped += '\\';
+			}
+
+			escaped += ch;
+		}
+
+		return escaped;
+	}
+
+	// Everything written to stderr while running the function.
+	inline std::string captureStderr(const std::function<void()> &function)
+	{
+		testing::internal::CaptureStderr();
+		function();
+		return testing::internal::GetCapturedStderr();
+	}
+
+	inline int countOccurrences(const std::string &text, const std::string &part)
+	{
+		int count = 0;
+		for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + part.size()))
+		{
+			count++;
+		}
+
+		return count;
+	}
+}
+
+#endif
