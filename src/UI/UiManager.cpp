@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -1241,6 +1242,7 @@ void UiManager::rebuildRenderElements(const Int2 &windowDims, double letterboxAs
 	{
 		int contextDrawOrder;
 		int drawOrder;
+		int poolPosition;
 		int elementID;
 	};
 
@@ -1261,13 +1263,18 @@ void UiManager::rebuildRenderElements(const Int2 &windowDims, double letterboxAs
 			continue;
 		}
 
-		drawnElements.push_back({ this->contexts.get(contextID).drawOrder, element.drawOrder, elementID });
+		drawnElements.push_back({ this->contexts.get(contextID).drawOrder, element.drawOrder, i, elementID });
 	}
 
-	// Stable, so that equal pairs keep pool order from frame to frame.
-	std::stable_sort(drawnElements.begin(), drawnElements.end(), [](const DrawnElement &a, const DrawnElement &b)
+	// Equal pairs keep pool order, so that the picture doesn't change from frame to frame.
+	std::sort(drawnElements.begin(), drawnElements.end(), [](const DrawnElement &a, const DrawnElement &b)
 	{
-		return (a.contextDrawOrder != b.contextDrawOrder) ? (a.contextDrawOrder < b.contextDrawOrder) : (a.drawOrder < b.drawOrder);
+		if (a.contextDrawOrder != b.contextDrawOrder)
+		{
+			return a.contextDrawOrder < b.contextDrawOrder;
+		}
+
+		return (a.drawOrder != b.drawOrder) ? (a.drawOrder < b.drawOrder) : (a.poolPosition < b.poolPosition);
 	});
 
 	const Rect letterbox = GuiUtils::makeLetterboxRect(windowDims, letterboxAspectRatio);
@@ -1331,20 +1338,24 @@ void UiManager::dropStaleRenderElements(const Renderer &renderer)
 
 bool UiManager::update(double dt, Renderer &renderer, const TextureManager &textureManager, const Int2 &windowDims, double letterboxAspectRatio)
 {
-	std::vector<int> activeContextIDs;
+	// (draw order, pool position, ID) of the active contexts, lowest draw order first; ties in pool order.
+	std::vector<std::array<int, 3>> activeContexts;
 	for (int i = 0; i < this->contexts.getCount(); i++)
 	{
 		const int contextID = this->contexts.getKey(i);
-		if (this->contexts.get(contextID).active)
+		const UiContext &context = this->contexts.get(contextID);
+		if (context.active)
 		{
-			activeContextIDs.emplace_back(contextID);
+			activeContexts.push_back({ context.drawOrder, i, contextID });
 		}
 	}
 
-	std::stable_sort(activeContextIDs.begin(), activeContextIDs.end(), [this](int a, int b)
+	std::sort(activeContexts.begin(), activeContexts.end());
+	std::vector<int> activeContextIDs;
+	for (const std::array<int, 3> &activeContext : activeContexts)
 	{
-		return this->contexts.get(a).drawOrder < this->contexts.get(b).drawOrder;
-	});
+		activeContextIDs.emplace_back(activeContext[2]);
+	}
 
 	if (!activeContextIDs.empty())
 	{
