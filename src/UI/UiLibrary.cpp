@@ -753,6 +753,40 @@ namespace
 			break;
 		}
 	}
+
+	bool tryReadKeyValueFile(const KeyValueFile &file, const std::string &path, UiContextDefinition *outDefinition)
+	{
+		bool hasContextSection = false;
+		for (int i = 0; i < file.getSectionCount(); i++)
+		{
+			hasContextSection = hasContextSection || (file.getSection(i).getName() == CONTEXT_SECTION_NAME);
+		}
+
+		if (!hasContextSection)
+		{
+			DebugLogErrorFormat("Missing %s section from \"%s\".", CONTEXT_SECTION_NAME, path.c_str());
+			return false;
+		}
+
+		UiContextDefinition definition;
+		UiParseState state(path);
+		for (int sectionIndex = 0; sectionIndex < file.getSectionCount(); sectionIndex++)
+		{
+			const KeyValueFileSection &section = file.getSection(sectionIndex);
+			state.beginSection(section.getName());
+			for (int pairIndex = 0; pairIndex < section.getPairCount(); pairIndex++)
+			{
+				const std::pair<std::string, std::string> &pair = section.getPair(pairIndex);
+				state.setLineNumber(section.getPairLineNumber(pairIndex));
+				readPair(state, pair.first, pair.second, definition);
+			}
+
+			endSection(state, definition);
+		}
+
+		*outDefinition = std::move(definition);
+		return true;
+	}
 }
 
 bool UiLibrary::tryReadFile(const std::string &path, UiContextDefinition *outDefinition)
@@ -764,37 +798,21 @@ bool UiLibrary::tryReadFile(const std::string &path, UiContextDefinition *outDef
 		return false;
 	}
 
-	bool hasContextSection = false;
-	for (int i = 0; i < file.getSectionCount(); i++)
-	{
-		hasContextSection = hasContextSection || (file.getSection(i).getName() == CONTEXT_SECTION_NAME);
-	}
+	return tryReadKeyValueFile(file, path, outDefinition);
+}
 
-	if (!hasContextSection)
+bool UiLibrary::tryReadText(const std::string &text, const std::string &path, UiContextDefinition *outDefinition)
+{
+	KeyValueFile file;
+	if (!file.initFromText(text, path.c_str()))
 	{
-		DebugLogErrorFormat("Missing %s section from \"%s\".", CONTEXT_SECTION_NAME, path.c_str());
+		DebugLogErrorFormat("Couldn't read \"%s\" as key value file for UI library.", path.c_str());
 		return false;
 	}
 
-	UiContextDefinition definition;
-	UiParseState state(path);
-	for (int sectionIndex = 0; sectionIndex < file.getSectionCount(); sectionIndex++)
-	{
-		const KeyValueFileSection &section = file.getSection(sectionIndex);
-		state.beginSection(section.getName());
-		for (int pairIndex = 0; pairIndex < section.getPairCount(); pairIndex++)
-		{
-			const std::pair<std::string, std::string> &pair = section.getPair(pairIndex);
-			state.setLineNumber(section.getPairLineNumber(pairIndex));
-			readPair(state, pair.first, pair.second, definition);
-		}
-
-		endSection(state, definition);
-	}
-
-	*outDefinition = std::move(definition);
-	return true;
+	return tryReadKeyValueFile(file, path, outDefinition);
 }
+
 
 bool UiLibrary::init(const char *folderPath)
 {

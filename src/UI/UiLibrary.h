@@ -25,6 +25,9 @@ public:
 	// One layout file; false (logged) when it isn't a key-value file or has no "Context" section.
 	static bool tryReadFile(const std::string &path, UiContextDefinition *outDefinition);
 
+	// The same over text in memory; the path names it in messages.
+	static bool tryReadText(const std::string &text, const std::string &path, UiContextDefinition *outDefinition);
+
 	int getDefinitionCount() const;
 	const UiContextDefinition &getDefinition(int index) const;
 
