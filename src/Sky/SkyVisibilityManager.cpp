@@ -5,41 +5,46 @@
 
 namespace
 {
-	template <typename Predicate> void addRange(std::unordered_set<int> &indices, int start, int end, Predicate predicate)
+	template <typename Predicate> int markRange(std::vector<uint8_t> &flags, int start, int end, Predicate predicate)
 	{
+		int count = 0;
 		for (int i = start; i < end; i++)
 		{
-			if (predicate(i))
-			{
-				indices.insert(i);
-			}
+			const bool visible = predicate(i);
+			flags[i] = visible ? 1 : 0;
+			count += visible ? 1 : 0;
 		}
+
+		return count;
 	}
 } // namespace
 
 void SkyVisibilityManager::update(const RenderCamera &camera, const SkyInstance &skyInst)
 {
-	this->visibleObjectIndices.clear();
+	this->visibleFlags.assign(static_cast<size_t>(skyInst.getObjectCount()), 0);
 
 	const auto always = [](int) { return true; };
 	const auto inFront = [&camera, &skyInst](int index)
 	{ return skyInst.getObject(index).transformedDirection.dot(camera.forward) >= MIN_FORWARD_DOT; };
 
-	// A cleared instance has -1 ranges, which add nothing.
-	addRange(this->visibleObjectIndices, skyInst.getLandStart(), skyInst.getLandEnd(), always);
-	addRange(this->visibleObjectIndices, skyInst.getAirStart(), skyInst.getAirEnd(), always);
-	addRange(this->visibleObjectIndices, skyInst.getMoonStart(), skyInst.getMoonEnd(), inFront);
-	addRange(this->visibleObjectIndices, skyInst.getSunStart(), skyInst.getSunEnd(), inFront);
-	addRange(this->visibleObjectIndices, skyInst.getStarStart(), skyInst.getStarEnd(), inFront);
-	addRange(this->visibleObjectIndices, skyInst.getLightningStart(), skyInst.getLightningEnd(), always);
+	// A cleared instance has -1 ranges, which mark nothing.
+	std::vector<uint8_t> &flags = this->visibleFlags;
+	int count = 0;
+	count += markRange(flags, skyInst.getLandStart(), skyInst.getLandEnd(), always);
+	count += markRange(flags, skyInst.getAirStart(), skyInst.getAirEnd(), always);
+	count += markRange(flags, skyInst.getMoonStart(), skyInst.getMoonEnd(), inFront);
+	count += markRange(flags, skyInst.getSunStart(), skyInst.getSunEnd(), inFront);
+	count += markRange(flags, skyInst.getStarStart(), skyInst.getStarEnd(), inFront);
+	count += markRange(flags, skyInst.getLightningStart(), skyInst.getLightningEnd(), always);
+	this->visibleCount = count;
 }
 
 bool SkyVisibilityManager::isVisible(int objectIndex) const
 {
-	return this->visibleObjectIndices.find(objectIndex) != this->visibleObjectIndices.end();
+	return (objectIndex >= 0) && (objectIndex < static_cast<int>(this->visibleFlags.size())) && (this->visibleFlags[objectIndex] != 0);
 }
 
 int SkyVisibilityManager::getVisibleCount() const
 {
-	return static_cast<int>(this->visibleObjectIndices.size());
+	return this->visibleCount;
 }

@@ -1,7 +1,8 @@
 #ifndef SKY_VISIBILITY_MANAGER_H
 #define SKY_VISIBILITY_MANAGER_H
 
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 class SkyInstance;
 
@@ -12,7 +13,10 @@ struct RenderCamera;
 class SkyVisibilityManager
 {
 private:
-	std::unordered_set<int> visibleObjectIndices;
+	// One flag per object index: the sky has thousands of stars, and a flag array is rebuilt and read far
+	// faster each frame than a hash set.
+	std::vector<uint8_t> visibleFlags;
+	int visibleCount = 0;
 
 public:
 	// Slightly behind the camera still counts, so that objects at the edge of a wide view don't pop.
