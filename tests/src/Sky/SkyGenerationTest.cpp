@@ -403,6 +403,37 @@ TEST(SkyUtils, StarCountFromDensity)
 	EXPECT_EQ(SkyUtils::getStarCountFromDensity(2), 3000);
 }
 
+TEST(SkyUtils, SkyObjectAnglesAreDefinedEverywhere)
+{
+	struct Case
+	{
+		Double3 direction;
+		double yaw, pitch;
+	};
+
+	const double h = std::sqrt(0.5);
+	const Case cases[] = {
+		{ Double3(-1.0, 0.0, 0.0), Constants::PI, 0.0 }, // atan2(0, 1) = 0.
+		{ Double3(1.0, 0.0, 0.0), Constants::TWO_PI, 0.0 },
+		{ Double3(0.0, 0.0, -1.0), Constants::PI * 1.5, 0.0 },
+		{ Double3(0.0, 0.0, 1.0), Constants::PI * 2.5, 0.0 },
+		{ Double3(-h, h, 0.0), Constants::PI, Constants::PI / 4.0 },
+		{ Double3(-h, -h, 0.0), Constants::PI, -Constants::PI / 4.0 },
+		{ Double3(0.0, 1.0, 0.0), Constants::PI, Constants::HALF_PI },   // Zenith.
+		{ Double3(0.0, -1.0, 0.0), Constants::PI, -Constants::HALF_PI }, // Nadir.
+		{ Double3(0.0, 0.0, 0.0), Constants::PI, 0.0 },                  // An idle bolt.
+		{ Double3(1.0 + 1e-15, 0.0, 0.0), Constants::TWO_PI, 0.0 }       // A hair over unit length.
+	};
+
+	for (const Case &c : cases)
+	{
+		double yaw = -1.0, pitch = -1.0;
+		SkyUtils::getSkyObjectAngles(c.direction, &yaw, &pitch);
+		EXPECT_NEAR(yaw, c.yaw, 1e-12) << c.direction.x << ", " << c.direction.y << ", " << c.direction.z;
+		EXPECT_NEAR(pitch, c.pitch, 1e-7) << c.direction.x << ", " << c.direction.y << ", " << c.direction.z;
+	}
+}
+
 TEST(SkyGenerationDeathTest, BadRequestsAreFatal)
 {
 	Debug::setMessageBoxEnabled(false);
