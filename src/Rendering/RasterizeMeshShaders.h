@@ -570,9 +570,8 @@ namespace RasterizeMesh
 	};
 
 	// Kind 11: the mirror texels take, unlit, the palette index in the same column on the row mirrored about
-	// the horizon, or the sky's first texel where that row is outside the frame buffer. The indices are read
-	// from the frame's mirror source when the director set one (a copy made before the batch, so the result
-	// doesn't depend on which worker writes first), else from the palette-index buffer itself.
+	// the horizon, or the sky's first texel where that row is outside the frame buffer. The mirrored pixel may
+	// lie in another tile, so these draw calls get batches of their own that one worker draws.
 	class MirrorSecondPassShader : public WithoutBlockPretest
 	{
 	private:
@@ -619,7 +618,6 @@ namespace RasterizeMesh
 				return false;
 			}
 
-			const uint8_t *source = (frame.horizonMirrorSource != nullptr) ? frame.horizonMirrorSource : frame.paletteIndexBuffer;
 			const double horizonY = frame.horizonScreenSpaceY;
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
@@ -638,7 +636,7 @@ namespace RasterizeMesh
 				if (isInside)
 				{
 					const int mirrorY = static_cast<int>(mirrorYReal);
-					outPaletteIndices[k] = source[mirrorX + (mirrorY * frame.frameBufferWidth)];
+					outPaletteIndices[k] = frame.paletteIndexBuffer[mirrorX + (mirrorY * frame.frameBufferWidth)];
 				}
 				else
 				{

@@ -21,7 +21,6 @@ RasterizerFrame::RasterizerFrame()
 	this->ambientPercent = 0.0;
 	this->screenSpaceAnimPercent = 0.0;
 	this->horizonScreenSpaceY = 0.0;
-	this->horizonMirrorSource = nullptr;
 	this->resetCounters();
 }
 

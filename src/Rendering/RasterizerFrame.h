@@ -37,10 +37,6 @@ struct RasterizerFrame
 	double screenSpaceAnimPercent;
 	double horizonScreenSpaceY;
 
-	// Palette indices that the horizon mirror's second pass copies from: a copy of the palette-index buffer
-	// made between batches, or null to read that buffer itself (only safe with one worker).
-	const uint8_t *horizonMirrorSource;
-
 	std::atomic<int32_t> totalPresentedTriangleCount;
 	std::atomic<int64_t> totalCoverageTests;
 	std::atomic<int64_t> totalDepthTests;
