@@ -39,9 +39,20 @@ namespace RasterizerInstances
 	void rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
+	// The per-mesh-lit member for the draw call's fragment shader, or null when none draws it.
+	Function findPerMesh(const DrawCallCache &drawCall);
+
 	// The member for a draw call's lighting type and fragment shader, or null when none draws it (the entry is
 	// then skipped).
 	Function find(const DrawCallCache &drawCall);
+
+	// Draws one bin entry through the member for its draw call; an entry that no member draws is skipped.
+	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
+	// Whether the draw call's pixels read the frame buffers outside their own tile. Such draw calls get
+	// batches of their own, drawn by one worker after everything before them is finished.
+	bool readsOtherTiles(const DrawCallCache &drawCall);
 }
 
 #endif
