@@ -9,6 +9,7 @@
 #include "RasterizerConstants.h"
 #include "RasterizerFrame.h"
 #include "RasterizerInputCache.h"
+#include "RasterizerInstances.h"
 #include "RasterizerTriangle.h"
 
 #include "debug/Debug.h"
@@ -160,16 +161,6 @@ namespace RasterizeMesh
 		return lightTableTexels[lighting.getLightTableOffset(t, pixel) + texel];
 	}
 
-	// Whether the frame's colour tables have an entry for every 8-bit value: the light table a column per
-	// palette index and at least one row, the palette a colour per index. Nothing is drawn otherwise.
-	inline bool hasUsableColorTables(const RasterizerFrame &frame)
-	{
-		const SoftwareObjectTexture *palette = frame.paletteTexture;
-		const SoftwareObjectTexture *lightTable = frame.lightTableTexture;
-		return (palette != nullptr) && (palette->texels32Bit != nullptr) && (palette->texelCount >= 256) && (lightTable != nullptr) &&
-			(lightTable->texels8Bit != nullptr) && (lightTable->width >= 256) && (lightTable->height >= 1);
-	}
-
 	// Shaders (RasterizeMeshShaders.h) give the loop:
 	// - a constructor (frame, draw call) that looks up the textures, run before the entry's triangles are counted;
 	// - isUsable(): whether the textures have the sizes and texel format the shader reads;
@@ -187,7 +178,7 @@ namespace RasterizeMesh
 		}
 
 		const Shader shader(frame, drawCall);
-		if (!shader.isUsable() || !hasUsableColorTables(frame))
+		if (!shader.isUsable() || !RasterizerInstances::hasUsableColorTables(frame.paletteTexture, frame.lightTableTexture))
 		{
 			return;
 		}

@@ -1,6 +1,7 @@
 #include "DrawCallCache.h"
 #include "RasterizerFrame.h"
 #include "RasterizerInstances.h"
+#include "SoftwareObjectTexture.h"
 
 RasterizerInstances::Function RasterizerInstances::findPerMesh(const DrawCallCache &drawCall)
 {
@@ -70,4 +71,11 @@ void RasterizerInstances::rasterizeEntry(RasterizerFrame &frame, const DrawCallC
 bool RasterizerInstances::readsOtherTiles(const DrawCallCache &drawCall)
 {
 	return drawCall.fragmentShaderType == FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;
+}
+
+bool RasterizerInstances::hasUsableColorTables(const SoftwareObjectTexture *palette, const SoftwareObjectTexture *lightTable)
+{
+	constexpr int ENTRY_COUNT = 256;
+	return (palette != nullptr) && (palette->texels32Bit != nullptr) && (palette->texelCount >= ENTRY_COUNT) && (lightTable != nullptr) &&
+		(lightTable->texels8Bit != nullptr) && (lightTable->width >= ENTRY_COUNT) && (lightTable->height >= 1);
 }

@@ -423,6 +423,14 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 		return;
 	}
 
+	if (!RasterizerInstances::hasUsableColorTables(paletteTexture, lightTableTexture))
+	{
+		DebugLogErrorFormat("Can't draw the scene with palette %d (%dx%d) and light table %d (%dx%d): the palette needs 256 colours and the light table 256 columns.",
+			frameSettings.paletteTextureID, paletteTexture->width, paletteTexture->height, frameSettings.lightTableTextureID,
+			lightTableTexture->width, lightTableTexture->height);
+		return;
+	}
+
 	const int width = this->paletteIndexBuffer.getWidth();
 	const int height = this->paletteIndexBuffer.getHeight();
 	RasterizerFrame &frame = this->rasterizerFrame;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -668,4 +669,124 @@ TEST(RasterizeMeshShadersDeathTest, MirrorSecondPassNeedsSkyTexels)
 	scene.frame.skyBgTexture = nullptr;
 	EXPECT_EXIT(function(scene.frame, drawCall, cache, bin, entry, 0, 0), testing::ExitedWithCode(1),
 		TestKit::escapeRegex("Assertion failed: g_skyBgTexture->texelCount > 0"));
+}
+
+// Sizes a shader relies on are checked, not trusted: a draw call whose palette, light table or textures
+// would be read outside draws nothing.
+TEST(RasterizeMeshShaders, TooSmallTablesAndTexturesDrawNothing)
+{
+	struct Case
+	{
+		const char *name;
+		FragmentShaderType type;
+		std::function<void(RasterizerScene&, SceneDrawSettings&)> setUp;
+	};
+
+	auto make32Bit = [](RasterizerScene &scene, int width, int height)
+	{
+		const int id = scene.textures.alloc();
+		scene.textures.get(id).init(width, height, 4);
+		return id;
+	};
+
+	const Case cases[] =
+	{
+		{ "palette of 255 colours", FragmentShaderType::Opaque,
+			[](RasterizerScene &scene, SceneDrawSettings&) { scene.textures.get(scene.paletteTextureID).init(255, 1, 4); } },
+		{ "light table of 128 columns", FragmentShaderType::AlphaTested,
+			[](RasterizerScene &scene, SceneDrawSettings&) { scene.textures.get(scene.lightTableTextureID).init(128, 4, 1); } },
+		{ "light table of 32-bit texels", FragmentShaderType::Opaque,
+			[](RasterizerScene &scene, SceneDrawSettings&) { scene.textures.get(scene.lightTableTextureID).init(256, 4, 4); } },
+		{ "light-level opacity with 12 light levels", FragmentShaderType::AlphaTestedWithLightLevelOpacity,
+			[](RasterizerScene &scene, SceneDrawSettings&) { scene.textures.get(scene.lightTableTextureID).init(256, 12, 1); } },
+		{ "32-bit texture", FragmentShaderType::AlphaTested,
+			[&](RasterizerScene &scene, SceneDrawSettings &settings) { settings.textureID = make32Bit(scene, 4, 4); } },
+		{ "32-bit layer", FragmentShaderType::OpaqueWithAlphaTestLayer,
+			[&](RasterizerScene &scene, SceneDrawSettings &settings) { settings.secondTextureID = make32Bit(scene, 4, 4); } },
+		{ "32-bit animation sheet", FragmentShaderType::OpaqueScreenSpaceAnimation,
+			[&](RasterizerScene &scene, SceneDrawSettings &settings) { settings.textureID = make32Bit(scene, 4, 300); } },
+		{ "lookup of 255 texels", FragmentShaderType::AlphaTestedWithPaletteIndexLookup,
+			[](RasterizerScene &scene, SceneDrawSettings &settings) { settings.secondTextureID = scene.addTexture(255, 1, std::vector<uint8_t>(255, 9)); } },
+		{ "32-bit lookup", FragmentShaderType::AlphaTestedWithPaletteIndexLookup,
+			[&](RasterizerScene &scene, SceneDrawSettings &settings) { settings.secondTextureID = make32Bit(scene, 256, 1); } },
+		{ "32-bit sky", FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass,
+			[&](RasterizerScene &scene, SceneDrawSettings&) { scene.frame.skyBgTexture = &scene.textures.get(make32Bit(scene, 1, 1)); } },
+	};
+
+	for (const Case &c : cases)
+	{
+		RasterizerScene scene(8, 4);
+		useThirteenRowLightTable(scene);
+		SceneDrawSettings settings;
+		settings.fragmentShaderType = c.type;
+		settings.textureID = scene.addTexture(1, 1, { 30 });
+		settings.secondTextureID = scene.addTexture(256, 1, std::vector<uint8_t>(256, 30));
+		const int skyID = scene.addTexture(1, 1, { 5 });
+		scene.frame.skyBgTexture = &scene.textures.get(skyID);
+		c.setUp(scene, settings);
+		addPixelQuad(scene, 0, 0, 8, 4, 0.5, settings);
+		scene.draw(Matrix4d::identity());
+
+		EXPECT_EQ(scene.frame.totalColorWrites.load(), 0) << c.name;
+		EXPECT_EQ(getPaletteRows(scene), (Rows(4, std::vector<int>(8, 0)))) << c.name;
+		EXPECT_EQ(scene.depths[0], INF) << c.name;
+	}
+}
+
+// Dithering changes nothing in per-mesh lighting; a mode outside 0 to 2 draws and counts nothing.
+TEST(RasterizeMeshShaders, DitheringModes)
+{
+	for (int kind = 0; kind <= static_cast<int>(FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass); kind++)
+	{
+		struct Result
+		{
+			std::vector<uint8_t> paletteIndices;
+			std::vector<uint32_t> colors;
+			int64_t coverageTests, depthTests, colorWrites;
+		};
+
+		auto drawWithMode = [kind](int mode)
+		{
+			RasterizerScene scene(16, 8);
+			useThirteenRowLightTable(scene);
+			addBackground(scene, [](int x, int y) { return 40 + x + (y * 3); });
+			SceneDrawSettings settings;
+			settings.fragmentShaderType = static_cast<FragmentShaderType>(kind);
+			settings.meshLightPercent = 0.6;
+			settings.texCoordAnimPercent = 0.3;
+			settings.textureID = addScreenTexture(scene, [](int x, int y) { return ((x * 7) + (y * 5)) % 40; });
+			settings.secondTextureID = scene.addTexture(256, 1, std::vector<uint8_t>(256, 17));
+			const int skyID = scene.addTexture(1, 1, { 5 });
+			scene.frame.skyBgTexture = &scene.textures.get(skyID);
+			scene.frame.horizonScreenSpaceY = 3.5;
+			scene.frame.screenSpaceAnimPercent = 0.4;
+			addPixelQuad(scene, 2, 0, 14, 8, 0.4, settings, -0.3, 0.1, 1.6, 1.3);
+			SoftwareObjectTexture &palette = scene.textures.get(scene.paletteTextureID);
+			for (int i = 0; i < 256; i++)
+			{
+				palette.texels32Bit[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 0x010101u); // Dark below 64.
+			}
+
+			scene.frame.ditheringMode = mode;
+			scene.draw(Matrix4d::identity());
+			return Result { scene.paletteIndices, scene.colors, scene.frame.totalCoverageTests.load(), scene.frame.totalDepthTests.load(),
+				scene.frame.totalColorWrites.load() };
+		};
+
+		const Result none = drawWithMode(0);
+		EXPECT_GT(none.colorWrites, 16 * 8) << kind; // The quad draws beyond the background.
+		for (const int mode : { 1, 2 })
+		{
+			const Result dithered = drawWithMode(mode);
+			EXPECT_EQ(dithered.paletteIndices, none.paletteIndices) << kind << " " << mode;
+			EXPECT_EQ(dithered.colors, none.colors) << kind << " " << mode;
+			EXPECT_EQ(dithered.coverageTests, none.coverageTests) << kind << " " << mode;
+			EXPECT_EQ(dithered.depthTests, none.depthTests) << kind << " " << mode;
+			EXPECT_EQ(dithered.colorWrites, none.colorWrites) << kind << " " << mode;
+		}
+
+		const Result invalid = drawWithMode(3);
+		EXPECT_EQ(invalid.coverageTests + invalid.depthTests + invalid.colorWrites, 0) << kind;
+		EXPECT_EQ(invalid.paletteIndices, std::vector<uint8_t>(16 * 8, 0)) << kind;
+	}
 }
