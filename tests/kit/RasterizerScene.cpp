@@ -73,6 +73,7 @@ namespace TestKit
 		drawCall.enableBackFaceCulling = settings.enableBackFaceCulling;
 		drawCall.enableDepthRead = settings.enableDepthRead;
 		drawCall.enableDepthWrite = settings.enableDepthWrite;
+		drawCall.lightingType = settings.lightingType;
 		this->drawCalls.emplace_back(drawCall);
 		this->models.emplace_back(settings.model);
 	}

@@ -27,6 +27,7 @@ namespace TestKit
 		bool enableDepthRead = true;
 		bool enableDepthWrite = true;
 		Matrix4d model = Matrix4d::identity();
+		RenderLightingType lightingType = RenderLightingType::PerMesh;
 	};
 
 	// A frame buffer, textures and draw calls for driving the rasterizer's stages without a window. The
