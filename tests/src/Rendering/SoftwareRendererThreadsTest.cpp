@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -264,6 +265,32 @@ TEST(SoftwareRendererThreads, BatchesAndTheirDepthClear)
 			EXPECT_EQ(renderer.rasterizerFrame.totalDrawCallCount, DRAW_CALL_COUNT);
 			EXPECT_EQ(renderer.rasterizerFrame.totalPresentedTriangleCount.load(), 4);
 		}
+	}
+}
+
+// A run of draw calls that read other tiles (the mirror's second pass) is a batch of its own, closed before
+// and after, so it sees the earlier draw calls finished and no later one started.
+TEST(SoftwareRendererThreads, DrawCallsReadingOtherTilesGetTheirOwnBatches)
+{
+	RasterizerScene scene(64, 64);
+	const FragmentShaderType MIRROR = FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;
+	const FragmentShaderType kinds[] = { FragmentShaderType::Opaque, FragmentShaderType::Opaque, MIRROR, MIRROR, FragmentShaderType::Opaque,
+		MIRROR, FragmentShaderType::Opaque };
+	for (int i = 0; i < static_cast<int>(std::size(kinds)); i++)
+	{
+		SceneDrawSettings settings;
+		settings.textureID = scene.addTexture(1, 1, { static_cast<uint8_t>(i + 1) });
+		settings.enableDepthRead = false;
+		addQuad(scene, -0.5, 0.5, 0.5, -0.5, 0.5, settings);
+		scene.drawCalls.back().fragmentShaderType = kinds[i];
+	}
+
+	SoftwareRendererScene rendererScene(scene);
+	for (const int threadCount : { 1, 4 })
+	{
+		rendererScene.draw(Matrix4d::identity(), threadCount);
+		EXPECT_EQ(rendererScene.renderer.workerPool.getBatchCount(), 5) << threadCount;
+		EXPECT_EQ(rendererScene.renderer.paletteIndexBuffer.get(32, 32), 7) << threadCount;
 	}
 }
 
