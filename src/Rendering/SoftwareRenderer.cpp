@@ -51,8 +51,18 @@ namespace
 	}
 }
 
+namespace
+{
+	int getRenderThreadCount(int renderThreadsMode, int hardwareThreadCount)
+	{
+		return (hardwareThreadCount > 0) ? RendererUtils::getRenderThreadsFromMode(renderThreadsMode, hardwareThreadCount) :
+			RendererUtils::getRenderThreadsFromMode(renderThreadsMode);
+	}
+}
+
 SoftwareRenderer::SoftwareRenderer()
 {
+	this->hardwareThreadCount = 0;
 	this->batchDrawCallCaches.init(RasterizerConstants::MAX_WORKER_DRAW_CALLS);
 	this->batchModels.init(RasterizerConstants::MAX_WORKER_DRAW_CALLS);
 }
@@ -63,7 +73,7 @@ bool SoftwareRenderer::init(int width, int height, int renderThreadsMode)
 {
 	this->paletteIndexBuffer.init(width, height);
 	this->depthBuffer.init(width, height);
-	return this->workerPool.init(RendererUtils::getRenderThreadsFromMode(renderThreadsMode), width, height);
+	return this->workerPool.init(getRenderThreadCount(renderThreadsMode, this->hardwareThreadCount), width, height);
 }
 
 void SoftwareRenderer::shutdown()
@@ -452,7 +462,7 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 	frame.screenSpaceAnimPercent = frameSettings.screenSpaceAnimPercent;
 	frame.horizonScreenSpaceY = (0.5 - (0.5 * camera.horizonNdcPoint.y)) * frame.frameBufferHeightReal;
 
-	const int threadCount = RendererUtils::getRenderThreadsFromMode(frameSettings.renderThreadsMode);
+	const int threadCount = getRenderThreadCount(frameSettings.renderThreadsMode, this->hardwareThreadCount);
 	if (!this->workerPool.init(threadCount, width, height))
 	{
 		DebugLogError("Can't draw the scene without render threads.");

@@ -57,6 +57,7 @@ public:
 
 	RasterizerFrame rasterizerFrame; // The last frame's state and profiler counts.
 	RasterizerWorkerPool workerPool;
+	int hardwareThreadCount; // What the render threads mode is a share of; 0 for the processor's thread count.
 
 	SoftwareRenderer();
 	~SoftwareRenderer();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -5,30 +6,8 @@
 
 #include "../../../tools/ShaderShowcaseScene.h"
 
-#include "Utilities/Platform.h"
-#include "Utilities/PlatformHost.h"
-
 namespace
 {
-	// Makes the host report eight hardware threads, so that render threads mode 5 runs eight workers.
-	class ScopedEightThreadHost
-	{
-	private:
-		PlatformHost host;
-	public:
-		ScopedEightThreadHost()
-			: host(PlatformHost::makeSystem())
-		{
-			this->host.getHardwareConcurrency = []() { return 8u; };
-			Platform::setHost(&this->host);
-		}
-
-		~ScopedEightThreadHost()
-		{
-			Platform::setHost(nullptr);
-		}
-	};
-
 	struct FrameResult
 	{
 		std::vector<uint8_t> paletteIndices;
@@ -63,8 +42,8 @@ namespace
 // the horizon mirror's second pass, which reads other tiles, is drawn in a batch of its own.
 TEST(ShaderShowcaseScene, OneAndEightWorkersDrawTheSameFrame)
 {
-	ScopedEightThreadHost host;
 	ShaderShowcaseScene scene(320, 200);
+	scene.renderer.hardwareThreadCount = 8; // Render threads mode 0 gives one worker, 5 gives eight.
 	for (int kind = 0; kind <= static_cast<int>(FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass); kind++)
 	{
 		const auto &kinds = scene.drawCallKinds;
