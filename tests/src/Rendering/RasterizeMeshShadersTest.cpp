@@ -790,3 +790,33 @@ TEST(RasterizeMeshShaders, DitheringModes)
 		EXPECT_EQ(invalid.paletteIndices, std::vector<uint8_t>(16 * 8, 0)) << kind;
 	}
 }
+
+// A second texture ID that isn't live stops the program in the kinds that read one, even for an entry
+// without triangles, after the first ID is found valid.
+TEST(RasterizeMeshShadersDeathTest, InvalidSecondTextureIsFatal)
+{
+	Debug::setMessageBoxEnabled(false);
+	RasterizerScene scene(8, 4);
+	scene.frame.paletteTexture = &scene.textures.get(scene.paletteTextureID);
+	scene.frame.lightTableTexture = &scene.textures.get(scene.lightTableTextureID);
+	const int textureID = scene.addTexture(1, 1, { 5 });
+	RasterizerBinEntry entry;
+	entry.clear();
+	const RasterizerInputCache &cache = scene.worker->rasterizerInputCache;
+	const RasterizerBin &bin = cache.bins.get(0, 0);
+	for (const FragmentShaderType kind : { FragmentShaderType::OpaqueWithAlphaTestLayer, FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer,
+		FragmentShaderType::AlphaTestedWithPaletteIndexLookup })
+	{
+		DrawCallCache drawCall;
+		drawCall.fragmentShaderType = kind;
+		drawCall.textureIDs[0] = textureID;
+		drawCall.textureIDs[1] = 77;
+		const RasterizerInstances::Function function = RasterizerInstances::find(drawCall);
+		ASSERT_NE(function, nullptr);
+		EXPECT_EXIT(function(scene.frame, drawCall, cache, bin, entry, 0, 0), testing::ExitedWithCode(1),
+			TestKit::escapeRegex("Index '77' out of bounds.")) << static_cast<int>(kind);
+		drawCall.textureIDs[0] = 66;
+		EXPECT_EXIT(function(scene.frame, drawCall, cache, bin, entry, 0, 0), testing::ExitedWithCode(1),
+			TestKit::escapeRegex("Index '66' out of bounds.")) << static_cast<int>(kind);
+	}
+}
