@@ -61,9 +61,9 @@ namespace
 		return renderer.createMaterial(key);
 	}
 
-	// A level-sized view: a 30 x 30 floor of tiles, about 1,500 wall blocks of a maze around the eye and 600
-	// billboards, each its own draw call (about 3,000), lit by 64 lights; the eye stands in the middle,
-	// looking down a corridor.
+	// A level-sized view: a 30 x 30 floor of tiles, 944 wall blocks of a maze (472 cells, two high) and
+	// billboards in the open cells, each its own draw call (3,000 in all), lit by 64 lights; the eye stands at
+	// one end of a corridor, looking down it.
 	class LevelScene
 	{
 	public:
@@ -141,12 +141,12 @@ namespace
 			}
 
 			// A maze of wall blocks, stacked two high; column 15 is kept open as the corridor the eye looks down.
+			auto isWall = [](int x, int z) { return (x != 15) && ((((x * 7) + (z * 13)) % 5) < 4) && (((x % 2) == 0) || ((z % 3) == 0)); };
 			for (int z = 0; z < GRID; z++)
 			{
 				for (int x = 0; x < GRID; x++)
 				{
-					const bool isWall = (x != 15) && ((((x * 7) + (z * 13)) % 5) < 4) && ((x % 2) == 0 || (z % 3) == 0);
-					if (isWall)
+					if (isWall(x, z))
 					{
 						add(wall, wallMaterial, Matrix4d::translation(x, 0.0, z));
 						add(wall, wallMaterial, Matrix4d::translation(x, 1.0, z));
@@ -154,9 +154,19 @@ namespace
 				}
 			}
 
+			// Billboards stand in the open cells beyond the first rows, a few per cell.
 			for (int i = 0; models.size() < 3000; i++)
 			{
-				add(billboard, billboardMaterial, Matrix4d::translation(15.5 + (((i * 37) % 9) - 4) * 0.1, 0.0, 0.5 + ((i * 11) % 290) * 0.1));
+				const int cell = (i * 389) % (GRID * GRID);
+				const int x = cell % GRID;
+				const int z = cell / GRID;
+				if ((z < 3) || isWall(x, z))
+				{
+					continue;
+				}
+
+				const double offset = ((i % 3) - 1) * 0.25;
+				add(billboard, billboardMaterial, Matrix4d::translation(x + 0.5 + offset, 0.0, z + 0.5 - offset));
 			}
 
 			const int transformID = this->renderer.createUniformBuffer(static_cast<int>(models.size()), sizeof(Matrix4d), alignof(Matrix4d));
@@ -193,7 +203,8 @@ namespace
 		}
 	};
 
-	// Whole frames of the level scene; besides the mean, the median and 99th percentile frame times in ms.
+	// Whole frames of the level scene; besides the mean, the median and 99th percentile frame times in ms,
+	// and the scene's colour writes and coverage tests per pixel.
 	void SoftwareRendererLevelFrame(benchmark::State &state)
 	{
 		const int width = SIZES[state.range(0)][0];
@@ -216,7 +227,10 @@ namespace
 		state.counters["median_ms"] = frameTimes[count / 2];
 		state.counters["p99_ms"] = frameTimes[std::min(count - 1, (count * 99) / 100)];
 		state.counters["draw_calls"] = static_cast<double>(scene.drawCalls.size());
-		state.counters["triangles"] = scene.renderer.rasterizerFrame.totalPresentedTriangleCount.load();
+		const RasterizerFrame &frame = scene.renderer.rasterizerFrame;
+		state.counters["triangles"] = frame.totalPresentedTriangleCount.load();
+		state.counters["overdraw"] = static_cast<double>(frame.totalColorWrites.load()) / (static_cast<double>(width) * height);
+		state.counters["coverage_tests_per_pixel"] = static_cast<double>(frame.totalCoverageTests.load()) / (static_cast<double>(width) * height);
 		state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(threadCount) + " threads");
 	}
 }

@@ -260,7 +260,17 @@ TEST(SoftwareRendererThreads, BatchesAndTheirDepthClear)
 			rendererScene.draw(Matrix4d::identity(), threadCount, c.spanSizes);
 			EXPECT_EQ(renderer.workerPool.getBatchCount(), c.batchCount) << c.spanSizes.size() << " spans, " << threadCount << " threads";
 			EXPECT_EQ(renderer.paletteIndexBuffer.get(32, 32), 10) << threadCount;
-			EXPECT_EQ(renderer.paletteIndexBuffer.get(2, 2), 20) << threadCount;
+			// Every worker cleared its rows, so the far quad shows everywhere outside the near one.
+			int farPixelCount = 0;
+			for (int y = 0; y < 64; y++)
+			{
+				for (int x = 0; x < 64; x++)
+				{
+					farPixelCount += (renderer.paletteIndexBuffer.get(x, y) == 20) ? 1 : 0;
+				}
+			}
+
+			EXPECT_EQ(farPixelCount, (64 * 64) - (32 * 32)) << threadCount;
 			EXPECT_EQ(renderer.depthBuffer.get(32, 32), 0.2) << threadCount;
 			EXPECT_EQ(renderer.rasterizerFrame.totalDrawCallCount, DRAW_CALL_COUNT);
 			EXPECT_EQ(renderer.rasterizerFrame.totalPresentedTriangleCount.load(), 4);
