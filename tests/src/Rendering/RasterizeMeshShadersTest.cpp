@@ -251,6 +251,43 @@ TEST(RasterizeMeshShaders, ScreenSpaceAnimationRows)
 	}
 }
 
+// The sheet pinned to a 320 x 200 frame: 3 frames of 100 rows at percent 0.5 show frame 1, texel rows 100 to
+// 199 over each half of the screen, the sheet's width across the screen's.
+TEST(RasterizeMeshShaders, ScreenSpaceAnimationSheetAt320By200)
+{
+	RasterizerScene scene(320, 200);
+	scene.frame.screenSpaceAnimPercent = 0.5;
+	std::vector<uint8_t> rows(320 * 300), columns(320 * 300);
+	for (int y = 0; y < 300; y++)
+	{
+		for (int x = 0; x < 320; x++)
+		{
+			rows[x + (y * 320)] = static_cast<uint8_t>(((y >= 100) && (y < 200)) ? (y - 100) : 255);
+			columns[x + (y * 320)] = static_cast<uint8_t>(x % 256);
+		}
+	}
+
+	const int rowSheetID = scene.addTexture(320, 300, rows);
+	const int columnSheetID = scene.addTexture(320, 300, columns);
+	const RasterizeMesh::AnimationSheet rowSheet(scene.frame, scene.textures.get(rowSheetID));
+	const RasterizeMesh::AnimationSheet columnSheet(scene.frame, scene.textures.get(columnSheetID));
+	struct Case
+	{
+		int x, y;
+		int texelX, texelY;
+	};
+
+	const Case cases[] = { { 10, 0, 10, 100 }, { 10, 99, 10, 199 }, { 10, 100, 10, 100 }, { 10, 199, 10, 199 }, { 319, 150, 63, 150 } };
+	for (const Case &c : cases)
+	{
+		RasterizeMesh::Pixel pixel {};
+		pixel.x = c.x;
+		pixel.y = c.y;
+		EXPECT_EQ(rowSheet.sample(scene.frame, pixel), c.texelY - 100) << c.x << "," << c.y;
+		EXPECT_EQ(columnSheet.sample(scene.frame, pixel), c.texelX) << c.x << "," << c.y;
+	}
+}
+
 // Kind 4, and kind 7 through an identity lookup, over an opaque background: texel 0 keeps the background's
 // index and depth, so a farther surface drawn later shows through there and stays hidden elsewhere; a texel
 // that the light table maps to 0 is drawn. A permuting lookup recolours through the table.
