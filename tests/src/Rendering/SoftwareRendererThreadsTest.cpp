@@ -331,7 +331,7 @@ TEST(SoftwareRendererThreads, ThreadCountChangesAndTileDealing)
 		{ 5, 640, 400, { 0, 1, 2, 3, 4 } },
 		{ 3, 640, 400, { 0, 1, 2 } },
 		{ 3, 320, 200, {} },
-		{ 1, 1920, 1080, { 0 } },
+		{ 1, 1280, 720, { 0 } },
 	};
 
 	for (const Step &step : steps)
