@@ -15,7 +15,8 @@
 #include "utilities/KeyValuePool.h"
 
 // What every stage of the rasterizer reads of the current frame. The director fills it before workers
-// start and leaves it alone until they finish; only the counters are written during a phase.
+// start and leaves it alone until they finish; during a phase only the counters (atomically) and the light
+// grid (each tile by one worker, before any rasterization) are written.
 struct RasterizerFrame
 {
 	static constexpr int MAX_VISIBLE_LIGHTS = 256;

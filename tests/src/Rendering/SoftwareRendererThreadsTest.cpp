@@ -52,13 +52,12 @@ namespace
 
 	// Random triangles in perspective with every depth variant, culling, light level and texture size;
 	// some cross the view volume's planes, so clipping is part of it.
-	void addRandomTriangles(RasterizerScene &scene, const Matrix4d &projection, int seed, int triangleTarget)
+	void addRandomTriangles(RasterizerScene &scene, int seed, int triangleTarget)
 	{
 		std::mt19937 random(seed);
 		std::uniform_real_distribution<double> unit(0.0, 1.0);
 		const int textureIDs[] = { scene.addTexture(8, 8, makeTexels(8, 8)), scene.addTexture(5, 7, makeTexels(5, 7)),
 			scene.addTexture(64, 32, makeTexels(64, 32)) };
-		static_cast<void>(projection);
 
 		int triangleCount = 0;
 		while (triangleCount < triangleTarget)
@@ -167,7 +166,7 @@ TEST(SoftwareRendererThreads, AnyThreadCountDrawsTheSameFrame)
 
 	const SceneCase sceneCases[] =
 	{
-		{ "random triangles", 200, 136, [](RasterizerScene &s) { addRandomTriangles(s, makePerspective(200.0 / 136.0, 0.25, 40.0), 24, 8000); },
+		{ "random triangles", 200, 136, [](RasterizerScene &s) { addRandomTriangles(s, 24, 8000); },
 			makePerspective(200.0 / 136.0, 0.25, 40.0), 0 },
 		{ "dense overlap", 96, 64, [](RasterizerScene &s) { addDenseTriangles(s, 60); }, Matrix4d::identity(),
 			3 * RasterizerConstants::MAX_FRUSTUM_TRIANGLES },
@@ -334,7 +333,7 @@ TEST(SoftwareRendererThreads, ThreadCountChangesAndTileDealing)
 		{ 5, 640, 400, { 0, 1, 2, 3, 4 } },
 		{ 3, 640, 400, { 0, 1, 2 } },
 		{ 3, 320, 200, {} },
-		{ 1, 1920, 1080, { 0 } },
+		{ 1, 1280, 720, { 0 } },
 	};
 
 	for (const Step &step : steps)
