@@ -9,6 +9,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
+#include "Math/Constants.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "World/LevelDefinition.h"
 #include "World/LevelInfoDefinition.h"
@@ -36,7 +37,7 @@ namespace
 			std::vector<std::string> { "DRY.IMG", "WET.IMG", "LAVA.IMG" };
 		lines.insert(lines.end(), chasmLines.begin(), chasmLines.end());
 		const std::vector<std::string> wallLines = { "W5.IMG", "*BOXSIDE 2", "SIDE.IMG", "*BOXCAP 0", "CAP.IMG", "*MENU 1", "TAVERN.IMG",
-			"*MENU 7", "GATE.IMG", "*LEVELUP", "*MENU 3", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "*MENU 0", "EXIT.IMG", "*MENU 10", "NOWHERE.IMG" };
+			"*MENU 7", "GATE.IMG", "*MENU 3", "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "*MENU 0", "EXIT.IMG", "*MENU 10", "NOWHERE.IMG" };
 		lines.insert(lines.end(), wallLines.begin(), wallLines.end());
 		for (int i = 14; i < 45; i++)
 		{
@@ -384,4 +385,258 @@ TEST(MapGenerationLayersTest, Map2WallsAndCeiling)
 	EXPECT_EQ(std::vector<std::string>({ "T0.IMG" }), fixture.texturesAt(2, 2, 1));
 	MapGeneration::readDovraCeiling(fixture.inf, &fixture.levelDef, &fixture.levelInfoDef);
 	EXPECT_EQ(8, fixture.levelInfoDef.getVoxelShapeDefCount());
+}
+
+TEST(MapGenerationLayersTest, Map1VoxelKinds)
+{
+	LayerFixture fixture;
+	fixture.levelDef.init(2, 3, 9);
+	const std::string log = fixture.readMap1(9, 2,
+		{
+			0x0101, 0x0102, 0x0902, 0x0105, 0x9006, 0x9106, 0xA546, 0xA000, 0x0101,
+			0xB006, 0xB046, 0xB086, 0xB0C6, 0xD006, 0xD106, 0xC000, 0xE123, 0xB006
+		});
+
+	struct Case
+	{
+		const char *name;
+		Int3 voxel;
+		DovraVoxelType type;
+		std::vector<std::string> textures;
+		std::vector<FST> shaders;
+		std::function<void(const VoxelShapeDefinition&, const VoxelTraitsDefinition&)> check;
+	};
+
+	const std::vector<FST> opaque3(3, FST::Opaque);
+	const std::vector<FST> raisedShaders = { FST::AlphaTested, FST::Opaque, FST::Opaque };
+	const Case cases[] =
+	{
+		{ "solid wall", Int3(0, 1, 0), DovraVoxelType::Wall, { "T0.IMG", "CAP45.IMG", "CAP45.IMG" }, opaque3, nullptr },
+		{ "raised platform", Int3(0, 1, 1), DovraVoxelType::Raised, { "SIDE.IMG", "T0.IMG", "CAP.IMG" }, raisedShaders,
+			[](const VoxelShapeDefinition &shape, const VoxelTraitsDefinition&)
+			{
+				EXPECT_EQ(0.125, shape.box.yOffset);
+				EXPECT_EQ(0.5, shape.box.height); // 64 scaled by a box scale of 256.
+				EXPECT_EQ(VoxelShapeScaleType::UnscaledFromMin, shape.scaleType);
+				EXPECT_TRUE(shape.isElevatedPlatform);
+			} },
+		{ "raised platform of thickness 0", Int3(0, 1, 2), DovraVoxelType::Raised, { "SIDE.IMG", "T0.IMG", "CAP.IMG" }, raisedShaders,
+			[](const VoxelShapeDefinition &shape, const VoxelTraitsDefinition&) { EXPECT_EQ(1.0 / 128.0, shape.box.height); } },
+		{ "raised platform without its side", Int3(0, 1, 3), DovraVoxelType::Raised, { "T0.IMG", "T0.IMG", "CAP.IMG" }, raisedShaders, nullptr },
+		{ "transparent wall", Int3(0, 1, 4), DovraVoxelType::TransparentWall, { "W5.IMG" }, { FST::AlphaTested },
+			[](const VoxelShapeDefinition&, const VoxelTraitsDefinition &traits) { EXPECT_TRUE(traits.transparentWall.collides); } },
+		{ "walk-through transparent wall", Int3(0, 1, 5), DovraVoxelType::TransparentWall, { "W5.IMG" }, { FST::AlphaTested },
+			[](const VoxelShapeDefinition&, const VoxelTraitsDefinition &traits) { EXPECT_FALSE(traits.transparentWall.collides); } },
+		{ "solid mirrored edge", Int3(0, 1, 6), DovraVoxelType::Edge, { "W5.IMG" }, { FST::AlphaTested },
+			[](const VoxelShapeDefinition &shape, const VoxelTraitsDefinition &traits)
+			{
+				EXPECT_EQ(VoxelFacing2D::PositiveZ, traits.edge.facing);
+				EXPECT_TRUE(traits.edge.collides);
+				EXPECT_EQ(0.125, shape.box.yOffset);
+			} },
+		{ "edge without texture", Int3(0, 1, 7), DovraVoxelType::Edge, { "T0.IMG" }, { FST::AlphaTested },
+			[](const VoxelShapeDefinition &shape, const VoxelTraitsDefinition &traits)
+			{
+				EXPECT_EQ(VoxelFacing2D::NegativeX, traits.edge.facing);
+				EXPECT_FALSE(traits.edge.collides);
+				EXPECT_EQ(0.0, shape.box.yOffset);
+			} },
+		{ "swinging door", Int3(1, 1, 0), DovraVoxelType::Door, { "W5.IMG" }, { FST::AlphaTested }, nullptr },
+		{ "sliding door", Int3(1, 1, 1), DovraVoxelType::Door, { "W5.IMG" }, { FST::AlphaTestedWithVariableTexCoordUMin }, nullptr },
+		{ "raising door", Int3(1, 1, 2), DovraVoxelType::Door, { "W5.IMG" }, { FST::AlphaTestedWithVariableTexCoordVMin }, nullptr },
+		{ "splitting door", Int3(1, 1, 3), DovraVoxelType::Door, { "W5.IMG" }, { FST::AlphaTested }, nullptr },
+		{ "diagonal", Int3(1, 1, 4), DovraVoxelType::Diagonal, { "W5.IMG" }, { FST::Opaque },
+			[](const VoxelShapeDefinition &shape, const VoxelTraitsDefinition&)
+			{
+				EXPECT_EQ(1.3642135623730949, shape.box.width);
+				EXPECT_EQ(0.05, shape.box.depth);
+				EXPECT_EQ(-Constants::PI / 4.0, shape.box.yRotation);
+			} },
+		{ "other diagonal", Int3(1, 1, 5), DovraVoxelType::Diagonal, { "W5.IMG" }, { FST::Opaque },
+			[](const VoxelShapeDefinition &shape, const VoxelTraitsDefinition&) { EXPECT_EQ(Constants::PI / 4.0, shape.box.yRotation); } },
+		{ "unrecognised", Int3(1, 1, 6), DovraVoxelType::None, {}, {}, nullptr },
+	};
+
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		const Int3 &v = c.voxel;
+		ASSERT_NE(0, fixture.levelDef.getVoxelTraitsID(v.x, v.y, v.z));
+		EXPECT_EQ(c.type, fixture.traitsAt(v.x, v.y, v.z).type);
+		EXPECT_EQ(c.textures, fixture.texturesAt(v.x, v.y, v.z));
+		EXPECT_EQ(c.shaders, fixture.shadersAt(v.x, v.y, v.z));
+		if (c.check)
+		{
+			c.check(fixture.shapeAt(v.x, v.y, v.z), fixture.traitsAt(v.x, v.y, v.z));
+		}
+	}
+
+	// Kind 0xE is no voxel: logged and left empty.
+	EXPECT_EQ(0, fixture.levelDef.getVoxelShapeID(1, 1, 7));
+	for (const char *message : { "Warning: Missing *BOXSIDE ID \"5\" for raised platform side.",
+		"Warning: Invalid texture index \"-1\" for type 0xA voxel; defaulting to 0.", "Warning: Unrecognized voxel type 0xC.",
+		"Warning: Couldn't get open sound index for door type \"3\".", "Error: Unsupported voxel type 0xE in MAP1 value 0xE123" })
+	{
+		EXPECT_NE(std::string::npos, log.find(message)) << message << ": " << log;
+	}
+
+	EXPECT_EQ(2, WorldTest::countOccurrences(log, "Warning: Unrecognized door type \"12\", treating as splitting.")) << log;
+
+	// Equal values share definitions; doors share their door definition.
+	EXPECT_EQ(fixture.levelDef.getVoxelShapeID(0, 1, 0), fixture.levelDef.getVoxelShapeID(0, 1, 8));
+	EXPECT_EQ(16, fixture.levelInfoDef.getVoxelShapeDefCount()); // Air and fifteen distinct values.
+
+	ASSERT_EQ(3, fixture.levelInfoDef.getDoorDefCount());
+	const struct { DovraDoorType type; const char *open, *close; VoxelDoorCloseSoundType closeType; } doorCases[] =
+	{
+		{ DovraDoorType::Swinging, "OPEN.VOC", "CLOSE.VOC", VoxelDoorCloseSoundType::OnClosed },
+		{ DovraDoorType::Sliding, "SLIDE.VOC", "SLIDE.VOC", VoxelDoorCloseSoundType::OnClosing },
+		{ DovraDoorType::Raising, "LIFT.VOC", "LIFT.VOC", VoxelDoorCloseSoundType::OnClosing },
+	};
+
+	for (int i = 0; i < 3; i++)
+	{
+		const VoxelDoorDefinition &doorDef = fixture.levelInfoDef.getDoorDef(i);
+		EXPECT_EQ(doorCases[i].type, doorDef.type);
+		EXPECT_EQ(doorCases[i].open, doorDef.openSoundFilename);
+		EXPECT_EQ(doorCases[i].close, doorDef.closeSoundFilename);
+		EXPECT_EQ(doorCases[i].closeType, doorDef.closeSoundType);
+	}
+
+	const auto &doors = fixture.levelDef.getDoorPlacements();
+	ASSERT_EQ(3u, doors.size());
+	EXPECT_EQ(std::vector<Int3>({ Int3(1, 1, 0), Int3(1, 1, 8) }), doors[0].voxels);
+	EXPECT_FALSE(LayerFixture::findPlacement(doors, Int3(1, 1, 3)).has_value());
+	EXPECT_TRUE(fixture.levelDef.getTransitionPlacements().empty());
+}
+
+TEST(MapGenerationLayersTest, Map1TransitionsByMapType)
+{
+	struct Expected
+	{
+		Int3 voxel;
+		TransitionType type;
+		std::optional<bool> isLevelUp; // InteriorLevelChange.
+		std::string mifName; // EnterInterior.
+		int interiorType;
+	};
+
+	struct Case
+	{
+		const char *name;
+		MapType mapType;
+		std::vector<uint16_t> row;
+		std::vector<Expected> transitions; // Every voxel of the row not listed has none.
+		int transitionDefCount;
+	};
+
+	using TT = TransitionType;
+	const int tavern = static_cast<int>(DovraInteriorType::Tavern);
+	const Case cases[] =
+	{
+		{ "interior", MapType::Interior, { 0x0B0B, 0x0C0C, 0x0D0D, 0x0606, 0xA00D, 0x0B0B },
+			{
+				{ Int3(0, 1, 0), TT::InteriorLevelChange, true, "", -1 }, // *LEVELUP wins over its *MENU.
+				{ Int3(0, 1, 1), TT::InteriorLevelChange, false, "", -1 },
+				{ Int3(0, 1, 2), TT::ExitInterior, std::nullopt, "", -1 },
+				{ Int3(0, 1, 4), TT::ExitInterior, std::nullopt, "", -1 },
+				{ Int3(0, 1, 5), TT::InteriorLevelChange, true, "", -1 },
+			}, 5 },
+		{ "city", MapType::City, { 0x0909, 0x0A0A, 0x0E0E, 0x0B0B, 0xA009, 0x0909 },
+			{
+				{ Int3(0, 1, 0), TT::EnterInterior, std::nullopt, "TAV1.MIF", tavern },
+				{ Int3(0, 1, 1), TT::CityGate, std::nullopt, "", -1 },
+				{ Int3(0, 1, 3), TT::EnterInterior, std::nullopt, "TEMPLE7.MIF", static_cast<int>(DovraInteriorType::Temple) },
+				{ Int3(0, 1, 4), TT::EnterInterior, std::nullopt, "TAV1.MIF", tavern },
+				{ Int3(0, 1, 5), TT::EnterInterior, std::nullopt, "TAV3.MIF", tavern },
+			}, 5 },
+		{ "wilderness", MapType::Wilderness, { 0x0A0A, 0x0E0E, 0x0909, 0x0D0D },
+			{
+				{ Int3(0, 1, 0), TT::CityGate, std::nullopt, "", -1 },
+				{ Int3(0, 1, 2), TT::EnterInterior, std::nullopt, "WILD5.MIF", static_cast<int>(DovraInteriorType::WildDen) },
+			}, 2 },
+	};
+
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		LayerFixture fixture;
+		fixture.levelDef.init(1, 3, static_cast<int>(c.row.size()));
+		fixture.readMap1(static_cast<int>(c.row.size()), 1, c.row, c.mapType);
+		EXPECT_EQ(c.transitionDefCount, fixture.levelInfoDef.getTransitionDefCount());
+
+		const auto &placements = fixture.levelDef.getTransitionPlacements();
+		for (int z = 0; z < static_cast<int>(c.row.size()); z++)
+		{
+			const Int3 voxel(0, 1, z);
+			const std::optional<int> transitionDefID = LayerFixture::findPlacement(placements, voxel);
+			const Expected *expected = nullptr;
+			for (const Expected &e : c.transitions)
+			{
+				expected = (e.voxel == voxel) ? &e : expected;
+			}
+
+			ASSERT_EQ(expected != nullptr, transitionDefID.has_value()) << "z " << z;
+			if (expected == nullptr)
+			{
+				continue;
+			}
+
+			const TransitionDefinition &def = fixture.levelInfoDef.getTransitionDef(*transitionDefID);
+			EXPECT_EQ(expected->type, def.type) << "z " << z;
+			if (expected->isLevelUp.has_value())
+			{
+				EXPECT_EQ(*expected->isLevelUp, def.isLevelUp) << "z " << z;
+			}
+
+			EXPECT_EQ(expected->mifName, def.prefab.mifName) << "z " << z;
+			EXPECT_EQ(expected->interiorType, def.prefab.interiorType) << "z " << z;
+		}
+	}
+}
+
+TEST(MapGenerationLayersTest, Map1FlatsAndWildernessSpecifics)
+{
+	LayerFixture fixture;
+	fixture.levelDef.init(2, 3, 4);
+	const std::string interiorLog = fixture.readMap1(4, 2, { 0x8000, 0x0000, 0x8001, 0x0000, 0x0000, 0x0000, 0x0000, 0x8000 });
+	ASSERT_EQ(1, fixture.levelInfoDef.getEntityDefCount());
+	ASSERT_EQ(1u, fixture.levelDef.getEntityPlacements().size());
+	EXPECT_EQ(std::vector<Double2>({ Double2(0.5, 0.5), Double2(1.5, 3.5) }), fixture.levelDef.getEntityPlacements()[0].positions);
+	EXPECT_NE(std::string::npos, interiorLog.find("Warning: Couldn't make entity definition from FLAT 1 with .INF \"TEST.INF\".")) << interiorLog;
+	EXPECT_EQ(0, fixture.levelDef.getVoxelShapeID(0, 1, 0)); // Flats fill no voxel.
+	EXPECT_EQ(1, fixture.levelInfoDef.getVoxelShapeDefCount());
+
+	// A layer of zeros adds nothing.
+	fixture.readMap1(4, 2, std::vector<uint16_t>(8, 0));
+	EXPECT_EQ(1, fixture.levelInfoDef.getVoxelShapeDefCount());
+	EXPECT_EQ(1u, fixture.levelDef.getEntityPlacements().size());
+
+	// The wilderness's flat 37 is a dungeon entrance: one transition and one entity definition for its value.
+	LayerFixture wild;
+	wild.levelDef.init(1, 3, 3);
+	wild.readMap1(3, 1, { 0x8025, 0x0102, 0x8025 }, MapType::Wilderness);
+	ASSERT_EQ(1, wild.levelInfoDef.getTransitionDefCount());
+	const TransitionDefinition &dungeon = wild.levelInfoDef.getTransitionDef(0);
+	EXPECT_EQ(TransitionType::EnterInterior, dungeon.type);
+	EXPECT_EQ(TransitionDefinition::InteriorGenType::Dungeon, dungeon.interiorGenType);
+	EXPECT_EQ(77u, dungeon.dungeon.seed);
+	ASSERT_EQ(1, wild.levelInfoDef.getEntityDefCount());
+	EXPECT_EQ(EntityDefinitionType::Transition, wild.levelInfoDef.getEntityDef(0).type);
+	EXPECT_EQ(0, wild.levelInfoDef.getEntityDef(0).transition.transitionDefID);
+	EXPECT_EQ(2u, wild.levelDef.getEntityPlacements()[0].positions.size());
+	EXPECT_TRUE(wild.levelDef.getTransitionPlacements().empty()); // The entity carries it.
+
+	// Wilderness platforms: the wild offset table and a thickness of box scale / 8.
+	EXPECT_EQ(0.25, wild.shapeAt(0, 1, 1).box.yOffset);
+	EXPECT_EQ(0.25, wild.shapeAt(0, 1, 1).box.height);
+
+	// City platforms and edges.
+	LayerFixture city;
+	city.levelDef.init(1, 3, 3);
+	city.readMap1(3, 1, { 0x0102, 0xA006, 0x0606 }, MapType::City);
+	EXPECT_EQ(24.0 / 128.0, city.shapeAt(0, 1, 0).box.yOffset);
+	EXPECT_EQ(48.0 / 128.0, city.shapeAt(0, 1, 0).box.height);
+	EXPECT_EQ(-0.0625, city.shapeAt(0, 1, 1).box.yOffset);
+	EXPECT_EQ(std::vector<std::string>(3, "W5.IMG"), city.texturesAt(0, 1, 2)); // No interior caps outside.
 }
