@@ -6,6 +6,7 @@
 #include "MifWriter.h"
 
 #include "Entities/EntityAnimationDefinition.h"
+#include "Stats/CharacterClassLibrary.h"
 #include "World/MeshLibrary.h"
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -118,7 +119,6 @@ namespace TestKit
 
 	const CharacterClassLibrary &getCharacterClassLibraryStandIn()
 	{
-		alignas(std::max_align_t) static const unsigned char storage[64] = {};
-		return *reinterpret_cast<const CharacterClassLibrary*>(storage);
+		return CharacterClassLibrary::getInstance();
 	}
 }

@@ -49,8 +49,7 @@ namespace TestKit
 		ScopedDynamicAnimBuilders &operator=(const ScopedDynamicAnimBuilders&) = delete;
 	};
 
-	// The stand-in builders never look into the class library, and none exists yet; this names one for the
-	// readers' parameter without creating it.
+	// The class library the readers hand to the stand-in builders, which never look into it.
 	const CharacterClassLibrary &getCharacterClassLibraryStandIn();
 }
 
