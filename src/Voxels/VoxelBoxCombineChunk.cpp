@@ -128,6 +128,11 @@ void VoxelBoxCombineChunk::clear()
 void VoxelBoxCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk)
 {
 	this->dirtyEntryPositions.clear();
+	if (voxels.getCount() == 0)
+	{
+		return;
+	}
+
 	this->dirtyEntryPositions.reserve(voxels.getCount());
 
 	for (const Int3 &voxel : voxels)

@@ -14,7 +14,8 @@ namespace VoxelCombineUtils
 	// Growth directions in the order tried; growth only goes towards positive coordinates.
 	constexpr std::array<Int3, 3> FaceCombineDirections = { Int3(1, 0, 0), Int3(0, 1, 0), Int3(0, 0, 1) };
 
-	// Nearest the chunk's local origin first, then by x, y and z, so each box grows from its lowest corner.
+	// Nearest the chunk's local origin first (squared distance compared unsigned), then by x, y and z, so
+	// each box grows from its lowest corner.
 	inline bool isBeforeInCombineOrder(const Int3 &a, const Int3 &b)
 	{
 		const uint32_t aDistance = static_cast<uint32_t>((a.x * a.x) + (a.y * a.y) + (a.z * a.z));
@@ -35,6 +36,7 @@ namespace VoxelCombineUtils
 		return a.z < b.z;
 	}
 
+	// Into combine order without repeats. The voxels must lie in a chunk.
 	void sortAndRemoveDuplicates(std::vector<Int3> &voxels);
 
 	inline int getAxisValue(const Int3 &voxel, int axis)

@@ -49,6 +49,11 @@ void VoxelFaceCombineChunk::clear()
 void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableView &faceEnableView)
 {
 	this->dirtyEntryPositions.clear();
+	if (voxels.getCount() == 0)
+	{
+		return;
+	}
+
 	this->dirtyEntryPositions.reserve(voxels.getCount());
 
 	for (const Int3 &voxel : voxels)
@@ -56,7 +61,7 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 		this->dirtyEntries.get(voxel.x, voxel.y, voxel.z).dirtyFaces.fill(true);
 		this->dirtyEntryPositions.emplace_back(voxel);
 
-		for (int faceIndex = 0; faceIndex < VOXEL_FACING_COUNT; faceIndex++)
+		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
 		{
 			const VoxelFaceCombineResultID faceID = this->entries.get(voxel.x, voxel.y, voxel.z).combinedFacesIDs[faceIndex];
 			if (faceID < 0)
@@ -105,11 +110,15 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 			continue;
 		}
 
-		for (int faceIndex = 0; faceIndex < VOXEL_FACING_COUNT; faceIndex++)
+		const VoxelChunk::VoxelTextureDefID textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
+		const VoxelChunk::VoxelShadingDefID shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
+		const VoxelChunk::VoxelTraitsDefID traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+
+		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
 		{
 			const VoxelFacing3D facing = static_cast<VoxelFacing3D>(faceIndex);
-			if (!dirtyEntry.dirtyFaces[faceIndex] || !faceEnableView.isFaceEnabled(voxel.x, voxel.y, voxel.z, facing) ||
-				!hasFacePart(shapeDef, facing))
+			if (!dirtyEntry.dirtyFaces[faceIndex] || !hasFacePart(shapeDef, facing) ||
+				!faceEnableView.isFaceEnabled(voxel.x, voxel.y, voxel.z, facing))
 			{
 				continue;
 			}
@@ -136,8 +145,10 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 				this->dirtyEntries.get(faceVoxel.x, faceVoxel.y, faceVoxel.z).dirtyFaces[faceIndex] = false;
 			};
 
-			// Candidates share every definition with the voxel, so one shape check covers them all.
-			auto passes = [&](const Int3 &layerVoxel, const Int3 &candidate)
+			// Every voxel of the rectangle has the first voxel's four definitions, so a candidate is compared
+			// with those, and with an equal shape it has the shape's combining flag and face part too.
+			const bool isVoxelFading = isFading(voxel);
+			auto passes = [&](const Int3&, const Int3 &candidate)
 			{
 				if ((candidate.x < 0) || (candidate.x >= Chunk::WIDTH) || (candidate.y < 0) || (candidate.y >= height) ||
 					(candidate.z < 0) || (candidate.z >= Chunk::DEPTH))
@@ -151,22 +162,16 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 					return false;
 				}
 
-				const VoxelChunk::VoxelShapeDefID candidateShapeDefID = voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z);
-				if ((candidateShapeDefID != voxelChunk.getShapeDefID(layerVoxel.x, layerVoxel.y, layerVoxel.z)) ||
-					(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) != voxelChunk.getTextureDefID(layerVoxel.x, layerVoxel.y, layerVoxel.z)) ||
-					(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) != voxelChunk.getShadingDefID(layerVoxel.x, layerVoxel.y, layerVoxel.z)) ||
-					(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) != voxelChunk.getTraitsDefID(layerVoxel.x, layerVoxel.y, layerVoxel.z)))
+				if ((voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != shapeDefID) ||
+					(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) != textureDefID) ||
+					(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) != shadingDefID) ||
+					(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) != traitsDefID))
 				{
 					return false;
 				}
 
-				const VoxelShapeDefinition &candidateShapeDef = voxelChunk.getShapeDef(candidateShapeDefID);
-				if (!candidateShapeDef.allowsAdjacentFaceCombining || !hasFacePart(candidateShapeDef, facing))
-				{
-					return false;
-				}
-
-				return !isFading(layerVoxel) && !isFading(candidate);
+				// Only a single-voxel rectangle can hold a fading voxel, and then it is the first one.
+				return !isVoxelFading && !isFading(candidate);
 			};
 
 			const int facingAxis = getFacingAxis(faceIndex);
@@ -189,7 +194,7 @@ const VoxelFacesEntry &VoxelFaceCombineChunk::getFacesEntry(int x, int y, int z)
 VoxelFaceCombineResultID VoxelFaceCombineChunk::getCombinedFaceID(int x, int y, int z, VoxelFacing3D facing) const
 {
 	const int faceIndex = static_cast<int>(facing);
-	DebugAssertIndex(faceIndex, VOXEL_FACING_COUNT);
+	DebugAssertIndex(faceIndex, VoxelFacesEntry::FACING_COUNT);
 	return this->entries.get(x, y, z).combinedFacesIDs[faceIndex];
 }
 

@@ -15,18 +15,18 @@
 class VoxelChunk;
 class VoxelFaceEnableView;
 
-constexpr int VOXEL_FACING_COUNT = 6;
-
 // The combined face covering each of a voxel's faces, by facing; -1 for none.
 struct VoxelFacesEntry
 {
-	std::array<VoxelFaceCombineResultID, VOXEL_FACING_COUNT> combinedFacesIDs;
+	static constexpr int FACING_COUNT = 6;
+
+	std::array<VoxelFaceCombineResultID, FACING_COUNT> combinedFacesIDs;
 };
 
 // The faces of a voxel that still need a combined face.
 struct VoxelFaceCombineDirtyEntry
 {
-	std::array<bool, VOXEL_FACING_COUNT> dirtyFaces;
+	std::array<bool, VoxelFacesEntry::FACING_COUNT> dirtyFaces;
 };
 
 // Enabled faces of neighbouring voxels that lie in one plane and look alike, merged into rectangles so each

@@ -229,6 +229,25 @@ TEST(VoxelCombineUtils, OrderIsNearestTheOriginFirstThenXThenYThenZ)
 	const std::vector<Int3> expected = { Int3(0, 0, 0), Int3(0, 1, 1), Int3(1, 0, 1), Int3(1, 1, 0), Int3(0, 0, 2), Int3(0, 2, 0),
 		Int3(2, 0, 0), Int3(0, 0, 63), Int3(63, 0, 0) };
 	EXPECT_EQ(voxels, expected);
+
+	// Against a plain sort with the comparison, on tall chunks too.
+	std::mt19937 random(3);
+	for (const int height : { 1, 3, 64, 300 })
+	{
+		std::uniform_int_distribution<int> xz(0, Chunk::WIDTH - 1);
+		std::uniform_int_distribution<int> y(0, height - 1);
+		std::vector<Int3> randomVoxels;
+		for (int i = 0; i < 5000; i++)
+		{
+			randomVoxels.emplace_back(xz(random), y(random), xz(random));
+		}
+
+		std::vector<Int3> reference = randomVoxels;
+		std::sort(reference.begin(), reference.end(), VoxelCombineUtils::isBeforeInCombineOrder);
+		reference.erase(std::unique(reference.begin(), reference.end()), reference.end());
+		VoxelCombineUtils::sortAndRemoveDuplicates(randomVoxels);
+		EXPECT_EQ(randomVoxels, reference) << "height " << height;
+	}
 }
 
 TEST(VoxelBoxCombineChunk, ExamplesGiveTheExpectedBoxes)
