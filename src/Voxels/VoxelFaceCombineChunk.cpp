@@ -3,6 +3,7 @@
 #include "VoxelChunk.h"
 #include "VoxelCombineUtils.h"
 #include "VoxelFaceCombineChunk.h"
+#include "VoxelFaceEnableChunk.h"
 #include "VoxelFaceEnableView.h"
 
 #include "debug/Debug.h"
@@ -19,6 +20,20 @@ namespace
 	{
 		return shapeDef.mesh.findIndicesListIndexWithFacing(facing) >= 0;
 	}
+
+	class FaceEnableChunkView final : public VoxelFaceEnableView
+	{
+	private:
+		const VoxelFaceEnableChunk &chunk;
+	public:
+		explicit FaceEnableChunkView(const VoxelFaceEnableChunk &chunk)
+			: chunk(chunk) { }
+
+		bool isFaceEnabled(int x, int y, int z, VoxelFacing3D facing) const override
+		{
+			return this->chunk.getEntry(x, y, z).isFaceEnabled(facing);
+		}
+	};
 }
 
 void VoxelFaceCombineChunk::init(const Int2 &position, int height)
@@ -184,6 +199,12 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 			}
 		}
 	}
+}
+
+void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk)
+{
+	DebugAssert(faceEnableChunk.getHeight() == this->getHeight());
+	this->update(voxels, voxelChunk, FaceEnableChunkView(faceEnableChunk));
 }
 
 const VoxelFacesEntry &VoxelFaceCombineChunk::getFacesEntry(int x, int y, int z) const

@@ -13,6 +13,7 @@
 #include "utilities/Span.h"
 
 class VoxelChunk;
+class VoxelFaceEnableChunk;
 class VoxelFaceEnableView;
 
 // The combined face covering each of a voxel's faces, by facing; -1 for none.
@@ -49,6 +50,9 @@ public:
 	// Dissolves the combined faces on the voxels, then regrows combined faces for every face they covered,
 	// in combine order.
 	void update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableView &faceEnableView);
+
+	// The same with the faces that face enabling left enabled.
+	void update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk);
 
 	const VoxelFacesEntry &getFacesEntry(int x, int y, int z) const;
 	VoxelFaceCombineResultID getCombinedFaceID(int x, int y, int z, VoxelFacing3D facing) const;

@@ -10,8 +10,12 @@
 #include "../World/WorldTestUtils.h"
 
 #include "kit/SyntheticVoxels.h"
+#include "Voxels/VoxelBoxCombineChunkManager.h"
+#include "Voxels/VoxelChunkManager.h"
 #include "Voxels/VoxelCombineUtils.h"
 #include "Voxels/VoxelFaceCombineChunk.h"
+#include "Voxels/VoxelFaceCombineChunkManager.h"
+#include "Voxels/VoxelFaceEnableChunkManager.h"
 #include "Voxels/VoxelFaceEnableView.h"
 
 using TestKit::SyntheticVoxelKind;
@@ -54,6 +58,20 @@ namespace
 		bool isFaceEnabled(int x, int y, int z, VoxelFacing3D facing) const override
 		{
 			return (this->masks.get(x, y, z) & faceBit(facing)) != 0;
+		}
+	};
+
+	class FaceEnableChunkFlags final : public VoxelFaceEnableView
+	{
+	private:
+		const VoxelFaceEnableChunk &chunk;
+	public:
+		explicit FaceEnableChunkFlags(const VoxelFaceEnableChunk &chunk)
+			: chunk(chunk) { }
+
+		bool isFaceEnabled(int x, int y, int z, VoxelFacing3D facing) const override
+		{
+			return this->chunk.getEntry(x, y, z).isFaceEnabled(facing);
 		}
 	};
 
@@ -455,4 +473,132 @@ TEST(VoxelFaceCombineChunk, RandomEditSequencesKeepTheRectanglesValid)
 			}
 		}
 	}
+}
+
+TEST(VoxelFaceCombineChunkManager, FollowsFaceEnablingThroughRandomFramesAcrossChunks)
+{
+	// The voxel tick's derived managers in their order, over chunks edited by hand.
+	VoxelChunkManager voxelChunks;
+	VoxelBoxCombineChunkManager boxCombine;
+	VoxelFaceEnableChunkManager faceEnable;
+	VoxelFaceCombineChunkManager faceCombine;
+	std::vector<Int2> active;
+	std::vector<Int2> added;
+	std::vector<Int2> removed;
+	auto toSpan2 = [](const std::vector<Int2> &positions) { return Span<const Int2>(positions.data(), static_cast<int>(positions.size())); };
+	auto runFrame = [&]()
+	{
+		boxCombine.update(toSpan2(added), toSpan2(removed), toSpan2(active), voxelChunks);
+		faceEnable.update(toSpan2(added), toSpan2(removed), toSpan2(active), voxelChunks);
+		faceCombine.update(toSpan2(added), toSpan2(removed), toSpan2(active), voxelChunks, faceEnable);
+	};
+
+	auto endFrame = [&]()
+	{
+		voxelChunks.cleanUp();
+		faceCombine.endFrame();
+		added.clear();
+		removed.clear();
+	};
+
+	std::map<std::pair<int, int>, std::vector<SyntheticVoxelKind>> kindsByChunk;
+	auto addChunk = [&](const Int2 &position)
+	{
+		VoxelChunk &voxelChunk = voxelChunks.getChunkAtIndex(voxelChunks.spawnChunk());
+		initAirVoxelChunk(voxelChunk, position, 3);
+		std::vector<SyntheticVoxelKind> &kinds = kindsByChunk[{ position.x, position.y }];
+		kinds = { AIR };
+		for (const DovraVoxelType type : { DovraVoxelType::Wall, DovraVoxelType::Floor, DovraVoxelType::Ceiling, DovraVoxelType::Raised,
+			DovraVoxelType::Door, DovraVoxelType::TransparentWall, DovraVoxelType::Chasm })
+		{
+			kinds.push_back(addVoxelKind(voxelChunk, type, "A.IMG"));
+		}
+
+		kinds.push_back(addVoxelKind(voxelChunk, TestKit::makeShapeInitCache(DovraVoxelType::Wall), TestKit::makeTraits(DovraVoxelType::Wall),
+			"GLASS.IMG", FragmentShaderType::AlphaTested));
+		active.push_back(position);
+		added.push_back(position);
+		return &voxelChunk;
+	};
+
+	// A 4 x 3 x 2 block of opaque walls shows one rectangle per side; its inner faces are disabled.
+	VoxelChunk *first = addChunk(Int2(0, 0));
+	VoxelCombineUtils::forEachVoxel(Int3(10, 0, 20), Int3(13, 2, 21), [&](const Int3 &v) { setVoxel(*first, v, kindsByChunk[{ 0, 0 }][1]); });
+	runFrame();
+	const VoxelFaceCombineChunk &firstChunk = faceCombine.getChunkAtPosition(Int2(0, 0));
+	EXPECT_EQ(getFaces(firstChunk), (std::set<Face>
+	{
+		makeFace(VoxelFacing3D::NegativeX, Int3(10, 0, 20), Int3(10, 2, 21)),
+		makeFace(VoxelFacing3D::PositiveX, Int3(13, 0, 20), Int3(13, 2, 21)),
+		makeFace(VoxelFacing3D::NegativeY, Int3(10, 0, 20), Int3(13, 0, 21)),
+		makeFace(VoxelFacing3D::PositiveY, Int3(10, 2, 20), Int3(13, 2, 21)),
+		makeFace(VoxelFacing3D::NegativeZ, Int3(10, 0, 20), Int3(13, 2, 20)),
+		makeFace(VoxelFacing3D::PositiveZ, Int3(10, 0, 21), Int3(13, 2, 21))
+	}));
+	endFrame();
+
+	std::mt19937 random(1070);
+	std::uniform_int_distribution<int> coordinate(0, 11);
+	std::uniform_int_distribution<int> layer(0, 2);
+	std::uniform_int_distribution<int> percent(0, 99);
+	for (int frame = 0; frame < 30; frame++)
+	{
+		if (frame == 5)
+		{
+			// A new chunk arrives already filled, as population leaves it.
+			VoxelChunk *second = addChunk(Int2(1, 0));
+			for (int i = 0; i < 400; i++)
+			{
+				const std::vector<SyntheticVoxelKind> &kinds = kindsByChunk[{ 1, 0 }];
+				const int x = coordinate(random);
+				setVoxel(*second, Int3((x >= 6) ? (x + 52) : x, layer(random), coordinate(random)), kinds[percent(random) % kinds.size()]);
+			}
+		}
+
+		for (const Int2 &position : active)
+		{
+			VoxelChunk &voxelChunk = voxelChunks.getChunkAtPosition(position);
+			const std::vector<SyntheticVoxelKind> &kinds = kindsByChunk[{ position.x, position.y }];
+			const int edits = percent(random) % 12;
+			for (int i = 0; i < edits; i++)
+			{
+				const int x = coordinate(random);
+				const Int3 voxel((x >= 6) ? (x + 52) : x, layer(random), coordinate(random));
+				setVoxel(voxelChunk, voxel, kinds[(percent(random) < 60) ? 1 : (percent(random) % kinds.size())]);
+			}
+		}
+
+		runFrame();
+		for (const Int2 &position : active)
+		{
+			const VoxelChunk &voxelChunk = voxelChunks.getChunkAtPosition(position);
+			const VoxelFaceCombineChunk &chunk = faceCombine.getChunkAtPosition(position);
+			const FaceEnableChunkFlags flags(faceEnable.getChunkAtPosition(position));
+			const std::string label = "frame " + std::to_string(frame) + " chunk " + position.toString();
+			expectValidFaces(chunk, voxelChunk, flags, label);
+			if (frame == 5 && position == Int2(1, 0))
+			{
+				EXPECT_EQ(getFaces(chunk), combineFresh(voxelChunk, flags)) << label;
+			}
+		}
+
+		endFrame();
+		for (const Int2 &position : active)
+		{
+			EXPECT_EQ(faceCombine.getChunkAtPosition(position).getFreedResultIDs().getCount(), 0);
+		}
+
+		if (testing::Test::HasFailure())
+		{
+			return;
+		}
+	}
+
+	// A chunk that leaves is recycled.
+	removed.push_back(Int2(0, 0));
+	active.erase(active.begin());
+	voxelChunks.recycleChunk(voxelChunks.getChunkIndex(Int2(0, 0)));
+	runFrame();
+	EXPECT_EQ(faceCombine.getChunkCount(), 1);
+	EXPECT_EQ(faceCombine.tryGetChunkIndex(Int2(0, 0)), -1);
 }
