@@ -34,12 +34,24 @@ namespace
 		return !aHasTransition || (voxelChunk.getTransitionDef(aID).type == voxelChunk.getTransitionDef(bID).type);
 	}
 
-	// Collision takes a box's sensor and trigger from its lowest voxel, so a wall with a trigger must not
-	// join a wall without one.
-	bool haveMatchingTriggerPresence(const VoxelChunk &voxelChunk, const Int3 &a, const Int3 &b)
+	// 0 no trigger, 1 a trigger that does nothing on touch, 2 one with a sound or text.
+	int getTriggerState(const VoxelChunk &voxelChunk, const Int3 &voxel)
 	{
-		VoxelChunk::VoxelTriggerDefID unused;
-		return voxelChunk.tryGetTriggerDefID(a.x, a.y, a.z, &unused) == voxelChunk.tryGetTriggerDefID(b.x, b.y, b.z, &unused);
+		VoxelChunk::VoxelTriggerDefID triggerDefID;
+		if (!voxelChunk.tryGetTriggerDefID(voxel.x, voxel.y, voxel.z, &triggerDefID))
+		{
+			return 0;
+		}
+
+		const VoxelTriggerDefinition &triggerDef = voxelChunk.getTriggerDef(triggerDefID);
+		return (triggerDef.hasSound() || triggerDef.hasText()) ? 2 : 1;
+	}
+
+	// Collision takes a box's sensor and trigger from its lowest voxel, so walls only join walls whose
+	// triggers (none, silent, or with a sound or text) are alike.
+	bool haveMatchingTriggers(const VoxelChunk &voxelChunk, const Int3 &a, const Int3 &b)
+	{
+		return getTriggerState(voxelChunk, a) == getTriggerState(voxelChunk, b);
 	}
 
 	bool canCombine(const VoxelChunk &voxelChunk, int height, const Buffer3D<VoxelBoxCombineResultID> &entryIDs,
@@ -58,9 +70,9 @@ namespace
 
 		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
 		const VoxelChunk::VoxelShapeDefID candidateShapeDefID = voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z);
-		const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(shapeDefID);
+		const VoxelShapeDefinition &voxelShapeDef = voxelChunk.getShapeDef(shapeDefID);
 		const VoxelShapeDefinition &candidateShapeDef = voxelChunk.getShapeDef(candidateShapeDefID);
-		if (!shapeDef.allowsAdjacentFaceCombining || !candidateShapeDef.allowsAdjacentFaceCombining)
+		if (!voxelShapeDef.allowsAdjacentFaceCombining || !candidateShapeDef.allowsAdjacentFaceCombining)
 		{
 			return false;
 		}
@@ -73,10 +85,10 @@ namespace
 			return false;
 		}
 
-		DebugAssert(shapeDef.type == VoxelShapeType::Box);
+		DebugAssert(voxelShapeDef.type == VoxelShapeType::Box);
 		if (shapeDefID != candidateShapeDefID)
 		{
-			const VoxelBoxShapeDefinition &box = shapeDef.box;
+			const VoxelBoxShapeDefinition &box = voxelShapeDef.box;
 			const VoxelBoxShapeDefinition &candidateBox = candidateShapeDef.box;
 			if ((box.width != candidateBox.width) || (box.height != candidateBox.height) || (box.depth != candidateBox.depth) ||
 				(box.yOffset != candidateBox.yOffset) || (box.yRotation != candidateBox.yRotation))
@@ -92,7 +104,7 @@ namespace
 		case DovraVoxelType::Raised:
 			return true;
 		case DovraVoxelType::Wall:
-			return haveMatchingTransitions(voxelChunk, voxel, candidate) && haveMatchingTriggerPresence(voxelChunk, voxel, candidate);
+			return haveMatchingTransitions(voxelChunk, voxel, candidate) && haveMatchingTriggers(voxelChunk, voxel, candidate);
 		case DovraVoxelType::TransparentWall:
 			return traitsDef.transparentWall.collides == candidateTraitsDef.transparentWall.collides;
 		case DovraVoxelType::Edge:

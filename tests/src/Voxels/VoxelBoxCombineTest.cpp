@@ -119,7 +119,8 @@ namespace
 		{
 		case DovraVoxelType::Wall:
 			return (getTransitionType(voxelChunk, a) == getTransitionType(voxelChunk, b)) &&
-				(voxelChunk.tryGetTriggerDefID(a.x, a.y, a.z, &unused) == voxelChunk.tryGetTriggerDefID(b.x, b.y, b.z, &unused));
+				(voxelChunk.tryGetTriggerDefID(a.x, a.y, a.z, &unused) == voxelChunk.tryGetTriggerDefID(b.x, b.y, b.z, &unused)) &&
+				(hasTriggerWithEffect(voxelChunk, a) == hasTriggerWithEffect(voxelChunk, b));
 		case DovraVoxelType::TransparentWall:
 			return aTraits.transparentWall.collides == bTraits.transparentWall.collides;
 		case DovraVoxelType::Edge:
@@ -303,10 +304,11 @@ TEST(VoxelBoxCombineChunk, ExamplesGiveTheExpectedBoxes)
 			}, { Box(1, 1, 1, 1, 1, 1), Box(3, 1, 1, 3, 1, 1), Box(6, 1, 1, 6, 1, 1) } },
 		{ "walls with and without triggers", [](Fixture &f)
 			{
-				f.fill(Int3(0, 1, 5), Int3(5, 1, 5), addVoxelKind(f.voxelChunk, DovraVoxelType::Wall));
+				f.fill(Int3(0, 1, 5), Int3(7, 1, 5), addVoxelKind(f.voxelChunk, DovraVoxelType::Wall));
 				f.addTrigger(Int3(2, 1, 5), "Text", "");
-				f.addTrigger(Int3(3, 1, 5), "", "");
-			}, { Box(0, 1, 5, 1, 1, 5), Box(2, 1, 5, 3, 1, 5), Box(4, 1, 5, 5, 1, 5) } },
+				f.addTrigger(Int3(3, 1, 5), "", "SOUND.VOC");
+				f.addTrigger(Int3(5, 1, 5), "", "");
+			}, { Box(0, 1, 5, 1, 1, 5), Box(2, 1, 5, 3, 1, 5), Box(4, 1, 5, 4, 1, 5), Box(5, 1, 5, 5, 1, 5), Box(6, 1, 5, 7, 1, 5) } },
 		{ "edges", [](Fixture &f)
 			{
 				DovraShapeInitCache cache = makeShapeInitCache(DovraVoxelType::Edge);
