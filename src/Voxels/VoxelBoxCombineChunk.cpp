@@ -8,16 +8,23 @@
 
 namespace
 {
-	bool hasTriggerWithEffect(const VoxelChunk &voxelChunk, const Int3 &voxel)
+	enum class TriggerState
+	{
+		None,
+		Silent, // Neither sound nor text.
+		Sensed // A sound or a text: collision makes a sensor of it.
+	};
+
+	TriggerState getTriggerState(const VoxelChunk &voxelChunk, const Int3 &voxel)
 	{
 		VoxelChunk::VoxelTriggerDefID triggerDefID;
 		if (!voxelChunk.tryGetTriggerDefID(voxel.x, voxel.y, voxel.z, &triggerDefID))
 		{
-			return false;
+			return TriggerState::None;
 		}
 
 		const VoxelTriggerDefinition &triggerDef = voxelChunk.getTriggerDef(triggerDefID);
-		return triggerDef.hasSound() || triggerDef.hasText();
+		return (triggerDef.hasSound() || triggerDef.hasText()) ? TriggerState::Sensed : TriggerState::Silent;
 	}
 
 	// A wall with a transition joins only walls with a transition of the same kind.
@@ -32,19 +39,6 @@ namespace
 		}
 
 		return !aHasTransition || (voxelChunk.getTransitionDef(aID).type == voxelChunk.getTransitionDef(bID).type);
-	}
-
-	// 0 no trigger, 1 a trigger that does nothing on touch, 2 one with a sound or text.
-	int getTriggerState(const VoxelChunk &voxelChunk, const Int3 &voxel)
-	{
-		VoxelChunk::VoxelTriggerDefID triggerDefID;
-		if (!voxelChunk.tryGetTriggerDefID(voxel.x, voxel.y, voxel.z, &triggerDefID))
-		{
-			return 0;
-		}
-
-		const VoxelTriggerDefinition &triggerDef = voxelChunk.getTriggerDef(triggerDefID);
-		return (triggerDef.hasSound() || triggerDef.hasText()) ? 2 : 1;
 	}
 
 	// Collision takes a box's sensor and trigger from its lowest voxel, so walls only join walls whose
@@ -184,7 +178,7 @@ void VoxelBoxCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vox
 		}
 
 		const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z));
-		const bool isEligible = !shapeDef.mesh.isEmpty() || hasTriggerWithEffect(voxelChunk, voxel);
+		const bool isEligible = !shapeDef.mesh.isEmpty() || (getTriggerState(voxelChunk, voxel) == TriggerState::Sensed);
 		if (!isEligible)
 		{
 			this->dirtyEntries.set(voxel.x, voxel.y, voxel.z, false);
