@@ -6,11 +6,13 @@
 #include "Voxels/VoxelBoxCombineChunk.h"
 #include "Voxels/VoxelCombineUtils.h"
 #include "Voxels/VoxelFaceCombineChunk.h"
+#include "Voxels/VoxelFaceEnableChunk.h"
 #include "Voxels/VoxelFaceEnableView.h"
 
 // Box and face combining of a whole new chunk (a floor slab, and a checkerboard of two kinds where
 // nothing merges) and of one dirty voxel in a long wall, which dissolves and regrows the wall's boxes
-// or rectangles.
+// or rectangles. Face combining runs with every face enabled (the worst case) and with the faces that
+// face enabling leaves.
 namespace
 {
 	constexpr int CHUNK_HEIGHT = 3;
@@ -117,6 +119,28 @@ namespace
 		state.counters["faces"] = static_cast<double>(chunk.getCombinedFaceCount());
 	}
 
+	void BM_FaceCombineNewChunkAfterFaceEnabling(benchmark::State &state)
+	{
+		VoxelChunk voxelChunk;
+		buildChunk(voxelChunk, static_cast<Layout>(state.range(0)));
+		const std::vector<Int3> dirty = copyDirtyVoxels(voxelChunk);
+		VoxelFaceEnableChunk faceEnableChunk;
+		faceEnableChunk.init(Int2(0, 0), CHUNK_HEIGHT);
+		faceEnableChunk.update(toSpan(dirty), voxelChunk);
+		VoxelFaceCombineChunk chunk;
+		for (auto _ : state)
+		{
+			chunk.init(Int2(0, 0), CHUNK_HEIGHT);
+			chunk.update(toSpan(dirty), voxelChunk, faceEnableChunk);
+			benchmark::DoNotOptimize(chunk.getCombinedFaceCount());
+			chunk.clear();
+		}
+
+		chunk.init(Int2(0, 0), CHUNK_HEIGHT);
+		chunk.update(toSpan(dirty), voxelChunk, faceEnableChunk);
+		state.counters["faces"] = static_cast<double>(chunk.getCombinedFaceCount());
+	}
+
 	void BM_FaceCombineDirtyVoxelInLongWall(benchmark::State &state)
 	{
 		VoxelChunk voxelChunk;
@@ -138,4 +162,5 @@ namespace
 BENCHMARK(BM_BoxCombineNewChunk)->Name("VoxelBoxCombine/NewChunk")->ArgName("slab0_checkerboard1")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoxCombineDirtyVoxelInLongWall)->Name("VoxelBoxCombine/DirtyVoxelInLongWall")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceCombineNewChunk)->Name("VoxelFaceCombine/NewChunk")->ArgName("slab0_checkerboard1")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FaceCombineNewChunkAfterFaceEnabling)->Name("VoxelFaceCombine/NewChunkAfterFaceEnabling")->ArgName("slab0_checkerboard1")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FaceCombineDirtyVoxelInLongWall)->Name("VoxelFaceCombine/DirtyVoxelInLongWall")->Unit(benchmark::kMicrosecond);

@@ -171,16 +171,17 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 					return false;
 				}
 
-				if (!faceEnableView.isFaceEnabled(candidate.x, candidate.y, candidate.z, facing) ||
-					(this->entries.get(candidate.x, candidate.y, candidate.z).combinedFacesIDs[faceIndex] >= 0))
+				// Cheapest tests first; none of them has side effects.
+				if ((this->entries.get(candidate.x, candidate.y, candidate.z).combinedFacesIDs[faceIndex] >= 0) ||
+					(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != shapeDefID) ||
+					(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) != textureDefID) ||
+					(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) != shadingDefID) ||
+					(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) != traitsDefID))
 				{
 					return false;
 				}
 
-				if ((voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != shapeDefID) ||
-					(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) != textureDefID) ||
-					(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) != shadingDefID) ||
-					(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) != traitsDefID))
+				if (!faceEnableView.isFaceEnabled(candidate.x, candidate.y, candidate.z, facing))
 				{
 					return false;
 				}
