@@ -146,8 +146,10 @@ namespace
 		ASSERT_EQ(static_cast<int>(liveBoxes.size()), chunk.getCombinedBoxCount()) << label;
 
 		int coveredVoxelCount = 0;
-		for (const auto &[key, box] : liveBoxes)
+		for (const auto &liveBox : liveBoxes)
 		{
+			const int key = liveBox.first;
+			const VoxelBoxCombineResult &box = liveBox.second;
 			ASSERT_TRUE(chunk.isValidVoxel(box.min.x, box.min.y, box.min.z)) << label;
 			ASSERT_TRUE(chunk.isValidVoxel(box.max.x, box.max.y, box.max.z)) << label;
 			ASSERT_TRUE((box.min.x <= box.max.x) && (box.min.y <= box.max.y) && (box.min.z <= box.max.z)) << label;

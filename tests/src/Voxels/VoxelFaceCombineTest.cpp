@@ -166,8 +166,10 @@ namespace
 		ASSERT_EQ(static_cast<int>(liveFaces.size()), chunk.getCombinedFaceCount()) << label;
 
 		int coveredFaceCount = 0;
-		for (const auto &[key, face] : liveFaces)
+		for (const auto &liveFace : liveFaces)
 		{
+			const int key = liveFace.first;
+			const VoxelFaceCombineResult &face = liveFace.second;
 			const int faceIndex = static_cast<int>(face.facing);
 			ASSERT_TRUE((faceIndex >= 0) && (faceIndex < 6)) << label;
 			ASSERT_TRUE(chunk.isValidVoxel(face.min.x, face.min.y, face.min.z)) << label;
