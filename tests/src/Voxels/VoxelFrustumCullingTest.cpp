@@ -9,6 +9,7 @@
 
 #include "../World/WorldTestUtils.h"
 
+#include "Math/MathUtils.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RendererUtils.h"
 #include "Voxels/VoxelChunk.h"
@@ -109,6 +110,7 @@ TEST(VoxelFrustumCullingChunk, ZOrderTablesNestChildrenInTheirParents)
 			ASSERT_LT(point.x, CullingChunk::NODES_PER_SIDE[level]);
 			ASSERT_LT(point.y, CullingChunk::NODES_PER_SIDE[level]);
 			seen.emplace(point.x, point.y);
+			EXPECT_EQ(point, MathUtils::getZOrderCurvePoint(i)) << "level " << level << " index " << i;
 			if (level > 0)
 			{
 				const Int2 &parent = CullingChunk::getZOrderCurvePoints(level - 1)[i / 4];
