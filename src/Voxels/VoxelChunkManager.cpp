@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "VoxelChunkManager.h"
+#include "VoxelUtils.h"
 #include "World/LevelDefinition.h"
 #include "World/LevelInfoDefinition.h"
 #include "World/MapDefinition.h"
@@ -670,29 +671,27 @@ void VoxelChunkManager::updateFadeAnimInsts(VoxelChunk &chunk, double dt)
 
 void VoxelChunkManager::propagateFaceActivationToChasmWalls()
 {
+	constexpr int neighborOffsets[4][2] = { { -1, 0 }, { 0, -1 }, { 1, 0 }, { 0, 1 } };
 	for (int chunkIndex = 0; chunkIndex < this->getChunkCount(); chunkIndex++)
 	{
+		// A copy: marks made in this chunk while walking its own list aren't passed on again.
 		const VoxelChunk &chunk = this->getChunkAtIndex(chunkIndex);
 		const Span<const Int3> dirtySpan = chunk.getDirtyFaceActivationPositions();
 		const std::vector<Int3> dirtyPositions(dirtySpan.begin(), dirtySpan.end());
 		for (const Int3 &position : dirtyPositions)
 		{
-			int neighborChunkIndices[4];
-			int unusedIDs[4];
-			this->getAdjacentVoxelIDsInternal<int>(CoordInt3(chunk.getPosition(), position),
-				[](const VoxelChunk&, const Int3&) { return 0; }, 0, neighborChunkIndices, unusedIDs);
-
-			constexpr int neighborOffsets[4][2] = { { -1, 0 }, { 0, -1 }, { 1, 0 }, { 0, 1 } };
-			for (int i = 0; i < 4; i++)
+			for (const auto &offset : neighborOffsets)
 			{
-				if (neighborChunkIndices[i] < 0)
+				const CoordInt3 neighborCoord = VoxelUtils::normalizeCoord(CoordInt3(chunk.getPosition(),
+					Int3(position.x + offset[0], position.y, position.z + offset[1])));
+				const int neighborChunkIndex = (neighborCoord.chunk == chunk.getPosition()) ? chunkIndex :
+					this->tryGetChunkIndex(neighborCoord.chunk);
+				if (neighborChunkIndex < 0)
 				{
 					continue;
 				}
 
-				const CoordInt3 neighborCoord = VoxelUtils::normalizeCoord(CoordInt3(chunk.getPosition(),
-					Int3(position.x + neighborOffsets[i][0], position.y, position.z + neighborOffsets[i][1])));
-				VoxelChunk &neighborChunk = this->getChunkAtIndex(neighborChunkIndices[i]);
+				VoxelChunk &neighborChunk = this->getChunkAtIndex(neighborChunkIndex);
 				const Int3 &neighborVoxel = neighborCoord.voxel;
 				if (neighborChunk.tryGetChasmWallInstIndex(neighborVoxel.x, neighborVoxel.y, neighborVoxel.z) >= 0)
 				{
