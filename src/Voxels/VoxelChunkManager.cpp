@@ -645,6 +645,17 @@ void VoxelChunkManager::updateFadeAnimInsts(VoxelChunk &chunk, double dt)
 			setVoxelIDs(chunk, x, y, z, 0, 0, 0, 0);
 			chunk.removeVoxelMappings(voxel);
 
+			// A door faded mid-swing loses its definition with its mappings, so its animation goes too
+			// (once, even if it also closed this frame).
+			if (chunk.tryGetDoorAnimInstIndex(x, y, z) >= 0)
+			{
+				const Span<const Int3> pendingDoorRemovals = chunk.getPendingDoorAnimInstRemovals();
+				if (std::find(pendingDoorRemovals.begin(), pendingDoorRemovals.end(), voxel) == pendingDoorRemovals.end())
+				{
+					chunk.addPendingDoorAnimInstRemoval(voxel);
+				}
+			}
+
 			// A chasm that fades away must not keep its walls.
 			if (chunk.tryGetChasmWallInstIndex(x, y, z) >= 0)
 			{

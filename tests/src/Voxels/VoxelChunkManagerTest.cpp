@@ -450,6 +450,29 @@ TEST(VoxelChunkManager, FaceChangesReachChasmWallsInTheNeighbouringChunk)
 	EXPECT_EQ(wall->getFaceCount(), 4);
 }
 
+TEST(VoxelChunkManager, DoorFadedMidSwingLosesItsAnimation)
+{
+	using namespace Prefab;
+	VoxelWorld world;
+	initPrefabInterior(world.map);
+	world.setEye(Double3(10.5, 1.5, 8.5));
+	world.frame(0.0);
+
+	VoxelChunk &chunk = world.chunkAt(Int2(0, 0));
+	chunk.addDoorAnimInst(makeOpeningDoor(DOOR_A));
+	chunk.addFadeAnimInst(makeFade(DOOR_A));
+	world.frame(1.0);
+	EXPECT_EQ(chunk.getShapeDefID(DOOR_A.x, DOOR_A.y, DOOR_A.z), 0);
+	EXPECT_EQ(chunk.tryGetDoorAnimInstIndex(DOOR_A.x, DOOR_A.y, DOOR_A.z), -1);
+
+	// Walking away would have closed the door; nothing is left to close.
+	world.setEye(Double3(10.5, 1.5, 20.5));
+	world.frame(1.0);
+	world.frame(1.0);
+	EXPECT_EQ(chunk.getDoorAnimInsts().getCount(), 0);
+	EXPECT_TRUE(world.sounds.empty());
+}
+
 TEST(VoxelChunkManagerDeathTest, DoorAnimationWithoutDoorEndsTheProgram)
 {
 	Debug::setMessageBoxEnabled(false);
