@@ -25,6 +25,12 @@ namespace TestKit
 		return escaped;
 	}
 
+	// The fatal line of a failed DebugAssert on `condition`.
+	inline std::string assertionPattern(const std::string &condition)
+	{
+		return "Error: Assertion failed: " + escapeRegex(condition) + "\n";
+	}
+
 	// Everything written to stderr while running the function.
 	inline std::string captureStderr(const std::function<void()> &function)
 	{

@@ -12,6 +12,7 @@
 
 #include "debug/Debug.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -376,16 +377,7 @@ TEST_F(DebugDeathTest, FatalPathsWriteTheirExactLine)
 	for (const Case &c : cases)
 	{
 		TestKit::TempDirectory temp;
-		std::string escaped;
-		for (const char ch : std::string(c.expectedMessage))
-		{
-			if (std::string(".()[]").find(ch) != std::string::npos)
-			{
-				escaped += '\\';
-			}
-
-			escaped += ch;
-		}
+		const std::string escaped = TestKit::escapeRegex(c.expectedMessage);
 
 		const std::string stderrPattern = std::string(R"(\[debug/DebugTest\.cpp\([0-9]+\)\] )") + escaped;
 		EXPECT_EXIT(

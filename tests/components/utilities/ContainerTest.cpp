@@ -3,6 +3,8 @@
 
 #include "gtest/gtest.h"
 
+#include "kit/TestPatterns.h"
+
 #include "utilities/Buffer.h"
 #include "utilities/Buffer2D.h"
 #include "utilities/Buffer3D.h"
@@ -25,23 +27,6 @@ namespace
 	{
 		int value = 0;
 	};
-
-	// The assertion line ends with the condition text; brackets and dots are escaped for the regex.
-	std::string assertionPattern(const std::string &condition)
-	{
-		std::string escaped;
-		for (const char ch : condition)
-		{
-			if (std::string(".()[]*+?").find(ch) != std::string::npos)
-			{
-				escaped += '\\';
-			}
-
-			escaped += ch;
-		}
-
-		return "Error: Assertion failed: " + escaped + "\n";
-	}
 }
 
 TEST(Buffer, InitFillMoveAndClear)
@@ -208,6 +193,6 @@ TEST_F(ContainerDeathTest, AssertionTexts)
 
 	for (const Case &c : cases)
 	{
-		EXPECT_EXIT(c.access(), testing::ExitedWithCode(1), assertionPattern(c.condition)) << c.condition;
+		EXPECT_EXIT(c.access(), testing::ExitedWithCode(1), TestKit::assertionPattern(c.condition)) << c.condition;
 	}
 }

@@ -2,7 +2,8 @@
 
 #include "gtest/gtest.h"
 
-#include "AssertionPattern.h"
+#include "debug/Debug.h"
+#include "kit/TestPatterns.h"
 
 #include "Math/BoundingBox3D.h"
 
@@ -69,9 +70,9 @@ TEST_F(BoundingBox3DDeathTest, InvertedOrNonFiniteCornersFail)
 	for (const Case &c : cases)
 	{
 		BoundingBox3D box;
-		EXPECT_EXIT(box.init(c.min, c.max), testing::ExitedWithCode(1), assertionPattern(c.condition)) << c.condition;
+		EXPECT_EXIT(box.init(c.min, c.max), testing::ExitedWithCode(1), TestKit::assertionPattern(c.condition)) << c.condition;
 	}
 
 	BoundingBox3D box;
-	EXPECT_EXIT(box.initFromCenter(Double3::Zero, -1.0, 1.0, 1.0), testing::ExitedWithCode(1), assertionPattern("width >= 0.0"));
+	EXPECT_EXIT(box.initFromCenter(Double3::Zero, -1.0, 1.0, 1.0), testing::ExitedWithCode(1), TestKit::assertionPattern("width >= 0.0"));
 }

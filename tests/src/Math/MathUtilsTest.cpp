@@ -6,7 +6,8 @@
 
 #include "gtest/gtest.h"
 
-#include "AssertionPattern.h"
+#include "debug/Debug.h"
+#include "kit/TestPatterns.h"
 
 #include "Math/Constants.h"
 #include "Math/MathUtils.h"
@@ -288,7 +289,7 @@ TEST_F(MathUtilsDeathTest, CallerErrorsFail)
 
 	for (const Case &c : cases)
 	{
-		EXPECT_EXIT(c.call(), testing::ExitedWithCode(1), assertionPattern(c.condition)) << c.condition;
+		EXPECT_EXIT(c.call(), testing::ExitedWithCode(1), TestKit::assertionPattern(c.condition)) << c.condition;
 	}
 
 	// Inside the unit-length tolerance the assertion passes.

@@ -4,7 +4,8 @@
 
 #include "gtest/gtest.h"
 
-#include "AssertionPattern.h"
+#include "debug/Debug.h"
+#include "kit/TestPatterns.h"
 
 #include "Math/Random.h"
 
@@ -119,6 +120,6 @@ TEST_F(RandomDeathTest, ExclusiveMaxMustBePositive)
 {
 	Debug::setMessageBoxEnabled(false);
 	Random random(1);
-	EXPECT_EXIT(random.next(0), testing::ExitedWithCode(1), assertionPattern("exclusiveMax > 0"));
-	EXPECT_EXIT(random.next(-5), testing::ExitedWithCode(1), assertionPattern("exclusiveMax > 0"));
+	EXPECT_EXIT(random.next(0), testing::ExitedWithCode(1), TestKit::assertionPattern("exclusiveMax > 0"));
+	EXPECT_EXIT(random.next(-5), testing::ExitedWithCode(1), TestKit::assertionPattern("exclusiveMax > 0"));
 }

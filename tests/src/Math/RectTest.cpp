@@ -1,6 +1,7 @@
 #include "gtest/gtest.h"
 
-#include "AssertionPattern.h"
+#include "debug/Debug.h"
+#include "kit/TestPatterns.h"
 
 #include "Math/Rect.h"
 
@@ -46,7 +47,7 @@ using RectDeathTest = testing::Test;
 TEST_F(RectDeathTest, NegativeSizeFails)
 {
 	Debug::setMessageBoxEnabled(false);
-	EXPECT_EXIT(Rect(0, 0, -1, 5), testing::ExitedWithCode(1), assertionPattern("width >= 0"));
-	EXPECT_EXIT(Rect(0, 0, 5, -1), testing::ExitedWithCode(1), assertionPattern("height >= 0"));
-	EXPECT_EXIT(Rect(0, 0, -1, -1), testing::ExitedWithCode(1), assertionPattern("width >= 0"));
+	EXPECT_EXIT(Rect(0, 0, -1, 5), testing::ExitedWithCode(1), TestKit::assertionPattern("width >= 0"));
+	EXPECT_EXIT(Rect(0, 0, 5, -1), testing::ExitedWithCode(1), TestKit::assertionPattern("height >= 0"));
+	EXPECT_EXIT(Rect(0, 0, -1, -1), testing::ExitedWithCode(1), TestKit::assertionPattern("width >= 0"));
 }

@@ -7,14 +7,10 @@
 
 namespace RenderingTest
 {
+	using TestKit::assertionPattern;
 	using TestKit::captureStderr;
 	using TestKit::countOccurrences;
 	using TestKit::escapeRegex;
-
-	inline std::string assertionPattern(const std::string &condition)
-	{
-		return "Assertion failed: " + escapeRegex(condition) + "\n";
-	}
 }
 
 #endif

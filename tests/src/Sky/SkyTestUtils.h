@@ -15,13 +15,9 @@
 
 namespace SkyTest
 {
+	using TestKit::assertionPattern;
 	using TestKit::captureStderr;
 	using TestKit::escapeRegex;
-
-	inline std::string assertionPattern(const std::string &condition)
-	{
-		return "Error: Assertion failed: " + escapeRegex(condition) + "\n";
-	}
 
 	// An animation file of `frameCount` images of width x height.
 	inline std::vector<uint8_t> makeAnimation(int frameCount, int width, int height)
