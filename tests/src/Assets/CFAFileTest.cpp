@@ -9,6 +9,7 @@
 #include "kit/ByteFile.h"
 #include "kit/CfaWriter.h"
 #include "kit/GameFolder.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -29,13 +30,7 @@ namespace
 		return bytes;
 	}
 
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 }
 
 TEST(CFAFileTest, ThreeBitWorkedExample)
@@ -154,7 +149,7 @@ TEST(CFAFileTest, NoFramesAndMissingFile)
 	EXPECT_EQ(Bytes(16, 4), pixelsOf(cfa, 0));
 
 	bool result = true;
-	const std::string errors = captureErrors([&]() { result = cfa.init("NONE.CFA"); });
+	const std::string errors = captureStderr([&]() { result = cfa.init("NONE.CFA"); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: Could not read \"NONE.CFA\".")) << errors;
 }
@@ -209,7 +204,7 @@ TEST(CFAFileTest, UntrustworthyHeadersAreRejected)
 	{
 		CFAFile cfa;
 		bool result = true;
-		const std::string errors = captureErrors([&]() { result = cfa.initFromBytes("BAD.CFA", TestKit::asByteSpan(c.file)); });
+		const std::string errors = captureStderr([&]() { result = cfa.initFromBytes("BAD.CFA", TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.label;
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;

@@ -9,6 +9,7 @@
 #include "kit/ByteFile.h"
 #include "kit/CifWriter.h"
 #include "kit/GameFolder.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -47,13 +48,7 @@ namespace
 		return bytes;
 	}
 
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 }
 
 TEST(CIFFileTest, EveryKindRoundTrips)
@@ -119,7 +114,7 @@ TEST(CIFFileTest, FirstRecordsLowByteDecodesEveryRecord)
 	images[0].flags = 0x0101;
 	const Bytes unknown = TestKit::CifWriter::write(images, 0);
 	bool result = true;
-	const std::string errors = captureErrors([&]() { result = cif.initFromBytes("C.CIF", TestKit::asByteSpan(unknown)); });
+	const std::string errors = captureStderr([&]() { result = cif.initFromBytes("C.CIF", TestKit::asByteSpan(unknown)); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: Unrecognized flags 257.")) << errors;
 }
@@ -166,7 +161,7 @@ TEST(CIFFileTest, HeaderlessFilesByExactName)
 
 		file.pop_back();
 		bool result = true;
-		const std::string errors = captureErrors([&]() { result = cif.initFromBytes(c.name, TestKit::asByteSpan(file)); });
+		const std::string errors = captureStderr([&]() { result = cif.initFromBytes(c.name, TestKit::asByteSpan(file)); });
 		EXPECT_FALSE(result) << c.name;
 		EXPECT_NE(std::string::npos, errors.find(std::string("Error: \"") + c.name + "\"")) << errors;
 	}
@@ -202,7 +197,7 @@ TEST(CIFFileTest, OverrideNeedsTheExactNameThroughTheFileSystem)
 
 	CIFFile missing;
 	bool result = true;
-	const std::string errors = captureErrors([&]() { result = missing.init("NONE.CIF"); });
+	const std::string errors = captureStderr([&]() { result = missing.init("NONE.CIF"); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: Could not read \"NONE.CIF\".")) << errors;
 }
@@ -262,7 +257,7 @@ TEST(CIFFileTest, MalformedRecordsAreRejected)
 	{
 		CIFFile cif;
 		bool result = true;
-		const std::string errors = captureErrors([&]() { result = cif.initFromBytes("BAD.CIF", TestKit::asByteSpan(c.file)); });
+		const std::string errors = captureStderr([&]() { result = cif.initFromBytes("BAD.CIF", TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.label;
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;

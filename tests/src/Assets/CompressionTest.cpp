@@ -7,6 +7,7 @@
 
 #include "Assets/Compression.h"
 #include "kit/CompressionEncoder.h"
+#include "kit/TestPatterns.h"
 #include "kit/Type04Writer.h"
 #include "kit/Type08Writer.h"
 
@@ -118,14 +119,7 @@ namespace
 		return Compression::decodeRLE(stream.data(), static_cast<int>(stream.size()), stopCount, Span<uint8_t>(out.data(), static_cast<int>(out.size())));
 	}
 
-	// Runs the call with stderr captured and returns what it wrote.
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 }
 
 TEST(CompressionTest, Type04RoundTripsThroughEncoder)
@@ -245,7 +239,7 @@ TEST(CompressionTest, Type04RejectsMalformedInput)
 	{
 		Bytes out(static_cast<size_t>(c.outputCount + 4), 0xCC);
 		bool result = true;
-		const std::string errors = captureErrors([&]()
+		const std::string errors = captureStderr([&]()
 		{
 			result = Compression::decodeType04(c.stream.data(), c.stream.data() + c.stream.size(), Span<uint8_t>(out.data(), c.outputCount));
 		});
@@ -327,7 +321,7 @@ TEST(CompressionTest, Type08EmptyInputIsRepeatable)
 	{
 		Bytes a(static_cast<size_t>(count), 0x11), b(static_cast<size_t>(count), 0x22);
 		bool resultA = false, resultB = true;
-		captureErrors([&]()
+		captureStderr([&]()
 		{
 			resultA = decode08({}, a);
 			resultB = decode08({}, b);
@@ -349,7 +343,7 @@ TEST(CompressionTest, Type08RejectsOverlongMatchAndOverlongStream)
 	shortWriter.match(1, 10);
 	Bytes out(8 + 4, 0xCC);
 	bool result = true;
-	std::string errors = captureErrors([&]()
+	std::string errors = captureStderr([&]()
 	{
 		const Bytes stream = shortWriter.finish();
 		result = Compression::decodeType08(stream.data(), stream.data() + stream.size(), Span<uint8_t>(out.data(), 8));
@@ -375,7 +369,7 @@ TEST(CompressionTest, Type08RejectsOverlongMatchAndOverlongStream)
 	EXPECT_TRUE(std::equal(accepted.begin(), accepted.end(), data.begin()));
 
 	Bytes refused(data.size());
-	errors = captureErrors([&]() { result = decode08(stream, refused); });
+	errors = captureStderr([&]() { result = decode08(stream, refused); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: Type 08 stream is too long for its code tree.")) << errors;
 }
@@ -466,7 +460,7 @@ TEST(CompressionTest, RLERejectsShortInputAndOverflow)
 	{
 		Bytes out(static_cast<size_t>(c.outputCount + 4), 0xCC);
 		bool result = true;
-		const std::string errors = captureErrors([&]()
+		const std::string errors = captureStderr([&]()
 		{
 			result = Compression::decodeRLE(c.stream.data(), static_cast<int>(c.stream.size()), c.outputCount, Span<uint8_t>(out.data(), c.outputCount));
 		});

@@ -9,6 +9,7 @@
 #include "kit/ByteFile.h"
 #include "kit/DfaWriter.h"
 #include "kit/GameFolder.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -30,13 +31,7 @@ namespace
 		return bytes;
 	}
 
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 }
 
 TEST(DFAFileTest, EveryFrameIsRebuiltFromTheBaseImage)
@@ -76,7 +71,7 @@ TEST(DFAFileTest, EveryFrameIsRebuiltFromTheBaseImage)
 	}
 
 	bool result = true;
-	const std::string errors = captureErrors([&]() { result = dfa.init("NONE.DFA"); });
+	const std::string errors = captureStderr([&]() { result = dfa.init("NONE.DFA"); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: Could not read \"NONE.DFA\".")) << errors;
 }
@@ -150,7 +145,7 @@ TEST(DFAFileTest, MalformedFilesAreRejected)
 	{
 		DFAFile dfa;
 		bool result = true;
-		const std::string errors = captureErrors([&]() { result = dfa.initFromBytes("BAD.DFA", TestKit::asByteSpan(c.file)); });
+		const std::string errors = captureStderr([&]() { result = dfa.initFromBytes("BAD.DFA", TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.label;
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;

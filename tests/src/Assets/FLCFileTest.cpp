@@ -14,18 +14,13 @@
 #include "kit/ByteFile.h"
 #include "kit/FlcWriter.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
 	using Bytes = std::vector<uint8_t>;
 
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	Bytes framePixels(const FLCFile &flc, int index)
 	{
@@ -354,14 +349,14 @@ TEST(FLCFileTest, RejectsMalformedFiles)
 	{
 		FLCFile flc;
 		bool result = true;
-		const std::string errors = captureErrors([&]() { result = flc.initFromBytes("BAD.FLC", TestKit::asByteSpan(c.file)); });
+		const std::string errors = captureStderr([&]() { result = flc.initFromBytes("BAD.FLC", TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.name;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.name << ": " << errors;
 	}
 
 	// A palette of two packets also says the palette could not be read.
 	FLCFile flc;
-	const std::string errors = captureErrors([&]() { (void)flc.initFromBytes("P.FLC", TestKit::asByteSpan(withSubChunk(4, twoPackets))); });
+	const std::string errors = captureStderr([&]() { (void)flc.initFromBytes("P.FLC", TestKit::asByteSpan(withSubChunk(4, twoPackets))); });
 	EXPECT_NE(std::string::npos, errors.find("Error: Could not read .FLC palette.")) << errors;
 }
 

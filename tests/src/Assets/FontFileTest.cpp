@@ -8,6 +8,7 @@
 #include "kit/ByteFile.h"
 #include "kit/FontWriter.h"
 #include "kit/GameFolder.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -31,13 +32,7 @@ namespace
 		return lines;
 	}
 
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 }
 
 TEST(FontFileTest, GlyphWidthsAndPixels)
@@ -66,7 +61,7 @@ TEST(FontFileTest, GlyphWidthsAndPixels)
 	EXPECT_EQ(13, font.getGlyph(95).getWidth());
 
 	bool result = true;
-	const std::string errors = captureErrors([&]() { result = font.init("NONE.DAT"); });
+	const std::string errors = captureStderr([&]() { result = font.init("NONE.DAT"); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: Could not read \"NONE.DAT\".")) << errors;
 }
@@ -86,17 +81,17 @@ TEST(FontFileTest, RowsAreFoundByOffset)
 
 	file.pop_back();
 	bool result = true;
-	const std::string errors = captureErrors([&]() { result = font.initFromBytes("FONT_S.DAT", TestKit::asByteSpan(file)); });
+	const std::string errors = captureStderr([&]() { result = font.initFromBytes("FONT_S.DAT", TestKit::asByteSpan(file)); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: \"FONT_S.DAT\" has 664 bytes, needs 665")) << errors;
 
 	// Even a font of no rows has the 95 bytes before them.
 	const Bytes flat(94, 0);
-	const std::string flatErrors = captureErrors([&]() { result = font.initFromBytes("FLAT.DAT", TestKit::asByteSpan(flat)); });
+	const std::string flatErrors = captureStderr([&]() { result = font.initFromBytes("FLAT.DAT", TestKit::asByteSpan(flat)); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, flatErrors.find("Error: \"FLAT.DAT\" has 94 bytes, needs 95")) << flatErrors;
 
-	const std::string empty = captureErrors([&]() { result = font.initFromBytes("EMPTY.DAT", Span<const std::byte>()); });
+	const std::string empty = captureStderr([&]() { result = font.initFromBytes("EMPTY.DAT", Span<const std::byte>()); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, empty.find("Error: \"EMPTY.DAT\" is empty.")) << empty;
 }

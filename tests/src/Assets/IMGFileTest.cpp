@@ -8,6 +8,7 @@
 #include "Assets/IMGFile.h"
 #include "kit/ByteFile.h"
 #include "kit/ImgWriter.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -37,13 +38,7 @@ namespace
 		return Bytes(pixels.begin(), pixels.end());
 	}
 
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 }
 
 TEST(IMGFileTest, HeaderedImagesRoundTrip)
@@ -117,7 +112,7 @@ TEST(IMGFileTest, BuiltInPaletteConversion)
 	image.palette.reset();
 	const Bytes noPalette = TestKit::ImgWriter::write(image);
 	bool result = true;
-	const std::string errors = captureErrors([&]() { result = IMGFile::extractPaletteFromBytes("BARE.IMG", TestKit::asByteSpan(noPalette), extracted); });
+	const std::string errors = captureStderr([&]() { result = IMGFile::extractPaletteFromBytes("BARE.IMG", TestKit::asByteSpan(noPalette), extracted); });
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, errors.find("Error: \"BARE.IMG\" has no built-in palette to extract.")) << errors;
 }
@@ -283,7 +278,7 @@ TEST(IMGFileTest, RejectsMalformedFiles)
 		IMGFile img;
 		ASSERT_TRUE(img.initFromBytes("KEEP.IMG", TestKit::asByteSpan(good)));
 		bool result = true;
-		const std::string errors = captureErrors([&]() { result = img.initFromBytes(c.filename, TestKit::asByteSpan(c.file)); });
+		const std::string errors = captureStderr([&]() { result = img.initFromBytes(c.filename, TestKit::asByteSpan(c.file)); });
 		EXPECT_FALSE(result) << c.name;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.name << ": " << errors;
 		EXPECT_EQ(8, img.getWidth()) << c.name << ": the previous image stays";

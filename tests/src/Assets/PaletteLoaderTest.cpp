@@ -11,6 +11,7 @@
 #include "kit/FlcWriter.h"
 #include "kit/GameFolder.h"
 #include "kit/ImgWriter.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -33,13 +34,7 @@ namespace
 		return colors;
 	}
 
-	template<typename Call>
-	std::string captureErrors(Call call)
-	{
-		testing::internal::CaptureStderr();
-		call();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	bool isGrayscaleFallback(const Palette &palette)
 	{
@@ -103,7 +98,7 @@ TEST(PaletteLoaderTest, BrokenColFilesFallBackToGrayscale)
 	{
 		Buffer<Palette> palettes;
 		bool result = false;
-		const std::string log = captureErrors([&]() { result = PaletteLoader::tryLoadPalettes(c.name, &palettes); });
+		const std::string log = captureStderr([&]() { result = PaletteLoader::tryLoadPalettes(c.name, &palettes); });
 		ASSERT_TRUE(result) << c.name;
 		ASSERT_EQ(1, palettes.getCount()) << c.name;
 		EXPECT_TRUE(isGrayscaleFallback(palettes[0])) << c.name;
@@ -115,7 +110,7 @@ TEST(PaletteLoaderTest, BrokenColFilesFallBackToGrayscale)
 	// A missing palette is not an error for the caller either.
 	Buffer<Palette> palettes;
 	bool result = false;
-	const std::string log = captureErrors([&]() { result = PaletteLoader::tryLoadPalettes("NONE.COL", &palettes); });
+	const std::string log = captureStderr([&]() { result = PaletteLoader::tryLoadPalettes("NONE.COL", &palettes); });
 	ASSERT_TRUE(result);
 	ASSERT_EQ(1, palettes.getCount());
 	EXPECT_TRUE(isGrayscaleFallback(palettes[0]));
@@ -158,7 +153,7 @@ TEST(PaletteLoaderTest, ImageBuiltInPalette)
 	for (const Case &c : cases)
 	{
 		bool result = true;
-		const std::string log = captureErrors([&]() { result = PaletteLoader::tryLoadPalettes(c.name, &palettes); });
+		const std::string log = captureStderr([&]() { result = PaletteLoader::tryLoadPalettes(c.name, &palettes); });
 		EXPECT_FALSE(result) << c.name;
 		const size_t error = log.find(c.error);
 		EXPECT_NE(std::string::npos, error) << log;
@@ -236,7 +231,7 @@ TEST(PaletteLoaderTest, AnimationPalettePerFrame)
 	for (const char *name : { "EARLY.FLC", "EMPTY.FLC", "NONE.FLC" })
 	{
 		bool result = true;
-		const std::string log = captureErrors([&]() { result = PaletteLoader::tryLoadPalettes(name, &palettes); });
+		const std::string log = captureStderr([&]() { result = PaletteLoader::tryLoadPalettes(name, &palettes); });
 		EXPECT_FALSE(result) << name;
 		EXPECT_NE(std::string::npos, log.find(std::string("Warning: Couldn't init .FLC/.CEL file \"") + name + "\".")) << log;
 		EXPECT_EQ(2, palettes.getCount()) << name;
@@ -265,7 +260,7 @@ TEST(PaletteLoaderTest, ExtensionPicksTheSource)
 	for (const char *name : { "ICON.BMP", "NOEXT" })
 	{
 		bool result = true;
-		const std::string log = captureErrors([&]() { result = PaletteLoader::tryLoadPalettes(name, &palettes); });
+		const std::string log = captureStderr([&]() { result = PaletteLoader::tryLoadPalettes(name, &palettes); });
 		EXPECT_FALSE(result) << name;
 		EXPECT_NE(std::string::npos, log.find(std::string("Warning: Unrecognized palette file \"") + name + "\".")) << log;
 	}

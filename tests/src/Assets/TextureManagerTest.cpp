@@ -21,17 +21,13 @@
 #include "kit/ImgWriter.h"
 #include "kit/RawTileWriter.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
 	using Bytes = std::vector<uint8_t>;
 
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	int countLines(const std::string &text)
 	{

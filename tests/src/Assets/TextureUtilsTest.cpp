@@ -16,6 +16,7 @@
 #include "kit/GameFolder.h"
 #include "kit/ImgWriter.h"
 #include "kit/RecordingRenderBackend.h"
+#include "kit/TestPatterns.h"
 
 using TestKit::RecordingRenderBackend;
 using Kind = RecordingRenderBackend::ResourceKind;
@@ -24,12 +25,7 @@ namespace
 {
 	using Bytes = std::vector<uint8_t>;
 
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	Color pixelAt(const Surface &surface, int x, int y)
 	{

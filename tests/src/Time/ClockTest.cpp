@@ -14,15 +14,11 @@
 
 #include "debug/Debug.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	Clock makeClock(int hours, int minutes, int seconds, double fraction = 0.0)
 	{

@@ -8,17 +8,13 @@
 #include "UI/FontLibrary.h"
 #include "kit/FontWriter.h"
 #include "kit/GameFolder.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
 	using GlyphRows = std::vector<std::vector<uint16_t>>;
 
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	// A font of the given height whose character 33 + i is i + 1 pixels of ink wide on its first row.
 	std::vector<uint8_t> makeFont(int height)

@@ -4,16 +4,13 @@
 
 #include "gtest/gtest.h"
 
+#include "kit/TestPatterns.h"
+
 #include "UI/UiCallbackTables.h"
 
 namespace
 {
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 }
 
 TEST(UiCallbackTablesTest, EveryScreenListsItsCallbacks)

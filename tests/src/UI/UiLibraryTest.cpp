@@ -7,16 +7,12 @@
 #include "UI/UiCallbackTables.h"
 #include "UI/UiLibrary.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "kit/UiTestRig.h"
 
 namespace
 {
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	// The layout text read from a file; the log of reading it.
 	struct ReadResult

@@ -5,6 +5,7 @@
 #include "gtest/gtest.h"
 
 #include "kit/ColWriter.h"
+#include "kit/TestPatterns.h"
 #include "kit/UiTestRig.h"
 
 using TestKit::UiTestRig;
@@ -16,12 +17,7 @@ namespace
 	constexpr Color GREEN(0, 200, 0, 255);
 	constexpr Color BLUE(0, 0, 200, 255);
 
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	int countCalls(const TestKit::RecordingRenderBackend &backend, const std::string &prefix)
 	{

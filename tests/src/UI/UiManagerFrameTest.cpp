@@ -4,6 +4,7 @@
 
 #include "gtest/gtest.h"
 
+#include "kit/TestPatterns.h"
 #include "kit/UiTestRig.h"
 
 using TestKit::UiTestRig;
@@ -11,12 +12,7 @@ using Kind = TestKit::RecordingRenderBackend::ResourceKind;
 
 namespace
 {
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	UiElementInitInfo makeElementInfo(const std::string &name, const Int2 &position, const Int2 &size, int drawOrder = 0,
 		UiTransformSizeType sizeType = UiTransformSizeType::Manual)

@@ -16,6 +16,7 @@
 #include "kit/ImgWriter.h"
 #include "kit/RecordingInputListenerRegistry.h"
 #include "kit/RecordingRenderBackend.h"
+#include "kit/TestPatterns.h"
 
 using TestKit::RecordingInputListenerRegistry;
 using TestKit::RecordingRenderBackend;
@@ -23,12 +24,7 @@ using Kind = RecordingRenderBackend::ResourceKind;
 
 namespace
 {
-	std::string captureStderr(const std::function<void()> &function)
-	{
-		testing::internal::CaptureStderr();
-		function();
-		return testing::internal::GetCapturedStderr();
-	}
+	using TestKit::captureStderr;
 
 	UiElementInitInfo makeElementInfo(const std::string &name, const Int2 &position, const Int2 &size, UiPivotType pivot,
 		UiTransformSizeType sizeType = UiTransformSizeType::Manual)
