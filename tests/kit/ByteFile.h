@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "utilities/Span.h"
+#include "utilities/Span2D.h"
 
 namespace TestKit
 {
@@ -20,6 +21,28 @@ namespace TestKit
 	inline std::string asString(const std::vector<uint8_t> &bytes)
 	{
 		return std::string(bytes.begin(), bytes.end());
+	}
+
+	// A decoded image row by row, to compare with the pixels a writer was given.
+	inline std::vector<uint8_t> pixelsOf(Span2D<const uint8_t> pixels)
+	{
+		std::vector<uint8_t> bytes;
+		for (int y = 0; y < pixels.getHeight(); y++)
+		{
+			for (int x = 0; x < pixels.getWidth(); x++)
+			{
+				bytes.push_back(pixels.get(x, y));
+			}
+		}
+
+		return bytes;
+	}
+
+	// Image `index` of a multi-image file (anything with getPixels(int) giving a Span2D).
+	template<typename ImageFile>
+	std::vector<uint8_t> pixelsOf(const ImageFile &file, int index)
+	{
+		return pixelsOf(file.getPixels(index));
 	}
 }
 

@@ -15,22 +15,8 @@ namespace
 {
 	using Bytes = std::vector<uint8_t>;
 
-	Bytes pixelsOf(const CFAFile &cfa, int index)
-	{
-		const Span2D<const uint8_t> pixels = cfa.getPixels(index);
-		Bytes bytes;
-		for (int y = 0; y < pixels.getHeight(); y++)
-		{
-			for (int x = 0; x < pixels.getWidth(); x++)
-			{
-				bytes.push_back(pixels.get(x, y));
-			}
-		}
-
-		return bytes;
-	}
-
 	using TestKit::captureStderr;
+	using TestKit::pixelsOf;
 }
 
 TEST(CFAFileTest, ThreeBitWorkedExample)

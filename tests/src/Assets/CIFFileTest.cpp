@@ -33,22 +33,8 @@ namespace
 		return pixels;
 	}
 
-	Bytes pixelsOf(const CIFFile &cif, int index)
-	{
-		const Span2D<const uint8_t> pixels = cif.getPixels(index);
-		Bytes bytes;
-		for (int y = 0; y < pixels.getHeight(); y++)
-		{
-			for (int x = 0; x < pixels.getWidth(); x++)
-			{
-				bytes.push_back(pixels.get(x, y));
-			}
-		}
-
-		return bytes;
-	}
-
 	using TestKit::captureStderr;
+	using TestKit::pixelsOf;
 }
 
 TEST(CIFFileTest, EveryKindRoundTrips)

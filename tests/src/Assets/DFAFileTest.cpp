@@ -16,22 +16,8 @@ namespace
 	using Bytes = std::vector<uint8_t>;
 	using Chunk = TestKit::DfaWriter::Chunk;
 
-	Bytes pixelsOf(const DFAFile &dfa, int index)
-	{
-		const Span2D<const uint8_t> pixels = dfa.getPixels(index);
-		Bytes bytes;
-		for (int y = 0; y < pixels.getHeight(); y++)
-		{
-			for (int x = 0; x < pixels.getWidth(); x++)
-			{
-				bytes.push_back(pixels.get(x, y));
-			}
-		}
-
-		return bytes;
-	}
-
 	using TestKit::captureStderr;
+	using TestKit::pixelsOf;
 }
 
 TEST(DFAFileTest, EveryFrameIsRebuiltFromTheBaseImage)

@@ -20,19 +20,7 @@ namespace
 		return image;
 	}
 
-	std::vector<uint8_t> pixelsOf(Span2D<const uint8_t> span)
-	{
-		std::vector<uint8_t> pixels;
-		for (int y = 0; y < span.getHeight(); y++)
-		{
-			for (int x = 0; x < span.getWidth(); x++)
-			{
-				pixels.push_back(span.get(x, y));
-			}
-		}
-
-		return pixels;
-	}
+	using TestKit::pixelsOf;
 }
 
 TEST(SETFileTest, ImageCountFollowsTheSize)
