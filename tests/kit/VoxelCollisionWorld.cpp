@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "SyntheticVoxels.h"
 #include "VoxelCollisionWorld.h"
 
 #include "debug/Debug.h"
@@ -50,27 +51,7 @@ namespace TestKit
 		shapeDef.box = box;
 		shapeDef.scaleType = scaleType;
 
-		VoxelTraitsDefinition traitsDef;
-		switch (type)
-		{
-		case DovraVoxelType::Floor:
-			traitsDef.initFloor(false);
-			break;
-		case DovraVoxelType::TransparentWall:
-			traitsDef.initTransparentWall(true);
-			break;
-		case DovraVoxelType::Edge:
-			traitsDef.initEdge(VoxelFacing2D::PositiveX, true);
-			break;
-		case DovraVoxelType::Chasm:
-			traitsDef.initChasm(DovraChasmType::Dry);
-			break;
-		default:
-			traitsDef.initGeneral(type);
-			break;
-		}
-
-		return VoxelKind { chunk.addShapeDef(std::move(shapeDef)), chunk.addTraitsDef(std::move(traitsDef)) };
+		return VoxelKind { chunk.addShapeDef(std::move(shapeDef)), chunk.addTraitsDef(makeTraits(type)) };
 	}
 
 	VoxelCollisionWorld::VoxelKind VoxelCollisionWorld::addKindWithCollider(VoxelChunk &chunk, DovraVoxelType type, bool collides)
