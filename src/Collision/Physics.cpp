@@ -265,37 +265,34 @@ namespace
 			return;
 		}
 
+		// X and Z cross into the neighbouring chunk the same way; only the axis differs.
+		auto stepAcross = [&](double &sideDist, double deltaDist, int &voxel, int &chunk, int axisStep, bool isPositive,
+			VoxelFacing3D axisFacing, int chunkSize)
+		{
+			sideDist += deltaDist;
+			voxel += axisStep;
+			facing = axisFacing;
+			const bool isChunkChanged = isPositive ? (voxel >= chunkSize) : (voxel < 0);
+			if (isChunkChanged)
+			{
+				voxel = isPositive ? 0 : (chunkSize - 1);
+				chunk += axisStep;
+				voxelChunk = tryGetVoxelChunk(context.voxelChunkManager, coord.chunk);
+				collisionChunk = tryGetCollisionChunk(context.collisionChunkManager, coord.chunk);
+			}
+		};
+
 		bool isInRange = true;
 		auto step = [&]()
 		{
 			// Ties: X never wins one; Z wins against Y.
 			if ((sideDistX < sideDistY) && (sideDistX < sideDistZ))
 			{
-				sideDistX += deltaDistX;
-				coord.voxel.x += stepX;
-				facing = faceX;
-				const bool isChunkChanged = isPositiveX ? (coord.voxel.x >= Chunk::WIDTH) : (coord.voxel.x < 0);
-				if (isChunkChanged)
-				{
-					coord.voxel.x = isPositiveX ? 0 : (Chunk::WIDTH - 1);
-					coord.chunk.x += stepX;
-					voxelChunk = tryGetVoxelChunk(context.voxelChunkManager, coord.chunk);
-					collisionChunk = tryGetCollisionChunk(context.collisionChunkManager, coord.chunk);
-				}
+				stepAcross(sideDistX, deltaDistX, coord.voxel.x, coord.chunk.x, stepX, isPositiveX, faceX, Chunk::WIDTH);
 			}
 			else if (sideDistZ <= sideDistY)
 			{
-				sideDistZ += deltaDistZ;
-				coord.voxel.z += stepZ;
-				facing = faceZ;
-				const bool isChunkChanged = isPositiveZ ? (coord.voxel.z >= Chunk::DEPTH) : (coord.voxel.z < 0);
-				if (isChunkChanged)
-				{
-					coord.voxel.z = isPositiveZ ? 0 : (Chunk::DEPTH - 1);
-					coord.chunk.y += stepZ;
-					voxelChunk = tryGetVoxelChunk(context.voxelChunkManager, coord.chunk);
-					collisionChunk = tryGetCollisionChunk(context.collisionChunkManager, coord.chunk);
-				}
+				stepAcross(sideDistZ, deltaDistZ, coord.voxel.z, coord.chunk.y, stepZ, isPositiveZ, faceZ, Chunk::DEPTH);
 			}
 			else
 			{
