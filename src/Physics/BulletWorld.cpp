@@ -423,11 +423,9 @@ namespace Physics
 		this->bodyCount--;
 	}
 
-	void BulletWorld::setPosition(BodyID bodyID, const Vec3 &position, Activation activation)
+	void BulletWorld::placeBody(Body &body, BodyID bodyID, const btTransform &transform, Activation activation)
 	{
-		Body &body = this->getBody(bodyID);
-		btTransform transform = body.rigidBody->getWorldTransform();
-		transform.setOrigin(toBullet(position));
+		// Both transforms move so that interpolation doesn't draw the body sliding from its old place.
 		body.rigidBody->setWorldTransform(transform);
 		body.rigidBody->setInterpolationWorldTransform(transform);
 		if (body.isAdded)
@@ -440,21 +438,20 @@ namespace Physics
 		}
 	}
 
+	void BulletWorld::setPosition(BodyID bodyID, const Vec3 &position, Activation activation)
+	{
+		Body &body = this->getBody(bodyID);
+		btTransform transform = body.rigidBody->getWorldTransform();
+		transform.setOrigin(toBullet(position));
+		this->placeBody(body, bodyID, transform, activation);
+	}
+
 	void BulletWorld::setRotation(BodyID bodyID, const Quat &rotation, Activation activation)
 	{
 		Body &body = this->getBody(bodyID);
 		btTransform transform = body.rigidBody->getWorldTransform();
 		transform.setRotation(toBullet(rotation));
-		body.rigidBody->setWorldTransform(transform);
-		body.rigidBody->setInterpolationWorldTransform(transform);
-		if (body.isAdded)
-		{
-			this->world.updateSingleAabb(body.rigidBody.get());
-			if (activation == Activation::Activate)
-			{
-				this->activateBody(bodyID);
-			}
-		}
+		this->placeBody(body, bodyID, transform, activation);
 	}
 
 	void BulletWorld::setLinearVelocity(BodyID bodyID, const Vec3 &velocity)

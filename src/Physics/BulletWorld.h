@@ -69,6 +69,7 @@ namespace Physics
 		void addToWorld(Body &body);
 		void removeFromWorld(Body &body);
 		void forgetContacts(BodyID bodyID);
+		void placeBody(Body &body, BodyID bodyID, const btTransform &transform, Activation activation);
 
 		static void onPreTick(btDynamicsWorld *world, btScalar timeStep);
 		static void onPostTick(btDynamicsWorld *world, btScalar timeStep);
