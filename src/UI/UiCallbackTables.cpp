@@ -335,6 +335,21 @@ namespace
 
 		return nullptr;
 	}
+
+	// Button and input action entries alike: { name, callback }.
+	template<typename Entry>
+	auto findCallback(const Entry *entries, int count, std::string_view functionName) -> decltype(entries->callback)
+	{
+		for (int i = 0; i < count; i++)
+		{
+			if (functionName == entries[i].name)
+			{
+				return entries[i].callback;
+			}
+		}
+
+		return nullptr;
+	}
 }
 
 Span<const ContextNamespaceCallbackEntry> UiCallbackTables::getContextNamespaceCallbacks()
@@ -345,37 +360,11 @@ Span<const ContextNamespaceCallbackEntry> UiCallbackTables::getContextNamespaceC
 UiButtonCallback UiCallbackTables::findButtonCallback(std::string_view namespaceName, std::string_view functionName)
 {
 	const ContextNamespaceCallbackEntry *screen = findScreen(namespaceName);
-	if (screen == nullptr)
-	{
-		return nullptr;
-	}
-
-	for (int i = 0; i < screen->buttonCallbackCount; i++)
-	{
-		if (functionName == screen->buttonCallbacks[i].name)
-		{
-			return screen->buttonCallbacks[i].callback;
-		}
-	}
-
-	return nullptr;
+	return (screen != nullptr) ? findCallback(screen->buttonCallbacks, screen->buttonCallbackCount, functionName) : nullptr;
 }
 
 UiInputActionCallback UiCallbackTables::findInputActionCallback(std::string_view namespaceName, std::string_view functionName)
 {
 	const ContextNamespaceCallbackEntry *screen = findScreen(namespaceName);
-	if (screen == nullptr)
-	{
-		return nullptr;
-	}
-
-	for (int i = 0; i < screen->inputActionCallbackCount; i++)
-	{
-		if (functionName == screen->inputActionCallbacks[i].name)
-		{
-			return screen->inputActionCallbacks[i].callback;
-		}
-	}
-
-	return nullptr;
+	return (screen != nullptr) ? findCallback(screen->inputActionCallbacks, screen->inputActionCallbackCount, functionName) : nullptr;
 }
