@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Path.h"
+
 #include "../debug/Debug.h"
 
 namespace
@@ -34,27 +36,7 @@ namespace
 
 bool Directory::exists(const char *path)
 {
-	std::error_code code;
-	const bool pathExists = std::filesystem::exists(path, code);
-	if (code)
-	{
-		DebugLogWarning("Couldn't determine if path \"" + std::string(path) + "\" exists: " + code.message());
-		return false;
-	}
-
-	if (!pathExists)
-	{
-		return false;
-	}
-
-	const bool isDirectory = std::filesystem::is_directory(path, code);
-	if (code)
-	{
-		DebugLog("Error determining if path \"" + std::string(path) + "\" is a directory: " + code.message());
-		return false;
-	}
-
-	return isDirectory;
+	return Path::existsAs(path, Path::Type::Directory);
 }
 
 void Directory::createRecursively(const char *path)

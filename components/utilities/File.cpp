@@ -1,34 +1,14 @@
 #include "File.h"
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
+
+#include "Path.h"
 
 #include "../debug/Debug.h"
 
 bool File::exists(const char *path)
 {
-	std::error_code code;
-	const bool pathExists = std::filesystem::exists(path, code);
-	if (code)
-	{
-		DebugLogWarning("Couldn't determine if path \"" + std::string(path) + "\" exists: " + code.message());
-		return false;
-	}
-
-	if (!pathExists)
-	{
-		return false;
-	}
-
-	const bool isRegularFile = std::filesystem::is_regular_file(path, code);
-	if (code)
-	{
-		DebugLog("Error determining if path \"" + std::string(path) + "\" is a file: " + code.message());
-		return false;
-	}
-
-	return isRegularFile;
+	return Path::existsAs(path, Path::Type::File);
 }
 
 std::string File::readAllText(const char *path)
