@@ -7,6 +7,7 @@
 #include "World/ChunkManager.h"
 #include "World/MapDefinition.h"
 #include "World/MeshLibrary.h"
+#include "kit/SyntheticVoxels.h"
 
 // The voxel tick's own share of a frame: the voxel chunk manager (population of new chunks, the chasm
 // wall border pass and door visibility) and face enabling, over an interior larger than the square.
@@ -16,25 +17,12 @@ namespace
 {
 	enum SetID { FLOOR = 1, WALL = 2, CEILING = 3, CHASM = 4, DOOR = 5 };
 
-	const MeshLibrary &getMeshes()
-	{
-		static MeshLibrary library;
-		static bool loaded = false;
-		if (!loaded)
-		{
-			const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/data/meshes/";
-			loaded = library.init(path.c_str());
-		}
-
-		return library;
-	}
-
 	void addSet(LevelInfoDefinition &info, DovraVoxelType voxelType)
 	{
 		DovraShapeInitCache cache;
 		cache.voxelType = voxelType;
 		VoxelShapeDefinition shape;
-		shape.initBoxFromClassic(cache, VoxelShapeScaleType::ScaledFromMin, 1.0, getMeshes());
+		shape.initBoxFromClassic(cache, VoxelShapeScaleType::ScaledFromMin, 1.0, TestKit::getShippedMeshLibrary());
 		VoxelShadingDefinition shading;
 		for (int i = 0; i < VoxelShadingDefinition::MAX_FRAGMENT_SHADERS; i++)
 		{
@@ -68,7 +56,7 @@ namespace
 		map.initLevels(1, 1);
 		map.getSubDefinition().type = MapType::Interior;
 		LevelInfoDefinition &info = map.getLevelInfo(0);
-		info.init(1.0, getMeshes());
+		info.init(1.0, TestKit::getShippedMeshLibrary());
 		addSet(info, DovraVoxelType::Floor);
 		addSet(info, DovraVoxelType::Wall);
 		addSet(info, DovraVoxelType::Ceiling);

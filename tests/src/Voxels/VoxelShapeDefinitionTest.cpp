@@ -7,29 +7,17 @@
 #include "Voxels/VoxelShapeDefinition.h"
 #include "Voxels/VoxelUtils.h"
 #include "World/MeshLibrary.h"
+#include "kit/SyntheticVoxels.h"
 
 using WorldTest::escapeRegex;
 
 namespace
 {
-	const MeshLibrary &getShippedMeshes()
-	{
-		static MeshLibrary library;
-		static bool loaded = false;
-		if (!loaded)
-		{
-			const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/data/meshes/";
-			loaded = library.init(path.c_str());
-		}
-
-		return library;
-	}
-
 	VoxelShapeDefinition makeShape(const DovraShapeInitCache &cache, VoxelShapeScaleType scaleType = VoxelShapeScaleType::ScaledFromMin,
 		double ceilingScale = 1.0)
 	{
 		VoxelShapeDefinition shape;
-		shape.initBoxFromClassic(cache, scaleType, ceilingScale, getShippedMeshes());
+		shape.initBoxFromClassic(cache, scaleType, ceilingScale, TestKit::getShippedMeshLibrary());
 		return shape;
 	}
 
@@ -212,7 +200,7 @@ TEST(VoxelShapeDefinition, EdgeTakesThePartOnItsSideRaisedAndMirrored)
 
 TEST(VoxelShapeDefinition, DiagonalTakesOneOfTheTwoDiagonals)
 {
-	const Span<const MeshLibraryEntry> diagonals = getShippedMeshes().getEntriesOfType(DovraVoxelType::Diagonal);
+	const Span<const MeshLibraryEntry> diagonals = TestKit::getShippedMeshLibrary().getEntriesOfType(DovraVoxelType::Diagonal);
 	ASSERT_EQ(diagonals.getCount(), 2);
 	for (const int diagonalType : { 0, 1 })
 	{

@@ -11,21 +11,14 @@
 #include "World/LevelInfoDefinition.h"
 #include "World/MapDefinition.h"
 #include "World/MeshLibrary.h"
+#include "kit/SyntheticVoxels.h"
 
 // Synthetic levels built straight into the level model, for the voxel chunk tests.
 namespace VoxelTest
 {
 	inline const MeshLibrary &getShippedMeshes()
 	{
-		static MeshLibrary library;
-		static bool loaded = false;
-		if (!loaded)
-		{
-			const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/data/meshes/";
-			loaded = library.init(path.c_str());
-		}
-
-		return library;
+		return TestKit::getShippedMeshLibrary();
 	}
 
 	// The sets every test level info holds, in this order; a set's shape, texture, shading and traits

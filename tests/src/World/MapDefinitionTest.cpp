@@ -14,6 +14,7 @@
 #include "World/LevelInfoDefinition.h"
 #include "World/MapDefinition.h"
 #include "World/MeshLibrary.h"
+#include "kit/SyntheticVoxels.h"
 
 #include "debug/Debug.h"
 
@@ -21,19 +22,6 @@ using WorldTest::captureStderr;
 
 namespace
 {
-	const MeshLibrary &getShippedMeshes()
-	{
-		static MeshLibrary library;
-		static bool loaded = false;
-		if (!loaded)
-		{
-			const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/data/meshes/";
-			loaded = library.init(path.c_str());
-		}
-
-		return library;
-	}
-
 	// An interior of two levels sharing one level info, with a display name.
 	MapDefinition makeInterior()
 	{
@@ -41,7 +29,7 @@ namespace
 		map.initLevels(2, 1);
 		map.getLevel(0).init(2, 3, 4);
 		map.getLevel(1).init(1, 1, 1);
-		map.getLevelInfo(0).init(100.0 / 128.0, getShippedMeshes());
+		map.getLevelInfo(0).init(100.0 / 128.0, TestKit::getShippedMeshLibrary());
 		map.setStartLevelIndex(1);
 		map.getSubDefinition().type = MapType::Interior;
 		map.getSubDefinition().interior.interiorType = DovraInteriorType::Tavern;
@@ -106,7 +94,7 @@ TEST(LevelDefinition, PlacementsGroupByIdInFirstAddedOrder)
 TEST(LevelInfoDefinition, InitAddsAirAndIdsCountFromThere)
 {
 	LevelInfoDefinition info;
-	info.init(100.0 / 128.0, getShippedMeshes());
+	info.init(100.0 / 128.0, TestKit::getShippedMeshLibrary());
 	EXPECT_DOUBLE_EQ(info.getCeilingScale(), 100.0 / 128.0);
 	EXPECT_EQ(info.getVoxelShapeDefCount(), 1);
 	EXPECT_EQ(info.getVoxelTextureDefCount(), 1);
