@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Rendering/RenderBackend.h"
+#include "Rendering/RenderBackendType.h"
 #include "Rendering/RenderContextSettings.h"
 #include "Rendering/RenderInitSettings.h"
 #include "Rendering/RenderMaterialKey.h"
@@ -189,6 +190,18 @@ namespace TestKit
 		void submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList,
 			const RenderCamera &camera, const RenderFrameSettings &frameSettings) override;
 	};
+
+	// A renderer's backend factory making a default recording backend; `backend` is pointed at each one it makes
+	// (the renderer owns them).
+	inline auto makeRecordingBackendFactory(RecordingRenderBackend *&backend)
+	{
+		return [&backend](RenderBackendType)
+		{
+			auto recordingBackend = std::make_unique<RecordingRenderBackend>();
+			backend = recordingBackend.get();
+			return recordingBackend;
+		};
+	}
 }
 
 #endif

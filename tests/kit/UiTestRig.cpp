@@ -52,12 +52,7 @@ namespace TestKit
 			return false;
 		}
 
-		this->renderer = std::make_unique<Renderer>([this](RenderBackendType)
-		{
-			auto recordingBackend = std::make_unique<RecordingRenderBackend>();
-			this->backend = recordingBackend.get();
-			return recordingBackend;
-		});
+		this->renderer = std::make_unique<Renderer>(makeRecordingBackendFactory(this->backend));
 
 		return this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false,
 			"data/");

@@ -57,12 +57,7 @@ namespace
 		RecordingRenderBackend *backend = nullptr;
 
 		DitherTextureFixture()
-			: renderer([this](RenderBackendType)
-			{
-				auto recordingBackend = std::make_unique<RecordingRenderBackend>();
-				this->backend = recordingBackend.get();
-				return recordingBackend;
-			}) { }
+			: renderer(TestKit::makeRecordingBackendFactory(this->backend)) { }
 
 		void SetUp() override
 		{

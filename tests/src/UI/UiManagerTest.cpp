@@ -63,12 +63,7 @@ namespace
 		{
 			Debug::setMessageBoxEnabled(false);
 			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>([this](RenderBackendType)
-			{
-				auto recordingBackend = std::make_unique<RecordingRenderBackend>();
-				this->backend = recordingBackend.get();
-				return recordingBackend;
-			});
+			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
 
 			ASSERT_TRUE(this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None,
 				false, "data/"));
