@@ -1,4 +1,5 @@
 #include <optional>
+#include <utility>
 
 #include "Renderer.h"
 #include "ScopedObjectTextureRef.h"
@@ -20,15 +21,9 @@ ScopedObjectTextureRef::ScopedObjectTextureRef(int id, Renderer &renderer)
 }
 
 ScopedObjectTextureRef::ScopedObjectTextureRef(ScopedObjectTextureRef &&other) noexcept
+	: ScopedObjectTextureRef()
 {
-	this->id = other.id;
-	this->renderer = other.renderer;
-	this->width = other.width;
-	this->height = other.height;
-	other.id = -1;
-	other.renderer = nullptr;
-	other.width = -1;
-	other.height = -1;
+	*this = std::move(other);
 }
 
 ScopedObjectTextureRef::~ScopedObjectTextureRef()
