@@ -37,6 +37,17 @@ namespace
 		{ false, false, false, false, true, false, false } // Door
 	};
 
+	void applyShapeFlags(VoxelShapeDefinition &shapeDef, const ShapeFlags &flags)
+	{
+		shapeDef.allowsBackFaces = flags.allowsBackFaces;
+		shapeDef.allowsAdjacentDoorFaces = flags.allowsAdjacentDoorFaces;
+		shapeDef.enablesNeighborGeometry = flags.enablesNeighborGeometry;
+		shapeDef.allowsAdjacentFaceCombining = flags.allowsAdjacentFaceCombining;
+		shapeDef.isContextSensitive = flags.isContextSensitive;
+		shapeDef.isElevatedPlatform = flags.isElevatedPlatform;
+		shapeDef.isChasm = flags.isChasm;
+	}
+
 	bool isFullCoverage(const DovraShapeInitCache &cache, VoxelFacing3D facing)
 	{
 		switch (cache.voxelType)
@@ -81,14 +92,7 @@ VoxelShapeDefinition::VoxelShapeDefinition()
 	this->type = VoxelShapeType::Box;
 	this->box = { 1.0, 1.0, 1.0, 0.0, 0.0 };
 	this->scaleType = VoxelShapeScaleType::ScaledFromMin;
-	const ShapeFlags &flags = ShapeFlagsByType[0];
-	this->allowsBackFaces = flags.allowsBackFaces;
-	this->allowsAdjacentDoorFaces = flags.allowsAdjacentDoorFaces;
-	this->enablesNeighborGeometry = flags.enablesNeighborGeometry;
-	this->allowsAdjacentFaceCombining = flags.allowsAdjacentFaceCombining;
-	this->isContextSensitive = flags.isContextSensitive;
-	this->isElevatedPlatform = flags.isElevatedPlatform;
-	this->isChasm = flags.isChasm;
+	applyShapeFlags(*this, ShapeFlagsByType[0]);
 }
 
 void VoxelShapeDefinition::initBoxFromClassic(const DovraShapeInitCache &shapeInitCache, VoxelShapeScaleType scaleType,
@@ -236,14 +240,7 @@ void VoxelShapeDefinition::initBoxFromClassic(const DovraShapeInitCache &shapeIn
 	}
 
 	this->scaleType = scaleType;
-	const ShapeFlags &flags = ShapeFlagsByType[voxelTypeValue];
-	this->allowsBackFaces = flags.allowsBackFaces;
-	this->allowsAdjacentDoorFaces = flags.allowsAdjacentDoorFaces;
-	this->enablesNeighborGeometry = flags.enablesNeighborGeometry;
-	this->allowsAdjacentFaceCombining = flags.allowsAdjacentFaceCombining;
-	this->isContextSensitive = flags.isContextSensitive;
-	this->isElevatedPlatform = flags.isElevatedPlatform;
-	this->isChasm = flags.isChasm;
+	applyShapeFlags(*this, ShapeFlagsByType[voxelTypeValue]);
 }
 
 void VoxelShapeDefinition::initBoxFromClassic(const DovraShapeInitCache &shapeInitCache, VoxelShapeScaleType scaleType,
