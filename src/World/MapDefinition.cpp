@@ -27,6 +27,9 @@ MapDefinition &MapDefinition::operator=(MapDefinition &&other) noexcept
 	this->skyMappings = std::move(other.skyMappings);
 	this->startPoints = std::move(other.startPoints);
 	this->startLevelIndex = other.startLevelIndex;
+	this->skies = std::move(other.skies);
+	this->skyInfos = std::move(other.skyInfos);
+	this->skyInfoMappings = std::move(other.skyInfoMappings);
 
 	MapSubDefinition &subDef = this->subDefinition;
 	MapSubDefinition &otherSubDef = other.subDefinition;
@@ -97,6 +100,29 @@ void MapDefinition::initStartPoints(const MIFFile &mif)
 	}
 }
 
+void MapDefinition::initSkies(int skyCount, int skyInfoCount)
+{
+	this->skies.init(skyCount);
+	this->skyInfos.init(skyInfoCount);
+	this->skyInfoMappings.init(skyCount);
+	this->skyInfoMappings.fill(0);
+}
+
+void MapDefinition::setSkyInfoMapping(int skyIndex, int skyInfoIndex)
+{
+	this->skyInfoMappings.set(skyIndex, skyInfoIndex);
+}
+
+SkyDefinition &MapDefinition::getSky(int index)
+{
+	return this->skies.get(index);
+}
+
+SkyInfoDefinition &MapDefinition::getSkyInfo(int index)
+{
+	return this->skyInfos.get(index);
+}
+
 MapType MapDefinition::getMapType() const
 {
 	return this->subDefinition.type;
@@ -132,6 +158,31 @@ int MapDefinition::getSkyIndexForLevel(int levelIndex) const
 	return this->skyMappings.get(levelIndex);
 }
 
+int MapDefinition::getSkyCount() const
+{
+	return this->skies.getCount();
+}
+
+int MapDefinition::getSkyInfoCount() const
+{
+	return this->skyInfos.getCount();
+}
+
+const SkyDefinition &MapDefinition::getSky(int index) const
+{
+	return this->skies.get(index);
+}
+
+const SkyInfoDefinition &MapDefinition::getSkyInfo(int index) const
+{
+	return this->skyInfos.get(index);
+}
+
+const SkyInfoDefinition &MapDefinition::getSkyInfoForSky(int skyIndex) const
+{
+	return this->skyInfos.get(this->skyInfoMappings.get(skyIndex));
+}
+
 int MapDefinition::getStartPointCount() const
 {
 	return this->startPoints.getCount();
@@ -160,6 +211,9 @@ void MapDefinition::clear()
 	this->skyMappings.clear();
 	this->startPoints.clear();
 	this->startLevelIndex = std::nullopt;
+	this->skies.clear();
+	this->skyInfos.clear();
+	this->skyInfoMappings.clear();
 	this->subDefinition.type = MapType::None;
 	this->subDefinition.interior.interiorType = DovraInteriorType::None;
 	this->subDefinition.wild.levelDefIndices.clear();

@@ -9,12 +9,14 @@
 #include "MapType.h"
 
 #include "Math/Vector2f.h"
+#include "Sky/SkyDefinition.h"
+#include "Sky/SkyInfoDefinition.h"
 #include "utilities/Buffer.h"
 
 class MIFFile;
 
 // Everything the game world needs to show one place (an interior, a city or a wilderness): its levels,
-// the level infos they point at, which level uses which info and sky, the start points and the
+// the level infos they point at, the skies and sky infos, which level uses which info and sky, the start points and the
 // type-specific part. A builder fills it once; afterwards it is only read, moved and cleared.
 class MapDefinition
 {
@@ -26,6 +28,11 @@ private:
 	Buffer<Double2> startPoints; // (x, z) in voxel units.
 	std::optional<int> startLevelIndex;
 	MapSubDefinition subDefinition;
+
+	// Skies: one definition per distinct sky and one info per distinct sky info.
+	Buffer<SkyDefinition> skies;
+	Buffer<SkyInfoDefinition> skyInfos;
+	Buffer<int> skyInfoMappings; // One per sky: index into skyInfos.
 public:
 	MapDefinition() = default;
 	MapDefinition(const MapDefinition&) = delete;
@@ -51,6 +58,13 @@ public:
 	// file's axes are transposed against the level's.
 	void initStartPoints(const MIFFile &mif);
 
+	// For builders: sizes the sky, sky info and sky-to-info mapping arrays with empty skies; mappings
+	// start at 0.
+	void initSkies(int skyCount, int skyInfoCount);
+	void setSkyInfoMapping(int skyIndex, int skyInfoIndex);
+	SkyDefinition &getSky(int index);
+	SkyInfoDefinition &getSkyInfo(int index);
+
 	MapType getMapType() const;
 	int getLevelCount() const;
 	int getLevelInfoCount() const;
@@ -58,6 +72,11 @@ public:
 	const LevelInfoDefinition &getLevelInfo(int index) const;
 	const LevelInfoDefinition &getLevelInfoForLevel(int levelIndex) const;
 	int getSkyIndexForLevel(int levelIndex) const;
+	int getSkyCount() const;
+	int getSkyInfoCount() const;
+	const SkyDefinition &getSky(int index) const;
+	const SkyInfoDefinition &getSkyInfo(int index) const;
+	const SkyInfoDefinition &getSkyInfoForSky(int skyIndex) const;
 	int getStartPointCount() const;
 	const Double2 &getStartPoint(int index) const;
 	const std::optional<int> &getStartLevelIndex() const;

@@ -195,6 +195,32 @@ TEST(MapDefinition, ClearAndMoveFollowTheirRules)
 	EXPECT_EQ(target.getSubDefinition().interior.displayName, "The Tavern");
 }
 
+TEST(MapDefinition, SkiesMapToTheirInfosAndMoveAndClearWithTheMap)
+{
+	MapDefinition map = makeInterior();
+	map.initSkies(3, 2);
+	map.setSkyInfoMapping(1, 1);
+	map.setSkyInfoMapping(2, 1);
+	map.getSkyInfo(1).setInteriorFog(true);
+	map.getSky(2).addLand(0, 1.5);
+	EXPECT_EQ(&map.getSkyInfoForSky(0), &map.getSkyInfo(0));
+	EXPECT_EQ(&map.getSkyInfoForSky(2), &map.getSkyInfo(1));
+
+	MapDefinition target;
+	target = std::move(map);
+	ASSERT_EQ(target.getSkyCount(), 3);
+	ASSERT_EQ(target.getSkyInfoCount(), 2);
+	EXPECT_TRUE(target.getSkyInfoForSky(1).hasInteriorFog());
+	EXPECT_FALSE(target.getSkyInfoForSky(0).hasInteriorFog());
+	ASSERT_EQ(target.getSky(2).getLandPlacementDefs().size(), 1u);
+	EXPECT_EQ(map.getSkyCount(), 0);
+	EXPECT_EQ(map.getSkyInfoCount(), 0);
+
+	target.clear();
+	EXPECT_EQ(target.getSkyCount(), 0);
+	EXPECT_EQ(target.getSkyInfoCount(), 0);
+}
+
 TEST(MapDefinitionDeathTest, LevelIndexingIsChecked)
 {
 	Debug::setMessageBoxEnabled(false);
@@ -202,6 +228,8 @@ TEST(MapDefinitionDeathTest, LevelIndexingIsChecked)
 		WorldTest::assertionPattern("index < this->count"));
 	EXPECT_EXIT({ MapDefinition map; map.getSkyIndexForLevel(0); }, testing::ExitedWithCode(1),
 		WorldTest::assertionPattern("this->isValid()"));
+	EXPECT_EXIT({ MapDefinition map; map.initSkies(2, 1); map.setSkyInfoMapping(1, 1); map.getSkyInfoForSky(1); },
+		testing::ExitedWithCode(1), WorldTest::assertionPattern("index < this->count"));
 }
 
 TEST(MapDefinitionWild, LevelIndexOutsideTheGridIsZero)
