@@ -91,7 +91,7 @@ namespace
 	}
 }
 
-std::string DovraCityUtils::makeCityInfName(DovraClimateType climateType, int weatherType)
+std::string DovraCityUtils::makeCityInfName(DovraClimateType climateType, WeatherType weatherType)
 {
 	char climateLetter = '\0';
 	switch (climateType)
@@ -112,16 +112,16 @@ std::string DovraCityUtils::makeCityInfName(DovraClimateType climateType, int we
 	char weatherLetter = '\0';
 	switch (weatherType)
 	{
-	case 0:
+	case WeatherType::Clear:
 		weatherLetter = 'N';
 		break;
-	case 1:
+	case WeatherType::Overcast:
 		weatherLetter = 'R';
 		break;
-	case 2:
+	case WeatherType::Rain:
 		weatherLetter = 'W';
 		break;
-	case 3:
+	case WeatherType::Snow:
 		if (climateType == DovraClimateType::Desert)
 		{
 			DebugLogWarning("Deserts do not have snow templates.");
@@ -133,7 +133,7 @@ std::string DovraCityUtils::makeCityInfName(DovraClimateType climateType, int we
 		}
 		break;
 	default:
-		DebugCrash("Not implemented: " + std::to_string(weatherType));
+		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(weatherType)));
 	}
 
 	return String::format("%cC%c.INF", climateLetter, weatherLetter);

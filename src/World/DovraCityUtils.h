@@ -8,6 +8,7 @@
 #include "DovraCityBlockPlan.h"
 
 #include "Math/Vector2i.h"
+#include "Weather/WeatherType.h"
 #include "WorldMap/DovraClimateType.h"
 
 #include "utilities/Buffer2D.h"
@@ -28,7 +29,7 @@ namespace DovraCityUtils
 
 	// "<climate letter>C<weather letter>.INF", e.g. TCW.INF for a temperate city in rain. Snow in a desert
 	// warns and takes the clear template; an unknown climate or weather type is fatal.
-	std::string makeCityInfName(DovraClimateType climateType, int weatherType);
+	std::string makeCityInfName(DovraClimateType climateType, WeatherType weatherType);
 
 	// Copies the template level's three layers into the outputs, which must be at least as large.
 	void writeSkeleton(const MIFLevel &level, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,

@@ -88,7 +88,7 @@ std::optional<Buffer2D<uint8_t>> DovraWildUtils::generateWildernessIndices(uint3
 	return wildBlockIDs;
 }
 
-std::string DovraWildUtils::makeWildInfName(DovraClimateType climateType, int weatherType)
+std::string DovraWildUtils::makeWildInfName(DovraClimateType climateType, WeatherType weatherType)
 {
 	char climateLetter = '\0';
 	switch (climateType)
@@ -109,14 +109,14 @@ std::string DovraWildUtils::makeWildInfName(DovraClimateType climateType, int we
 	char weatherLetter = '\0';
 	switch (weatherType)
 	{
-	case 0:
+	case WeatherType::Clear:
 		weatherLetter = 'N';
 		break;
-	case 1:
-	case 2:
+	case WeatherType::Overcast:
+	case WeatherType::Rain:
 		weatherLetter = 'R';
 		break;
-	case 3:
+	case WeatherType::Snow:
 		if (climateType == DovraClimateType::Desert)
 		{
 			DebugLogWarning("Deserts do not have snow templates.");
@@ -128,7 +128,7 @@ std::string DovraWildUtils::makeWildInfName(DovraClimateType climateType, int we
 		}
 		break;
 	default:
-		DebugCrash("Not implemented: " + std::to_string(weatherType));
+		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(weatherType)));
 	}
 
 	return String::format("%cW%c.INF", climateLetter, weatherLetter);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Weather/WeatherType.h"
 #include "WorldMap/DovraClimateType.h"
 
 #include "utilities/Buffer.h"
@@ -34,7 +35,7 @@ namespace DovraWildUtils
 
 	// "<climate letter>W<weather letter>.INF"; rain and overcast share the "R" template. Snow in a desert warns
 	// and takes the clear template; an unknown climate or weather type is fatal.
-	std::string makeWildInfName(DovraClimateType climateType, int weatherType);
+	std::string makeWildInfName(DovraClimateType climateType, WeatherType weatherType);
 
 	// The grid's distinct block numbers in order of first appearance, walking x outer and y inner.
 	Buffer<uint8_t> makeUniqueWildBlockIDs(const Buffer2D<uint8_t> &wildBlockIDs);

@@ -318,15 +318,15 @@ TEST(DovraCityUtilsTest, InfNamesByClimateAndWeather)
 	struct InfCase
 	{
 		DovraClimateType climate;
-		int weatherType;
+		WeatherType weatherType;
 		const char *expected;
 	};
 
 	const InfCase cases[] =
 	{
-		{ DovraClimateType::Temperate, 0, "TCN.INF" }, { DovraClimateType::Temperate, 2, "TCW.INF" },
-		{ DovraClimateType::Desert, 1, "DCR.INF" }, { DovraClimateType::Mountain, 3, "MCS.INF" },
-		{ DovraClimateType::Desert, 3, "DCN.INF" }
+		{ DovraClimateType::Temperate, WeatherType::Clear, "TCN.INF" }, { DovraClimateType::Temperate, WeatherType::Rain, "TCW.INF" },
+		{ DovraClimateType::Desert, WeatherType::Overcast, "DCR.INF" }, { DovraClimateType::Mountain, WeatherType::Snow, "MCS.INF" },
+		{ DovraClimateType::Desert, WeatherType::Snow, "DCN.INF" }
 	};
 
 	for (const InfCase &testCase : cases)
@@ -334,11 +334,11 @@ TEST(DovraCityUtilsTest, InfNamesByClimateAndWeather)
 		std::string name;
 		const std::string log = captureStderr([&]() { name = DovraCityUtils::makeCityInfName(testCase.climate, testCase.weatherType); });
 		EXPECT_EQ(testCase.expected, name);
-		const bool desertSnow = (testCase.climate == DovraClimateType::Desert) && (testCase.weatherType == 3);
+		const bool desertSnow = (testCase.climate == DovraClimateType::Desert) && (testCase.weatherType == WeatherType::Snow);
 		EXPECT_EQ(desertSnow, log.find("Warning: Deserts do not have snow templates.") != std::string::npos) << log;
 	}
 
 	Debug::setMessageBoxEnabled(false);
-	EXPECT_EXIT(DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(3), 0), testing::ExitedWithCode(1), "Not implemented: 3");
-	EXPECT_EXIT(DovraCityUtils::makeCityInfName(DovraClimateType::Temperate, 4), testing::ExitedWithCode(1), "Not implemented: 4");
+	EXPECT_EXIT(DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(3), WeatherType::Clear), testing::ExitedWithCode(1), "Not implemented: 3");
+	EXPECT_EXIT(DovraCityUtils::makeCityInfName(DovraClimateType::Temperate, static_cast<WeatherType>(4)), testing::ExitedWithCode(1), "Not implemented: 4");
 }

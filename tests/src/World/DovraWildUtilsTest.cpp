@@ -193,16 +193,16 @@ TEST(DovraWildUtilsTest, InfNamesByClimateAndWeather)
 	struct InfCase
 	{
 		DovraClimateType climate;
-		int weatherType;
+		WeatherType weatherType;
 		const char *expected;
 	};
 
 	// Rain uses the overcast template: the wilderness has no "W" one.
 	const InfCase cases[] =
 	{
-		{ DovraClimateType::Temperate, 0, "TWN.INF" }, { DovraClimateType::Temperate, 2, "TWR.INF" },
-		{ DovraClimateType::Mountain, 1, "MWR.INF" }, { DovraClimateType::Mountain, 3, "MWS.INF" },
-		{ DovraClimateType::Desert, 3, "DWN.INF" }
+		{ DovraClimateType::Temperate, WeatherType::Clear, "TWN.INF" }, { DovraClimateType::Temperate, WeatherType::Rain, "TWR.INF" },
+		{ DovraClimateType::Mountain, WeatherType::Overcast, "MWR.INF" }, { DovraClimateType::Mountain, WeatherType::Snow, "MWS.INF" },
+		{ DovraClimateType::Desert, WeatherType::Snow, "DWN.INF" }
 	};
 
 	for (const InfCase &testCase : cases)
@@ -210,11 +210,11 @@ TEST(DovraWildUtilsTest, InfNamesByClimateAndWeather)
 		std::string name;
 		const std::string log = captureStderr([&]() { name = DovraWildUtils::makeWildInfName(testCase.climate, testCase.weatherType); });
 		EXPECT_EQ(testCase.expected, name);
-		const bool desertSnow = (testCase.climate == DovraClimateType::Desert) && (testCase.weatherType == 3);
+		const bool desertSnow = (testCase.climate == DovraClimateType::Desert) && (testCase.weatherType == WeatherType::Snow);
 		EXPECT_EQ(desertSnow, log.find("Warning: Deserts do not have snow templates.") != std::string::npos) << log;
 	}
 
 	Debug::setMessageBoxEnabled(false);
-	EXPECT_EXIT(DovraWildUtils::makeWildInfName(static_cast<DovraClimateType>(5), 0), testing::ExitedWithCode(1), "Not implemented: 5");
-	EXPECT_EXIT(DovraWildUtils::makeWildInfName(DovraClimateType::Desert, 4), testing::ExitedWithCode(1), "Not implemented: 4");
+	EXPECT_EXIT(DovraWildUtils::makeWildInfName(static_cast<DovraClimateType>(5), WeatherType::Clear), testing::ExitedWithCode(1), "Not implemented: 5");
+	EXPECT_EXIT(DovraWildUtils::makeWildInfName(DovraClimateType::Desert, static_cast<WeatherType>(4)), testing::ExitedWithCode(1), "Not implemented: 4");
 }
