@@ -372,6 +372,13 @@ private:
 				return false;
 			}
 
+			if (ceiling.height <= 0)
+			{
+				// Levels divide by the ceiling height.
+				DebugLogWarningFormat("Invalid *CEILING height %d, defaulting to %d.", ceiling.height, INFCeiling::DEFAULT_HEIGHT);
+				ceiling.height = INFCeiling::DEFAULT_HEIGHT;
+			}
+
 			if (words.getCount() >= 3)
 			{
 				int boxScale;

@@ -3,6 +3,7 @@
 #include "DovraChasmUtils.h"
 #include "VoxelChasmDefinition.h"
 
+#include "Assets/TextureUtils.h"
 #include "debug/Debug.h"
 
 namespace
@@ -110,6 +111,19 @@ void VoxelChasmDefinition::initClassic(DovraChasmType chasmType, const TextureAs
 	default:
 		crashUnhandled(__FILE__, __LINE__, static_cast<int>(chasmType));
 	}
+}
+
+void VoxelChasmDefinition::initClassic(DovraChasmType chasmType, const TextureAsset &wallTextureAsset,
+	TextureManager &textureManager)
+{
+	const char *animationFilename = VoxelChasmDefinition::getAnimationFilename(chasmType);
+	Buffer<TextureAsset> frames;
+	if (animationFilename != nullptr)
+	{
+		frames = TextureUtils::makeTextureAssets(animationFilename, textureManager);
+	}
+
+	this->initClassic(chasmType, wallTextureAsset, Span<const TextureAsset>(frames));
 }
 
 bool VoxelChasmDefinition::operator==(const VoxelChasmDefinition &other) const

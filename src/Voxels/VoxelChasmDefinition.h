@@ -8,6 +8,8 @@
 #include "utilities/Buffer.h"
 #include "utilities/Span.h"
 
+class TextureManager;
+
 // A chasm's floor (a solid colour or an animation) and walls, and what it does to the player.
 struct VoxelChasmDefinition
 {
@@ -47,6 +49,9 @@ struct VoxelChasmDefinition
 
 	// A classic chasm. The frames are the images of the kind's animation file (ignored for a dry one).
 	void initClassic(DovraChasmType chasmType, const TextureAsset &wallTextureAsset, Span<const TextureAsset> animationFrames);
+
+	// The same with the frames listed by the texture manager (none, after its error line, when the file is missing).
+	void initClassic(DovraChasmType chasmType, const TextureAsset &wallTextureAsset, TextureManager &textureManager);
 
 	bool operator==(const VoxelChasmDefinition &other) const;
 };

@@ -213,3 +213,24 @@ double LevelInfoDefinition::getCeilingScale() const
 {
 	return this->ceilingScale;
 }
+
+int LevelInfoDefinition::addEntityDef(EntityDefinition &&def)
+{
+	return appendDef(this->entityDefs, std::move(def));
+}
+
+const EntityDefinition &LevelInfoDefinition::getEntityDef(int id) const
+{
+	return getDef(this->entityDefs, id);
+}
+
+int LevelInfoDefinition::getEntityDefCount() const
+{
+	return static_cast<int>(this->entityDefs.size());
+}
+
+void LevelInfoDefinition::setLockLevel(int lockDefID, int lockLevel)
+{
+	DebugAssertIndex(lockDefID, static_cast<int>(this->lockDefs.size()));
+	this->lockDefs[lockDefID].lockLevel = lockLevel;
+}

@@ -16,6 +16,8 @@
 #include "Voxels/VoxelTraitsDefinition.h"
 #include "Voxels/VoxelTriggerDefinition.h"
 
+#include "Entities/EntityDefinition.h"
+
 // The definitions a level's grids and placements point at; an ID is the index in its list. Lists only
 // grow, and nothing here looks for an equal record: sharing is the level readers' business.
 class LevelInfoDefinition
@@ -33,6 +35,8 @@ private:
 	std::vector<VoxelDoorDefinition> doorDefs;
 	std::vector<VoxelChasmDefinition> chasmDefs;
 	double ceilingScale;
+
+	std::vector<EntityDefinition> entityDefs; // Level-local; ID = index.
 public:
 	LevelInfoDefinition();
 
@@ -82,6 +86,14 @@ public:
 	int getChasmDefCount() const;
 
 	double getCeilingScale() const;
+
+	// Level-local entity definitions; a bad ID is fatal.
+	int addEntityDef(EntityDefinition &&def);
+	const EntityDefinition &getEntityDef(int id) const;
+	int getEntityDefCount() const;
+
+	// A lock record met again at the same voxel changes only the level of the first one's definition.
+	void setLockLevel(int lockDefID, int lockLevel);
 };
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef TRANSITION_DEFINITION_H
 #define TRANSITION_DEFINITION_H
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "TransitionType.h"
@@ -18,6 +20,8 @@ struct TransitionDefinition
 	{
 		std::string mifName;
 		int interiorType; // Classic interior kind.
+		std::optional<bool> rulerIsMale; // Palaces.
+		std::optional<uint16_t> entranceVoxelCode; // X * 256 + Z * 2 of the entrance voxel.
 	};
 
 	struct Dungeon

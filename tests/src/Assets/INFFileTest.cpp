@@ -95,6 +95,15 @@ TEST(INFFileTest, TexturesAndKeywords)
 				EXPECT_EQ(90, inf.getCeiling().height);
 				EXPECT_FALSE(inf.getCeiling().outdoorDungeon);
 			} },
+		{ "ceiling heights of 0 or less take the default",
+			{ "*CEILING 0 2", "A.IMG", "*CEILING -5", "B.IMG" },
+			[](const INFFile &inf, const std::string &log)
+			{
+				EXPECT_EQ(100, inf.getCeiling().height);
+				EXPECT_EQ(1, inf.getCeiling().textureIndex);
+				EXPECT_NE(std::string::npos, log.find("Warning: Invalid *CEILING height 0, defaulting to 100.")) << log;
+				EXPECT_NE(std::string::npos, log.find("Warning: Invalid *CEILING height -5, defaulting to 100.")) << log;
+			} },
 		{ "wall keywords all apply to the next texture",
 			{ "@WALLS", "FIRST.IMG", "*BOXCAP 1", "*BOXCAP 2", "*BOXSIDE 3", "*MENU 4", "*LEVELUP", "*DOOR", "*TRANSWALKTHRU", "MARKED.IMG", "OTHER.IMG" },
 			[](const INFFile &inf, const std::string&)

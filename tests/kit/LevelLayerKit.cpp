@@ -1,0 +1,116 @@
+#include <cstddef>
+#include <string>
+
+#include "gtest/gtest.h"
+
+#include "InfWriter.h"
+#include "LevelLayerKit.h"
+#include "MifWriter.h"
+
+#include "Entities/EntityAnimationDefinition.h"
+#include "World/MeshLibrary.h"
+#include "utilities/Singleton.h"
+
+namespace TestKit
+{
+	INFFile makeInf(const std::vector<std::string> &lines, const char *name)
+	{
+		const std::string text = InfWriter::writePlain(lines);
+		const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(text.data()), static_cast<int>(text.size()));
+		INFFile inf;
+		EXPECT_TRUE(inf.initFromBytes(name, bytes));
+		return inf;
+	}
+
+	MifLayers::MifLayers(int width, int depth, const std::vector<uint16_t> &flor, const std::vector<uint16_t> &map1,
+		const std::vector<uint16_t> &map2)
+	{
+		MifWriter::Level level;
+		level.addText("NAME", "Level").addText("INFO", "TEST.INF").addNumf(map2.empty() ? 1 : 2);
+		if (!flor.empty())
+		{
+			level.addLayer("FLOR", flor);
+		}
+
+		if (!map1.empty())
+		{
+			level.addLayer("MAP1", map1);
+		}
+
+		if (!map2.empty())
+		{
+			level.addLayer("MAP2", map2);
+		}
+
+		const std::vector<uint8_t> bytes = MifWriter(static_cast<uint16_t>(width), static_cast<uint16_t>(depth)).addLevel(level).build();
+		const Span<const std::byte> span(reinterpret_cast<const std::byte*>(bytes.data()), static_cast<int>(bytes.size()));
+		EXPECT_TRUE(this->mif.initFromBytes("TEST.MIF", span));
+		EXPECT_EQ(1, this->mif.getLevelCount());
+	}
+
+	const MIFLevel &MifLayers::getLevel() const
+	{
+		return this->mif.getLevel(0);
+	}
+
+	void initShippedMeshLibrary()
+	{
+		static bool loaded = false;
+		if (!loaded)
+		{
+			const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/data/meshes/";
+			loaded = Singleton<MeshLibrary>::getInstance().init(path.c_str());
+			EXPECT_TRUE(loaded);
+		}
+	}
+
+	namespace
+	{
+		void addStandInState(const std::string &name, EntityAnimationDefinition *outAnimDef)
+		{
+			outAnimDef->setInitialStateName("Idle");
+			const int stateIndex = outAnimDef->addState("Idle", 1.0, true);
+			const int listIndex = outAnimDef->addKeyframeList(stateIndex, false);
+			outAnimDef->addKeyframe(listIndex, TextureAsset(name, 0), 1.0, 1.0);
+			outAnimDef->populateLinearizedIndices();
+		}
+	}
+
+	ScopedDynamicAnimBuilders::ScopedDynamicAnimBuilders(bool succeed)
+		: succeed(succeed)
+	{
+		DovraAnimUtils::setDynamicAnimsBuilders(
+			[this](int creatureID, const ExeData&, TextureManager&, EntityAnimationDefinition *outAnimDef)
+			{
+				this->creatureIDs.push_back(creatureID);
+				if (this->succeed)
+				{
+					addStandInState("CREATURE" + std::to_string(creatureID), outAnimDef);
+				}
+
+				return this->succeed;
+			},
+			[this](int charClassID, bool isMale, const CharacterClassLibrary&, const BinaryAssetLibrary&, TextureManager&,
+				EntityAnimationDefinition *outAnimDef)
+			{
+				this->humanRequests.emplace_back(charClassID, isMale);
+				if (this->succeed)
+				{
+					addStandInState("HUMAN" + std::to_string(charClassID) + (isMale ? "M" : "F"), outAnimDef);
+				}
+
+				return this->succeed;
+			});
+	}
+
+	ScopedDynamicAnimBuilders::~ScopedDynamicAnimBuilders()
+	{
+		DovraAnimUtils::setDynamicAnimsBuilders(nullptr, nullptr);
+	}
+
+	const CharacterClassLibrary &getCharacterClassLibraryStandIn()
+	{
+		alignas(std::max_align_t) static const unsigned char storage[64] = {};
+		return *reinterpret_cast<const CharacterClassLibrary*>(storage);
+	}
+}
