@@ -9,7 +9,7 @@ namespace
 {
 	[[noreturn]] void crashUnhandled(const char *file, int line, int value)
 	{
-		Debug::failMessageAssertion(file, line, "Unhandled return: " + std::to_string(value));
+		Debug::crash(file, line, "Unhandled return: " + std::to_string(value));
 	}
 }
 
@@ -53,7 +53,7 @@ void EntityDefinition::initCitizen(bool male, int climateType, EntityAnimationDe
 
 void EntityDefinition::initStaticNpcGeneral(int personalityType, EntityAnimationDefinition &&animDef)
 {
-	DebugAssertMsg(personalityType != PERSONALITY_CITIZEN, "type != DovraNpcPersonalityType::Citizen");
+	Debug::assertCondition(__FILE__, __LINE__, personalityType != PERSONALITY_CITIZEN, "type != DovraNpcPersonalityType::Citizen");
 	this->type = EntityDefinitionType::StaticNPC;
 	this->animDef = std::move(animDef);
 	this->staticNpc.type = StaticNpcEntityDefinitionType::General;

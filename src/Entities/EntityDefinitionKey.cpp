@@ -76,6 +76,6 @@ bool EntityDefinitionKey::operator==(const EntityDefinitionKey &other) const
 	case EntityDefinitionKeyType::Vfx:
 		return (this->vfx.type == other.vfx.type) && (this->vfx.index == other.vfx.index);
 	default:
-		Debug::failMessageAssertion(__FILE__, __LINE__, "Unhandled return: " + std::to_string(static_cast<int>(this->type)));
+		Debug::crash(__FILE__, __LINE__, "Unhandled return: " + std::to_string(static_cast<int>(this->type)));
 	}
 }

@@ -260,7 +260,7 @@ bool MapGeneration::tryMakeEntityDefFromDovraFlat(int flatIndex, MapType mapType
 	}
 
 	animDef.populateLinearizedIndices();
-	DebugAssertMsg(animDef.initialStateName[0] != '\0', "!String::isNullOrEmpty(entityAnimDef.initialStateName)");
+	Debug::assertCondition(__FILE__, __LINE__, animDef.initialStateName[0] != '\0', "!String::isNullOrEmpty(entityAnimDef.initialStateName)");
 
 	switch (kind)
 	{

@@ -40,7 +40,7 @@ namespace
 
 	[[noreturn]] void crashNotImplemented(const char *file, int line, int value)
 	{
-		Debug::failMessageAssertion(file, line, "Not implemented: " + std::to_string(value));
+		Debug::crash(file, line, "Not implemented: " + std::to_string(value));
 	}
 
 	// How deep a wet or lava chasm's surface lies.

@@ -72,12 +72,12 @@ namespace
 		const LocationDungeonDefinition *dungeonDef, const std::optional<bool> &isArtifactDungeon, MapType mapType,
 		const ExeData &exeData)
 	{
-		DebugAssertMsg(transitionInfo.interiorType.has_value(), "transitionDefGenInfo.interiorType.has_value()");
+		Debug::assertCondition(__FILE__, __LINE__, transitionInfo.interiorType.has_value(), "transitionDefGenInfo.interiorType.has_value()");
 		DovraInteriorType interiorType = *transitionInfo.interiorType;
 		const int interiorTypeValue = static_cast<int>(interiorType);
 		if ((interiorTypeValue < 0) || (interiorTypeValue >= 10))
 		{
-			Debug::failMessageAssertion(__FILE__, __LINE__, "Unhandled return: " + std::to_string(interiorTypeValue));
+			Debug::crash(__FILE__, __LINE__, "Unhandled return: " + std::to_string(interiorTypeValue));
 		}
 
 		TransitionDefinition def;
@@ -85,8 +85,8 @@ namespace
 
 		if (interiorType == DovraInteriorType::Dungeon)
 		{
-			DebugAssertMsg(dungeonDef != nullptr, "dungeonDef != nullptr");
-			DebugAssertMsg(isArtifactDungeon.has_value(), "isArtifactDungeon.has_value()");
+			Debug::assertCondition(__FILE__, __LINE__, dungeonDef != nullptr, "dungeonDef != nullptr");
+			Debug::assertCondition(__FILE__, __LINE__, isArtifactDungeon.has_value(), "isArtifactDungeon.has_value()");
 			def.interiorGenType = TransitionDefinition::InteriorGenType::Dungeon;
 			def.prefab.interiorType = interiorTypeValue;
 			def.dungeon.seed = dungeonDef->seed;
@@ -96,10 +96,10 @@ namespace
 			return def;
 		}
 
-		DebugAssertMsg(menuID.has_value(), "menuID.has_value()");
-		DebugAssertMsg(rulerSeed.has_value(), "rulerSeed.has_value()");
-		DebugAssertMsg(palaceIsMainQuestDungeon.has_value(), "palaceIsMainQuestDungeon.has_value()");
-		DebugAssertMsg(cityType.has_value(), "cityType.has_value()");
+		Debug::assertCondition(__FILE__, __LINE__, menuID.has_value(), "menuID.has_value()");
+		Debug::assertCondition(__FILE__, __LINE__, rulerSeed.has_value(), "rulerSeed.has_value()");
+		Debug::assertCondition(__FILE__, __LINE__, palaceIsMainQuestDungeon.has_value(), "palaceIsMainQuestDungeon.has_value()");
+		Debug::assertCondition(__FILE__, __LINE__, cityType.has_value(), "cityType.has_value()");
 
 		std::optional<int> prefixIndex = getMenuMifPrefixIndex(*menuID, mapType);
 		std::string mifName;
@@ -117,7 +117,7 @@ namespace
 				const int cityTypeValue = static_cast<int>(*cityType);
 				if ((cityTypeValue < 0) || (cityTypeValue >= static_cast<int>(std::size(PALACE_MIF_PREFIX_INDICES))))
 				{
-					Debug::failMessageAssertion(__FILE__, __LINE__, "Unhandled return: " + std::to_string(cityTypeValue));
+					Debug::crash(__FILE__, __LINE__, "Unhandled return: " + std::to_string(cityTypeValue));
 				}
 
 				prefixIndex = PALACE_MIF_PREFIX_INDICES[cityTypeValue];
@@ -253,13 +253,13 @@ TransitionDefinition MapGeneration::makeTransitionDef(const MapGenerationTransit
 			dungeonDef, isArtifactDungeon, mapType, exeData);
 	case TransitionType::InteriorLevelChange:
 	{
-		DebugAssertMsg(transitionInfo.isLevelUp.has_value(), "transitionDefGenInfo.isLevelUp.has_value()");
+		Debug::assertCondition(__FILE__, __LINE__, transitionInfo.isLevelUp.has_value(), "transitionDefGenInfo.isLevelUp.has_value()");
 		TransitionDefinition def;
 		def.type = TransitionType::InteriorLevelChange;
 		def.isLevelUp = *transitionInfo.isLevelUp;
 		return def;
 	}
 	default:
-		Debug::failMessageAssertion(__FILE__, __LINE__, "Not implemented: " + std::to_string(static_cast<int>(transitionInfo.type)));
+		Debug::crash(__FILE__, __LINE__, "Not implemented: " + std::to_string(static_cast<int>(transitionInfo.type)));
 	}
 }
