@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -46,6 +47,56 @@ namespace MapGenerationTest
 		TestKit::MifWriter writer(static_cast<uint16_t>(width), static_cast<uint16_t>(depth));
 		writer.addLevel(level);
 		return writer.build();
+	}
+
+	// One level of a multi-level .MIF file.
+	struct MifLevelSpec
+	{
+		std::string infName;
+		LayerFunction flor, map1, map2; // No MAP2 layer when map2 is empty.
+		std::vector<uint8_t> lockBytes, triggerBytes; // LOCK and TRIG records as stored.
+	};
+
+	inline std::vector<uint8_t> writeMifLevels(int width, int depth, const std::vector<MifLevelSpec> &levels, uint8_t entryLevel = 0,
+		const std::vector<std::pair<uint16_t, uint16_t>> &startPoints = {})
+	{
+		TestKit::MifWriter writer(static_cast<uint16_t>(width), static_cast<uint16_t>(depth));
+		writer.setEntryLevel(entryLevel);
+		for (int i = 0; i < static_cast<int>(startPoints.size()); i++)
+		{
+			writer.setStartPoint(i, startPoints[static_cast<size_t>(i)].first, startPoints[static_cast<size_t>(i)].second);
+		}
+
+		for (const MifLevelSpec &spec : levels)
+		{
+			TestKit::MifWriter::Level level;
+			level.addText("INFO", spec.infName);
+			level.addLayer("FLOR", makeLayer(width, depth, spec.flor));
+			level.addLayer("MAP1", makeLayer(width, depth, spec.map1));
+			if (spec.map2)
+			{
+				level.addLayer("MAP2", makeLayer(width, depth, spec.map2));
+			}
+
+			if (!spec.lockBytes.empty())
+			{
+				level.add("LOCK", spec.lockBytes);
+			}
+
+			if (!spec.triggerBytes.empty())
+			{
+				level.add("TRIG", spec.triggerBytes);
+			}
+
+			writer.addLevel(level);
+		}
+
+		return writer.build();
+	}
+
+	inline std::vector<uint8_t> toBytes(const std::string &text)
+	{
+		return std::vector<uint8_t>(text.begin(), text.end());
 	}
 
 	inline void initMif(MIFFile &mif, const std::string &name, const std::vector<uint8_t> &bytes)
