@@ -52,22 +52,6 @@ namespace
 		return MapGenerationTest::writeMifLevels(32, 32, levels);
 	}
 
-	const ExeData &getExeData()
-	{
-		static const ExeData exeData;
-		return exeData;
-	}
-
-	MapGenerationLibraries makeLibraries()
-	{
-		MapGenerationLibraries libraries;
-		libraries.charClassLibrary = &TestKit::getCharacterClassLibraryStandIn();
-		libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
-		libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
-		libraries.exeData = &getExeData();
-		return libraries;
-	}
-
 	MapGenerationInteriorInfo makeDungeonInfo(uint32_t seed, int widthBlocks, int heightBlocks, bool isArtifactDungeon)
 	{
 		MapGenerationInteriorInfo info;
@@ -121,7 +105,7 @@ namespace
 		bool build(MapDefinition &mapDef, const MapGenerationInteriorInfo &info, std::string *log = nullptr)
 		{
 			bool result = false;
-			const std::string captured = captureStderr([&]() { result = mapDef.initInterior(info, this->textureManager, makeLibraries()); });
+			const std::string captured = captureStderr([&]() { result = mapDef.initInterior(info, this->textureManager, MapGenerationTest::makeLibraries()); });
 			if (log != nullptr)
 			{
 				*log = captured;

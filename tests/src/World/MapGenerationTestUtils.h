@@ -9,7 +9,13 @@
 
 #include "gtest/gtest.h"
 
+#include "Assets/BinaryAssetLibrary.h"
+#include "Assets/ExeData.h"
 #include "Assets/MIFFile.h"
+#include "Entities/EntityDefinitionLibrary.h"
+#include "Math/DovraRandom.h"
+#include "World/MapGenerationLibraries.h"
+#include "kit/LevelLayerKit.h"
 #include "kit/ByteFile.h"
 #include "kit/MifWriter.h"
 
@@ -97,6 +103,65 @@ namespace MapGenerationTest
 	inline std::vector<uint8_t> toBytes(const std::string &text)
 	{
 		return std::vector<uint8_t>(text.begin(), text.end());
+	}
+
+	// Executable tables with every building-name list filled ("TP3", "TS7", ...), the interior file prefixes
+	// and the mages guild name.
+	inline const ExeData &getExeData()
+	{
+		static ExeData data;
+		static const bool filled = [&]()
+		{
+			auto &cityGen = data.cityGeneration;
+			const auto fill = [](auto &list, const std::string &prefix)
+			{
+				for (size_t i = 0; i < list.size(); i++)
+				{
+					list[i] = prefix + std::to_string(i);
+				}
+			};
+
+			fill(cityGen.tavernPrefixes, "TP");
+			fill(cityGen.tavernSuffixes, "TS");
+			fill(cityGen.tavernMarineSuffixes, "TM");
+			fill(cityGen.equipmentPrefixes, "EP");
+			fill(cityGen.equipmentSuffixes, "ES");
+			fill(cityGen.templePrefixes, "Temple");
+			fill(cityGen.temple1Suffixes, "A");
+			fill(cityGen.temple2Suffixes, "B");
+			fill(cityGen.temple3Suffixes, "C");
+			cityGen.magesGuildMenuName = "Mages Guild";
+			data.locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
+			data.locations.finalDungeonMifName = "finaldun.mif";
+			data.locations.distantMountainFilenames = { "height00.img", "desert0.img", "land00.img" };
+			data.locations.animDistantMountainFilenames = { "fire1.cfa", "fire2.cfa", "fire3.cfa" };
+			data.locations.cloudFilename = "cloud00.img";
+			data.locations.sunFilename = "sun.img";
+			data.locations.moonFilenames = { "moona.cfa", "moonb.cfa" };
+			data.locations.starFilename = "star1.img";
+			return true;
+		}();
+
+		static_cast<void>(filled);
+		return data;
+	}
+
+	inline MapGenerationLibraries makeLibraries(Span<const MIFFile> cityBlockMifs = Span<const MIFFile>(),
+		Span<const RMDFile> wildBlocks = Span<const RMDFile>())
+	{
+		MapGenerationLibraries libraries;
+		libraries.charClassLibrary = &TestKit::getCharacterClassLibraryStandIn();
+		libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
+		libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
+		libraries.exeData = &getExeData();
+		libraries.npcNameGenerator = [](int raceID, bool isMale, DovraRandom &random)
+		{
+			return "Name" + std::to_string(raceID) + (isMale ? "M" : "F") + std::to_string(random.next());
+		};
+
+		libraries.cityBlockMifs = cityBlockMifs;
+		libraries.wildBlocks = wildBlocks;
+		return libraries;
 	}
 
 	inline void initMif(MIFFile &mif, const std::string &name, const std::vector<uint8_t> &bytes)
