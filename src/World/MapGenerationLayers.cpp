@@ -32,6 +32,7 @@ namespace
 	constexpr int INTERIOR_WALL_CAP_TEXTURE_ID = 45;
 
 	constexpr double DIAGONAL_THICKNESS = 0.05;
+	constexpr double DIAGONAL_WIDTH = 1.3642135623730949; // Square root of 2 less the thickness, as the game rounds it.
 
 	double getCeilingScale(const INFFile &inf)
 	{
@@ -345,7 +346,7 @@ namespace
 		{
 			const bool isRightDiagonal = (value & 0x100) != 0;
 			DovraShapeInitCache shapeInitCache = makeBoxInitCache(DovraVoxelType::Diagonal, 0.0);
-			shapeInitCache.boxWidth = std::sqrt(2.0) - DIAGONAL_THICKNESS;
+			shapeInitCache.boxWidth = DIAGONAL_WIDTH;
 			shapeInitCache.boxDepth = DIAGONAL_THICKNESS;
 			shapeInitCache.boxYRotation = isRightDiagonal ? (Constants::PI / 4.0) : (-Constants::PI / 4.0);
 			shapeInitCache.diagonalType = isRightDiagonal ? 0 : 1;
