@@ -4,6 +4,9 @@
 #include "DovraRenderUtils.h"
 #include "FogState.h"
 #include "Assets/ExeData.h"
+#include "Time/Clock.h"
+#include "Time/ClockLibrary.h"
+#include "Time/DovraClockUtils.h"
 
 #include "debug/Debug.h"
 
@@ -42,6 +45,19 @@ double DovraRenderUtils::getAmbientPercent(double timeSeconds, int mapType, bool
 
 	return DovraRenderUtils::getDaylightAmbientPercent(timeSeconds, brighteningStartSeconds, brighteningEndSeconds, dimmingStartSeconds,
 		dimmingEndSeconds);
+}
+
+double DovraRenderUtils::getAmbientPercent(const Clock &clock, MapType mapType, bool isFoggy, const ClockLibrary &clockLibrary)
+{
+	const auto getSeconds = [&clockLibrary](const char *name) { return clockLibrary.getClock(name).getTotalSeconds(); };
+	return DovraRenderUtils::getAmbientPercent(clock.getTotalSeconds(), static_cast<int>(mapType), isFoggy,
+		getSeconds(DovraClockUtils::AmbientBrighteningStart), getSeconds(DovraClockUtils::AmbientBrighteningEnd),
+		getSeconds(DovraClockUtils::AmbientDimmingStart), getSeconds(DovraClockUtils::AmbientDimmingEnd));
+}
+
+double DovraRenderUtils::getAmbientPercent(const Clock &clock, MapType mapType, bool isFoggy)
+{
+	return DovraRenderUtils::getAmbientPercent(clock, mapType, isFoggy, ClockLibrary::getInstance());
 }
 
 namespace

@@ -7,7 +7,12 @@
 #include "utilities/Span.h"
 #include "utilities/Span2D.h"
 
+#include "World/MapType.h"
+
+class ClockLibrary;
 class ExeData;
+
+struct Clock;
 struct FogState;
 
 // The original game's rules of light in the rendered world.
@@ -37,6 +42,11 @@ namespace DovraRenderUtils
 	// are 0 interior, 1 city, 2 wilderness; any other is fatal.
 	double getAmbientPercent(double timeSeconds, int mapType, bool isFoggy, double brighteningStartSeconds, double brighteningEndSeconds,
 		double dimmingStartSeconds, double dimmingEndSeconds);
+
+	// The same at the clock's time of day, with the ramps of the clock library's "AmbientBrightening..." and
+	// "AmbientDimming..." clocks (the process-wide library when none is given).
+	double getAmbientPercent(const Clock &clock, MapType mapType, bool isFoggy, const ClockLibrary &clockLibrary);
+	double getAmbientPercent(const Clock &clock, MapType mapType, bool isFoggy);
 }
 
 #endif

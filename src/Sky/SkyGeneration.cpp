@@ -37,6 +37,7 @@ namespace
 		int16_t x, y, z;
 		std::vector<SubStar> subStars; // Only for a cluster.
 		int8_t type;                   // -1 for a cluster, else the large star's number 0 to 7.
+		int order;                     // Draw order, so that sorting by type gives one result everywhere.
 	};
 
 	// A direction for a vector of any length; the degenerate zero vector is taken as straight up so that no
@@ -80,6 +81,7 @@ namespace
 		for (int i = 0; i < starCount; i++)
 		{
 			Star &star = stars.emplace_back();
+			star.order = i;
 			star.x = makeStarCoordinate(random.next());
 			star.y = makeStarCoordinate(random.next());
 			star.z = makeStarCoordinate(random.next());
@@ -120,7 +122,8 @@ namespace
 			}
 		}
 
-		std::stable_sort(stars.begin(), stars.end(), [](const Star &a, const Star &b) { return a.type < b.type; });
+		std::sort(stars.begin(), stars.end(),
+		          [](const Star &a, const Star &b) { return (a.type != b.type) ? (a.type < b.type) : (a.order < b.order); });
 		return stars;
 	}
 

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "SkyDefinition.h"
 #include "SkyInfoDefinition.h"
 #include "SkyUtils.h"
+
+#include "Math/Constants.h"
 
 #include "debug/Debug.h"
 
@@ -55,6 +59,29 @@ int SkyUtils::getStarCountFromDensity(int density)
 	default:
 		Debug::failMessageAssertion(__FILE__, __LINE__, "Unhandled return: " + std::to_string(density));
 	}
+}
+
+void SkyUtils::getSkyObjectAngles(const Double3 &direction, double *outYaw, double *outPitch)
+{
+	DebugAssert(outYaw != nullptr);
+	DebugAssert(outPitch != nullptr);
+
+	// Rounding can leave a unit direction's horizontal length a hair above 1.
+	const double horizontal = std::sqrt((direction.x * direction.x) + (direction.z * direction.z));
+	const double pitch = std::acos(std::min(horizontal, 1.0));
+	*outPitch = (direction.y > 0.0) ? pitch : ((direction.y < 0.0) ? -pitch : 0.0);
+
+	double yaw = 0.0;
+	if (horizontal > 0.0)
+	{
+		yaw = std::atan2(-direction.z / horizontal, -direction.x / horizontal);
+		if (yaw < 0.0)
+		{
+			yaw += Constants::TWO_PI;
+		}
+	}
+
+	*outYaw = yaw + Constants::PI;
 }
 
 std::string SkyUtils::toText(const SkyDefinition &skyDef, const SkyInfoDefinition &skyInfoDef)

@@ -1,6 +1,8 @@
 #include "gtest/gtest.h"
 
 #include "Rendering/DovraRenderUtils.h"
+#include "Time/Clock.h"
+#include "Time/ClockLibrary.h"
 
 #include "debug/Debug.h"
 
@@ -48,6 +50,27 @@ TEST(DovraRenderUtils, AmbientPercentByTimeOfDay)
 		EXPECT_EQ(getAmbient(c.timeSeconds, 0, false), 0.0) << "interior at " << c.timeSeconds;
 		EXPECT_EQ(getAmbient(c.timeSeconds, 1, true), 0.0) << "fog at " << c.timeSeconds;
 	}
+}
+
+// The clock form reads the ramps from the clock library by name; the game's clock keeps a fraction of a second.
+TEST(DovraRenderUtils, AmbientPercentFromTheGameClock)
+{
+	ClockLibrary clocks;
+	ASSERT_TRUE(clocks.initFromText("[Clocks]\nAmbientBrighteningStart = 6,0,0\nAmbientBrighteningEnd = 6,30,0\n"
+		"AmbientDimmingStart = 18,0,0\nAmbientDimmingEnd = 18,45,0\n", "Clocks.txt"));
+
+	Clock clock;
+	clock.init(6, 15, 0);
+	EXPECT_DOUBLE_EQ(DovraRenderUtils::getAmbientPercent(clock, MapType::City, false, clocks), 0.5);
+	EXPECT_EQ(DovraRenderUtils::getAmbientPercent(clock, MapType::Interior, false, clocks), 0.0);
+	EXPECT_EQ(DovraRenderUtils::getAmbientPercent(clock, MapType::Wilderness, true, clocks), 0.0);
+
+	clock.init(6, 29, 59);
+	clock.currentSecond = 0.75;
+	EXPECT_DOUBLE_EQ(DovraRenderUtils::getAmbientPercent(clock, MapType::Wilderness, false, clocks), 1.0 - (0.25 / 1800.0));
+	clock.init(18, 33, 45);
+	clock.currentSecond = 0.0;
+	EXPECT_DOUBLE_EQ(DovraRenderUtils::getAmbientPercent(clock, MapType::City, false, clocks), 0.25);
 }
 
 TEST(DovraRenderUtilsDeathTest, UnknownMapTypeIsFatal)

@@ -142,6 +142,28 @@ TEST(SkyGeneration, HandCheckedTemperateClearSky)
 	EXPECT_EQ(info.getLightningCount(), 0);
 }
 
+// The text form (what the developer tool prints) of the hand-checked sky: angles worked out from the draw
+// remainders above (2 pi (1 - 411 / 512) - pi / 2 and so on).
+TEST(SkyGeneration, HandCheckedSkyAsText)
+{
+	SkyFiles files;
+	const std::string text = generateText(files, makeInfo(0x1234, 0, 0, 5, 40));
+	const char *lines[] = { "interior fog: no\nland definitions: 5\n  0 ambient LAND01.IMG\n  1 ambient LAND04.IMG\n",
+		                    "air definitions: 5\n  0 CLOUD01.IMG\n",
+		                    "moon definitions: 2\n  0 MOONA.CFA#0..MOONA.CFA#31\n  1 MOONB.CFA#0..MOONB.CFA#31\nlightning definitions: 0\n",
+		                    "land 0 angle -0.331340\nland 1 angle ",
+		                    "air 0 angles 3.227496 0.177260\nair 0 angles ",
+		                    "moon 0 orbit 0.156250 latitude 15.000000 image 5\nmoon 1 orbit 0.593750 latitude 30.000000 image 19\nstar ",
+		                    "sun 0 latitude 0.130000\n" };
+
+	for (const char *line : lines)
+	{
+		EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
+	}
+
+	EXPECT_EQ(text.substr(text.size() - 25), "\nsun 0 latitude 0.130000\n");
+}
+
 TEST(SkyGeneration, SameRequestGivesTheSameSkyAndTheStarFieldIgnoresTheSeed)
 {
 	SkyFiles files;
@@ -379,6 +401,37 @@ TEST(SkyUtils, StarCountFromDensity)
 	EXPECT_EQ(SkyUtils::getStarCountFromDensity(0), 40);
 	EXPECT_EQ(SkyUtils::getStarCountFromDensity(1), 1000);
 	EXPECT_EQ(SkyUtils::getStarCountFromDensity(2), 3000);
+}
+
+TEST(SkyUtils, SkyObjectAnglesAreDefinedEverywhere)
+{
+	struct Case
+	{
+		Double3 direction;
+		double yaw, pitch;
+	};
+
+	const double h = std::sqrt(0.5);
+	const Case cases[] = {
+		{ Double3(-1.0, 0.0, 0.0), Constants::PI, 0.0 }, // atan2(0, 1) = 0.
+		{ Double3(1.0, 0.0, 0.0), Constants::TWO_PI, 0.0 },
+		{ Double3(0.0, 0.0, -1.0), Constants::PI * 1.5, 0.0 },
+		{ Double3(0.0, 0.0, 1.0), Constants::PI * 2.5, 0.0 },
+		{ Double3(-h, h, 0.0), Constants::PI, Constants::PI / 4.0 },
+		{ Double3(-h, -h, 0.0), Constants::PI, -Constants::PI / 4.0 },
+		{ Double3(0.0, 1.0, 0.0), Constants::PI, Constants::HALF_PI },   // Zenith.
+		{ Double3(0.0, -1.0, 0.0), Constants::PI, -Constants::HALF_PI }, // Nadir.
+		{ Double3(0.0, 0.0, 0.0), Constants::PI, 0.0 },                  // An idle bolt.
+		{ Double3(1.0 + 1e-15, 0.0, 0.0), Constants::TWO_PI, 0.0 }       // A hair over unit length.
+	};
+
+	for (const Case &c : cases)
+	{
+		double yaw = -1.0, pitch = -1.0;
+		SkyUtils::getSkyObjectAngles(c.direction, &yaw, &pitch);
+		EXPECT_NEAR(yaw, c.yaw, 1e-12) << c.direction.x << ", " << c.direction.y << ", " << c.direction.z;
+		EXPECT_NEAR(pitch, c.pitch, 1e-7) << c.direction.x << ", " << c.direction.y << ", " << c.direction.z;
+	}
 }
 
 TEST(SkyGenerationDeathTest, BadRequestsAreFatal)

@@ -1,0 +1,428 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "SkyTestUtils.h"
+
+#include "Math/Constants.h"
+#include "Math/Random.h"
+#include "Rendering/RenderCamera.h"
+#include "Sky/SkyDefinition.h"
+#include "Sky/SkyInfoDefinition.h"
+#include "Sky/SkyInstance.h"
+#include "Sky/SkyVisibilityManager.h"
+#include "Time/Clock.h"
+#include "Time/ClockLibrary.h"
+#include "Weather/WeatherDefinition.h"
+#include "Weather/WeatherInstance.h"
+
+#include "debug/Debug.h"
+
+using SkyTest::SkyFiles;
+
+namespace
+{
+	// Land, air, moon, sun, stars and two bolts, with one land object whose file is missing.
+	struct HandSky
+	{
+		SkyDefinition skyDef;
+		SkyInfoDefinition skyInfoDef;
+
+		explicit HandSky(SkyFiles &files)
+		{
+			files.folder.writeFile("STAR3.IMG", SkyTest::makeImage(2, 2));
+			SkyInfoDefinition &info = this->skyInfoDef;
+
+			Buffer<TextureAsset> land(1);
+			land[0] = TextureAsset("LAND01.IMG");
+			SkyLandDefinition landDef;
+			landDef.init(std::move(land), SkyLandShadingType::Ambient);
+			this->skyDef.addLand(info.addLand(std::move(landDef)), 0.0);
+			this->skyDef.addLand(0, Constants::HALF_PI);
+
+			SkyLandDefinition animatedDef;
+			animatedDef.init(TextureUtilsForTests::assets("FIRE2.CFA", 3), SkyLandShadingType::Bright);
+			this->skyDef.addLand(info.addLand(std::move(animatedDef)), Constants::PI);
+
+			Buffer<TextureAsset> missing(1);
+			missing[0] = TextureAsset("MISSING.IMG");
+			SkyLandDefinition missingDef;
+			missingDef.init(std::move(missing), SkyLandShadingType::Ambient);
+			this->skyDef.addLand(info.addLand(std::move(missingDef)), 1.0);
+
+			SkyAirDefinition airDef;
+			airDef.init(TextureAsset("CLOUD01.IMG"));
+			this->skyDef.addAir(info.addAir(std::move(airDef)), Constants::PI, Constants::PI / 6.0);
+
+			SkyMoonDefinition moonDef;
+			moonDef.init(TextureUtilsForTests::assets("MOONA.CFA", 32));
+			this->skyDef.addMoon(info.addMoon(std::move(moonDef)), { 0.25, 15.0, 7 });
+
+			SkySunDefinition sunDef;
+			sunDef.init(TextureAsset("SUN.IMG"));
+			this->skyDef.addSun(info.addSun(std::move(sunDef)), 0.13);
+
+			SkyStarDefinition small64, small65, large;
+			small64.initSmall(64);
+			small65.initSmall(65);
+			large.initLarge(TextureAsset("STAR3.IMG"));
+			const int small64ID = info.addStar(std::move(small64));
+			this->skyDef.addStar(small64ID, Double3(0.0, 1.0, 0.0));
+			this->skyDef.addStar(info.addStar(std::move(small65)), Double3(1.0, 0.0, 0.0));
+			this->skyDef.addStar(small64ID, Double3(0.0, 0.0, 1.0));
+			this->skyDef.addStar(info.addStar(std::move(large)), Double3(0.0, -1.0, 0.0));
+
+			for (int i = 1; i <= 2; i++)
+			{
+				SkyLightningDefinition bolt;
+				bolt.init(TextureUtilsForTests::assets("LGLIT0" + std::to_string(i) + ".CFA", i + 1), 0.2);
+				info.addLightning(std::move(bolt));
+			}
+		}
+
+		struct TextureUtilsForTests
+		{
+			static Buffer<TextureAsset> assets(const std::string &name, int count)
+			{
+				Buffer<TextureAsset> result(count);
+				for (int i = 0; i < count; i++)
+				{
+					result[i] = TextureAsset(name, i);
+				}
+
+				return result;
+			}
+		};
+	};
+
+	const ClockLibrary &getClocks()
+	{
+		static ClockLibrary library;
+		static const bool loaded = library.initFromText("[Clocks]\nThunderstormStart = 20,0,0\nThunderstormEnd = 4,0,0\n", "Clocks.txt");
+		EXPECT_TRUE(loaded);
+		return library;
+	}
+
+	Clock makeClock(int hours, int minutes, int seconds)
+	{
+		Clock clock;
+		clock.init(hours, minutes, seconds);
+		return clock;
+	}
+
+	void expectNear(const Double3 &actual, const Double3 &expected)
+	{
+		EXPECT_NEAR(actual.x, expected.x, 1e-12);
+		EXPECT_NEAR(actual.y, expected.y, 1e-12);
+		EXPECT_NEAR(actual.z, expected.z, 1e-12);
+	}
+
+	RenderCamera makeCamera(const Double3 &forward)
+	{
+		RenderCamera camera;
+		camera.forward = forward;
+		return camera;
+	}
+} // namespace
+
+TEST(SkyInstance, InitBuildsEachKindInItsRangeAndSharesEntries)
+{
+	SkyFiles files;
+	HandSky hand(files);
+	SkyInstance sky;
+	const std::string log = SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
+	EXPECT_NE(log.find("Error: Couldn't load first texture metadata \"MISSING.IMG\" for sky object.\n"), std::string::npos) << log;
+
+	EXPECT_EQ(sky.getLandStart(), 0);
+	EXPECT_EQ(sky.getLandEnd(), 3);
+	EXPECT_EQ(sky.getAirStart(), 3);
+	EXPECT_EQ(sky.getAirEnd(), 4);
+	EXPECT_EQ(sky.getMoonStart(), 4);
+	EXPECT_EQ(sky.getMoonEnd(), 5);
+	EXPECT_EQ(sky.getSunStart(), 5);
+	EXPECT_EQ(sky.getSunEnd(), 6);
+	EXPECT_EQ(sky.getStarStart(), 6);
+	EXPECT_EQ(sky.getStarEnd(), 10);
+	EXPECT_EQ(sky.getLightningStart(), 10);
+	EXPECT_EQ(sky.getLightningEnd(), 12);
+	ASSERT_EQ(sky.getObjectCount(), 12);
+
+	// The two placements of one land image share its entry; sizes are pixels / 160.
+	const SkyObjectInstance &land0 = sky.getObject(0);
+	const SkyObjectInstance &land1 = sky.getObject(1);
+	EXPECT_EQ(land0.textureAssetEntryID, land1.textureAssetEntryID);
+	EXPECT_EQ(land0.width, 2.0);
+	EXPECT_EQ(land0.height, 0.5);
+	EXPECT_FALSE(land0.emissive);
+	EXPECT_EQ(land0.animIndex, -1);
+	expectNear(land0.baseDirection, Double3(0.0, 0.0, -1.0));
+	expectNear(land1.baseDirection, Double3(-1.0, 0.0, 0.0));
+	EXPECT_EQ(land1.transformedDirection, land1.baseDirection);
+
+	// Bright animated land: 3 images at 18 per second.
+	const SkyObjectInstance &fire = sky.getObject(2);
+	EXPECT_TRUE(fire.emissive);
+	ASSERT_EQ(fire.animIndex, 0);
+	EXPECT_DOUBLE_EQ(sky.getAnimation(0).targetSeconds, 3.0 / 18.0);
+	EXPECT_EQ(sky.getAnimation(0).objectIndex, 2);
+	EXPECT_EQ(sky.getTextureAssetEntry(fire.textureAssetEntryID).textureAssets.getCount(), 3);
+
+	const SkyObjectInstance &cloud = sky.getObject(3);
+	expectNear(cloud.baseDirection, Double3(0.0, 0.5, 1.0).normalized());
+	EXPECT_EQ(cloud.transformedDirection, cloud.baseDirection);
+	EXPECT_FALSE(cloud.emissive);
+
+	// The moon shows the phase image of its placement.
+	const SkyObjectInstance &moon = sky.getObject(4);
+	const double moonLatitude = 15.0 * Constants::PI / 8.0;
+	expectNear(moon.baseDirection, Double3(std::sin(moonLatitude), 0.0, -std::cos(moonLatitude)));
+	const Buffer<TextureAsset> &moonAssets = sky.getTextureAssetEntry(moon.textureAssetEntryID).textureAssets;
+	ASSERT_EQ(moonAssets.getCount(), 1);
+	EXPECT_EQ(moonAssets[0], TextureAsset("MOONA.CFA", 7));
+	EXPECT_EQ(moon.width, 0.05);
+	EXPECT_TRUE(moon.emissive);
+	EXPECT_EQ(moon.transformedDirection, Double3(0.0, 0.0, 0.0));
+
+	const SkyObjectInstance &sun = sky.getObject(5);
+	const double sunLatitude = 0.13 * Constants::PI / 8.0;
+	expectNear(sun.baseDirection, Double3(std::sin(sunLatitude), -std::cos(sunLatitude), 0.0));
+
+	// Small stars of one colour share a palette entry; the large one is an image.
+	EXPECT_EQ(sky.getPaletteIndexEntryCount(), 2);
+	EXPECT_EQ(sky.getObject(6).textureType, SkyObjectTextureType::PaletteIndex);
+	EXPECT_EQ(sky.getObject(6).paletteIndexEntryID, sky.getObject(7).paletteIndexEntryID);
+	EXPECT_EQ(sky.getPaletteIndexEntry(sky.getObject(6).paletteIndexEntryID).paletteIndex, 64);
+	EXPECT_EQ(sky.getPaletteIndexEntry(sky.getObject(8).paletteIndexEntryID).paletteIndex, 65);
+	EXPECT_EQ(sky.getObject(6).width, 0.00625);
+	EXPECT_TRUE(sky.getObject(8).emissive);
+	EXPECT_EQ(sky.getObject(9).textureType, SkyObjectTextureType::TextureAsset);
+
+	// Bolts: animated over their own length, indices recorded in order.
+	ASSERT_EQ(sky.getLightningAnimIndices().getCount(), 2);
+	EXPECT_EQ(sky.getLightningAnimIndices()[0], 1);
+	EXPECT_EQ(sky.getLightningAnimIndices()[1], 2);
+	EXPECT_EQ(sky.getAnimation(2).targetSeconds, 0.2);
+	EXPECT_EQ(sky.getObject(11).baseDirection, Double3(0.0, 0.0, 0.0));
+
+	// Entries: land, fire, cloud, moon image, sun, large star, two bolts.
+	EXPECT_EQ(sky.getTextureAssetEntryCount(), 8);
+
+	// Days before the first have no moons; clearing empties everything.
+	SkyInstance noMoons;
+	SkyTest::captureStderr([&]() { noMoons.init(hand.skyDef, hand.skyInfoDef, -1, files.textureManager); });
+	EXPECT_EQ(noMoons.getMoonStart(), noMoons.getMoonEnd());
+	EXPECT_EQ(noMoons.getObjectCount(), 11);
+	noMoons.clear();
+	EXPECT_EQ(noMoons.getObjectCount(), 0);
+	EXPECT_EQ(noMoons.getLandStart(), -1);
+	EXPECT_EQ(noMoons.getLightningEnd(), -1);
+	EXPECT_EQ(noMoons.getLightningAnimIndices().getCount(), 0);
+}
+
+TEST(SkyInstance, InteriorSkyHasNoObjectsAndNothingIsVisible)
+{
+	SkyFiles files;
+	SkyDefinition skyDef;
+	SkyInfoDefinition skyInfoDef;
+	skyInfoDef.setInteriorFog(true);
+	SkyInstance sky;
+	sky.init(skyDef, skyInfoDef, 10, files.textureManager);
+	EXPECT_EQ(sky.getObjectCount(), 0);
+	EXPECT_EQ(sky.getLandStart(), sky.getLightningEnd());
+
+	// A storm outside does not reach a sky without bolts.
+	ExeData exeData;
+	WeatherDefinition stormDef;
+	stormDef.initRain(true);
+	Random random(5);
+	WeatherInstance weather;
+	weather.init(stormDef, makeClock(22, 0, 0), exeData, getClocks(), random);
+	for (int frame = 0; frame < 200; frame++)
+	{
+		weather.update(0.05, makeClock(22, 0, 0), 1.6, random, getClocks(), nullptr);
+		sky.update(0.05, 0.5, makeClock(22, 0, 0), weather, random);
+		EXPECT_FALSE(sky.isLightningBoltVisible());
+	}
+
+	SkyVisibilityManager visibility;
+	visibility.update(makeCamera(Double3(0.0, 0.0, -1.0)), sky);
+	EXPECT_EQ(visibility.getVisibleCount(), 0);
+}
+
+TEST(SkyInstance, MoonsSunAndStarsTurnWithTimeAndLatitude)
+{
+	SkyFiles files;
+	HandSky hand(files);
+	SkyInstance sky;
+	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
+	WeatherInstance clear;
+	Random random(1);
+
+	// The sun is below the horizon at midnight and above it at noon, on the equator.
+	sky.update(0.0, 0.0, makeClock(0, 0, 0), clear, random);
+	EXPECT_LT(sky.getObject(5).transformedDirection.y, -0.9);
+	sky.update(0.0, 0.0, makeClock(12, 0, 0), clear, random);
+	EXPECT_GT(sky.getObject(5).transformedDirection.y, 0.9);
+
+	// At 6:00 (a quarter turn): the star straight up turns to -z on the equator; the star along +x tilts by
+	// the latitude (1 gives pi/8).
+	sky.update(0.0, 0.0, makeClock(6, 0, 0), clear, random);
+	expectNear(sky.getObject(6).transformedDirection, Double3(0.0, 0.0, -1.0));
+	sky.update(0.0, 1.0, makeClock(6, 0, 0), clear, random);
+	expectNear(sky.getObject(8).transformedDirection, Double3(-std::cos(Constants::PI / 8.0), std::sin(Constants::PI / 8.0), 0.0));
+
+	// Land and clouds never turn.
+	EXPECT_EQ(sky.getObject(0).transformedDirection, sky.getObject(0).baseDirection);
+	EXPECT_EQ(sky.getObject(3).transformedDirection, sky.getObject(3).baseDirection);
+}
+
+TEST(SkyInstance, AnimationsLoopButIdleBoltsStandStill)
+{
+	SkyFiles files;
+	HandSky hand(files);
+	SkyInstance sky;
+	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
+	WeatherInstance clear;
+	Random random(1);
+	sky.update(0.1, 0.0, makeClock(12, 0, 0), clear, random);
+	EXPECT_DOUBLE_EQ(sky.getAnimation(0).currentSeconds, 0.1);
+	EXPECT_DOUBLE_EQ(sky.getAnimation(0).percentDone, 0.1 / (3.0 / 18.0));
+	sky.update(0.1, 0.0, makeClock(12, 0, 0), clear, random);
+	EXPECT_DOUBLE_EQ(sky.getAnimation(0).currentSeconds, std::fmod(0.2, 3.0 / 18.0));
+	EXPECT_EQ(sky.getAnimation(1).currentSeconds, 0.0);
+	EXPECT_EQ(sky.getAnimation(2).currentSeconds, 0.0);
+	EXPECT_FALSE(sky.isLightningBoltVisible());
+}
+
+TEST(SkyInstance, OneBoltAtATimeFollowsTheStorm)
+{
+	SkyFiles files;
+	HandSky hand(files);
+	SkyInstance sky;
+	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
+
+	WeatherDefinition stormDef;
+	stormDef.initRain(true);
+	Random weatherRandom(77), skyRandom(123), reference(123);
+	const Clock night = makeClock(23, 0, 0);
+	WeatherInstance weather;
+	weather.init(stormDef, night, files.exeData, getClocks(), weatherRandom);
+	int sounds = 0;
+	const WeatherInstance::PlaySoundFunction playSound = [&](const std::string &) { sounds++; };
+
+	int bolts = 0;
+	int visibleFrames = 0;
+	bool wasVisible = false;
+	const double dt = 0.05;
+	for (int frame = 0; (frame < 2000) && (bolts < 3); frame++)
+	{
+		weather.update(dt, night, 1.6, weatherRandom, getClocks(), playSound);
+		sky.update(dt, 0.0, night, weather, skyRandom);
+		const WeatherInstance::Thunderstorm *storm = weather.getThunderstorm();
+		const std::optional<double> percent = storm->getLightningBoltPercent();
+		ASSERT_EQ(sky.isLightningBoltVisible(), percent.has_value());
+		if (!sky.isLightningBoltVisible())
+		{
+			wasVisible = false;
+			continue;
+		}
+
+		visibleFrames++;
+		const int boltIndex = sky.getCurrentLightningBoltObjectIndex();
+		if (!wasVisible)
+		{
+			// A new bolt: picked at random among the two, turned towards the storm's angle.
+			EXPECT_EQ(boltIndex, 10 + (reference.next() % 2));
+			expectNear(sky.getObject(boltIndex).transformedDirection,
+			           Double3(-std::sin(storm->boltAngle), 0.0, -std::cos(storm->boltAngle)));
+			bolts++;
+		}
+
+		// The bolt's animation follows the storm's bolt time, then advances by the frame.
+		const SkyObjectAnimationInstance &anim = sky.getAnimation(sky.getObject(boltIndex).animIndex);
+		EXPECT_NEAR(anim.currentSeconds, std::fmod((0.2 * (*percent)) + dt, 0.2), 1e-12);
+		wasVisible = true;
+	}
+
+	EXPECT_EQ(bolts, 3);
+	EXPECT_EQ(sounds, 3);
+	EXPECT_GE(visibleFrames, 3 * 3); // 0.2 s of 0.05 s frames each.
+
+	// Outside the storm's hours no bolt shows.
+	for (int frame = 0; frame < 200; frame++)
+	{
+		weather.update(dt, makeClock(12, 0, 0), 1.6, weatherRandom, getClocks(), playSound);
+		sky.update(dt, 0.0, makeClock(12, 0, 0), weather, skyRandom);
+		EXPECT_FALSE(sky.isLightningBoltVisible());
+	}
+}
+
+TEST(SkyVisibilityManager, CelestialObjectsBehindTheCameraAreCulled)
+{
+	SkyFiles files;
+	HandSky hand(files);
+	SkyInstance sky;
+	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
+	WeatherInstance clear;
+	Random random(1);
+
+	// At 6:00 on the equator the stars at +y, +z, +x and -y point to -z, -y, -x and +z.
+	sky.update(0.0, 0.0, makeClock(6, 0, 0), clear, random);
+	SkyVisibilityManager visibility;
+	visibility.update(makeCamera(Double3(0.0, 0.0, -1.0)), sky);
+	for (const int index : { 0, 1, 2, 3, 10, 11 })
+	{
+		EXPECT_TRUE(visibility.isVisible(index)) << index;
+	}
+
+	EXPECT_TRUE(visibility.isVisible(6));
+	EXPECT_TRUE(visibility.isVisible(7)); // Perpendicular: dot 0 is within the margin.
+	EXPECT_TRUE(visibility.isVisible(8));
+	EXPECT_FALSE(visibility.isVisible(9));
+
+	// Turning around hides the first and shows the last.
+	visibility.update(makeCamera(Double3(0.0, 0.0, 1.0)), sky);
+	EXPECT_FALSE(visibility.isVisible(6));
+	EXPECT_TRUE(visibility.isVisible(9));
+	EXPECT_TRUE(visibility.isVisible(0));
+	EXPECT_FALSE(visibility.isVisible(12));
+}
+
+TEST(SkyInstanceDeathTest, BrokenDefinitionsAreFatal)
+{
+	Debug::setMessageBoxEnabled(false);
+	EXPECT_EXIT(
+	    {
+		    SkyFiles files;
+		    SkyDefinition skyDef;
+		    SkyInfoDefinition skyInfoDef;
+		    skyDef.addMoon(skyInfoDef.addMoon(SkyMoonDefinition()), { 0.0, 15.0, 0 });
+		    SkyInstance sky;
+		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
+	    },
+	    testing::ExitedWithCode(1), SkyTest::assertionPattern("skyMoonDef.textureAssets.getCount() > 0"));
+	EXPECT_EXIT(
+	    {
+		    SkyFiles files;
+		    SkyDefinition skyDef;
+		    SkyInfoDefinition skyInfoDef;
+		    SkyStarDefinition star;
+		    star.type = static_cast<SkyStarType>(5);
+		    skyDef.addStar(skyInfoDef.addStar(std::move(star)), Double3(0.0, 1.0, 0.0));
+		    SkyInstance sky;
+		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
+	    },
+	    testing::ExitedWithCode(1), "Error: Not implemented: 5\n");
+	EXPECT_EXIT(
+	    {
+		    SkyFiles files;
+		    SkyDefinition skyDef;
+		    SkyInfoDefinition skyInfoDef;
+		    skyDef.addLand(skyInfoDef.addLand(SkyLandDefinition()), 0.0);
+		    SkyInstance sky;
+		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
+	    },
+	    testing::ExitedWithCode(1), "Index '0' out of bounds\\.");
+}

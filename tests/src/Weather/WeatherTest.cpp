@@ -1,0 +1,438 @@
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "kit/TestPatterns.h"
+
+#include "Assets/ExeData.h"
+#include "Math/Constants.h"
+#include "Math/Random.h"
+#include "Time/Clock.h"
+#include "Time/ClockLibrary.h"
+#include "Weather/DovraWeatherUtils.h"
+#include "Weather/WeatherDefinition.h"
+#include "Weather/WeatherInstance.h"
+
+#include "debug/Debug.h"
+
+namespace
+{
+	const ClockLibrary &getClocks()
+	{
+		static ClockLibrary library;
+		static const bool loaded = library.initFromText("[Clocks]\nThunderstormStart = 20,0,0\nThunderstormEnd = 4,0,0\n", "Clocks.txt");
+		EXPECT_TRUE(loaded);
+		return library;
+	}
+
+	Clock makeClock(int hours, int minutes, int seconds, double fraction = 0.0)
+	{
+		Clock clock;
+		clock.init(hours, minutes, seconds);
+		clock.currentSecond = fraction;
+		return clock;
+	}
+
+	const ExeData &getExeData()
+	{
+		static ExeData exeData;
+		exeData.weather.thunderstormFlashColors = { 200, 201, 202 };
+		return exeData;
+	}
+
+	WeatherDefinition makeDefinition(WeatherType type, bool flagA = false, bool flagB = false)
+	{
+		WeatherDefinition def;
+		switch (type)
+		{
+		case WeatherType::Clear:
+			def.initClear();
+			break;
+		case WeatherType::Overcast:
+			def.initOvercast(flagA);
+			break;
+		case WeatherType::Rain:
+			def.initRain(flagA);
+			break;
+		case WeatherType::Snow:
+			def.initSnow(flagA, flagB);
+			break;
+		}
+
+		return def;
+	}
+
+	// Rain with a thunderstorm inside the storm window, from a known stream.
+	WeatherInstance makeStorm(Random &random, const Clock &clock)
+	{
+		WeatherInstance instance;
+		instance.init(makeDefinition(WeatherType::Rain, true), clock, getExeData(), getClocks(), random);
+		return instance;
+	}
+} // namespace
+
+TEST(WeatherDefinition, ClassicCodesAndTheirDraws)
+{
+	struct Case
+	{
+		int code;
+		int day;
+		WeatherType type;
+		bool heavyFog;
+		bool snowOvercast;
+	};
+
+	const Case cases[] = { { 0, 8, WeatherType::Clear, false, false },     { 1, 8, WeatherType::Overcast, true, false },
+		                   { 1, 7, WeatherType::Overcast, false, false },  { 6, 24, WeatherType::Overcast, true, false },
+		                   { 6, 16, WeatherType::Overcast, false, false }, { 3, 8, WeatherType::Snow, true, false },
+		                   { 3, 0, WeatherType::Snow, false, false },      { 4, 9, WeatherType::Snow, true, true },
+		                   { 7, 1, WeatherType::Snow, false, true },       { 2, 8, WeatherType::Rain, false, false },
+		                   { 5, 8, WeatherType::Rain, false, false } };
+
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE("code " + std::to_string(c.code) + " day " + std::to_string(c.day));
+		for (const uint32_t seed : { 1u, 2u, 3u, 4u, 5u, 6u })
+		{
+			Random random(seed), reference(seed);
+			WeatherDefinition def;
+			def.initFromClassic(static_cast<DovraWeatherType>(c.code), c.day, random);
+			ASSERT_EQ(def.type, c.type);
+
+			// Only rain draws, exactly once: the thunderstorm roll.
+			if (c.type == WeatherType::Rain)
+			{
+				EXPECT_EQ(def.rain.thunderstorm, (reference.next() % 65536) < 24000);
+			}
+
+			EXPECT_EQ(random.getEngine().getState(), reference.getEngine().getState());
+			if (c.type == WeatherType::Overcast)
+			{
+				EXPECT_EQ(def.overcast.heavyFog, c.heavyFog);
+			}
+			else if (c.type == WeatherType::Snow)
+			{
+				EXPECT_EQ(def.snow.heavyFog, c.heavyFog);
+				EXPECT_EQ(def.snow.overcast, c.snowOvercast);
+			}
+		}
+	}
+
+	// Both outcomes of the roll occur over a few seeds.
+	int storms = 0;
+	for (uint32_t seed = 1; seed <= 40; seed++)
+	{
+		Random random(seed);
+		WeatherDefinition def;
+		def.initFromClassic(DovraWeatherType::Rain, 0, random);
+		storms += def.rain.thunderstorm ? 1 : 0;
+	}
+
+	EXPECT_GT(storms, 0);
+	EXPECT_LT(storms, 40);
+}
+
+TEST(WeatherDefinition, EqualityComparesOnlyTheFlagsOfTheType)
+{
+	WeatherDefinition overcastRain = makeDefinition(WeatherType::Rain);
+	overcastRain.overcast.heavyFog = true; // Not a rain flag: ignored.
+	EXPECT_TRUE(overcastRain == makeDefinition(WeatherType::Rain));
+	EXPECT_FALSE(makeDefinition(WeatherType::Rain, true) == makeDefinition(WeatherType::Rain, false));
+	EXPECT_TRUE(makeDefinition(WeatherType::Overcast, true) == makeDefinition(WeatherType::Overcast, true));
+	EXPECT_FALSE(makeDefinition(WeatherType::Overcast, true) == makeDefinition(WeatherType::Overcast, false));
+	EXPECT_FALSE(makeDefinition(WeatherType::Snow, true, false) == makeDefinition(WeatherType::Snow, false, false));
+	EXPECT_FALSE(makeDefinition(WeatherType::Snow, false, true) == makeDefinition(WeatherType::Snow, false, false));
+	EXPECT_TRUE(makeDefinition(WeatherType::Snow, true, true) == makeDefinition(WeatherType::Snow, true, true));
+	EXPECT_TRUE(makeDefinition(WeatherType::Clear) == makeDefinition(WeatherType::Clear));
+	EXPECT_FALSE(makeDefinition(WeatherType::Clear) == makeDefinition(WeatherType::Overcast));
+}
+
+TEST(WeatherDefinitionDeathTest, UnknownCodesAndTypesAreFatal)
+{
+	Debug::setMessageBoxEnabled(false);
+	EXPECT_EXIT(
+	    {
+		    Random random(1);
+		    WeatherDefinition def;
+		    def.initFromClassic(static_cast<DovraWeatherType>(8), 0, random);
+	    },
+	    testing::ExitedWithCode(1), "Error: Not implemented: 8\n");
+	EXPECT_EXIT(
+	    {
+		    WeatherDefinition def;
+		    def.type = static_cast<WeatherType>(4);
+		    static_cast<void>(def == def);
+	    },
+	    testing::ExitedWithCode(1), "Assertion failed: Unhandled return: 4\n");
+}
+
+TEST(DovraWeatherUtils, ThunderstormWindowSpansMidnight)
+{
+	struct Case
+	{
+		int h, m, s;
+		double fraction;
+		bool stormy;
+	};
+
+	const Case cases[] = { { 19, 59, 59, 0.999, false }, { 20, 0, 0, 0.0, true }, { 23, 59, 59, 0.5, true }, { 0, 0, 0, 0.0, true },
+		                   { 3, 59, 59, 0.999, true },   { 4, 0, 0, 0.0, false }, { 12, 0, 0, 0.0, false } };
+
+	for (const Case &c : cases)
+	{
+		EXPECT_EQ(DovraWeatherUtils::isDuringThunderstorm(makeClock(c.h, c.m, c.s, c.fraction), getClocks()), c.stormy)
+		    << c.h << ":" << c.m << ":" << c.s;
+	}
+}
+
+TEST(WeatherInstance, InitDrawsParticlesAndTheFirstBoltWaitInOrder)
+{
+	Random random(99), reference(99);
+	WeatherInstance rain = makeStorm(random, makeClock(22, 0, 0));
+	ASSERT_TRUE(rain.hasRain());
+	EXPECT_FALSE(rain.hasSnow());
+	EXPECT_FALSE(rain.hasHeavyFog());
+	const WeatherInstance::Rain &drops = rain.getRain();
+	ASSERT_EQ(drops.particles.getCount(), 60);
+	for (const Double2 &particle : drops.particles)
+	{
+		const double x = reference.nextReal();
+		const double y = reference.nextReal();
+		EXPECT_EQ(particle, Double2(x, y));
+	}
+
+	const WeatherInstance::Thunderstorm *storm = rain.getThunderstorm();
+	ASSERT_NE(storm, nullptr);
+	EXPECT_EQ(storm->secondsUntilNextBolt, (reference.nextReal() * 5.0) + 0.35);
+	EXPECT_EQ(storm->secondsSinceLastBolt, std::numeric_limits<double>::infinity());
+	EXPECT_FALSE(storm->getLightningBoltPercent().has_value());
+	EXPECT_EQ(storm->boltAngle, 0.0);
+	EXPECT_TRUE(storm->active);
+	ASSERT_EQ(storm->flashColors.getCount(), 3);
+	EXPECT_EQ(storm->flashColors[2], 202);
+
+	// Snow: particles, then directions, with fog from the definition.
+	WeatherInstance snow;
+	snow.init(makeDefinition(WeatherType::Snow, true, true), makeClock(12, 0, 0), getExeData(), getClocks(), random);
+	EXPECT_TRUE(snow.hasSnow());
+	EXPECT_TRUE(snow.hasHeavyFog());
+	EXPECT_EQ(snow.getThunderstorm(), nullptr);
+	ASSERT_EQ(snow.getSnow().particles.getCount(), 100);
+	for (const Double2 &particle : snow.getSnow().particles)
+	{
+		const double x = reference.nextReal();
+		const double y = reference.nextReal();
+		EXPECT_EQ(particle, Double2(x, y));
+	}
+
+	for (int i = 0; i < 100; i++)
+	{
+		EXPECT_EQ(snow.getSnow().directions[i], (reference.next() & 1) != 0);
+		EXPECT_EQ(snow.getSnow().directionSeconds[i], 0.0);
+	}
+
+	// Re-initialising drops the storm along with the rain; nothing is drawn for clear or overcast skies.
+	rain.init(makeDefinition(WeatherType::Overcast, true), makeClock(22, 0, 0), getExeData(), getClocks(), random);
+	EXPECT_FALSE(rain.hasRain());
+	EXPECT_TRUE(rain.hasHeavyFog());
+	EXPECT_EQ(rain.getThunderstorm(), nullptr);
+	rain.init(makeDefinition(WeatherType::Clear), makeClock(22, 0, 0), getExeData(), getClocks(), random);
+	EXPECT_FALSE(rain.hasHeavyFog() || rain.hasRain() || rain.hasSnow());
+	EXPECT_EQ(random.getEngine().getState(), reference.getEngine().getState());
+
+	// Rain outside the storm window starts with an inactive storm.
+	WeatherInstance quiet = makeStorm(random, makeClock(12, 0, 0));
+	EXPECT_FALSE(quiet.getThunderstorm()->active);
+}
+
+TEST(WeatherInstance, RaindropsFallInThreeGroupsAndRespawnOnTheEdges)
+{
+	for (const double aspect : { 0.5, 1.6, 8.0 })
+	{
+		SCOPED_TRACE("aspect " + std::to_string(aspect));
+		Random random(7), reference(7);
+		WeatherInstance weather;
+		weather.init(makeDefinition(WeatherType::Rain), makeClock(12, 0, 0), getExeData(), getClocks(), random);
+		for (int i = 0; i < 120; i++)
+		{
+			reference.nextReal();
+		}
+
+		std::vector<Double2> before(weather.getRain().particles.begin(), weather.getRain().particles.end());
+		const double dt = 0.5;
+		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
+		const double k = 1.6 / aspect;
+		const double speedsX[] = { 0.9375, 0.78125, 0.625 };
+		const double speedsY[] = { 3.0, 2.5, 2.0 };
+		for (int i = 0; i < 60; i++)
+		{
+			const Double2 &after = weather.getRain().particles[i];
+			EXPECT_DOUBLE_EQ(after.x, before[i].x - (dt * k * speedsX[i / 20]));
+			EXPECT_DOUBLE_EQ(after.y, before[i].y + (dt * speedsY[i / 20]));
+		}
+
+		// Every drop is now below the view: each comes back on the top or the right edge without moving.
+		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
+		const double topChance = aspect / (1.0 + aspect);
+		int topCount = 0;
+		for (int i = 0; i < 60; i++)
+		{
+			const Double2 &particle = weather.getRain().particles[i];
+			if (reference.nextReal() <= topChance)
+			{
+				EXPECT_EQ(particle, Double2(reference.nextReal(), 0.0));
+				topCount++;
+			}
+			else
+			{
+				EXPECT_EQ(particle, Double2(1.0, reference.nextReal()));
+			}
+		}
+
+		// Wide views bring drops back mostly from the top.
+		if (aspect > 4.0)
+		{
+			EXPECT_GT(topCount, 45);
+		}
+		else if (aspect < 1.0)
+		{
+			EXPECT_LT(topCount, 30);
+		}
+	}
+}
+
+TEST(WeatherInstance, BoltsComeOnTheStormsTimerWithThunder)
+{
+	Random random(2024), reference(2024);
+	const Clock night = makeClock(23, 0, 0);
+	WeatherInstance weather = makeStorm(random, night);
+	for (int i = 0; i < 120; i++)
+	{
+		reference.nextReal();
+	}
+
+	const double untilNextBolt = (reference.nextReal() * 5.0) + 0.35;
+	ASSERT_EQ(weather.getThunderstorm()->secondsUntilNextBolt, untilNextBolt);
+
+	// Rain without a storm from the same stream makes the same rain draws, so its generator shows where the
+	// storm's own draws start.
+	WeatherInstance twin;
+	Random twinRandom(2024);
+	twin.init(makeDefinition(WeatherType::Rain), night, getExeData(), getClocks(), twinRandom);
+	twinRandom.nextReal();
+
+	std::vector<std::string> sounds;
+	const WeatherInstance::PlaySoundFunction playSound = [&](const std::string &name) { sounds.push_back(name); };
+
+	// Outside the window the timers stand still.
+	const Clock noon = makeClock(12, 0, 0);
+	weather.update(10.0, noon, 1.6, random, getClocks(), playSound);
+	twin.update(10.0, noon, 1.6, twinRandom, getClocks(), nullptr);
+	EXPECT_FALSE(weather.getThunderstorm()->active);
+	EXPECT_EQ(weather.getThunderstorm()->secondsUntilNextBolt, untilNextBolt);
+	EXPECT_TRUE(sounds.empty());
+
+	// Frames of 0.1 s: the bolt starts on the frame that uses up the wait.
+	const double dt = 0.1;
+	int expectedFrames = 0;
+	for (double wait = untilNextBolt; wait > 0.0; wait -= dt)
+	{
+		expectedFrames++;
+	}
+
+	int frames = 0;
+	while (sounds.empty())
+	{
+		ASSERT_LT(frames, 100);
+		weather.update(dt, night, 1.6, random, getClocks(), playSound);
+		twin.update(dt, night, 1.6, twinRandom, getClocks(), nullptr);
+		frames++;
+		EXPECT_TRUE(weather.getThunderstorm()->active);
+	}
+
+	const WeatherInstance::Thunderstorm *storm = weather.getThunderstorm();
+	EXPECT_EQ(frames, expectedFrames);
+	EXPECT_EQ(sounds, std::vector<std::string> { "THUNDER.VOC" });
+	EXPECT_EQ(storm->secondsSinceLastBolt, 0.0);
+	EXPECT_EQ(storm->secondsUntilNextBolt, (twinRandom.nextReal() * 5.0) + 0.35);
+	EXPECT_EQ(storm->boltAngle, twinRandom.nextReal() * Constants::TWO_PI);
+	EXPECT_EQ(random.getEngine().getState(), twinRandom.getEngine().getState());
+	ASSERT_TRUE(storm->getLightningBoltPercent().has_value());
+	EXPECT_EQ(*storm->getLightningBoltPercent(), 0.0);
+
+	weather.update(dt, night, 1.6, random, getClocks(), playSound);
+	EXPECT_NEAR(*storm->getLightningBoltPercent(), 0.5, 1e-12);
+	weather.update(dt, night, 1.6, random, getClocks(), playSound);
+	EXPECT_FALSE(storm->getLightningBoltPercent().has_value()); // 0.2 s: the bolt has ended.
+	EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST(WeatherInstance, SnowflakesFallDriftAndTurnOnTheirRolls)
+{
+	Random random(31), reference(31);
+	WeatherInstance weather;
+	weather.init(makeDefinition(WeatherType::Snow), makeClock(12, 0, 0), getExeData(), getClocks(), random);
+	std::vector<Double2> particles;
+	std::vector<bool> directions;
+	std::vector<double> seconds(100, 0.0);
+	for (int i = 0; i < 100; i++)
+	{
+		const double x = reference.nextReal();
+		const double y = reference.nextReal();
+		particles.emplace_back(x, y);
+	}
+
+	for (int i = 0; i < 100; i++)
+	{
+		directions.push_back((reference.next() & 1) != 0);
+	}
+
+	// Frames of 0.03 s for 3 s: flakes cross the bottom and come back above the top.
+	const double aspect = 2.0;
+	const double dt = 0.03;
+	int respawns = 0, turns = 0;
+	for (int frame = 0; frame < 100; frame++)
+	{
+		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
+		for (int i = 0; i < 100; i++)
+		{
+			Double2 &p = particles[i];
+			if (p.y >= 1.0)
+			{
+				p.x = reference.nextReal();
+				p.y = 1.0 - p.y;
+				directions[i] = (reference.next() & 1) != 0;
+				respawns++;
+				continue;
+			}
+
+			seconds[i] += dt;
+			if (seconds[i] >= 0.04)
+			{
+				seconds[i] = std::fmod(seconds[i], 0.04);
+				if ((reference.next() % 65536) <= 14999)
+				{
+					directions[i] = !directions[i];
+					turns++;
+				}
+			}
+
+			const double speedY = (i < 20) ? 1.0 : ((i < 50) ? 0.75 : 0.5);
+			p.x += (directions[i] ? 0.15625 : -0.15625) * (1.6 / aspect) * 0.5 * dt;
+			p.y += speedY * dt;
+		}
+	}
+
+	for (int i = 0; i < 100; i++)
+	{
+		EXPECT_EQ(weather.getSnow().particles[i], particles[i]) << i;
+		EXPECT_EQ(weather.getSnow().directions[i], directions[i]) << i;
+		EXPECT_EQ(weather.getSnow().directionSeconds[i], seconds[i]) << i;
+	}
+
+	EXPECT_GT(respawns, 100);
+	EXPECT_GT(turns, 0);
+}
