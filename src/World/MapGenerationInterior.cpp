@@ -106,6 +106,12 @@ namespace
 		}
 
 		const int levelCount = mif.getLevelCount();
+		if (levelCount == 0)
+		{
+			DebugLogErrorFormat("\"%s\" has no levels.", prefabInfo.mifName.c_str());
+			return false;
+		}
+
 		mapDef.initLevels(levelCount, levelCount);
 		mapDef.initSkies(levelCount, levelCount);
 		for (int levelIndex = 0; levelIndex < levelCount; levelIndex++)

@@ -5,6 +5,8 @@
 
 #include "gtest/gtest.h"
 
+#include "debug/Debug.h"
+
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
@@ -15,6 +17,7 @@
 #include "kit/GameFolder.h"
 #include "kit/InfWriter.h"
 #include "kit/LevelLayerKit.h"
+#include "kit/MifWriter.h"
 #include "MapGenerationTestUtils.h"
 #include "WorldTestUtils.h"
 
@@ -286,4 +289,21 @@ TEST_F(MapGenerationInteriorTest, PrefabLevelsTakeTheirHeightsCeilingsAndInfos)
 	EXPECT_NE(std::string::npos, log.find("Error: Couldn't init .INF file \"GONE.INF\".")) << log;
 	EXPECT_EQ(0, brokenDef.getLevelCount());
 	EXPECT_EQ(MapType::Interior, brokenDef.getMapType());
+}
+
+TEST_F(MapGenerationInteriorTest, PrefabsWithoutLevelsAndUnknownRequestsAreRefused)
+{
+	this->folder.writeFile("EMPTY.MIF", TestKit::MifWriter(4, 4).build());
+	MapGenerationInteriorInfo info;
+	info.type = MapGenerationInteriorType::Prefab;
+	info.prefab.init("EMPTY.MIF", DovraInteriorType::House, std::nullopt, "", std::nullopt);
+	MapDefinition mapDef;
+	std::string log;
+	EXPECT_FALSE(this->build(mapDef, info, &log));
+	EXPECT_NE(std::string::npos, log.find("Error: \"EMPTY.MIF\" has no levels.")) << log;
+
+	Debug::setMessageBoxEnabled(false);
+	info.type = static_cast<MapGenerationInteriorType>(2);
+	EXPECT_EXIT(mapDef.initInterior(info, this->textureManager, MapGenerationTest::makeLibraries()), testing::ExitedWithCode(1),
+		"Not implemented: 2");
 }
