@@ -111,7 +111,7 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename)
 			}
 
 			const std::string_view value = StringView::trimFront(line.substr(equalsIndex + 1));
-			section->addPair(std::string(key), std::string(value));
+			section->addPair(std::string(key), std::string(value), lineNumber);
 			continue;
 		}
 

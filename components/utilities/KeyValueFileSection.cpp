@@ -6,6 +6,7 @@ void KeyValueFileSection::init(const std::string &name)
 {
 	this->name = name;
 	this->pairs.clear();
+	this->pairLineNumbers.clear();
 }
 
 const std::string &KeyValueFileSection::getName() const
@@ -40,5 +41,17 @@ bool KeyValueFileSection::tryGetValue(const std::string &key, std::string_view &
 
 void KeyValueFileSection::addPair(std::string &&key, std::string &&value)
 {
+	this->addPair(std::move(key), std::move(value), 0);
+}
+
+void KeyValueFileSection::addPair(std::string &&key, std::string &&value, int lineNumber)
+{
 	this->pairs.emplace_back(std::move(key), std::move(value));
+	this->pairLineNumbers.emplace_back(lineNumber);
+}
+
+int KeyValueFileSection::getPairLineNumber(int index) const
+{
+	DebugAssertIndex(index, this->getPairCount());
+	return this->pairLineNumbers[index];
 }

@@ -12,6 +12,7 @@ class KeyValueFileSection
 private:
 	std::string name;
 	std::vector<std::pair<std::string, std::string>> pairs;
+	std::vector<int> pairLineNumbers; // 1-based line of each pair in its file; 0 when not from a file.
 public:
 	void init(const std::string &name);
 
@@ -24,6 +25,10 @@ public:
 	bool tryGetValue(const std::string &key, std::string_view &value) const;
 
 	void addPair(std::string &&key, std::string &&value);
+
+	// Where a pair stands in its file, for messages about its value.
+	void addPair(std::string &&key, std::string &&value, int lineNumber);
+	int getPairLineNumber(int index) const;
 };
 
 #endif

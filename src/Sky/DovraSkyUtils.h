@@ -42,9 +42,6 @@ namespace DovraSkyUtils
 	constexpr char LIGHTNING_BOLT_FILENAME_FORMAT[] = "LGLIT0%d.CFA";
 	constexpr double LIGHTNING_BOLT_SECONDS = 0.2;
 
-	// Bright animated land runs at this rate when its definition gives no length.
-	constexpr double ANIMATED_LAND_FRAMES_PER_SECOND = 18.0;
-
 	// The moon phase of a day; never negative, so days before the first still give a phase image.
 	int getMoonPhase(int currentDay, bool firstMoon);
 } // namespace DovraSkyUtils

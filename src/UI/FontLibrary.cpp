@@ -83,6 +83,11 @@ const FontDefinition &FontLibrary::getDefinition(int index) const
 	return this->definitions[index];
 }
 
+void FontLibrary::add(FontDefinition &&definition)
+{
+	this->definitions.emplace_back(std::move(definition));
+}
+
 void FontLibrary::clear()
 {
 	this->definitions.clear();

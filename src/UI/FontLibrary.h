@@ -20,6 +20,9 @@ public:
 	// As init() with other file names, in that order.
 	bool init(const char *const *filenames, int count);
 
+	// Appends a font made elsewhere (tools that draw without the game's font files).
+	void add(FontDefinition &&definition);
+
 	int getCount() const;
 
 	// Case-insensitive name match, first in order; false for a null or empty name.

@@ -31,6 +31,14 @@ struct UiListBox
 	UiListBox()
 		: textureID(-1), textureWidth(0), textureHeight(0), itemPixelSpacing(0), fontDefIndex(-1), isHighlightEnabled(true),
 		scrollDeltaScale(1.0), mouseButtonFlags(MouseButtonType::Left), scrollPixelOffset(0.0), highlightedIndex(0), dirty(false) { }
+
+	// The font's character height plus the item spacing (the font comes from the font library).
+	int getRowPitch() const;
+
+	// Top of a row relative to the box's top, after scrolling; rows above the box are negative.
+	double getItemCurrentLocalY(int index) const;
+
+	double getScrollDeltaPixels() const;
 };
 
 #endif

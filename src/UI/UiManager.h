@@ -12,13 +12,16 @@
 #include "UiButton.h"
 #include "UiButtonInitInfo.h"
 #include "UiContext.h"
+#include "UiContextDefinition.h"
 #include "UiContextInitInfo.h"
 #include "UiElement.h"
 #include "UiElementInitInfo.h"
 #include "UiImage.h"
 #include "UiListBox.h"
+#include "UiListBoxInitInfo.h"
 #include "UiScreenRegistration.h"
 #include "UiTextBox.h"
+#include "UiTextBoxInitInfo.h"
 #include "UiTransform.h"
 #include "Input/InputListenerRegistry.h"
 #include "Math/Rect.h"
@@ -64,6 +67,20 @@ private:
 
 	// The first context whose name, cut as element context names are, equals the element's; -1 when none.
 	int findContextOfElement(const UiElement &element) const;
+
+	UiTextBox &getTextBoxOfElement(int elementID);
+	const UiTextBox &getTextBoxOfElement(int elementID) const;
+	UiListBox &getListBoxOfElement(int elementID);
+	const UiListBox &getListBoxOfElement(int elementID) const;
+
+	// Frame update steps; false when a texture lock failed (logged).
+	bool redrawTextBox(UiTextBox &textBox, Renderer &renderer, const TextureManager &textureManager);
+	bool redrawListBox(UiListBox &listBox, Renderer &renderer);
+	void updateContentSizes(const Renderer &renderer);
+	void rebuildRenderElements(const Int2 &windowDims, double letterboxAspectRatio);
+
+	// Drops draw-list entries whose textures no element names any more or the renderer no longer holds.
+	void dropStaleRenderElements(const Renderer &renderer);
 public:
 	// Registers the begin, end and update functions of every screen of the program.
 	void init();
@@ -158,6 +175,53 @@ public:
 	int getOrAddTexture(const TextureAsset &textureAsset, const TextureAsset &paletteTextureAsset, TextureManager &textureManager,
 		Renderer &renderer);
 	int getOrAddTexture(UiTexturePatternType patternType, int width, int height, TextureManager &textureManager, Renderer &renderer);
+
+	// A text box owning a texture sized for the larger of its text and worst-case text. -1 after an error
+	// line when the font isn't known.
+	int createTextBox(const UiElementInitInfo &initInfo, const UiTextBoxInitInfo &textBoxInitInfo, int contextID, Renderer &renderer);
+	const UiTextBox &getTextBox(int elementID) const;
+	std::string getTextBoxText(int elementID) const;
+
+	// Marks the box for a redraw even when the text is the same; text beyond the texture is cut off.
+	void setTextBoxText(int elementID, const std::string &text);
+
+	// A list box owning a texture of the given size. -1 after an error line when the font isn't known.
+	int createListBox(const UiElementInitInfo &initInfo, const UiListBoxInitInfo &listBoxInitInfo, int contextID, Renderer &renderer);
+	const UiListBox &getListBox(int elementID) const;
+	int getListBoxItemCount(int elementID) const;
+	void insertBackListBoxItem(int elementID, UiListBoxItem &&item);
+	void eraseListBoxItem(int elementID, int index); // Keeps the highlight on a row that exists.
+	void clearListBox(int elementID); // Keeps the highlight and the scroll offset.
+	void setListBoxItemText(int elementID, int index, const std::string &text);
+	void setListBoxItemColorOverride(int elementID, int index, const std::optional<Color> &color);
+	int getListBoxHighlightedItemIndex(int elementID) const;
+	void scrollListBoxDown(int elementID); // Stops where the last row ends at the box's bottom.
+	void scrollListBoxUp(int elementID); // Stops at the top.
+
+	// A row's rectangle from the transform's position, ignoring the pivot; any index is accepted.
+	Rect getListBoxItemGlobalRect(int elementID, int index) const;
+
+	// The row under a window pixel point (a Classic box maps it to 320x200 first); -1 for none.
+	int getListBoxHoveredItemIndex(int elementID, const Int2 &windowPoint, const Int2 &windowDims, double letterboxAspectRatio) const;
+
+	// Makes a layout's context (draw order 0) and everything in it. An element that can't be made is logged
+	// and skipped; -1 when the context itself can't be made.
+	int createContext(const UiContextDefinition &definition, InputListenerRegistry &inputRegistry, TextureManager &textureManager,
+		Renderer &renderer);
+
+	// Once per frame: the top-most screen's update function, redraws of changed text and list boxes,
+	// content sizes and the draw list in window pixels, back to front. A failed texture lock ends it
+	// after the redraws (logged, tried again next frame) and returns false; the draw list then keeps the
+	// last frame's entries whose textures are still named by elements.
+	bool update(double dt, Renderer &renderer, const TextureManager &textureManager, const Int2 &windowDims, double letterboxAspectRatio);
+
+	// The draw list of the last update, valid until the next one.
+	Span<const RenderElement2D> getRenderElements() const;
+
+	// A left or right press at a point of the 320x200 space: the first button of the top-most context
+	// under it that takes the mouse button, then the first list row under it (a first click on a row
+	// only highlights it when highlighting is on).
+	void handleMouseButtonPressed(MouseButtonType mouseButtonType, const Int2 &point);
 
 	// Live records per pool.
 	int getContextCount() const;

@@ -133,6 +133,12 @@ const LockDefinition &VoxelChunk::getLockDef(VoxelLockDefID id) const { return g
 const std::string &VoxelChunk::getBuildingName(VoxelBuildingNameID id) const { return getDef(this->buildingNames, id); }
 const VoxelDoorDefinition &VoxelChunk::getDoorDef(VoxelDoorDefID id) const { return getDef(this->doorDefs, id); }
 
+TransitionDefinition &VoxelChunk::getTransitionDef(VoxelTransitionDefID id)
+{
+	DebugAssertIndex(id, static_cast<int>(this->transitionDefs.size()));
+	return this->transitionDefs[id];
+}
+
 VoxelChunk::VoxelShapeDefID VoxelChunk::addShapeDef(VoxelShapeDefinition &&def) { return addDef(this->shapeDefs, std::move(def)); }
 VoxelChunk::VoxelTextureDefID VoxelChunk::addTextureDef(VoxelTextureDefinition &&def) { return addDef(this->textureDefs, std::move(def)); }
 VoxelChunk::VoxelShadingDefID VoxelChunk::addShadingDef(VoxelShadingDefinition &&def) { return addDef(this->shadingDefs, std::move(def)); }

@@ -118,6 +118,9 @@ public:
 	const std::string &getBuildingName(VoxelBuildingNameID id) const;
 	const VoxelDoorDefinition &getDoorDef(VoxelDoorDefID id) const;
 
+	// Population names wilderness entrances after the building they lead into.
+	TransitionDefinition &getTransitionDef(VoxelTransitionDefID id);
+
 	// Each returns the new definition's ID.
 	VoxelShapeDefID addShapeDef(VoxelShapeDefinition &&def);
 	VoxelTextureDefID addTextureDef(VoxelTextureDefinition &&def);

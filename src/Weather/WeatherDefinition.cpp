@@ -80,6 +80,11 @@ void WeatherDefinition::initFromClassic(DovraWeatherType dovraType, int currentD
 	}
 }
 
+void WeatherDefinition::initFromClassic(int dovraType, int currentDay, Random &random)
+{
+	this->initFromClassic(static_cast<DovraWeatherType>(dovraType), currentDay, random);
+}
+
 bool WeatherDefinition::operator==(const WeatherDefinition &other) const
 {
 	if (this->type != other.type)

@@ -40,6 +40,7 @@ struct WeatherDefinition
 	// From a classic code 0 to 7: fog comes from bit 3 of the day; only the rain codes draw (once, for the
 	// thunderstorm). Another code is fatal.
 	void initFromClassic(DovraWeatherType dovraType, int currentDay, Random &random);
+	void initFromClassic(int dovraType, int currentDay, Random &random);
 
 	// Equal types with equal flags of that type. A type outside the four is fatal.
 	bool operator==(const WeatherDefinition &other) const;

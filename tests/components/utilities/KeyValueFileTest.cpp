@@ -233,3 +233,19 @@ TEST_F(KeyValueFileDeathTest, IndexOutOfBounds)
 	EXPECT_EXIT(file.getSection(-1), testing::ExitedWithCode(1), "Error: Index '-1' out of bounds\\.");
 	EXPECT_EXIT(file.getSection(0).getPair(1), testing::ExitedWithCode(1), "Error: Index '1' out of bounds\\.");
 }
+
+TEST(KeyValueFile, PairsKnowTheirLines)
+{
+	// Comments, blank lines and CRLF endings count as lines; pairs added in code have line 0.
+	KeyValueFile file;
+	ASSERT_TRUE(file.initFromText(withCrlf("# head\n[A]\nx = 1\n\n  # note\ny = 2 # tail\n[B]\nz = 3\n"), "lines.txt"));
+	ASSERT_EQ(2, file.getSectionCount());
+	EXPECT_EQ(3, file.getSection(0).getPairLineNumber(0));
+	EXPECT_EQ(6, file.getSection(0).getPairLineNumber(1));
+	EXPECT_EQ(8, file.getSection(1).getPairLineNumber(0));
+
+	KeyValueFileSection section;
+	section.init("C");
+	section.addPair("k", "v");
+	EXPECT_EQ(0, section.getPairLineNumber(0));
+}

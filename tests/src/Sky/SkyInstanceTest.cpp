@@ -10,8 +10,11 @@
 #include "Math/Random.h"
 #include "Rendering/RenderCamera.h"
 #include "Sky/SkyDefinition.h"
+#include "Sky/SkyGeneration.h"
+#include "Sky/SkyGenerationExteriorInfo.h"
 #include "Sky/SkyInfoDefinition.h"
 #include "Sky/SkyInstance.h"
+#include "Sky/SkyUtils.h"
 #include "Sky/SkyVisibilityManager.h"
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
@@ -425,4 +428,58 @@ TEST(SkyInstanceDeathTest, BrokenDefinitionsAreFatal)
 		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
 	    },
 	    testing::ExitedWithCode(1), "Index '0' out of bounds\\.");
+}
+
+// A sweep over seeds, climates, days (negative too), times and latitudes: every placement and every turned
+// direction stays finite, and moon images stay within the phases.
+TEST(SkyInstance, GeneratedSkiesStayFiniteEverywhere)
+{
+	SkyFiles files;
+	const auto finite = [](const Double3 &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+	for (uint32_t seed = 0; seed < 12; seed++)
+	{
+		for (const int day : { -100, -33, -1, 0, 13, 31, 32, 1000 })
+		{
+			SkyGenerationExteriorInfo info;
+			info.init(seed % 3, WeatherType::Clear, false, day, 40, (seed * 37u) << 16 | (seed * 11u), seed * 2654435761u, true);
+			SkyDefinition skyDef;
+			SkyInfoDefinition skyInfoDef;
+			SkyTest::captureStderr(
+			    [&]() { SkyGeneration::generateExteriorSky(info, files.exeData, files.textureManager, &skyDef, &skyInfoDef); });
+			for (const auto &group : skyDef.getMoonPlacementDefs())
+			{
+				for (const auto &position : group.positions)
+				{
+					EXPECT_GE(position.imageIndex, 0);
+					EXPECT_LT(position.imageIndex, 32);
+					EXPECT_GE(position.orbitPercent, 0.0);
+					EXPECT_LT(position.orbitPercent, 1.0);
+				}
+			}
+
+			for (const auto &group : skyDef.getStarPlacementDefs())
+			{
+				for (const Double3 &direction : group.positions)
+				{
+					ASSERT_TRUE(finite(direction));
+				}
+			}
+
+			SkyInstance sky;
+			SkyTest::captureStderr([&]() { sky.init(skyDef, skyInfoDef, day, files.textureManager); });
+			WeatherInstance clear;
+			Random random(seed);
+			for (const double latitude : { -1.0, 0.0, 0.37, 1.0 })
+			{
+				sky.update(0.016, latitude, makeClock((seed * 5) % 24, (day & 0x3F) % 60, 0), clear, random);
+				for (int i = 0; i < sky.getObjectCount(); i++)
+				{
+					ASSERT_TRUE(finite(sky.getObject(i).transformedDirection)) << "object " << i;
+					double yaw = 0.0, pitch = 0.0;
+					SkyUtils::getSkyObjectAngles(sky.getObject(i).transformedDirection, &yaw, &pitch);
+					ASSERT_TRUE(std::isfinite(yaw) && std::isfinite(pitch)) << "object " << i;
+				}
+			}
+		}
+	}
 }

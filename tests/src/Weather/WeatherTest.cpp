@@ -99,7 +99,7 @@ TEST(WeatherDefinition, ClassicCodesAndTheirDraws)
 		{
 			Random random(seed), reference(seed);
 			WeatherDefinition def;
-			def.initFromClassic(static_cast<DovraWeatherType>(c.code), c.day, random);
+			def.initFromClassic(c.code, c.day, random);
 			ASSERT_EQ(def.type, c.type);
 
 			// Only rain draws, exactly once: the thunderstorm roll.
@@ -157,7 +157,7 @@ TEST(WeatherDefinitionDeathTest, UnknownCodesAndTypesAreFatal)
 	    {
 		    Random random(1);
 		    WeatherDefinition def;
-		    def.initFromClassic(static_cast<DovraWeatherType>(8), 0, random);
+		    def.initFromClassic(8, 0, random);
 	    },
 	    testing::ExitedWithCode(1), "Error: Not implemented: 8\n");
 	EXPECT_EXIT(

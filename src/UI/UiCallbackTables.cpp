@@ -1,0 +1,381 @@
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "UiCallbackTables.h"
+
+#include "debug/Debug.h"
+
+namespace
+{
+	void logUnbuiltCallback(const char *namespaceName, const char *functionName)
+	{
+		DebugLogWarningFormat("%s.%s isn't built yet; nothing happens.", namespaceName, functionName);
+	}
+
+	// The names a screen publishes, before the screen itself exists.
+	template<size_t ButtonCount, size_t InputActionCount>
+	struct ScreenCallbackNames
+	{
+		const char *namespaceName;
+		std::array<const char*, ButtonCount> buttonNames;
+		std::array<const char*, InputActionCount> inputActionNames;
+	};
+
+	// One stand-in function per name, so that a plain function pointer still knows what it stands for.
+	template<const auto &Screen, size_t Index>
+	void unbuiltButtonCallback(MouseButtonType)
+	{
+		logUnbuiltCallback(Screen.namespaceName, Screen.buttonNames[Index]);
+	}
+
+	template<const auto &Screen, size_t Index>
+	void unbuiltInputActionCallback(const InputActionCallbackValues&)
+	{
+		logUnbuiltCallback(Screen.namespaceName, Screen.inputActionNames[Index]);
+	}
+
+	template<const auto &Screen, size_t... Indices>
+	constexpr std::array<UiButtonCallbackEntry, sizeof...(Indices)> makeUnbuiltButtonEntries(std::index_sequence<Indices...>)
+	{
+		return { { UiButtonCallbackEntry { Screen.buttonNames[Indices], &unbuiltButtonCallback<Screen, Indices> }... } };
+	}
+
+	template<const auto &Screen, size_t... Indices>
+	constexpr std::array<UiInputActionCallbackEntry, sizeof...(Indices)> makeUnbuiltInputActionEntries(std::index_sequence<Indices...>)
+	{
+		return { { UiInputActionCallbackEntry { Screen.inputActionNames[Indices], &unbuiltInputActionCallback<Screen, Indices> }... } };
+	}
+
+	template<const auto &Screen>
+	struct UnbuiltScreenTables
+	{
+		static constexpr auto buttons = makeUnbuiltButtonEntries<Screen>(std::make_index_sequence<Screen.buttonNames.size()>());
+		static constexpr auto inputActions = makeUnbuiltInputActionEntries<Screen>(std::make_index_sequence<Screen.inputActionNames.size()>());
+	};
+
+	template<const auto &Screen>
+	constexpr ContextNamespaceCallbackEntry makeUnbuiltEntry()
+	{
+		using Tables = UnbuiltScreenTables<Screen>;
+		return ContextNamespaceCallbackEntry { Screen.namespaceName, Tables::buttons.data(), static_cast<int>(Tables::buttons.size()),
+			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
+	}
+
+	// A built screen's row is { NamespaceString, ButtonCallbacks, count, InputActionCallbacks, count }
+	// from the screen's own tables, in place of its stand-ins below.
+	constexpr ScreenCallbackNames<1, 1> AutomapNames
+	{
+		"AutomapUI",
+		{ "onExitButtonSelected" },
+		{ "onExitInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<2, 1> CharacterNames
+	{
+		"CharacterUI",
+		{ "onDoneButtonSelected", "onNextPageButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<5, 1> CharacterEquipmentNames
+	{
+		"CharacterEquipmentUI",
+		{
+			"onInventoryListBoxUpButtonSelected", "onInventoryListBoxDownButtonSelected", "onExitButtonSelected",
+			"onSpellbookButtonSelected", "onDropButtonSelected"
+		},
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<26, 1> ChooseAttributesNames
+	{
+		"ChooseAttributesUI",
+		{
+			"onStrengthButtonSelected", "onIntelligenceButtonSelected", "onWillpowerButtonSelected",
+			"onAgilityButtonSelected", "onSpeedButtonSelected", "onEnduranceButtonSelected",
+			"onPersonalityButtonSelected", "onLuckButtonSelected", "onStrengthUpButtonSelected",
+			"onStrengthDownButtonSelected", "onIntelligenceUpButtonSelected", "onIntelligenceDownButtonSelected",
+			"onWillpowerUpButtonSelected", "onWillpowerDownButtonSelected", "onAgilityUpButtonSelected",
+			"onAgilityDownButtonSelected", "onSpeedUpButtonSelected", "onSpeedDownButtonSelected",
+			"onEnduranceUpButtonSelected", "onEnduranceDownButtonSelected", "onPersonalityUpButtonSelected",
+			"onPersonalityDownButtonSelected", "onLuckUpButtonSelected", "onLuckDownButtonSelected",
+			"onPortraitButtonSelected", "onDoneButtonSelected"
+		},
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<2, 1> ChooseClassNames
+	{
+		"ChooseClassUI",
+		{ "onScrollUpButtonSelected", "onScrollDownButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<2, 1> ChooseClassCreationNames
+	{
+		"ChooseClassCreationUI",
+		{ "onGenerateButtonSelected", "onSelectButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<2, 1> ChooseGenderNames
+	{
+		"ChooseGenderUI",
+		{ "onMaleButtonSelected", "onFemaleButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<0, 3> ChooseNameNames
+	{
+		"ChooseNameUI",
+		{ },
+		{ "onAcceptInputAction", "onBackspaceInputAction", "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<0, 1> ChooseRaceNames
+	{
+		"ChooseRaceUI",
+		{ },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<1, 1> CinematicNames
+	{
+		"CinematicUI",
+		{ "onSkipButtonSelected" },
+		{ "onSkipInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<41, 49> GameWorldNames
+	{
+		"GameWorldUI",
+		{
+			"onCharacterSheetButtonSelected", "onWeaponToggleButtonSelected", "onMapButtonSelected",
+			"onStealButtonSelected", "onStatusButtonSelected", "onMagicButtonSelected", "onLogbookButtonSelected",
+			"onUseItemButtonSelected", "onCampButtonSelected", "onScrollUpButtonSelected", "onScrollDownButtonSelected",
+			"onCloseConversationButtonSelected", "onNpcWhoAreYouButtonSelected", "onNpcWhereIsButtonSelected",
+			"onNpcRumorsButtonSelected", "onNpcRumorsGeneralButtonSelected", "onNpcRumorsWorkButtonSelected",
+			"onNpcEquipmentBuyButtonSelected", "onNpcEquipmentSellButtonSelected", "onNpcEquipmentRepairButtonSelected",
+			"onNpcEquipmentStealButtonSelected", "onNpcEquipmentBuyWeaponsButtonSelected",
+			"onNpcEquipmentBuyArmorButtonSelected", "onNpcMagesGuildBuyButtonSelected",
+			"onNpcMagesGuildDetectMagicButtonSelected", "onNpcMagesGuildSpellmakerButtonSelected",
+			"onNpcMagesGuildStealButtonSelected", "onNpcMagesGuildBuyPotionsButtonSelected",
+			"onNpcMagesGuildBuyMagicItemsButtonSelected", "onNpcMagesGuildBuySpellsButtonSelected",
+			"onNpcMagesGuildStealPotionsButtonSelected", "onNpcMagesGuildStealMagicItemsButtonSelected",
+			"onNpcTavernBuyDrinksButtonSelected", "onNpcTavernGetARoomButtonSelected",
+			"onNpcTavernSneakIntoARoomButtonSelected", "onNpcTavernRumorsButtonSelected",
+			"onNpcTavernRumorsGeneralButtonSelected", "onNpcTavernRumorsWorkButtonSelected",
+			"onNpcTempleBlessButtonSelected", "onNpcTempleCureButtonSelected", "onNpcTempleHealButtonSelected"
+		},
+		{
+			"onActivateInputAction", "onInspectInputAction", "onCharacterSheetInputAction", "onToggleWeaponInputAction",
+			"onAutomapInputAction", "onWorldMapInputAction", "onStealInputAction", "onStatusInputAction",
+			"onCastMagicInputAction", "onLogbookInputAction", "onUseItemInputAction", "onCampInputAction",
+			"onToggleCompassInputAction", "onPlayerPositionInputAction", "onPauseMenuInputAction",
+			"onNpcWhoAreYouInputAction", "onNpcWhereIsInputAction", "onNpcRumorsInputAction", "onNpcExitInputAction",
+			"onNpcRumorsGeneralInputAction", "onNpcRumorsWorkInputAction", "onEquipmentStoreBuyInputAction",
+			"onEquipmentStoreSellInputAction", "onEquipmentStoreRepairInputAction", "onEquipmentStoreStealInputAction",
+			"onEquipmentStoreExitInputAction", "onEquipmentStoreBuyWeaponInputAction",
+			"onEquipmentStoreBuyArmorInputAction", "onMagesGuildBuyInputAction", "onMagesGuildDetectMagicInputAction",
+			"onMagesGuildSpellmakerInputAction", "onMagesGuildStealInputAction", "onMagesGuildExitInputAction",
+			"onMagesGuildBuyPotionsInputAction", "onMagesGuildBuyMagicItemsInputAction",
+			"onMagesGuildBuySpellsInputAction", "onMagesGuildStealPotionsInputAction",
+			"onMagesGuildStealMagicItemsInputAction", "onTavernBuyDrinksInputAction", "onTavernGetRoomInputAction",
+			"onTavernSneakIntoRoomInputAction", "onTavernRumorsInputAction", "onTavernExitInputAction",
+			"onTavernRumorsGeneralInputAction", "onTavernRumorsWorkInputAction", "onTempleBlessInputAction",
+			"onTempleCureInputAction", "onTempleHealInputAction", "onTempleExitInputAction"
+		}
+	};
+
+	constexpr ScreenCallbackNames<1, 1> ImageNames
+	{
+		"ImageUI",
+		{ "onSkipButtonSelected" },
+		{ "onSkipInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<1, 1> ImageSequenceNames
+	{
+		"ImageSequenceUI",
+		{ "onSkipButtonSelected" },
+		{ "onSkipInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<25, 2> LevelUpNames
+	{
+		"LevelUpUI",
+		{
+			"onStrengthButtonSelected", "onIntelligenceButtonSelected", "onWillpowerButtonSelected",
+			"onAgilityButtonSelected", "onSpeedButtonSelected", "onEnduranceButtonSelected",
+			"onPersonalityButtonSelected", "onLuckButtonSelected", "onStrengthUpButtonSelected",
+			"onStrengthDownButtonSelected", "onIntelligenceUpButtonSelected", "onIntelligenceDownButtonSelected",
+			"onWillpowerUpButtonSelected", "onWillpowerDownButtonSelected", "onAgilityUpButtonSelected",
+			"onAgilityDownButtonSelected", "onSpeedUpButtonSelected", "onSpeedDownButtonSelected",
+			"onEnduranceUpButtonSelected", "onEnduranceDownButtonSelected", "onPersonalityUpButtonSelected",
+			"onPersonalityDownButtonSelected", "onLuckUpButtonSelected", "onLuckDownButtonSelected",
+			"onDoneButtonSelected"
+		},
+		{ "onBackInputAction", "onCharacterSheetInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<0, 1> LoadSaveNames
+	{
+		"LoadSaveUI",
+		{ },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<1, 1> LogbookNames
+	{
+		"LogbookUI",
+		{ "onBackButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<12, 4> MainMenuNames
+	{
+		"MainMenuUI",
+		{
+			"onLoadGameButtonSelected", "onNewGameButtonSelected", "onExitGameButtonSelected",
+			"onTestGameButtonSelected", "onTestTypeUpButtonSelected", "onTestTypeDownButtonSelected",
+			"onTestIndexUpButtonSelected", "onTestIndexDownButtonSelected", "onTestIndex2UpButtonSelected",
+			"onTestIndex2DownButtonSelected", "onTestWeatherUpButtonSelected", "onTestWeatherDownButtonSelected"
+		},
+		{ "onLoadGameInputAction", "onNewGameInputAction", "onExitGameInputAction", "onTestGameInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
+	{
+		"MainQuestSplashUI",
+		{ "onExitButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<8, 1> OptionsNames
+	{
+		"OptionsUI",
+		{
+			"onGraphicsButtonSelected", "onAudioButtonSelected", "onInputButtonSelected", "onMiscButtonSelected",
+			"onDevButtonSelected", "onBackButtonSelected", "onListBoxScrollUpButtonSelected",
+			"onListBoxScrollDownButtonSelected"
+		},
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<10, 1> PauseMenuNames
+	{
+		"PauseMenuUI",
+		{
+			"onNewGameButtonSelected", "onLoadGameButtonSelected", "onSaveGameButtonSelected",
+			"onExitGameButtonSelected", "onResumeGameButtonSelected", "onOptionsButtonSelected",
+			"onSoundUpButtonSelected", "onSoundDownButtonSelected", "onMusicUpButtonSelected",
+			"onMusicDownButtonSelected"
+		},
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<1, 1> ProvinceMapNames
+	{
+		"ProvinceMapUI",
+		{ "onFullscreenButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<1, 1> TextCinematicNames
+	{
+		"TextCinematicUI",
+		{ "onSkipButtonSelected" },
+		{ "onSkipInputAction" }
+	};
+
+	constexpr ScreenCallbackNames<1, 1> WorldMapNames
+	{
+		"WorldMapUI",
+		{ "onBackButtonSelected" },
+		{ "onBackInputAction" }
+	};
+
+	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] =
+	{
+		makeUnbuiltEntry<AutomapNames>(),
+		makeUnbuiltEntry<CharacterNames>(),
+		makeUnbuiltEntry<CharacterEquipmentNames>(),
+		makeUnbuiltEntry<ChooseAttributesNames>(),
+		makeUnbuiltEntry<ChooseClassNames>(),
+		makeUnbuiltEntry<ChooseClassCreationNames>(),
+		makeUnbuiltEntry<ChooseGenderNames>(),
+		makeUnbuiltEntry<ChooseNameNames>(),
+		makeUnbuiltEntry<ChooseRaceNames>(),
+		makeUnbuiltEntry<CinematicNames>(),
+		makeUnbuiltEntry<GameWorldNames>(),
+		makeUnbuiltEntry<ImageNames>(),
+		makeUnbuiltEntry<ImageSequenceNames>(),
+		makeUnbuiltEntry<LevelUpNames>(),
+		makeUnbuiltEntry<LoadSaveNames>(),
+		makeUnbuiltEntry<LogbookNames>(),
+		makeUnbuiltEntry<MainMenuNames>(),
+		makeUnbuiltEntry<MainQuestSplashNames>(),
+		makeUnbuiltEntry<OptionsNames>(),
+		makeUnbuiltEntry<PauseMenuNames>(),
+		makeUnbuiltEntry<ProvinceMapNames>(),
+		makeUnbuiltEntry<TextCinematicNames>(),
+		makeUnbuiltEntry<WorldMapNames>()
+	};
+
+	const ContextNamespaceCallbackEntry *findScreen(std::string_view namespaceName)
+	{
+		for (const ContextNamespaceCallbackEntry &entry : ContextNamespaceCallbacks)
+		{
+			if (namespaceName == entry.namespaceName)
+			{
+				return &entry;
+			}
+		}
+
+		return nullptr;
+	}
+}
+
+Span<const ContextNamespaceCallbackEntry> UiCallbackTables::getContextNamespaceCallbacks()
+{
+	return Span<const ContextNamespaceCallbackEntry>(ContextNamespaceCallbacks, static_cast<int>(std::size(ContextNamespaceCallbacks)));
+}
+
+UiButtonCallback UiCallbackTables::findButtonCallback(std::string_view namespaceName, std::string_view functionName)
+{
+	const ContextNamespaceCallbackEntry *screen = findScreen(namespaceName);
+	if (screen == nullptr)
+	{
+		return nullptr;
+	}
+
+	for (int i = 0; i < screen->buttonCallbackCount; i++)
+	{
+		if (functionName == screen->buttonCallbacks[i].name)
+		{
+			return screen->buttonCallbacks[i].callback;
+		}
+	}
+
+	return nullptr;
+}
+
+UiInputActionCallback UiCallbackTables::findInputActionCallback(std::string_view namespaceName, std::string_view functionName)
+{
+	const ContextNamespaceCallbackEntry *screen = findScreen(namespaceName);
+	if (screen == nullptr)
+	{
+		return nullptr;
+	}
+
+	for (int i = 0; i < screen->inputActionCallbackCount; i++)
+	{
+		if (functionName == screen->inputActionCallbacks[i].name)
+		{
+			return screen->inputActionCallbacks[i].callback;
+		}
+	}
+
+	return nullptr;
+}

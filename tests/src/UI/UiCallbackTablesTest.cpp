@@ -1,0 +1,107 @@
+#include <functional>
+#include <set>
+#include <string>
+
+#include "gtest/gtest.h"
+
+#include "UI/UiCallbackTables.h"
+
+namespace
+{
+	std::string captureStderr(const std::function<void()> &function)
+	{
+		testing::internal::CaptureStderr();
+		function();
+		return testing::internal::GetCapturedStderr();
+	}
+}
+
+TEST(UiCallbackTablesTest, EveryScreenListsItsCallbacks)
+{
+	const Span<const ContextNamespaceCallbackEntry> screens = UiCallbackTables::getContextNamespaceCallbacks();
+	ASSERT_EQ(23, screens.getCount());
+	EXPECT_STREQ("AutomapUI", screens[0].namespaceName);
+	EXPECT_STREQ("GameWorldUI", screens[10].namespaceName);
+	EXPECT_STREQ("WorldMapUI", screens[22].namespaceName);
+	EXPECT_EQ(41, screens[10].buttonCallbackCount);
+	EXPECT_EQ(49, screens[10].inputActionCallbackCount);
+
+	// Every name has its own function, so a stand-in can say which name it stands for.
+	int buttonCount = 0;
+	int inputActionCount = 0;
+	std::set<const void*> functions;
+	for (const ContextNamespaceCallbackEntry &screen : screens)
+	{
+		std::set<std::string> names;
+		for (int i = 0; i < screen.buttonCallbackCount; i++)
+		{
+			EXPECT_TRUE(names.insert(screen.buttonCallbacks[i].name).second) << screen.namespaceName << "." << screen.buttonCallbacks[i].name;
+			ASSERT_NE(nullptr, screen.buttonCallbacks[i].callback);
+			functions.insert(reinterpret_cast<const void*>(screen.buttonCallbacks[i].callback));
+		}
+
+		for (int i = 0; i < screen.inputActionCallbackCount; i++)
+		{
+			ASSERT_NE(nullptr, screen.inputActionCallbacks[i].callback);
+			functions.insert(reinterpret_cast<const void*>(screen.inputActionCallbacks[i].callback));
+		}
+
+		buttonCount += screen.buttonCallbackCount;
+		inputActionCount += screen.inputActionCallbackCount;
+	}
+
+	EXPECT_EQ(144, buttonCount);
+	EXPECT_EQ(77, inputActionCount);
+	EXPECT_EQ(static_cast<size_t>(144 + 77), functions.size());
+}
+
+TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)
+{
+	struct ResolveCase
+	{
+		const char *namespaceName;
+		const char *functionName;
+		bool isButton;
+		bool resolves;
+	};
+
+	const ResolveCase cases[] =
+	{
+		{ "AutomapUI", "onExitButtonSelected", true, true },
+		{ "AutomapUI", "onExitInputAction", false, true },
+		{ "LevelUpUI", "onCharacterSheetInputAction", true, false }, // An input action isn't a button.
+		{ "LevelUpUI", "onCharacterSheetInputAction", false, true },
+		{ "ChooseNameUI", "onAcceptInputAction", true, false }, // No buttons at all.
+		{ "ChooseRaceUI", "onBackButtonSelected", true, false },
+		{ "LoadSaveUI", "onBackInputAction", false, true },
+		{ "automapUI", "onExitButtonSelected", true, false }, // Case matters.
+		{ "AutomapUI", "onexitbuttonselected", true, false },
+		{ "AutomapUI", "", true, false },
+		{ "", "onExitButtonSelected", true, false },
+		{ "Automap", "onExitButtonSelected", true, false } // The context name is not the namespace.
+	};
+
+	for (const ResolveCase &resolveCase : cases)
+	{
+		SCOPED_TRACE(std::string(resolveCase.namespaceName) + "." + resolveCase.functionName);
+		const bool resolved = resolveCase.isButton ?
+			(UiCallbackTables::findButtonCallback(resolveCase.namespaceName, resolveCase.functionName) != nullptr) :
+			(UiCallbackTables::findInputActionCallback(resolveCase.namespaceName, resolveCase.functionName) != nullptr);
+		EXPECT_EQ(resolveCase.resolves, resolved);
+	}
+
+	// The namespace picks the table.
+	const UiButtonCallback gameWorldScrollUp = UiCallbackTables::findButtonCallback("GameWorldUI", "onScrollUpButtonSelected");
+	const UiButtonCallback chooseClassScrollUp = UiCallbackTables::findButtonCallback("ChooseClassUI", "onScrollUpButtonSelected");
+	ASSERT_NE(nullptr, gameWorldScrollUp);
+	ASSERT_NE(nullptr, chooseClassScrollUp);
+	EXPECT_NE(gameWorldScrollUp, chooseClassScrollUp);
+
+	// Until its screen provides it, a callback says what it stands for and does nothing else.
+	const std::string buttonLog = captureStderr([&]() { gameWorldScrollUp(MouseButtonType::Left); });
+	EXPECT_NE(std::string::npos, buttonLog.find("Warning: GameWorldUI.onScrollUpButtonSelected isn't built yet")) << buttonLog;
+	const UiInputActionCallback tavernExit = UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernExitInputAction");
+	ASSERT_NE(nullptr, tavernExit);
+	const std::string actionLog = captureStderr([&]() { tavernExit(InputActionCallbackValues(nullptr, true, false, false)); });
+	EXPECT_NE(std::string::npos, actionLog.find("Warning: GameWorldUI.onTavernExitInputAction isn't built yet")) << actionLog;
+}
