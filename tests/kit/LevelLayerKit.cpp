@@ -1,14 +1,14 @@
 #include <cstddef>
 #include <string>
 
-#include "gtest/gtest.h"
-
 #include "InfWriter.h"
 #include "LevelLayerKit.h"
 #include "MifWriter.h"
 
 #include "Entities/EntityAnimationDefinition.h"
+#include "Stats/CharacterClassLibrary.h"
 #include "World/MeshLibrary.h"
+#include "debug/Debug.h"
 #include "utilities/Singleton.h"
 
 namespace TestKit
@@ -18,7 +18,11 @@ namespace TestKit
 		const std::string text = InfWriter::writePlain(lines);
 		const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(text.data()), static_cast<int>(text.size()));
 		INFFile inf;
-		EXPECT_TRUE(inf.initFromBytes(name, bytes));
+		if (!inf.initFromBytes(name, bytes))
+		{
+			DebugCrash("The kit's .INF lines don't parse.");
+		}
+
 		return inf;
 	}
 
@@ -44,8 +48,10 @@ namespace TestKit
 
 		const std::vector<uint8_t> bytes = MifWriter(static_cast<uint16_t>(width), static_cast<uint16_t>(depth)).addLevel(level).build();
 		const Span<const std::byte> span(reinterpret_cast<const std::byte*>(bytes.data()), static_cast<int>(bytes.size()));
-		EXPECT_TRUE(this->mif.initFromBytes("TEST.MIF", span));
-		EXPECT_EQ(1, this->mif.getLevelCount());
+		if (!this->mif.initFromBytes("TEST.MIF", span) || (this->mif.getLevelCount() != 1))
+		{
+			DebugCrash("The kit's .MIF layers don't read back.");
+		}
 	}
 
 	const MIFLevel &MifLayers::getLevel() const
@@ -60,7 +66,10 @@ namespace TestKit
 		{
 			const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/data/meshes/";
 			loaded = Singleton<MeshLibrary>::getInstance().init(path.c_str());
-			EXPECT_TRUE(loaded);
+			if (!loaded)
+			{
+				DebugCrash("The shipped meshes don't load.");
+			}
 		}
 	}
 
@@ -110,7 +119,6 @@ namespace TestKit
 
 	const CharacterClassLibrary &getCharacterClassLibraryStandIn()
 	{
-		alignas(std::max_align_t) static const unsigned char storage[64] = {};
-		return *reinterpret_cast<const CharacterClassLibrary*>(storage);
+		return CharacterClassLibrary::getInstance();
 	}
 }

@@ -13,11 +13,11 @@ class CharacterClassLibrary;
 
 namespace TestKit
 {
-	// A .INF file written by the INF writer from its lines and read back; a parse failure fails the test.
+	// A .INF file written by the INF writer from its lines and read back; lines that don't parse are fatal.
 	INFFile makeInf(const std::vector<std::string> &lines, const char *name = "TEST.INF");
 
 	// A one-level .MIF whose layers (width x depth values, row-major; empty: no such layer) are written by
-	// the MIF writer and read back.
+	// the MIF writer and read back (fatal when they don't).
 	class MifLayers
 	{
 	private:
@@ -49,8 +49,7 @@ namespace TestKit
 		ScopedDynamicAnimBuilders &operator=(const ScopedDynamicAnimBuilders&) = delete;
 	};
 
-	// The stand-in builders never look into the class library, and none exists yet; this names one for the
-	// readers' parameter without creating it.
+	// The class library the readers hand to the stand-in builders, which never look into it.
 	const CharacterClassLibrary &getCharacterClassLibraryStandIn();
 }
 
