@@ -81,6 +81,11 @@ public:
 	bool initWild(const MapGenerationWildInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager,
 		const MapGenerationLibraries &libraries);
 
+	// The same with the process-wide libraries.
+	bool initInterior(const MapGenerationInteriorInfo &info, TextureManager &textureManager);
+	bool initCity(const MapGenerationCityInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager);
+	bool initWild(const MapGenerationWildInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager);
+
 	MapType getMapType() const;
 	int getLevelCount() const;
 	int getLevelInfoCount() const;

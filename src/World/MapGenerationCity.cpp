@@ -185,3 +185,8 @@ bool MapDefinition::initCity(const MapGenerationCityInfo &info, const SkyGenerat
 
 	return true;
 }
+
+bool MapDefinition::initCity(const MapGenerationCityInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager)
+{
+	return this->initCity(info, skyInfo, textureManager, MapGenerationLibraries::makeProcessWide());
+}

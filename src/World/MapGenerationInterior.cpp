@@ -277,3 +277,8 @@ bool MapDefinition::initInterior(const MapGenerationInteriorInfo &info, TextureM
 
 	return success;
 }
+
+bool MapDefinition::initInterior(const MapGenerationInteriorInfo &info, TextureManager &textureManager)
+{
+	return this->initInterior(info, textureManager, MapGenerationLibraries::makeProcessWide());
+}

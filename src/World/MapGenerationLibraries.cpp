@@ -4,17 +4,18 @@
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/TextAssetLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
+#include "Stats/CharacterClassLibrary.h"
 
 #include "utilities/Singleton.h"
 
-MapGenerationLibraries MapGenerationLibraries::makeProcessWide(const CharacterClassLibrary &charClassLibrary)
+MapGenerationLibraries MapGenerationLibraries::makeProcessWide()
 {
 	const BinaryAssetLibrary &binaryAssetLibrary = BinaryAssetLibrary::getInstance();
 	const DovraLevelLibrary &levelLibrary = Singleton<DovraLevelLibrary>::getInstance();
 	const TextAssetLibrary &textAssetLibrary = TextAssetLibrary::getInstance();
 
 	MapGenerationLibraries libraries;
-	libraries.charClassLibrary = &charClassLibrary;
+	libraries.charClassLibrary = &CharacterClassLibrary::getInstance();
 	libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
 	libraries.binaryAssetLibrary = &binaryAssetLibrary;
 	libraries.exeData = &binaryAssetLibrary.getExeData();

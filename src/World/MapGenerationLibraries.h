@@ -25,8 +25,8 @@ struct MapGenerationLibraries
 	Span<const MIFFile> cityBlockMifs; // The level library's preloaded city blocks.
 	Span<const RMDFile> wildBlocks; // The level library's wilderness blocks; block number n at n - 1.
 
-	// The process-wide libraries (which must outlive the result) with the given character-class library.
-	static MapGenerationLibraries makeProcessWide(const CharacterClassLibrary &charClassLibrary);
+	// The process-wide libraries; they outlive the result.
+	static MapGenerationLibraries makeProcessWide();
 };
 
 #endif

@@ -191,3 +191,8 @@ bool MapDefinition::initWild(const MapGenerationWildInfo &info, const SkyGenerat
 
 	return true;
 }
+
+bool MapDefinition::initWild(const MapGenerationWildInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager)
+{
+	return this->initWild(info, skyInfo, textureManager, MapGenerationLibraries::makeProcessWide());
+}
