@@ -44,9 +44,10 @@ namespace
 	// water 10, then plain walls up to the city walls' textures.
 	std::vector<std::string> makeInfLines()
 	{
-		std::vector<std::string> lines = { "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG",
-			"*MENU 0", "M0.IMG", "*MENU 1", "M1.IMG", "*MENU 2", "M2.IMG", "*MENU 3", "M3.IMG", "*MENU 4", "M4.IMG", "*MENU 8", "M8.IMG",
-			"*WETCHASM", "WATER.IMG" };
+		std::vector<std::string> lines = { "*CEILING", "CEIL.IMG", "@WALLS",    "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0",
+			                               "SIDE.IMG", "WALL.IMG", "*MENU 0",   "M0.IMG",    "*MENU 1", "M1.IMG",
+			                               "*MENU 2",  "M2.IMG",   "*MENU 3",   "M3.IMG",    "*MENU 4", "M4.IMG",
+			                               "*MENU 8",  "M8.IMG",   "*WETCHASM", "WATER.IMG" };
 		for (int i = 11; i < 64; i++)
 		{
 			lines.push_back("W" + std::to_string(i) + ".IMG");
@@ -76,7 +77,7 @@ namespace
 	}
 
 	std::vector<uint8_t> writeOneLevelMif(int width, int depth, const std::vector<uint16_t> &flor, const std::vector<uint16_t> &map1,
-		const std::vector<uint16_t> &map2)
+	                                      const std::vector<uint16_t> &map2)
 	{
 		TestKit::MifWriter::Level level;
 		level.addText("INFO", "TCN.INF");
@@ -125,8 +126,10 @@ namespace
 
 			const auto ground = [](int, int, int) -> uint16_t { return 0x0100; };
 			const auto nothing = [](int, int, int) -> uint16_t { return 0; };
-			this->folder.writeFile("CITY.MIF", writeOneLevelMif(TEMPLATE_SIZE, TEMPLATE_SIZE, makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, ground, 0),
-				makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, templateMap1, 0), makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, nothing, 0)));
+			this->folder.writeFile("CITY.MIF",
+			                       writeOneLevelMif(TEMPLATE_SIZE, TEMPLATE_SIZE, makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, ground, 0),
+			                                        makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, templateMap1, 0),
+			                                        makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, nothing, 0)));
 
 			// Each block: a house of walls with an upper storey and its entrance (the kind's *MENU) on one side.
 			const std::vector<std::string> names = DovraLevelLibrary::makeCityBlockMifNames();
@@ -152,8 +155,8 @@ namespace
 					return ring ? WALL : 0;
 				};
 
-				const std::vector<uint8_t> bytes = writeOneLevelMif(20, 20, makeLayer(20, 20, ground, 0), makeLayer(20, 20, blockMap1, 4 + menu),
-					makeLayer(20, 20, blockMap2, 0));
+				const std::vector<uint8_t> bytes = writeOneLevelMif(
+				    20, 20, makeLayer(20, 20, ground, 0), makeLayer(20, 20, blockMap1, 4 + menu), makeLayer(20, 20, blockMap2, 0));
 				this->cityBlockMifs[i].initFromBytes(names[i].c_str(), TestKit::asByteSpan(bytes));
 			}
 
@@ -229,7 +232,8 @@ namespace
 			std::vector<uint8_t> normal, village, dungeon, tavern, temple;
 			for (int n = 5; n <= 70; n++)
 			{
-				((n % 7) == 0 ? tavern : ((n % 11) == 0 ? dungeon : ((n % 13) == 0 ? temple : ((n < 50) ? normal : village)))).push_back(static_cast<uint8_t>(n));
+				((n % 7) == 0 ? tavern : ((n % 11) == 0 ? dungeon : ((n % 13) == 0 ? temple : ((n < 50) ? normal : village))))
+				    .push_back(static_cast<uint8_t>(n));
 			}
 
 			const auto toBuffer = [](const std::vector<uint8_t> &bytes)
@@ -253,7 +257,7 @@ namespace
 			libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
 			libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
 			libraries.exeData = &this->exeData;
-			libraries.npcNameGenerator = [](int, bool, DovraRandom&) { return std::string("Name"); };
+			libraries.npcNameGenerator = [](int, bool, DovraRandom &) { return std::string("Name"); };
 			libraries.cityBlockMifs = Span<const MIFFile>(this->cityBlockMifs.data(), static_cast<int>(this->cityBlockMifs.size()));
 			libraries.wildBlocks = Span<const RMDFile>(this->wildBlocks.data(), static_cast<int>(this->wildBlocks.size()));
 			return libraries;
@@ -266,7 +270,7 @@ namespace
 			return skyInfo;
 		}
 	};
-}
+} // namespace
 
 // initCity from the template file to the named, sky-covered level (synchronous at a scene change).
 static void BM_InitCity(benchmark::State &state)

@@ -18,7 +18,7 @@
 namespace
 {
 	constexpr int CITY_BLOCKS_PER_SIDE = 8; // A city-state, the largest grid.
-	constexpr int CITY_SIZE = 192; // Voxels per side of a city-state template.
+	constexpr int CITY_SIZE = 192;          // Voxels per side of a city-state template.
 	const Int2 CITY_BLOCK_ORIGIN(16, 16);
 
 	// Every city block as a 20 x 20 one-level file, decoded in memory as the level library keeps them.
@@ -65,7 +65,7 @@ namespace
 		lists.templeBlocks = { 36, 37, 38 };
 		return lists;
 	}
-}
+} // namespace
 
 static void BM_DungeonPlan(benchmark::State &state)
 {
@@ -85,8 +85,8 @@ static void BM_CityPlan(benchmark::State &state)
 	for (auto _ : state)
 	{
 		DovraRandom random(seed++);
-		std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(CITY_BLOCKS_PER_SIDE,
-			Span<const uint8_t>(reserved.data(), static_cast<int>(reserved.size())), random);
+		std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(
+		    CITY_BLOCKS_PER_SIDE, Span<const uint8_t>(reserved.data(), static_cast<int>(reserved.size())), random);
 		benchmark::DoNotOptimize(plan);
 	}
 }
@@ -102,9 +102,9 @@ static void BM_CityBlocks(benchmark::State &state)
 	for (auto _ : state)
 	{
 		DovraRandom random(seed++);
-		const bool success = DovraCityUtils::generateCity(CITY_BLOCKS_PER_SIDE,
-			Span<const uint8_t>(reserved.data(), static_cast<int>(reserved.size())), CITY_BLOCK_ORIGIN, random,
-			Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())), flor, map1, map2);
+		const bool success = DovraCityUtils::generateCity(
+		    CITY_BLOCKS_PER_SIDE, Span<const uint8_t>(reserved.data(), static_cast<int>(reserved.size())), CITY_BLOCK_ORIGIN, random,
+		    Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())), flor, map1, map2);
 		benchmark::DoNotOptimize(success);
 		map1.set(CITY_SIZE / 2, 0, 0x9000); // The template's palace entrance, outside the block grid.
 		DovraCityUtils::revisePalaceGraphics(map1);

@@ -100,15 +100,14 @@ namespace
 		}
 
 		const bool isArtifactDungeon = args.size() == 4;
-		const std::optional<DovraDungeonPlan> plan = DovraInteriorUtils::makeDungeonPlan(*seed,
-			static_cast<int>(*widthBlocks), static_cast<int>(*heightBlocks), isArtifactDungeon);
+		const std::optional<DovraDungeonPlan> plan =
+		    DovraInteriorUtils::makeDungeonPlan(*seed, static_cast<int>(*widthBlocks), static_cast<int>(*heightBlocks), isArtifactDungeon);
 		if (!plan.has_value())
 		{
 			return 1;
 		}
 
-		std::printf("dungeon seed %u, %lld x %lld blocks%s\n", *seed, *widthBlocks, *heightBlocks,
-			isArtifactDungeon ? ", artifact" : "");
+		std::printf("dungeon seed %u, %lld x %lld blocks%s\n", *seed, *widthBlocks, *heightBlocks, isArtifactDungeon ? ", artifact" : "");
 		std::printf("%s", DovraInteriorUtils::makeDungeonPlanText(*plan).c_str());
 		return 0;
 	}
@@ -123,8 +122,8 @@ namespace
 
 		const std::optional<uint32_t> seed = parseSeed(args[0]);
 		const std::optional<long long> blocksPerSide = parseNumber(args[1], 1, 16);
-		const std::optional<std::vector<uint8_t>> reservedBlocks = (args.size() == 3) ?
-			parseByteList(args[2]) : std::optional<std::vector<uint8_t>>(std::vector<uint8_t>());
+		const std::optional<std::vector<uint8_t>> reservedBlocks =
+		    (args.size() == 3) ? parseByteList(args[2]) : std::optional<std::vector<uint8_t>>(std::vector<uint8_t>());
 		if (!seed.has_value() || !blocksPerSide.has_value() || !reservedBlocks.has_value())
 		{
 			std::fprintf(stderr, "Expected a seed, 1 to 16 blocks per side and a reserved cell list.\n");
@@ -132,8 +131,9 @@ namespace
 		}
 
 		DovraRandom random(*seed);
-		const std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(static_cast<int>(*blocksPerSide),
-			Span<const uint8_t>(reservedBlocks->data(), static_cast<int>(reservedBlocks->size())), random);
+		const std::optional<DovraCityBlockPlan> plan =
+		    DovraCityUtils::generateCityPlan(static_cast<int>(*blocksPerSide),
+		                                     Span<const uint8_t>(reservedBlocks->data(), static_cast<int>(reservedBlocks->size())), random);
 		if (!plan.has_value())
 		{
 			return 1;
@@ -160,7 +160,7 @@ namespace
 
 		ExeDataWilderness lists;
 		Buffer<uint8_t> *outLists[] = { &lists.normalBlocks, &lists.villageBlocks, &lists.dungeonBlocks, &lists.tavernBlocks,
-			&lists.templeBlocks };
+			                            &lists.templeBlocks };
 		for (int i = 0; i < 5; i++)
 		{
 			const std::optional<std::vector<uint8_t>> list = parseByteList(args[static_cast<size_t>(i + 1)]);
@@ -192,9 +192,10 @@ namespace
 	}
 
 	const DevCommandRegistration dungeonRegistration({ "dungeon", "<seed> <blocks x> <blocks y> [artifact]",
-		"Prints a random dungeon's levels, stair tiles, blocks and start point.", runDungeon });
+	                                                   "Prints a random dungeon's levels, stair tiles, blocks and start point.",
+	                                                   runDungeon });
 	const DevCommandRegistration cityRegistration({ "city-plan", "<seed> <blocks per side> [reserved cells, e.g. 0,5,12]",
-		"Prints the block plan of a generated city.", runCity });
+	                                                "Prints the block plan of a generated city.", runCity });
 	const DevCommandRegistration wildRegistration({ "wild-plan", "<seed> <normal> <village> <dungeon> <tavern> <temple>",
-		"Prints a wilderness block grid for comma-separated block lists.", runWild });
-}
+	                                                "Prints a wilderness block grid for comma-separated block lists.", runWild });
+} // namespace

@@ -15,7 +15,7 @@ struct DovraCityBlockPlan
 	struct Cell
 	{
 		MIFUtils::BlockType blockType = MIFUtils::BlockType::Empty;
-		int variation = 0; // 1 or more for a placed block.
+		int variation = 0;     // 1 or more for a placed block.
 		int rotationIndex = 0; // Into MIFUtils::CityBlockRotations.
 	};
 
@@ -38,7 +38,7 @@ struct DovraCityBlockPlan
 	std::string getMifName(const Cell &cell) const
 	{
 		return MIFUtils::makeCityBlockMifName(MIFUtils::getCityBlockCode(cell.blockType), cell.variation,
-			MIFUtils::getCityBlockRotation(cell.rotationIndex));
+		                                      MIFUtils::getCityBlockRotation(cell.rotationIndex));
 	}
 };
 

@@ -22,16 +22,12 @@ namespace
 		MIFUtils::BlockType blockType;
 	};
 
-	constexpr std::array<FillerBlock, 4> FILLER_BLOCKS =
-	{ {
-		{ 0x73340000, MIFUtils::BlockType::BS },
-		{ 0xA6670000, MIFUtils::BlockType::TV },
-		{ 0xCCCD0000, MIFUtils::BlockType::EQ },
-		{ 0xE6670000, MIFUtils::BlockType::TP }
-	} };
+	constexpr std::array<FillerBlock, 4> FILLER_BLOCKS = { { { 0x73340000, MIFUtils::BlockType::BS },
+		                                                     { 0xA6670000, MIFUtils::BlockType::TV },
+		                                                     { 0xCCCD0000, MIFUtils::BlockType::EQ },
+		                                                     { 0xE6670000, MIFUtils::BlockType::TP } } };
 
-	constexpr std::array<MIFUtils::BlockType, DovraCityUtils::UNIQUE_BLOCK_COUNT> UNIQUE_BLOCKS =
-	{
+	constexpr std::array<MIFUtils::BlockType, DovraCityUtils::UNIQUE_BLOCK_COUNT> UNIQUE_BLOCKS = {
 		MIFUtils::BlockType::EQ, MIFUtils::BlockType::MG, MIFUtils::BlockType::NB,
 		MIFUtils::BlockType::TP, MIFUtils::BlockType::TV, MIFUtils::BlockType::TS
 	};
@@ -89,7 +85,7 @@ namespace
 	{
 		return ((x < layer.getWidth()) && (y < layer.getHeight())) ? layer.get(x, y) : 0;
 	}
-}
+} // namespace
 
 std::string DovraCityUtils::makeCityInfName(DovraClimateType climateType, WeatherType weatherType)
 {
@@ -140,7 +136,7 @@ std::string DovraCityUtils::makeCityInfName(DovraClimateType climateType, Weathe
 }
 
 void DovraCityUtils::writeSkeleton(const MIFLevel &level, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
-	const Span2D<uint16_t> &map2)
+                                   const Span2D<uint16_t> &map2)
 {
 	// A template level without a MAP2 layer has nothing above the main layer.
 	const Span2D<const uint16_t> levelFLOR = level.getFLOR();
@@ -158,7 +154,7 @@ void DovraCityUtils::writeSkeleton(const MIFLevel &level, const Span2D<uint16_t>
 }
 
 std::optional<DovraCityBlockPlan> DovraCityUtils::generateCityPlan(int blocksPerSide, Span<const uint8_t> reservedBlocks,
-	DovraRandom &random)
+                                                                   DovraRandom &random)
 {
 	if (blocksPerSide <= 0)
 	{
@@ -179,8 +175,9 @@ std::optional<DovraCityBlockPlan> DovraCityUtils::generateCityPlan(int blocksPer
 		}
 	}
 
-	const int freeCellCount = static_cast<int>(std::count_if(plan.cells.begin(), plan.cells.end(),
-		[](const DovraCityBlockPlan::Cell &cell) { return cell.blockType == MIFUtils::BlockType::Empty; }));
+	const int freeCellCount =
+	    static_cast<int>(std::count_if(plan.cells.begin(), plan.cells.end(),
+	                                   [](const DovraCityBlockPlan::Cell &cell) { return cell.blockType == MIFUtils::BlockType::Empty; }));
 	if (freeCellCount < UNIQUE_BLOCK_COUNT)
 	{
 		DebugLogErrorFormat("Can't place the city's %d unique blocks in %d free cells.", UNIQUE_BLOCK_COUNT, freeCellCount);
@@ -229,7 +226,7 @@ const MIFFile *DovraCityUtils::findCityBlockMif(Span<const MIFFile> cityBlockMif
 }
 
 bool DovraCityUtils::writeCityBlocks(const DovraCityBlockPlan &plan, const Int2 &blockOrigin, Span<const MIFFile> cityBlockMifs,
-	const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1, const Span2D<uint16_t> &map2)
+                                     const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1, const Span2D<uint16_t> &map2)
 {
 	for (int row = 0; row < plan.blocksPerSide; row++)
 	{
@@ -256,10 +253,10 @@ bool DovraCityUtils::writeCityBlocks(const DovraCityBlockPlan &plan, const Int2 
 			const int64_t startX = static_cast<int64_t>(blockOrigin.x) + (static_cast<int64_t>(CITY_BLOCK_SIZE) * column);
 			const int64_t startY = static_cast<int64_t>(blockOrigin.y) + (static_cast<int64_t>(CITY_BLOCK_SIZE) * row);
 			if ((startX < 0) || (startY < 0) || ((startX + blockFLOR.getWidth()) > flor.getWidth()) ||
-				((startY + blockFLOR.getHeight()) > flor.getHeight()))
+			    ((startY + blockFLOR.getHeight()) > flor.getHeight()))
 			{
-				DebugLogErrorFormat("City block \"%s\" at block (%d, %d) doesn't fit in the city's %d x %d voxels.",
-					mifName.c_str(), column, row, flor.getWidth(), flor.getHeight());
+				DebugLogErrorFormat("City block \"%s\" at block (%d, %d) doesn't fit in the city's %d x %d voxels.", mifName.c_str(),
+				                    column, row, flor.getWidth(), flor.getHeight());
 				return false;
 			}
 
@@ -280,9 +277,9 @@ bool DovraCityUtils::writeCityBlocks(const DovraCityBlockPlan &plan, const Int2 
 	return true;
 }
 
-bool DovraCityUtils::generateCity(int blocksPerSide, Span<const uint8_t> reservedBlocks, const Int2 &blockOrigin,
-	DovraRandom &random, Span<const MIFFile> cityBlockMifs, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
-	const Span2D<uint16_t> &map2)
+bool DovraCityUtils::generateCity(int blocksPerSide, Span<const uint8_t> reservedBlocks, const Int2 &blockOrigin, DovraRandom &random,
+                                  Span<const MIFFile> cityBlockMifs, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
+                                  const Span2D<uint16_t> &map2)
 {
 	const std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(blocksPerSide, reservedBlocks, random);
 	if (!plan.has_value())
@@ -303,7 +300,13 @@ void DovraCityUtils::revisePalaceGraphics(const Span2D<uint16_t> &map1)
 		return;
 	}
 
-	enum class Edge { North, South, West, East };
+	enum class Edge
+	{
+		North,
+		South,
+		West,
+		East
+	};
 	std::optional<Edge> edge;
 	int edgePosition = 0;
 

@@ -32,8 +32,7 @@ namespace DovraCityUtils
 	std::string makeCityInfName(DovraClimateType climateType, WeatherType weatherType);
 
 	// Copies the template level's three layers into the outputs, which must be at least as large.
-	void writeSkeleton(const MIFLevel &level, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
-		const Span2D<uint16_t> &map2);
+	void writeSkeleton(const MIFLevel &level, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1, const Span2D<uint16_t> &map2);
 
 	// Seeded block placement over the grid: reserved cells stay, the six unique blocks go first, every other
 	// cell gets a weighted random block, then every placed cell draws its rotation and variation. The
@@ -48,12 +47,12 @@ namespace DovraCityUtils
 	// blockOrigin + 20 * (column, row). False (with an error line, layers partly written) when a block file
 	// is missing or has no level, or a block would reach outside the layers.
 	bool writeCityBlocks(const DovraCityBlockPlan &plan, const Int2 &blockOrigin, Span<const MIFFile> cityBlockMifs,
-		const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1, const Span2D<uint16_t> &map2);
+	                     const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1, const Span2D<uint16_t> &map2);
 
 	// generateCityPlan() then writeCityBlocks().
 	bool generateCity(int blocksPerSide, Span<const uint8_t> reservedBlocks, const Int2 &blockOrigin, DovraRandom &random,
-		Span<const MIFFile> cityBlockMifs, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
-		const Span2D<uint16_t> &map2);
+	                  Span<const MIFFile> cityBlockMifs, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
+	                  const Span2D<uint16_t> &map2);
 
 	// Rewrites the palace entrance found on the layer's edge and the gate voxels inside it; warns and changes
 	// nothing when the edge has no palace graphics.
@@ -61,6 +60,6 @@ namespace DovraCityUtils
 
 	// The plan as text: one line per block row, a cell as its block file name without ".MIF" or "reserved".
 	std::string makeCityPlanText(const DovraCityBlockPlan &plan);
-}
+} // namespace DovraCityUtils
 
 #endif

@@ -13,18 +13,15 @@
 // request alone; the block file is only needed to turn the plan into voxels.
 struct DovraDungeonPlan
 {
-	uint32_t baseSeed = 0; // State the stair and block draws start from.
-	int widthBlocks = 0; // Blocks along the level file's x axis.
-	int heightBlocks = 0; // Blocks along the level file's y axis.
+	uint32_t baseSeed = 0;       // State the stair and block draws start from.
+	int widthBlocks = 0;         // Blocks along the level file's x axis.
+	int heightBlocks = 0;        // Blocks along the level file's y axis.
 	std::vector<int> stairTiles; // One per level: block row * 10 + block column of the level's up stair.
-	std::vector<int> blockSets; // One per level: first block level of the set its blocks come from.
-	std::vector<int> blocks; // Per level, per block row, per block column: block level index.
-	Double2 startPoint; // On level 0, (x, z) in voxel units.
+	std::vector<int> blockSets;  // One per level: first block level of the set its blocks come from.
+	std::vector<int> blocks;     // Per level, per block row, per block column: block level index.
+	Double2 startPoint;          // On level 0, (x, z) in voxel units.
 
-	int getLevelCount() const
-	{
-		return static_cast<int>(this->stairTiles.size());
-	}
+	int getLevelCount() const { return static_cast<int>(this->stairTiles.size()); }
 
 	int getBlock(int levelIndex, int column, int row) const
 	{

@@ -32,21 +32,21 @@ namespace
 
 		return (row * STAIR_TILE_ROW_FACTOR) + column;
 	}
-}
+} // namespace
 
 bool DovraInteriorUtils::isValidDungeonSize(int widthBlocks, int heightBlocks)
 {
 	return (widthBlocks >= 1) && (widthBlocks <= DUNGEON_MAX_BLOCKS_PER_SIDE) && (heightBlocks >= 1) &&
-		(heightBlocks <= DUNGEON_MAX_BLOCKS_PER_SIDE) && ((widthBlocks * heightBlocks) >= DUNGEON_MIN_BLOCK_COUNT);
+	       (heightBlocks <= DUNGEON_MAX_BLOCKS_PER_SIDE) && ((widthBlocks * heightBlocks) >= DUNGEON_MIN_BLOCK_COUNT);
 }
 
 std::optional<DovraDungeonPlan> DovraInteriorUtils::makeDungeonPlan(uint32_t seed, int widthBlocks, int heightBlocks,
-	bool isArtifactDungeon)
+                                                                    bool isArtifactDungeon)
 {
 	if (!DovraInteriorUtils::isValidDungeonSize(widthBlocks, heightBlocks))
 	{
-		DebugLogErrorFormat("Can't make a dungeon of %d x %d blocks (1 to %d a side, at least %d in all).", widthBlocks,
-			heightBlocks, DUNGEON_MAX_BLOCKS_PER_SIDE, DUNGEON_MIN_BLOCK_COUNT);
+		DebugLogErrorFormat("Can't make a dungeon of %d x %d blocks (1 to %d a side, at least %d in all).", widthBlocks, heightBlocks,
+		                    DUNGEON_MAX_BLOCKS_PER_SIDE, DUNGEON_MIN_BLOCK_COUNT);
 		return std::nullopt;
 	}
 
@@ -102,7 +102,7 @@ std::optional<DovraDungeonPlan> DovraInteriorUtils::makeDungeonPlan(uint32_t see
 	// The player arrives on the first level's up stair; level X runs along the file's y axis.
 	const int firstTile = plan.stairTiles.front();
 	plan.startPoint = Double2(static_cast<double>(DovraInteriorUtils::getStairTileY(firstTile)) + 0.5,
-		static_cast<double>(DovraInteriorUtils::getStairTileX(firstTile)) + 0.5);
+	                          static_cast<double>(DovraInteriorUtils::getStairTileX(firstTile)) + 0.5);
 	return plan;
 }
 
@@ -122,7 +122,7 @@ std::string DovraInteriorUtils::makeDungeonPlanText(const DovraDungeonPlan &plan
 	for (int levelIndex = 0; levelIndex < plan.getLevelCount(); levelIndex++)
 	{
 		text += String::format("level %d: stair tile %d, block set %d, blocks", levelIndex,
-			plan.stairTiles[static_cast<size_t>(levelIndex)], plan.blockSets[static_cast<size_t>(levelIndex)]);
+		                       plan.stairTiles[static_cast<size_t>(levelIndex)], plan.blockSets[static_cast<size_t>(levelIndex)]);
 		for (int row = 0; row < plan.heightBlocks; row++)
 		{
 			text += (row > 0) ? " /" : "";

@@ -12,10 +12,10 @@
 namespace DovraInteriorUtils
 {
 	constexpr const char DUNGEON_MIF_NAME[] = "RANDOM1.MIF";
-	constexpr int DUNGEON_BLOCK_SIZE = 32; // Voxels per block side.
+	constexpr int DUNGEON_BLOCK_SIZE = 32;    // Voxels per block side.
 	constexpr int DUNGEON_BLOCKS_PER_SET = 8; // A level takes all its blocks from one set of consecutive block levels.
 	constexpr int DUNGEON_BLOCK_SET_COUNT = 4;
-	constexpr int DUNGEON_STAIR_OFFSET = 10; // Voxels from a block's corner to its stair, on both axes.
+	constexpr int DUNGEON_STAIR_OFFSET = 10;         // Voxels from a block's corner to its stair, on both axes.
 	constexpr uint16_t DUNGEON_BORDER_WALL = 0x7800; // MAP1 value of the outer ring.
 	constexpr int DUNGEON_ARTIFACT_LEVEL_COUNT = 4;
 
@@ -40,6 +40,6 @@ namespace DovraInteriorUtils
 	// The plan as lines of text: level count, per level its stair tile, block set and blocks (rows split by
 	// " / "), then the start point.
 	std::string makeDungeonPlanText(const DovraDungeonPlan &plan);
-}
+} // namespace DovraInteriorUtils
 
 #endif

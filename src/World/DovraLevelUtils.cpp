@@ -18,8 +18,8 @@ int DovraLevelUtils::allocLightTableTexture(const char *filename, TextureManager
 	}
 
 	const TextureBuilder &textureBuilder = textureManager.getTextureBuilder(builderIDs->getID(0));
-	const int textureID = renderer.createObjectTexture(textureBuilder.getWidth(), textureBuilder.getHeight(),
-		textureBuilder.getBytesPerTexel());
+	const int textureID =
+	    renderer.createObjectTexture(textureBuilder.getWidth(), textureBuilder.getHeight(), textureBuilder.getBytesPerTexel());
 	if (textureID < 0)
 	{
 		DebugLogErrorFormat("Couldn't create light table texture \"%s\".", filename);

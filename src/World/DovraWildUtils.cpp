@@ -22,18 +22,13 @@ namespace
 
 	std::array<Span<const uint8_t>, WILD_LIST_COUNT> getWildLists(const ExeDataWilderness &lists)
 	{
-		return
-		{
-			Span<const uint8_t>(lists.normalBlocks), Span<const uint8_t>(lists.villageBlocks),
-			Span<const uint8_t>(lists.dungeonBlocks), Span<const uint8_t>(lists.tavernBlocks),
-			Span<const uint8_t>(lists.templeBlocks)
-		};
+		return { Span<const uint8_t>(lists.normalBlocks), Span<const uint8_t>(lists.villageBlocks),
+			     Span<const uint8_t>(lists.dungeonBlocks), Span<const uint8_t>(lists.tavernBlocks),
+			     Span<const uint8_t>(lists.templeBlocks) };
 	}
 
-	constexpr std::array<const char*, WILD_LIST_COUNT> WILD_LIST_NAMES =
-	{
-		"NormalBlocks", "VillageBlocks", "DungeonBlocks", "TavernBlocks", "TempleBlocks"
-	};
+	constexpr std::array<const char *, WILD_LIST_COUNT> WILD_LIST_NAMES = { "NormalBlocks", "VillageBlocks", "DungeonBlocks",
+		                                                                    "TavernBlocks", "TempleBlocks" };
 
 	// City MAP1 walls and what the wilderness shows of them: a step taller, with an upper storey.
 	struct WallRevision
@@ -42,16 +37,11 @@ namespace
 		uint16_t wildValue;
 	};
 
-	constexpr std::array<WallRevision, 3> WALL_REVISIONS =
-	{ {
-		{ 0x2D2D, 0x2F2F },
-		{ 0x2E2E, 0x2E2E },
-		{ 0x2F2F, 0x3030 }
-	} };
+	constexpr std::array<WallRevision, 3> WALL_REVISIONS = { { { 0x2D2D, 0x2F2F }, { 0x2E2E, 0x2E2E }, { 0x2F2F, 0x3030 } } };
 
 	constexpr uint16_t WALL_MAP2_KEPT_BITS = 0x8080;
 	constexpr uint16_t WALL_MAP2_VALUE = 0x3030;
-}
+} // namespace
 
 std::optional<Buffer2D<uint8_t>> DovraWildUtils::generateWildernessIndices(uint32_t wildSeed, const ExeDataWilderness &lists)
 {
@@ -70,8 +60,8 @@ std::optional<Buffer2D<uint8_t>> DovraWildUtils::generateWildernessIndices(uint3
 	for (uint8_t &blockID : wildBlockIDs)
 	{
 		const uint32_t listValue = seed * DovraRandom::MULTIPLIER;
-		const auto limitIter = std::find_if(WILD_LIST_LIMITS.begin(), WILD_LIST_LIMITS.end(),
-			[listValue](uint32_t limit) { return listValue <= limit; });
+		const auto limitIter =
+		    std::find_if(WILD_LIST_LIMITS.begin(), WILD_LIST_LIMITS.end(), [listValue](uint32_t limit) { return listValue <= limit; });
 		const Span<const uint8_t> &list = wildLists[static_cast<size_t>(limitIter - WILD_LIST_LIMITS.begin())];
 
 		seed *= DOUBLE_STEP_MULTIPLIER;
@@ -180,7 +170,7 @@ Buffer2D<int> DovraWildUtils::makeWildLevelDefIndices(const Buffer2D<uint8_t> &w
 }
 
 bool DovraWildUtils::makeWildCityLayers(const LocationCityDefinition &cityDef, Span<const MIFFile> cityBlockMifs,
-	Buffer2D<uint16_t> &outFLOR, Buffer2D<uint16_t> &outMAP1, Buffer2D<uint16_t> &outMAP2)
+                                        Buffer2D<uint16_t> &outFLOR, Buffer2D<uint16_t> &outMAP1, Buffer2D<uint16_t> &outMAP2)
 {
 	MIFFile mif;
 	if (!mif.init(cityDef.mifName))
@@ -205,12 +195,13 @@ bool DovraWildUtils::makeWildCityLayers(const LocationCityDefinition &cityDef, S
 
 	if (!cityDef.premade)
 	{
-		const Span<const uint8_t> reservedBlocks = (cityDef.reservedBlocks != nullptr) ?
-			Span<const uint8_t>(cityDef.reservedBlocks->data(), static_cast<int>(cityDef.reservedBlocks->size())) :
-			Span<const uint8_t>();
+		const Span<const uint8_t> reservedBlocks =
+		    (cityDef.reservedBlocks != nullptr)
+		        ? Span<const uint8_t>(cityDef.reservedBlocks->data(), static_cast<int>(cityDef.reservedBlocks->size()))
+		        : Span<const uint8_t>();
 		DovraRandom random(cityDef.citySeed);
-		if (!DovraCityUtils::generateCity(cityDef.blocksPerSide, reservedBlocks, Int2(cityDef.blockOriginX, cityDef.blockOriginY),
-			random, cityBlockMifs, flor, map1, map2))
+		if (!DovraCityUtils::generateCity(cityDef.blocksPerSide, reservedBlocks, Int2(cityDef.blockOriginX, cityDef.blockOriginY), random,
+		                                  cityBlockMifs, flor, map1, map2))
 		{
 			return false;
 		}
@@ -231,7 +222,7 @@ void DovraWildUtils::keepCityWalls(const Span2D<uint16_t> &map1, const Span2D<ui
 		{
 			const uint16_t value = map1.get(x, y);
 			const auto iter = std::find_if(WALL_REVISIONS.begin(), WALL_REVISIONS.end(),
-				[value](const WallRevision &revision) { return revision.cityValue == value; });
+			                               [value](const WallRevision &revision) { return revision.cityValue == value; });
 			if (iter != WALL_REVISIONS.end())
 			{
 				map1.set(x, y, iter->wildValue);
@@ -246,9 +237,9 @@ void DovraWildUtils::keepCityWalls(const Span2D<uint16_t> &map1, const Span2D<ui
 	}
 }
 
-void DovraWildUtils::makeWildCityBlock(int blockNumber, const Span2D<const uint16_t> &cityFLOR,
-	const Span2D<const uint16_t> &cityMAP1, const Span2D<const uint16_t> &cityMAP2, const Span2D<uint16_t> &flor,
-	const Span2D<uint16_t> &map1, const Span2D<uint16_t> &map2)
+void DovraWildUtils::makeWildCityBlock(int blockNumber, const Span2D<const uint16_t> &cityFLOR, const Span2D<const uint16_t> &cityMAP1,
+                                       const Span2D<const uint16_t> &cityMAP2, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
+                                       const Span2D<uint16_t> &map2)
 {
 	DebugAssert(blockNumber >= 1);
 	DebugAssert(blockNumber <= CITY_BLOCK_COUNT);

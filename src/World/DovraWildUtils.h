@@ -47,8 +47,8 @@ namespace DovraWildUtils
 	// The city's three layers as the wilderness sees them: the template and, unless premade, its generated
 	// blocks, with only the walls kept. False (with an error line) when the template can't be read or the
 	// blocks can't be placed; the outputs are then unchanged.
-	bool makeWildCityLayers(const LocationCityDefinition &cityDef, Span<const MIFFile> cityBlockMifs,
-		Buffer2D<uint16_t> &outFLOR, Buffer2D<uint16_t> &outMAP1, Buffer2D<uint16_t> &outMAP2);
+	bool makeWildCityLayers(const LocationCityDefinition &cityDef, Span<const MIFFile> cityBlockMifs, Buffer2D<uint16_t> &outFLOR,
+	                        Buffer2D<uint16_t> &outMAP1, Buffer2D<uint16_t> &outMAP2);
 
 	// Reduces city layers to their walls: MAP1 keeps only wall values (made one step taller) and MAP2 gets
 	// the matching upper wall.
@@ -57,11 +57,11 @@ namespace DovraWildUtils
 	// Clears the block's layers and copies into them the city quarter of block number 1 to 4 (1 top left,
 	// 2 top right, 3 bottom left, 4 bottom right), as far as the city layers reach.
 	void makeWildCityBlock(int blockNumber, const Span2D<const uint16_t> &cityFLOR, const Span2D<const uint16_t> &cityMAP1,
-		const Span2D<const uint16_t> &cityMAP2, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
-		const Span2D<uint16_t> &map2);
+	                       const Span2D<const uint16_t> &cityMAP2, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,
+	                       const Span2D<uint16_t> &map2);
 
 	// The grid as text: 64 lines of 64 block numbers.
 	std::string makeWildBlockGridText(const Buffer2D<uint8_t> &wildBlockIDs);
-}
+} // namespace DovraWildUtils
 
 #endif

@@ -28,7 +28,7 @@ namespace
 	bool isPrefabEntrance(const TransitionDefinition &transitionDef)
 	{
 		return (transitionDef.type == TransitionType::EnterInterior) &&
-			(transitionDef.interiorGenType == TransitionDefinition::InteriorGenType::Prefab);
+		       (transitionDef.interiorGenType == TransitionDefinition::InteriorGenType::Prefab);
 	}
 
 	// Every mages guild shares the one name the executable gives them.
@@ -41,7 +41,7 @@ namespace
 			if (isPrefabEntrance(transitionDef) && (transitionDef.prefab.interiorType == static_cast<int>(DovraInteriorType::MagesGuild)))
 			{
 				std::copy_if(placement.voxels.begin(), placement.voxels.end(), std::back_inserter(voxels),
-					[](const Int3 &voxel) { return voxel.y == 1; });
+				             [](const Int3 &voxel) { return voxel.y == 1; });
 			}
 		}
 
@@ -76,9 +76,11 @@ namespace
 			{
 				for (const LevelBuildingNamePlacementDefinition &buildingPlacement : levelDef.getBuildingNamePlacements())
 				{
-					if (std::find(buildingPlacement.voxels.begin(), buildingPlacement.voxels.end(), voxel) != buildingPlacement.voxels.end())
+					if (std::find(buildingPlacement.voxels.begin(), buildingPlacement.voxels.end(), voxel) !=
+					    buildingPlacement.voxels.end())
 					{
-						levelInfoDef.setTransitionDisplayName(placement.id, std::string(levelInfoDef.getBuildingName(buildingPlacement.id)));
+						levelInfoDef.setTransitionDisplayName(placement.id,
+						                                      std::string(levelInfoDef.getBuildingName(buildingPlacement.id)));
 						named = true;
 						break;
 					}
@@ -93,7 +95,7 @@ namespace
 	}
 
 	bool buildCity(MapDefinition &mapDef, const MapGenerationCityInfo &cityInfo, const SkyGenerationExteriorInfo &skyInfo,
-		TextureManager &textureManager, const MapGenerationLibraries &libraries)
+	               TextureManager &textureManager, const MapGenerationLibraries &libraries)
 	{
 		MIFFile mif;
 		if (!mif.init(cityInfo.mifName.c_str()))
@@ -108,8 +110,8 @@ namespace
 			return false;
 		}
 
-		const std::string infName = DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(skyInfo.climateType),
-			skyInfo.weatherType);
+		const std::string infName =
+		    DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(skyInfo.climateType), skyInfo.weatherType);
 		INFFile inf;
 		if (!inf.init(infName.c_str()))
 		{
@@ -134,7 +136,7 @@ namespace
 		if (!cityInfo.premade)
 		{
 			if (!DovraCityUtils::generateCity(cityInfo.blocksPerSide, Span<const uint8_t>(cityInfo.reservedBlocks), cityInfo.blockOrigin,
-				random, libraries.cityBlockMifs, flor, map1, map2))
+			                                  random, libraries.cityBlockMifs, flor, map1, map2))
 			{
 				DebugLogErrorFormat("Couldn't generate the blocks of city \"%s\".", cityInfo.mifName.c_str());
 				return false;
@@ -149,19 +151,21 @@ namespace
 		MapGeneration::TransitionMappingCache transitionMappings;
 		MapGeneration::DoorMappingCache doorMappings;
 		MapGeneration::readDovraFLOR(flor, MapType::City, std::nullopt, cityInfo.rulerIsMale, inf, *libraries.charClassLibrary,
-			*libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager, &levelDef, &levelInfoDef,
-			&floorMappings, &entityMappings, &chasmMappings);
+		                             *libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager,
+		                             &levelDef, &levelInfoDef, &floorMappings, &entityMappings, &chasmMappings);
 		MapGeneration::readDovraMAP1(map1, MapType::City, std::nullopt, cityInfo.rulerSeed, cityInfo.rulerIsMale,
-			cityInfo.palaceIsMainQuestDungeon, cityInfo.cityType, nullptr, std::nullopt, inf, *libraries.charClassLibrary,
-			*libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager, &levelDef, &levelInfoDef,
-			&map1Mappings, &entityMappings, &transitionMappings, &doorMappings);
+		                             cityInfo.palaceIsMainQuestDungeon, cityInfo.cityType, nullptr, std::nullopt, inf,
+		                             *libraries.charClassLibrary, *libraries.entityDefLibrary, *libraries.binaryAssetLibrary,
+		                             *libraries.exeData, textureManager, &levelDef, &levelInfoDef, &map1Mappings, &entityMappings,
+		                             &transitionMappings, &doorMappings);
 		MapGeneration::readDovraMAP2(map2, inf, &levelDef, &levelInfoDef, &map2Mappings);
 
 		// Taverns go on from the state block placement left.
-		const LocationCityMainQuestTempleOverride *templeOverride = cityInfo.mainQuestTempleOverride.has_value() ?
-			&(*cityInfo.mainQuestTempleOverride) : nullptr;
+		const LocationCityMainQuestTempleOverride *templeOverride =
+		    cityInfo.mainQuestTempleOverride.has_value() ? &(*cityInfo.mainQuestTempleOverride) : nullptr;
 		MapGeneration::generateDovraCityBuildingNames(cityInfo.citySeed, cityInfo.provinceID, cityInfo.coastal, cityInfo.typeName,
-			templeOverride, random, *libraries.exeData, libraries.npcNameGenerator, levelDef, levelInfoDef);
+		                                              templeOverride, random, *libraries.exeData, libraries.npcNameGenerator, levelDef,
+		                                              levelInfoDef);
 		nameMagesGuilds(*libraries.exeData, levelDef, levelInfoDef);
 		nameEntranceInteriors(levelDef, levelInfoDef);
 
@@ -170,10 +174,10 @@ namespace
 		mapDef.setStartLevelIndex(0);
 		return true;
 	}
-}
+} // namespace
 
 bool MapDefinition::initCity(const MapGenerationCityInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager,
-	const MapGenerationLibraries &libraries)
+                             const MapGenerationLibraries &libraries)
 {
 	this->subDefinition.type = MapType::City;
 	if (!buildCity(*this, info, skyInfo, textureManager, libraries))

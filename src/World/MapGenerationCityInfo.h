@@ -16,12 +16,12 @@ struct LocationCityDefinition;
 // A request for a city map, filled from the city's location definition.
 struct MapGenerationCityInfo
 {
-	std::string mifName; // The city template.
+	std::string mifName;  // The city template.
 	std::string typeName; // Replaces "%ct" in building names.
 	DovraCityType cityType = DovraCityType::CityState;
 	uint32_t citySeed = 0;
 	uint32_t rulerSeed = 0;
-	int provinceID = 0; // Chooses the race of generated names.
+	int provinceID = 0;   // Chooses the race of generated names.
 	bool premade = false; // The premade city keeps its template as it is.
 	bool coastal = false;
 	bool rulerIsMale = false;

@@ -1,5 +1,5 @@
-#include "DovraInteriorUtils.h"
 #include "MapGenerationDungeon.h"
+#include "DovraInteriorUtils.h"
 
 #include "Assets/MIFFile.h"
 
@@ -13,10 +13,11 @@ namespace
 		const uint16_t byte = static_cast<uint16_t>((textureIndex + 1) & 0xFF);
 		return static_cast<uint16_t>((byte << 8) | byte);
 	}
-}
+} // namespace
 
 bool MapGeneration::writeDovraDungeonLevel(const MIFFile &blockMif, const DovraDungeonPlan &plan, int levelIndex,
-	const std::optional<int> &levelUpIndex, const std::optional<int> &levelDownIndex, DovraDungeonLevelLayers &outLayers)
+                                           const std::optional<int> &levelUpIndex, const std::optional<int> &levelDownIndex,
+                                           DovraDungeonLevelLayers &outLayers)
 {
 	constexpr int BLOCK_SIZE = DovraInteriorUtils::DUNGEON_BLOCK_SIZE;
 	DebugAssertIndex(levelIndex, plan.getLevelCount());
@@ -25,14 +26,14 @@ bool MapGeneration::writeDovraDungeonLevel(const MIFFile &blockMif, const DovraD
 	if (!levelUpIndex.has_value() || (hasNextLevel && !levelDownIndex.has_value()))
 	{
 		DebugLogErrorFormat("\"%s\"'s level info has no %s texture for the dungeon's stairs.", blockMif.getName().c_str(),
-			levelUpIndex.has_value() ? "*LEVELDOWN" : "*LEVELUP");
+		                    levelUpIndex.has_value() ? "*LEVELDOWN" : "*LEVELUP");
 		return false;
 	}
 
 	if ((blockMif.getWidth() < BLOCK_SIZE) || (blockMif.getDepth() < BLOCK_SIZE))
 	{
 		DebugLogErrorFormat("\"%s\" is %d x %d voxels, too small for %d x %d dungeon blocks.", blockMif.getName().c_str(),
-			blockMif.getWidth(), blockMif.getDepth(), BLOCK_SIZE, BLOCK_SIZE);
+		                    blockMif.getWidth(), blockMif.getDepth(), BLOCK_SIZE, BLOCK_SIZE);
 		return false;
 	}
 
@@ -53,18 +54,18 @@ bool MapGeneration::writeDovraDungeonLevel(const MIFFile &blockMif, const DovraD
 			if (blockIndex >= blockMif.getLevelCount())
 			{
 				DebugLogErrorFormat("\"%s\" has %d levels, the dungeon needs block %d.", blockMif.getName().c_str(),
-					blockMif.getLevelCount(), blockIndex);
+				                    blockMif.getLevelCount(), blockIndex);
 				return false;
 			}
 
 			const MIFLevel &block = blockMif.getLevel(blockIndex);
 			const Span2D<const uint16_t> blockFLOR = block.getFLOR();
 			const Span2D<const uint16_t> blockMAP1 = block.getMAP1();
-			if ((blockFLOR.getWidth() < BLOCK_SIZE) || (blockFLOR.getHeight() < BLOCK_SIZE) ||
-				(blockMAP1.getWidth() < BLOCK_SIZE) || (blockMAP1.getHeight() < BLOCK_SIZE))
+			if ((blockFLOR.getWidth() < BLOCK_SIZE) || (blockFLOR.getHeight() < BLOCK_SIZE) || (blockMAP1.getWidth() < BLOCK_SIZE) ||
+			    (blockMAP1.getHeight() < BLOCK_SIZE))
 			{
 				DebugLogErrorFormat("Block %d of \"%s\" lacks a %d x %d FLOR or MAP1 layer.", blockIndex, blockMif.getName().c_str(),
-					BLOCK_SIZE, BLOCK_SIZE);
+				                    BLOCK_SIZE, BLOCK_SIZE);
 				return false;
 			}
 
@@ -110,13 +111,12 @@ bool MapGeneration::writeDovraDungeonLevel(const MIFFile &blockMif, const DovraD
 	}
 
 	const int upTile = plan.stairTiles[static_cast<size_t>(levelIndex)];
-	outLayers.map1.set(DovraInteriorUtils::getStairTileX(upTile), DovraInteriorUtils::getStairTileY(upTile),
-		makeStairValue(*levelUpIndex));
+	outLayers.map1.set(DovraInteriorUtils::getStairTileX(upTile), DovraInteriorUtils::getStairTileY(upTile), makeStairValue(*levelUpIndex));
 	if (hasNextLevel)
 	{
 		const int downTile = plan.stairTiles[static_cast<size_t>(levelIndex + 1)];
 		outLayers.map1.set(DovraInteriorUtils::getStairTileX(downTile), DovraInteriorUtils::getStairTileY(downTile),
-			makeStairValue(*levelDownIndex));
+		                   makeStairValue(*levelDownIndex));
 	}
 
 	return true;

@@ -16,7 +16,8 @@ namespace MapGeneration
 	// info's *LEVELUP and *LEVELDOWN texture indices. False (with an error line) when the block file can't
 	// give the planned blocks or the info file lacks a needed stair texture.
 	bool writeDovraDungeonLevel(const MIFFile &blockMif, const DovraDungeonPlan &plan, int levelIndex,
-		const std::optional<int> &levelUpIndex, const std::optional<int> &levelDownIndex, DovraDungeonLevelLayers &outLayers);
-}
+	                            const std::optional<int> &levelUpIndex, const std::optional<int> &levelDownIndex,
+	                            DovraDungeonLevelLayers &outLayers);
+} // namespace MapGeneration
 
 #endif

@@ -83,21 +83,22 @@ namespace
 	}
 
 	void readInteriorLayers(const Span2D<const uint16_t> &flor, const Span2D<const uint16_t> &map1,
-		const std::optional<DovraInteriorType> &interiorType, const std::optional<bool> &rulerIsMale,
-		const std::optional<bool> &isArtifactDungeon, const INFFile &inf, const MapGenerationLibraries &libraries,
-		TextureManager &textureManager, LevelDefinition &levelDef, LevelInfoDefinition &levelInfoDef, InteriorReaderCaches &caches)
+	                        const std::optional<DovraInteriorType> &interiorType, const std::optional<bool> &rulerIsMale,
+	                        const std::optional<bool> &isArtifactDungeon, const INFFile &inf, const MapGenerationLibraries &libraries,
+	                        TextureManager &textureManager, LevelDefinition &levelDef, LevelInfoDefinition &levelInfoDef,
+	                        InteriorReaderCaches &caches)
 	{
 		MapGeneration::readDovraFLOR(flor, MapType::Interior, interiorType, rulerIsMale, inf, *libraries.charClassLibrary,
-			*libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager, &levelDef, &levelInfoDef,
-			&caches.floorMappings, &caches.entityMappings, &caches.chasmMappings);
-		MapGeneration::readDovraMAP1(map1, MapType::Interior, interiorType, std::nullopt, rulerIsMale, std::nullopt, std::nullopt,
-			nullptr, isArtifactDungeon, inf, *libraries.charClassLibrary, *libraries.entityDefLibrary, *libraries.binaryAssetLibrary,
-			*libraries.exeData, textureManager, &levelDef, &levelInfoDef, &caches.map1Mappings, &caches.entityMappings,
-			&caches.transitionMappings, &caches.doorMappings);
+		                             *libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager,
+		                             &levelDef, &levelInfoDef, &caches.floorMappings, &caches.entityMappings, &caches.chasmMappings);
+		MapGeneration::readDovraMAP1(map1, MapType::Interior, interiorType, std::nullopt, rulerIsMale, std::nullopt, std::nullopt, nullptr,
+		                             isArtifactDungeon, inf, *libraries.charClassLibrary, *libraries.entityDefLibrary,
+		                             *libraries.binaryAssetLibrary, *libraries.exeData, textureManager, &levelDef, &levelInfoDef,
+		                             &caches.map1Mappings, &caches.entityMappings, &caches.transitionMappings, &caches.doorMappings);
 	}
 
 	bool initPrefab(MapDefinition &mapDef, const MapGenerationInteriorPrefabInfo &prefabInfo, TextureManager &textureManager,
-		const MapGenerationLibraries &libraries)
+	                const MapGenerationLibraries &libraries)
 	{
 		MIFFile mif;
 		if (!tryInitMif(prefabInfo.mifName, mif))
@@ -130,7 +131,7 @@ namespace
 
 			InteriorReaderCaches caches;
 			readInteriorLayers(level.getFLOR(), level.getMAP1(), prefabInfo.interiorType, prefabInfo.rulerIsMale, std::nullopt, inf,
-				libraries, textureManager, levelDef, levelInfoDef, caches);
+			                   libraries, textureManager, levelDef, levelInfoDef, caches);
 
 			if (level.getMAP2().getWidth() > 0)
 			{
@@ -151,8 +152,7 @@ namespace
 				MapGeneration::readDovraTrigger(trigger, inf, &levelDef, &levelInfoDef, &caches.triggerMappings);
 			}
 
-			SkyGeneration::generateInteriorSky(inf.getCeiling().outdoorDungeon, &mapDef.getSky(levelIndex),
-				&mapDef.getSkyInfo(levelIndex));
+			SkyGeneration::generateInteriorSky(inf.getCeiling().outdoorDungeon, &mapDef.getSky(levelIndex), &mapDef.getSkyInfo(levelIndex));
 			mapDef.setLevelInfoMapping(levelIndex, levelIndex);
 			mapDef.setSkyMapping(levelIndex, levelIndex);
 			mapDef.setSkyInfoMapping(levelIndex, levelIndex);
@@ -168,10 +168,10 @@ namespace
 	}
 
 	bool initDungeon(MapDefinition &mapDef, const MapGenerationInteriorDungeonInfo &dungeonInfo, TextureManager &textureManager,
-		const MapGenerationLibraries &libraries)
+	                 const MapGenerationLibraries &libraries)
 	{
-		const std::optional<DovraDungeonPlan> plan = DovraInteriorUtils::makeDungeonPlan(dungeonInfo.seed,
-			dungeonInfo.widthChunkCount, dungeonInfo.heightChunkCount, dungeonInfo.isArtifactDungeon);
+		const std::optional<DovraDungeonPlan> plan = DovraInteriorUtils::makeDungeonPlan(
+		    dungeonInfo.seed, dungeonInfo.widthChunkCount, dungeonInfo.heightChunkCount, dungeonInfo.isArtifactDungeon);
 		if (!plan.has_value())
 		{
 			return false;
@@ -215,7 +215,7 @@ namespace
 			LevelDefinition &levelDef = mapDef.getLevel(levelIndex);
 			levelDef.init(mif.getDepth() * plan->heightBlocks, outdoorDungeon ? 2 : 3, mif.getWidth() * plan->widthBlocks);
 			readInteriorLayers(layers.flor, layers.map1, DovraInteriorType::Dungeon, std::nullopt, dungeonInfo.isArtifactDungeon, inf,
-				libraries, textureManager, levelDef, levelInfoDef, caches);
+			                   libraries, textureManager, levelDef, levelInfoDef, caches);
 
 			if (!outdoorDungeon)
 			{
@@ -248,10 +248,10 @@ namespace
 		mapDef.setStartLevelIndex(0);
 		return true;
 	}
-}
+} // namespace
 
 bool MapDefinition::initInterior(const MapGenerationInteriorInfo &info, TextureManager &textureManager,
-	const MapGenerationLibraries &libraries)
+                                 const MapGenerationLibraries &libraries)
 {
 	this->subDefinition.type = MapType::Interior;
 

@@ -20,9 +20,7 @@ MapGenerationLibraries MapGenerationLibraries::makeProcessWide()
 	libraries.binaryAssetLibrary = &binaryAssetLibrary;
 	libraries.exeData = &binaryAssetLibrary.getExeData();
 	libraries.npcNameGenerator = [&textAssetLibrary](int raceID, bool isMale, DovraRandom &random)
-	{
-		return textAssetLibrary.generateNpcName(raceID, isMale, random);
-	};
+	{ return textAssetLibrary.generateNpcName(raceID, isMale, random); };
 
 	libraries.cityBlockMifs = levelLibrary.getCityBlockMifs();
 	libraries.wildBlocks = levelLibrary.getWildernessChunks();

@@ -20,10 +20,10 @@ struct MapGenerationLibraries
 	const CharacterClassLibrary *charClassLibrary = nullptr;
 	const EntityDefinitionLibrary *entityDefLibrary = nullptr;
 	const BinaryAssetLibrary *binaryAssetLibrary = nullptr;
-	const ExeData *exeData = nullptr; // The binary asset library's, or a test's own.
+	const ExeData *exeData = nullptr;                 // The binary asset library's, or a test's own.
 	MapGeneration::NpcNameGenerator npcNameGenerator; // Names in equipment-store names.
-	Span<const MIFFile> cityBlockMifs; // The level library's preloaded city blocks.
-	Span<const RMDFile> wildBlocks; // The level library's wilderness blocks; block number n at n - 1.
+	Span<const MIFFile> cityBlockMifs;                // The level library's preloaded city blocks.
+	Span<const RMDFile> wildBlocks;                   // The level library's wilderness blocks; block number n at n - 1.
 
 	// The process-wide libraries; they outlive the result.
 	static MapGenerationLibraries makeProcessWide();

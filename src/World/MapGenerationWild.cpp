@@ -37,12 +37,13 @@ namespace
 			}
 		}
 	}
-}
+} // namespace
 
 bool MapGeneration::generateRmdWilderness(Span<const uint8_t> uniqueWildBlockIDs, const Buffer2D<int> &levelDefIndices,
-	const LocationCityDefinition &cityDef, const INFFile &inf, const MapGenerationLibraries &libraries,
-	TextureManager &textureManager, Span<LevelDefinition> outLevelDefs, LevelInfoDefinition &outLevelInfoDef,
-	std::vector<MapGenerationWildChunkBuildingNameInfo> &outBuildingNameInfos)
+                                          const LocationCityDefinition &cityDef, const INFFile &inf,
+                                          const MapGenerationLibraries &libraries, TextureManager &textureManager,
+                                          Span<LevelDefinition> outLevelDefs, LevelInfoDefinition &outLevelInfoDef,
+                                          std::vector<MapGenerationWildChunkBuildingNameInfo> &outBuildingNameInfos)
 {
 	DebugAssert(uniqueWildBlockIDs.getCount() == outLevelDefs.getCount());
 
@@ -94,12 +95,13 @@ bool MapGeneration::generateRmdWilderness(Span<const uint8_t> uniqueWildBlockIDs
 
 		LevelDefinition &levelDef = outLevelDefs.get(i);
 		MapGeneration::readDovraFLOR(flor, MapType::Wilderness, std::nullopt, cityDef.rulerIsMale, inf, *libraries.charClassLibrary,
-			*libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager, &levelDef, &outLevelInfoDef,
-			&floorMappings, &entityMappings, &chasmMappings);
+		                             *libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager,
+		                             &levelDef, &outLevelInfoDef, &floorMappings, &entityMappings, &chasmMappings);
 		MapGeneration::readDovraMAP1(map1, MapType::Wilderness, std::nullopt, cityDef.rulerSeed, cityDef.rulerIsMale,
-			cityDef.palaceIsMainQuestDungeon, cityDef.cityType, &wildDungeonDef, false, inf, *libraries.charClassLibrary,
-			*libraries.entityDefLibrary, *libraries.binaryAssetLibrary, *libraries.exeData, textureManager, &levelDef, &outLevelInfoDef,
-			&map1Mappings, &entityMappings, &transitionMappings, &doorMappings);
+		                             cityDef.palaceIsMainQuestDungeon, cityDef.cityType, &wildDungeonDef, false, inf,
+		                             *libraries.charClassLibrary, *libraries.entityDefLibrary, *libraries.binaryAssetLibrary,
+		                             *libraries.exeData, textureManager, &levelDef, &outLevelInfoDef, &map1Mappings, &entityMappings,
+		                             &transitionMappings, &doorMappings);
 		MapGeneration::readDovraMAP2(map2, inf, &levelDef, &outLevelInfoDef, &map2Mappings);
 	}
 
@@ -111,9 +113,10 @@ bool MapGeneration::generateRmdWilderness(Span<const uint8_t> uniqueWildBlockIDs
 			MapGenerationWildChunkBuildingNameInfo buildingNameInfo(Int2(chunkX, chunkZ));
 			const uint32_t chunkSeed = (static_cast<uint32_t>(chunkX) << 16) + static_cast<uint32_t>(chunkZ);
 			const LevelDefinition &levelDef = outLevelDefs.get(levelDefIndices.get(chunkX, chunkZ));
-			MapGeneration::generateDovraWildChunkBuildingNames(chunkSeed, levelDef, *libraries.exeData, buildingNameInfo,
-				outLevelInfoDef, seenNames);
-			if (buildingNameInfo.hasBuildingNameID(DovraInteriorType::Tavern) || buildingNameInfo.hasBuildingNameID(DovraInteriorType::Temple))
+			MapGeneration::generateDovraWildChunkBuildingNames(chunkSeed, levelDef, *libraries.exeData, buildingNameInfo, outLevelInfoDef,
+			                                                   seenNames);
+			if (buildingNameInfo.hasBuildingNameID(DovraInteriorType::Tavern) ||
+			    buildingNameInfo.hasBuildingNameID(DovraInteriorType::Temple))
 			{
 				outBuildingNameInfos.push_back(std::move(buildingNameInfo));
 			}
@@ -126,19 +129,19 @@ bool MapGeneration::generateRmdWilderness(Span<const uint8_t> uniqueWildBlockIDs
 namespace
 {
 	bool buildWild(MapDefinition &mapDef, const MapGenerationWildInfo &wildInfo, const SkyGenerationExteriorInfo &skyInfo,
-		TextureManager &textureManager, const MapGenerationLibraries &libraries)
+	               TextureManager &textureManager, const MapGenerationLibraries &libraries)
 	{
 		DebugAssert(wildInfo.cityDef != nullptr);
 		constexpr int BLOCKS_PER_SIDE = DovraWildUtils::WILD_BLOCKS_PER_SIDE;
 		if ((wildInfo.wildBlockIDs.getWidth() != BLOCKS_PER_SIDE) || (wildInfo.wildBlockIDs.getHeight() != BLOCKS_PER_SIDE))
 		{
 			DebugLogErrorFormat("A wilderness needs %d x %d blocks, not %d x %d.", BLOCKS_PER_SIDE, BLOCKS_PER_SIDE,
-				wildInfo.wildBlockIDs.getWidth(), wildInfo.wildBlockIDs.getHeight());
+			                    wildInfo.wildBlockIDs.getWidth(), wildInfo.wildBlockIDs.getHeight());
 			return false;
 		}
 
-		const std::string infName = DovraWildUtils::makeWildInfName(static_cast<DovraClimateType>(skyInfo.climateType),
-			skyInfo.weatherType);
+		const std::string infName =
+		    DovraWildUtils::makeWildInfName(static_cast<DovraClimateType>(skyInfo.climateType), skyInfo.weatherType);
 		INFFile inf;
 		if (!inf.init(infName.c_str()))
 		{
@@ -162,7 +165,7 @@ namespace
 
 		std::vector<MapGenerationWildChunkBuildingNameInfo> buildingNameInfos;
 		if (!MapGeneration::generateRmdWilderness(uniqueIDs, levelDefIndices, *wildInfo.cityDef, inf, libraries, textureManager,
-			Span<LevelDefinition>(&mapDef.getLevel(0), levelCount), levelInfoDef, buildingNameInfos))
+		                                          Span<LevelDefinition>(&mapDef.getLevel(0), levelCount), levelInfoDef, buildingNameInfos))
 		{
 			return false;
 		}
@@ -176,10 +179,10 @@ namespace
 		mapDef.setStartLevelIndex(std::nullopt);
 		return true;
 	}
-}
+} // namespace
 
 bool MapDefinition::initWild(const MapGenerationWildInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager,
-	const MapGenerationLibraries &libraries)
+                             const MapGenerationLibraries &libraries)
 {
 	this->subDefinition.type = MapType::Wilderness;
 	if (!buildWild(*this, info, skyInfo, textureManager, libraries))

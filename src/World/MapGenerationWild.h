@@ -23,9 +23,9 @@ namespace MapGeneration
 	// and names the taverns and temples of every chunk. False (with an error line) for a block number the
 	// level library doesn't hold.
 	bool generateRmdWilderness(Span<const uint8_t> uniqueWildBlockIDs, const Buffer2D<int> &levelDefIndices,
-		const LocationCityDefinition &cityDef, const INFFile &inf, const MapGenerationLibraries &libraries,
-		TextureManager &textureManager, Span<LevelDefinition> outLevelDefs, LevelInfoDefinition &outLevelInfoDef,
-		std::vector<MapGenerationWildChunkBuildingNameInfo> &outBuildingNameInfos);
-}
+	                           const LocationCityDefinition &cityDef, const INFFile &inf, const MapGenerationLibraries &libraries,
+	                           TextureManager &textureManager, Span<LevelDefinition> outLevelDefs, LevelInfoDefinition &outLevelInfoDef,
+	                           std::vector<MapGenerationWildChunkBuildingNameInfo> &outBuildingNameInfos);
+} // namespace MapGeneration
 
 #endif

@@ -10,7 +10,7 @@ struct LocationCityDefinition;
 // A request for the wilderness around a city.
 struct MapGenerationWildInfo
 {
-	Buffer2D<uint8_t> wildBlockIDs; // 64 x 64 block numbers from the city's wild seed.
+	Buffer2D<uint8_t> wildBlockIDs;                  // 64 x 64 block numbers from the city's wild seed.
 	const LocationCityDefinition *cityDef = nullptr; // Not owned.
 	uint32_t citySeed = 0;
 };

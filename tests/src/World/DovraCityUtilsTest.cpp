@@ -7,9 +7,9 @@
 #include "gtest/gtest.h"
 
 #include "Assets/MIFFile.h"
+#include "MapGenerationTestUtils.h"
 #include "Math/DovraRandom.h"
 #include "World/DovraCityUtils.h"
-#include "MapGenerationTestUtils.h"
 #include "WorldTestUtils.h"
 
 #include "debug/Debug.h"
@@ -30,11 +30,11 @@ namespace
 	}
 
 	std::optional<DovraCityBlockPlan> makePlan(uint32_t seed, int blocksPerSide, const std::vector<uint8_t> &reserved,
-		uint32_t *outState = nullptr)
+	                                           uint32_t *outState = nullptr)
 	{
 		DovraRandom random(seed);
-		std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(blocksPerSide,
-			Span<const uint8_t>(reserved.data(), static_cast<int>(reserved.size())), random);
+		std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(
+		    blocksPerSide, Span<const uint8_t>(reserved.data(), static_cast<int>(reserved.size())), random);
 		if (outState != nullptr)
 		{
 			*outState = random.getState();
@@ -62,15 +62,15 @@ namespace
 			EXPECT_EQ(1, counts.count(blockType) ? counts.at(blockType) : 0) << static_cast<int>(blockType);
 		}
 
-		for (const MIFUtils::BlockType blockType : { MIFUtils::BlockType::EQ, MIFUtils::BlockType::NB, MIFUtils::BlockType::TP,
-			MIFUtils::BlockType::TV })
+		for (const MIFUtils::BlockType blockType :
+		     { MIFUtils::BlockType::EQ, MIFUtils::BlockType::NB, MIFUtils::BlockType::TP, MIFUtils::BlockType::TV })
 		{
 			EXPECT_LE(1, counts.count(blockType) ? counts.at(blockType) : 0) << static_cast<int>(blockType);
 		}
 
 		EXPECT_EQ(0U, counts.count(MIFUtils::BlockType::Empty));
 	}
-}
+} // namespace
 
 TEST(DovraCityUtilsTest, GoldenCityPlans)
 {
@@ -86,22 +86,26 @@ TEST(DovraCityUtilsTest, GoldenCityPlans)
 	// A village whose reserved list covers 10 of its 16 cells gets the six unique blocks and nothing else. In
 	// the 3 x 3 cases the first draw of seed 1 is (7143469 >> 16) mod 9 = 109 mod 9 = 1, a reserved cell, so
 	// EQ goes to the next draw's cell.
-	const GoldenCase cases[] =
-	{
-		{ 0x00100020, 4, makeCellRange(0, 10),
-			"reserved reserved reserved reserved\n"
-			"reserved reserved reserved reserved\n"
-			"reserved reserved TSBD10B  NBBD2A\n"
-			"EQBD4C   MGBD9A   TPBD6A   TVBD12B\n", 1179452320 },
-		{ 1, 3, { 0, 1, 2 },
-			"reserved reserved reserved\n"
-			"EQBD3B   TPBD1B   MGBD2D\n"
-			"TSBD9D   NBBD3B   TVBD4A\n", 2342873421 },
-		{ 0x00020003, 3, {},
-			"MGBD8A   BSBD15C  BSBD10D\n"
-			"EQBD3D   TSBD1B   TPBD1A\n"
-			"TPBD8D   NBBD6B   TVBD4A\n", 3083081271 }
-	};
+	const GoldenCase cases[] = { { 0x00100020, 4, makeCellRange(0, 10),
+		                           "reserved reserved reserved reserved\n"
+		                           "reserved reserved reserved reserved\n"
+		                           "reserved reserved TSBD10B  NBBD2A\n"
+		                           "EQBD4C   MGBD9A   TPBD6A   TVBD12B\n",
+		                           1179452320 },
+		                         { 1,
+		                           3,
+		                           { 0, 1, 2 },
+		                           "reserved reserved reserved\n"
+		                           "EQBD3B   TPBD1B   MGBD2D\n"
+		                           "TSBD9D   NBBD3B   TVBD4A\n",
+		                           2342873421 },
+		                         { 0x00020003,
+		                           3,
+		                           {},
+		                           "MGBD8A   BSBD15C  BSBD10D\n"
+		                           "EQBD3D   TSBD1B   TPBD1A\n"
+		                           "TPBD8D   NBBD6B   TVBD4A\n",
+		                           3083081271 } };
 
 	for (const GoldenCase &testCase : cases)
 	{
@@ -136,12 +140,9 @@ TEST(DovraCityUtilsTest, ReservedCellsAndImpossibleGrids)
 		const char *expectedError;
 	};
 
-	const FailCase failCases[] =
-	{
-		{ 3, { 0, 1, 2, 3 }, "Error: Can't place the city's 6 unique blocks in 5 free cells." },
-		{ 2, {}, "Error: Can't place the city's 6 unique blocks in 4 free cells." },
-		{ 0, {}, "Error: Can't make a city of 0 blocks per side." }
-	};
+	const FailCase failCases[] = { { 3, { 0, 1, 2, 3 }, "Error: Can't place the city's 6 unique blocks in 5 free cells." },
+		                           { 2, {}, "Error: Can't place the city's 6 unique blocks in 4 free cells." },
+		                           { 0, {}, "Error: Can't make a city of 0 blocks per side." } };
 
 	for (const FailCase &failCase : failCases)
 	{
@@ -157,11 +158,11 @@ TEST(DovraCityUtilsTest, StuckGeneratorStillFillsEveryCell)
 	// State 0 draws cell 0 for ever; the blocks take the next free cells instead.
 	const std::optional<DovraCityBlockPlan> plan = makePlan(0, 4, { 0, 2 });
 	ASSERT_TRUE(plan.has_value());
-	EXPECT_EQ(
-		"reserved EQBD1A   reserved MGBD1A\n"
-		"NBBD1A   TPBD1A   TVBD1A   TSBD1A\n"
-		"BSBD1A   BSBD1A   BSBD1A   BSBD1A\n"
-		"BSBD1A   BSBD1A   BSBD1A   BSBD1A\n", DovraCityUtils::makeCityPlanText(*plan));
+	EXPECT_EQ("reserved EQBD1A   reserved MGBD1A\n"
+	          "NBBD1A   TPBD1A   TVBD1A   TSBD1A\n"
+	          "BSBD1A   BSBD1A   BSBD1A   BSBD1A\n"
+	          "BSBD1A   BSBD1A   BSBD1A   BSBD1A\n",
+	          DovraCityUtils::makeCityPlanText(*plan));
 }
 
 TEST(DovraCityUtilsTest, VariationRollsOfZeroGiveOne)
@@ -202,11 +203,13 @@ TEST(DovraCityUtilsTest, BlocksAreCopiedIntoTheirCells)
 		}
 
 		const uint16_t tag = static_cast<uint16_t>(cellIndex << 12);
-		const MapGenerationTest::LayerFunction map2 = (cellIndex == 4) ? MapGenerationTest::LayerFunction() :
-			[tag](int x, int y) { return static_cast<uint16_t>(tag + 0x800 + (y * 20) + x); };
+		const MapGenerationTest::LayerFunction map2 = (cellIndex == 4) ? MapGenerationTest::LayerFunction() : [tag](int x, int y) {
+			return static_cast<uint16_t>(tag + 0x800 + (y * 20) + x);
+		};
 		MapGenerationTest::initMif(mifs[static_cast<size_t>(cellIndex)], plan->getMifName(cell),
-			MapGenerationTest::writeMif(20, 20, [tag](int x, int y) { return static_cast<uint16_t>(tag + (y * 20) + x); },
-				[tag](int x, int y) { return static_cast<uint16_t>(tag + 0x400 + (y * 20) + x); }, map2));
+		                           MapGenerationTest::writeMif(
+		                               20, 20, [tag](int x, int y) { return static_cast<uint16_t>(tag + (y * 20) + x); },
+		                               [tag](int x, int y) { return static_cast<uint16_t>(tag + 0x400 + (y * 20) + x); }, map2));
 	}
 
 	const Int2 origin(2, 1);
@@ -214,8 +217,8 @@ TEST(DovraCityUtilsTest, BlocksAreCopiedIntoTheirCells)
 	flor.fill(0xEEEE);
 	map1.fill(0xEEEE);
 	map2.fill(0xEEEE);
-	ASSERT_TRUE(DovraCityUtils::writeCityBlocks(*plan, origin, Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())),
-		flor, map1, map2));
+	ASSERT_TRUE(
+	    DovraCityUtils::writeCityBlocks(*plan, origin, Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())), flor, map1, map2));
 
 	for (int y = 0; y < 64; y++)
 	{
@@ -241,21 +244,24 @@ TEST(DovraCityUtilsTest, BlocksAreCopiedIntoTheirCells)
 
 	// A block that would reach past the layers, and a missing block file, fail with an error line.
 	bool result = true;
-	std::string log = captureStderr([&]()
-	{
-		result = DovraCityUtils::writeCityBlocks(*plan, Int2(5, 5), Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())),
-			Span2D<uint16_t>(flor.get(), 64, 64), Span2D<uint16_t>(map1.get(), 64, 64), Span2D<uint16_t>(map2.get(), 64, 64));
-	});
+	std::string log = captureStderr(
+	    [&]()
+	    {
+		    result = DovraCityUtils::writeCityBlocks(*plan, Int2(5, 5), Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())),
+		                                             Span2D<uint16_t>(flor.get(), 64, 64), Span2D<uint16_t>(map1.get(), 64, 64),
+		                                             Span2D<uint16_t>(map2.get(), 64, 64));
+	    });
 
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, log.find("doesn't fit in the city's 64 x 64 voxels.")) << log;
 
 	mifs.pop_back();
-	log = captureStderr([&]()
-	{
-		result = DovraCityUtils::writeCityBlocks(*plan, origin, Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())),
-			flor, map1, map2);
-	});
+	log = captureStderr(
+	    [&]()
+	    {
+		    result = DovraCityUtils::writeCityBlocks(*plan, origin, Span<const MIFFile>(mifs.data(), static_cast<int>(mifs.size())), flor,
+		                                             map1, map2);
+	    });
 
 	EXPECT_FALSE(result);
 	EXPECT_NE(std::string::npos, log.find("Error: Could not find .MIF file \"TVBD4A.MIF\".")) << log;
@@ -269,24 +275,29 @@ TEST(DovraCityUtilsTest, PalaceGraphicsAreRevisedOnTheFirstEdgeFound)
 	struct PalaceCase
 	{
 		const char *name;
-		std::vector<std::pair<Int2, uint16_t>> marks; // Voxels set before the revision.
+		std::vector<std::pair<Int2, uint16_t>> marks;    // Voxels set before the revision.
 		std::vector<std::pair<Int2, uint16_t>> expected; // Voxels that must hold a new value after it.
 	};
 
-	const PalaceCase cases[] =
-	{
-		{ "north with gate 3 inward", { { Int2(4, 0), 0x9123 }, { Int2(4, 3), 0xA000 } },
-			{ { Int2(4, 0), 0xA5B4 }, { Int2(5, 0), 0xA5B5 }, { Int2(4, 3), 0xA1B3 }, { Int2(5, 3), 0xA1B3 } } },
-		{ "south with gate 2 inward", { { Int2(3, D - 1), 0x9000 }, { Int2(3, D - 3), 0xAFFF } },
-			{ { Int2(3, D - 1), 0xA535 }, { Int2(4, D - 1), 0xA534 }, { Int2(3, D - 3), 0xA133 }, { Int2(4, D - 3), 0xA133 } } },
-		{ "west with gate 1 inward", { { Int2(0, 5), 0x9000 }, { Int2(1, 5), 0xA000 } },
-			{ { Int2(0, 5), 0xA575 }, { Int2(0, 6), 0xA574 }, { Int2(1, 5), 0xA173 }, { Int2(1, 6), 0xA173 } } },
-		{ "east with gate 7 inward", { { Int2(W - 1, 2), 0x9000 }, { Int2(W - 8, 2), 0xA000 } },
-			{ { Int2(W - 1, 2), 0xA5F4 }, { Int2(W - 1, 3), 0xA5F5 }, { Int2(W - 8, 2), 0xA1F3 }, { Int2(W - 8, 3), 0xA1F3 } } },
-		{ "gate 8 inward is too far", { { Int2(4, 0), 0x9000 }, { Int2(4, 8), 0xA000 } },
-			{ { Int2(4, 0), 0xA5B4 }, { Int2(5, 0), 0xA5B5 }, { Int2(4, 8), 0xA000 } } },
-		{ "south edge wins over a west edge found later", { { Int2(0, 1), 0x9000 }, { Int2(8, D - 1), 0x9000 } },
-			{ { Int2(8, D - 1), 0xA535 }, { Int2(9, D - 1), 0xA534 }, { Int2(0, 1), 0x9000 } } },
+	const PalaceCase cases[] = {
+		{ "north with gate 3 inward",
+		  { { Int2(4, 0), 0x9123 }, { Int2(4, 3), 0xA000 } },
+		  { { Int2(4, 0), 0xA5B4 }, { Int2(5, 0), 0xA5B5 }, { Int2(4, 3), 0xA1B3 }, { Int2(5, 3), 0xA1B3 } } },
+		{ "south with gate 2 inward",
+		  { { Int2(3, D - 1), 0x9000 }, { Int2(3, D - 3), 0xAFFF } },
+		  { { Int2(3, D - 1), 0xA535 }, { Int2(4, D - 1), 0xA534 }, { Int2(3, D - 3), 0xA133 }, { Int2(4, D - 3), 0xA133 } } },
+		{ "west with gate 1 inward",
+		  { { Int2(0, 5), 0x9000 }, { Int2(1, 5), 0xA000 } },
+		  { { Int2(0, 5), 0xA575 }, { Int2(0, 6), 0xA574 }, { Int2(1, 5), 0xA173 }, { Int2(1, 6), 0xA173 } } },
+		{ "east with gate 7 inward",
+		  { { Int2(W - 1, 2), 0x9000 }, { Int2(W - 8, 2), 0xA000 } },
+		  { { Int2(W - 1, 2), 0xA5F4 }, { Int2(W - 1, 3), 0xA5F5 }, { Int2(W - 8, 2), 0xA1F3 }, { Int2(W - 8, 3), 0xA1F3 } } },
+		{ "gate 8 inward is too far",
+		  { { Int2(4, 0), 0x9000 }, { Int2(4, 8), 0xA000 } },
+		  { { Int2(4, 0), 0xA5B4 }, { Int2(5, 0), 0xA5B5 }, { Int2(4, 8), 0xA000 } } },
+		{ "south edge wins over a west edge found later",
+		  { { Int2(0, 1), 0x9000 }, { Int2(8, D - 1), 0x9000 } },
+		  { { Int2(8, D - 1), 0xA535 }, { Int2(9, D - 1), 0xA534 }, { Int2(0, 1), 0x9000 } } },
 		{ "corners are not searched", { { Int2(0, 0), 0x9000 }, { Int2(W - 1, D - 1), 0x9000 } }, {} }
 	};
 
@@ -322,12 +333,11 @@ TEST(DovraCityUtilsTest, InfNamesByClimateAndWeather)
 		const char *expected;
 	};
 
-	const InfCase cases[] =
-	{
-		{ DovraClimateType::Temperate, WeatherType::Clear, "TCN.INF" }, { DovraClimateType::Temperate, WeatherType::Rain, "TCW.INF" },
-		{ DovraClimateType::Desert, WeatherType::Overcast, "DCR.INF" }, { DovraClimateType::Mountain, WeatherType::Snow, "MCS.INF" },
-		{ DovraClimateType::Desert, WeatherType::Snow, "DCN.INF" }
-	};
+	const InfCase cases[] = { { DovraClimateType::Temperate, WeatherType::Clear, "TCN.INF" },
+		                      { DovraClimateType::Temperate, WeatherType::Rain, "TCW.INF" },
+		                      { DovraClimateType::Desert, WeatherType::Overcast, "DCR.INF" },
+		                      { DovraClimateType::Mountain, WeatherType::Snow, "MCS.INF" },
+		                      { DovraClimateType::Desert, WeatherType::Snow, "DCN.INF" } };
 
 	for (const InfCase &testCase : cases)
 	{
@@ -339,6 +349,8 @@ TEST(DovraCityUtilsTest, InfNamesByClimateAndWeather)
 	}
 
 	Debug::setMessageBoxEnabled(false);
-	EXPECT_EXIT(DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(3), WeatherType::Clear), testing::ExitedWithCode(1), "Not implemented: 3");
-	EXPECT_EXIT(DovraCityUtils::makeCityInfName(DovraClimateType::Temperate, static_cast<WeatherType>(4)), testing::ExitedWithCode(1), "Not implemented: 4");
+	EXPECT_EXIT(DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(3), WeatherType::Clear), testing::ExitedWithCode(1),
+	            "Not implemented: 3");
+	EXPECT_EXIT(DovraCityUtils::makeCityInfName(DovraClimateType::Temperate, static_cast<WeatherType>(4)), testing::ExitedWithCode(1),
+	            "Not implemented: 4");
 }

@@ -18,21 +18,18 @@ TEST(DovraInteriorUtilsTest, GoldenDungeonPlans)
 	};
 
 	// Seed 1: t = 7143469 has bit 16 set, so two levels; seed 100 as an artifact dungeon has four.
-	const GoldenCase cases[] =
-	{
-		{ 1, false,
-			"levels 2\n"
-			"level 0: stair tile 0, block set 16, blocks 16 18 / 16 23\n"
-			"level 1: stair tile 10, block set 24, blocks 26 26 / 27 24\n"
-			"start point 10.5, 10.5 on level 0\n" },
-		{ 100, true,
-			"levels 4\n"
-			"level 0: stair tile 1, block set 0, blocks 3 7 / 1 3\n"
-			"level 1: stair tile 11, block set 8, blocks 13 15 / 11 12\n"
-			"level 2: stair tile 10, block set 16, blocks 23 23 / 22 20\n"
-			"level 3: stair tile 1, block set 24, blocks 25 24 / 24 29\n"
-			"start point 10.5, 42.5 on level 0\n" }
-	};
+	const GoldenCase cases[] = { { 1, false,
+		                           "levels 2\n"
+		                           "level 0: stair tile 0, block set 16, blocks 16 18 / 16 23\n"
+		                           "level 1: stair tile 10, block set 24, blocks 26 26 / 27 24\n"
+		                           "start point 10.5, 10.5 on level 0\n" },
+		                         { 100, true,
+		                           "levels 4\n"
+		                           "level 0: stair tile 1, block set 0, blocks 3 7 / 1 3\n"
+		                           "level 1: stair tile 11, block set 8, blocks 13 15 / 11 12\n"
+		                           "level 2: stair tile 10, block set 16, blocks 23 23 / 22 20\n"
+		                           "level 3: stair tile 1, block set 24, blocks 25 24 / 24 29\n"
+		                           "start point 10.5, 42.5 on level 0\n" } };
 
 	for (const GoldenCase &testCase : cases)
 	{
@@ -83,18 +80,13 @@ TEST(DovraInteriorUtilsTest, StuckGeneratorStillGivesDistinctStairs)
 		int expectedTiles[4];
 	};
 
-	const StuckCase cases[] =
-	{
-		{ 0, 2, 2, { 0, 1, 0, 1 } },
-		{ 0x80000000, 3, 2, { 2, 0, 2, 0 } },
-		{ 0, 1, 3, { 0, 10, 0, 10 } }
-	};
+	const StuckCase cases[] = { { 0, 2, 2, { 0, 1, 0, 1 } }, { 0x80000000, 3, 2, { 2, 0, 2, 0 } }, { 0, 1, 3, { 0, 10, 0, 10 } } };
 
 	for (const StuckCase &testCase : cases)
 	{
 		SCOPED_TRACE(testCase.seed);
-		const std::optional<DovraDungeonPlan> plan = DovraInteriorUtils::makeDungeonPlan(testCase.seed, testCase.widthBlocks,
-			testCase.heightBlocks, true);
+		const std::optional<DovraDungeonPlan> plan =
+		    DovraInteriorUtils::makeDungeonPlan(testCase.seed, testCase.widthBlocks, testCase.heightBlocks, true);
 		ASSERT_TRUE(plan.has_value());
 		ASSERT_EQ(4, plan->getLevelCount());
 		for (int i = 0; i < 4; i++)
@@ -112,11 +104,8 @@ TEST(DovraInteriorUtilsTest, SizesTheStairsAndRecordsCannotHoldAreRefused)
 		bool valid;
 	};
 
-	const SizeCase cases[] =
-	{
-		{ 2, 1, true }, { 1, 2, true }, { 8, 8, true }, { 2, 2, true },
-		{ 1, 1, false }, { 0, 2, false }, { 2, 0, false }, { 9, 1, false }, { 1, 9, false }, { -2, -1, false }
-	};
+	const SizeCase cases[] = { { 2, 1, true },  { 1, 2, true },  { 8, 8, true },  { 2, 2, true },  { 1, 1, false },
+		                       { 0, 2, false }, { 2, 0, false }, { 9, 1, false }, { 1, 9, false }, { -2, -1, false } };
 
 	for (const SizeCase &testCase : cases)
 	{
@@ -124,10 +113,8 @@ TEST(DovraInteriorUtilsTest, SizesTheStairsAndRecordsCannotHoldAreRefused)
 		EXPECT_EQ(testCase.valid, DovraInteriorUtils::isValidDungeonSize(testCase.widthBlocks, testCase.heightBlocks));
 
 		std::optional<DovraDungeonPlan> plan;
-		const std::string log = captureStderr([&]()
-		{
-			plan = DovraInteriorUtils::makeDungeonPlan(7, testCase.widthBlocks, testCase.heightBlocks, true);
-		});
+		const std::string log =
+		    captureStderr([&]() { plan = DovraInteriorUtils::makeDungeonPlan(7, testCase.widthBlocks, testCase.heightBlocks, true); });
 
 		EXPECT_EQ(testCase.valid, plan.has_value());
 		EXPECT_EQ(testCase.valid, log.find("Error: Can't make a dungeon of") == std::string::npos) << log;

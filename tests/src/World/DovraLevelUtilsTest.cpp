@@ -9,10 +9,10 @@
 #include "Rendering/Renderer.h"
 #include "Rendering/Window.h"
 #include "World/DovraLevelUtils.h"
+#include "WorldTestUtils.h"
 #include "kit/GameFolder.h"
 #include "kit/RawTileWriter.h"
 #include "kit/RecordingRenderBackend.h"
-#include "WorldTestUtils.h"
 
 using TestKit::RecordingRenderBackend;
 using Kind = RecordingRenderBackend::ResourceKind;
@@ -46,23 +46,21 @@ namespace
 			this->folder.writeFile("NORMAL.LGT", TestKit::RawTileWriter::writeLgt(tables));
 
 			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>([this](RenderBackendType)
-			{
-				auto recordingBackend = std::make_unique<RecordingRenderBackend>();
-				this->backend = recordingBackend.get();
-				return recordingBackend;
-			});
+			this->renderer = std::make_unique<Renderer>(
+			    [this](RenderBackendType)
+			    {
+				    auto recordingBackend = std::make_unique<RecordingRenderBackend>();
+				    this->backend = recordingBackend.get();
+				    return recordingBackend;
+			    });
 
-			ASSERT_TRUE(this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0,
-				DitheringMode::None, false, "data/"));
+			ASSERT_TRUE(this->renderer->init(
+			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
 		}
 
-		void TearDown() override
-		{
-			this->renderer = nullptr;
-		}
+		void TearDown() override { this->renderer = nullptr; }
 	};
-}
+} // namespace
 
 TEST_F(DovraLevelUtilsTest, TextureHoldsTheFilesTables)
 {
@@ -91,8 +89,7 @@ TEST_F(DovraLevelUtilsTest, FailuresGiveNoTexture)
 		const char *expectedError;
 	};
 
-	const FailCase cases[] =
-	{
+	const FailCase cases[] = {
 		{ "missing file", "FOG.LGT", false, false, "Error: Couldn't get light table texture builder ID from \"FOG.LGT\"." },
 		{ "create fails", "NORMAL.LGT", true, false, "Error: Couldn't create light table texture \"NORMAL.LGT\"." },
 		{ "lock fails", "NORMAL.LGT", false, true, "Error: Couldn't populate light table texture \"NORMAL.LGT\"." }
@@ -105,10 +102,8 @@ TEST_F(DovraLevelUtilsTest, FailuresGiveNoTexture)
 		this->backend->failures.locks[static_cast<int>(Kind::ObjectTexture)] = testCase.failLock;
 		TextureManager textureManager;
 		int id = 0;
-		const std::string log = captureStderr([&]()
-		{
-			id = DovraLevelUtils::allocLightTableTexture(testCase.filename, textureManager, *this->renderer);
-		});
+		const std::string log =
+		    captureStderr([&]() { id = DovraLevelUtils::allocLightTableTexture(testCase.filename, textureManager, *this->renderer); });
 
 		EXPECT_EQ(-1, id);
 		EXPECT_NE(std::string::npos, log.find(testCase.expectedError)) << log;

@@ -34,7 +34,7 @@ namespace
 		EXPECT_EQ(1, grid.begin()[2015]);
 		EXPECT_EQ(4, grid.begin()[2080]);
 	}
-}
+} // namespace
 
 TEST(DovraWildUtilsTest, BlockGridFromTheWildSeed)
 {
@@ -70,7 +70,8 @@ TEST(DovraWildUtilsTest, BlockGridFromTheWildSeed)
 TEST(DovraWildUtilsTest, EmptyBlockListIsRefused)
 {
 	Buffer<uint8_t> ExeDataWilderness::*listMembers[] = { &ExeDataWilderness::normalBlocks, &ExeDataWilderness::villageBlocks,
-		&ExeDataWilderness::dungeonBlocks, &ExeDataWilderness::tavernBlocks, &ExeDataWilderness::templeBlocks };
+		                                                  &ExeDataWilderness::dungeonBlocks, &ExeDataWilderness::tavernBlocks,
+		                                                  &ExeDataWilderness::templeBlocks };
 	const char *listNames[] = { "NormalBlocks", "VillageBlocks", "DungeonBlocks", "TavernBlocks", "TempleBlocks" };
 	for (int i = 0; i < 5; i++)
 	{
@@ -122,16 +123,13 @@ TEST(DovraWildUtilsTest, CityWallsAndQuarters)
 		uint16_t expectedMap1, expectedMap2;
 	};
 
-	const WallCase wallCases[] =
-	{
-		{ 0x2D2D, 0x8001, 0x2F2F, 0xB030 },
-		{ 0x2E2E, 0x0080, 0x2E2E, 0x30B0 },
-		{ 0x2F2F, 0x1234, 0x3030, 0x3030 },
-		{ 0x8000, 0x1234, 0, 0 },
-		{ 0xA1B3, 0x8080, 0, 0 },
-		{ 0x2D2E, 0x4444, 0, 0 },
-		{ 0x0101, 0x4444, 0, 0 }
-	};
+	const WallCase wallCases[] = { { 0x2D2D, 0x8001, 0x2F2F, 0xB030 },
+		                           { 0x2E2E, 0x0080, 0x2E2E, 0x30B0 },
+		                           { 0x2F2F, 0x1234, 0x3030, 0x3030 },
+		                           { 0x8000, 0x1234, 0, 0 },
+		                           { 0xA1B3, 0x8080, 0, 0 },
+		                           { 0x2D2E, 0x4444, 0, 0 },
+		                           { 0x0101, 0x4444, 0, 0 } };
 
 	Buffer2D<uint16_t> map1(static_cast<int>(std::size(wallCases)), 1), map2(static_cast<int>(std::size(wallCases)), 1);
 	for (int i = 0; i < map1.getWidth(); i++)
@@ -198,12 +196,11 @@ TEST(DovraWildUtilsTest, InfNamesByClimateAndWeather)
 	};
 
 	// Rain uses the overcast template: the wilderness has no "W" one.
-	const InfCase cases[] =
-	{
-		{ DovraClimateType::Temperate, WeatherType::Clear, "TWN.INF" }, { DovraClimateType::Temperate, WeatherType::Rain, "TWR.INF" },
-		{ DovraClimateType::Mountain, WeatherType::Overcast, "MWR.INF" }, { DovraClimateType::Mountain, WeatherType::Snow, "MWS.INF" },
-		{ DovraClimateType::Desert, WeatherType::Snow, "DWN.INF" }
-	};
+	const InfCase cases[] = { { DovraClimateType::Temperate, WeatherType::Clear, "TWN.INF" },
+		                      { DovraClimateType::Temperate, WeatherType::Rain, "TWR.INF" },
+		                      { DovraClimateType::Mountain, WeatherType::Overcast, "MWR.INF" },
+		                      { DovraClimateType::Mountain, WeatherType::Snow, "MWS.INF" },
+		                      { DovraClimateType::Desert, WeatherType::Snow, "DWN.INF" } };
 
 	for (const InfCase &testCase : cases)
 	{
@@ -215,6 +212,8 @@ TEST(DovraWildUtilsTest, InfNamesByClimateAndWeather)
 	}
 
 	Debug::setMessageBoxEnabled(false);
-	EXPECT_EXIT(DovraWildUtils::makeWildInfName(static_cast<DovraClimateType>(5), WeatherType::Clear), testing::ExitedWithCode(1), "Not implemented: 5");
-	EXPECT_EXIT(DovraWildUtils::makeWildInfName(DovraClimateType::Desert, static_cast<WeatherType>(4)), testing::ExitedWithCode(1), "Not implemented: 4");
+	EXPECT_EXIT(DovraWildUtils::makeWildInfName(static_cast<DovraClimateType>(5), WeatherType::Clear), testing::ExitedWithCode(1),
+	            "Not implemented: 5");
+	EXPECT_EXIT(DovraWildUtils::makeWildInfName(DovraClimateType::Desert, static_cast<WeatherType>(4)), testing::ExitedWithCode(1),
+	            "Not implemented: 4");
 }

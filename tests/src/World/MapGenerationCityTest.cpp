@@ -6,15 +6,15 @@
 #include "gtest/gtest.h"
 
 #include "Assets/TextureManager.h"
+#include "MapGenerationTestUtils.h"
 #include "Math/DovraRandom.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "World/DovraCityUtils.h"
 #include "World/MapDefinition.h"
 #include "World/MapGenerationCityInfo.h"
+#include "WorldTestUtils.h"
 #include "kit/GameFolder.h"
 #include "kit/InfWriter.h"
-#include "MapGenerationTestUtils.h"
-#include "WorldTestUtils.h"
 
 using WorldTest::captureStderr;
 
@@ -22,11 +22,9 @@ namespace
 {
 	// Texture 3 is a wall (MAP1 0x0404); 4 to 8 are the *MENU textures of equipment stores (0x0505),
 	// taverns (0x0606), mages guilds (0x0707), temples (0x0808) and gates (0x0909).
-	const std::vector<std::string> CITY_INF_LINES =
-	{
-		"*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG", "*MENU 0", "EQ.IMG",
-		"*MENU 1", "TAV.IMG", "*MENU 2", "MG.IMG", "*MENU 3", "TEMPLE.IMG", "*MENU 7", "GATE.IMG"
-	};
+	const std::vector<std::string> CITY_INF_LINES = { "*CEILING", "CEIL.IMG", "@WALLS",  "*BOXCAP 0",  "CAP.IMG", "*BOXSIDE 0",
+		                                              "SIDE.IMG", "WALL.IMG", "*MENU 0", "EQ.IMG",     "*MENU 1", "TAV.IMG",
+		                                              "*MENU 2",  "MG.IMG",   "*MENU 3", "TEMPLE.IMG", "*MENU 7", "GATE.IMG" };
 
 	constexpr uint16_t WALL = 0x0404;
 	constexpr int TEMPLATE_SIZE = 64;
@@ -84,7 +82,8 @@ namespace
 			TestKit::initShippedMeshLibrary();
 			const auto zero = [](int, int) { return static_cast<uint16_t>(0); };
 			this->folder.writeFile("TOWN.MIF", MapGenerationTest::writeMifLevels(TEMPLATE_SIZE, TEMPLATE_SIZE,
-				{ { "town.inf", zero, templateMap1, zero, {}, {} } }, 0, { { 64 * 128, 32 * 128 } }));
+			                                                                     { { "town.inf", zero, templateMap1, zero, {}, {} } }, 0,
+			                                                                     { { 64 * 128, 32 * 128 } }));
 			this->folder.writeFile("TCN.INF", MapGenerationTest::toBytes(TestKit::InfWriter::writePlain(CITY_INF_LINES)));
 
 			// The block files the city's plan asks for (3 x 3 cells, the middle one reserved).
@@ -100,8 +99,11 @@ namespace
 				if (DovraCityBlockPlan::isPlaced(cell))
 				{
 					const uint16_t entrance = getBlockEntrance(cell.blockType);
-					MapGenerationTest::initMif(this->blockMifs[i], this->plan.getMifName(cell), MapGenerationTest::writeMif(20, 20, zero,
-						[entrance](int x, int y) { return ((x == 5) && (y == 5)) ? entrance : static_cast<uint16_t>(0); }, zero));
+					MapGenerationTest::initMif(
+					    this->blockMifs[i], this->plan.getMifName(cell),
+					    MapGenerationTest::writeMif(
+					        20, 20, zero, [entrance](int x, int y) { return ((x == 5) && (y == 5)) ? entrance : static_cast<uint16_t>(0); },
+					        zero));
 				}
 			}
 		}
@@ -130,11 +132,11 @@ namespace
 		}
 
 		bool build(MapDefinition &mapDef, const MapGenerationCityInfo &info, const SkyGenerationExteriorInfo &skyInfo,
-			std::string *log = nullptr)
+		           std::string *log = nullptr)
 		{
 			bool result = false;
-			const MapGenerationLibraries libraries = MapGenerationTest::makeLibraries(
-				Span<const MIFFile>(this->blockMifs.data(), static_cast<int>(this->blockMifs.size())));
+			const MapGenerationLibraries libraries =
+			    MapGenerationTest::makeLibraries(Span<const MIFFile>(this->blockMifs.data(), static_cast<int>(this->blockMifs.size())));
 			const std::string captured = captureStderr([&]() { result = mapDef.initCity(info, skyInfo, this->textureManager, libraries); });
 			if (log != nullptr)
 			{
@@ -178,7 +180,7 @@ namespace
 	{
 		return Int3(BLOCK_ORIGIN.y + (20 * row) + 5, 1, BLOCK_ORIGIN.x + (20 * column) + 5);
 	}
-}
+} // namespace
 
 TEST_F(MapGenerationCityTest, GeneratedCityIsOneLevelWithNamedBuildings)
 {
@@ -298,11 +300,14 @@ TEST_F(MapGenerationCityTest, CitiesThatCannotBeBuiltFail)
 		std::vector<std::string> expectedLines;
 	};
 
-	const FailCase cases[] =
-	{
+	const FailCase cases[] = {
 		{ "missing template", "NOPE.MIF", 0, WeatherType::Clear, false, { "Error: Couldn't init .MIF file \"NOPE.MIF\"." } },
-		{ "missing info file", "TOWN.MIF", 1, WeatherType::Snow, false,
-			{ "Warning: Deserts do not have snow templates.", "Error: Couldn't init .INF file \"DCN.INF\"." } },
+		{ "missing info file",
+		  "TOWN.MIF",
+		  1,
+		  WeatherType::Snow,
+		  false,
+		  { "Warning: Deserts do not have snow templates.", "Error: Couldn't init .INF file \"DCN.INF\"." } },
 		{ "missing block", "TOWN.MIF", 0, WeatherType::Clear, true, { "Error: Could not find .MIF file" } }
 	};
 

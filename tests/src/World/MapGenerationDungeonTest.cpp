@@ -5,12 +5,12 @@
 #include "gtest/gtest.h"
 
 #include "Assets/MIFFile.h"
+#include "MapGenerationTestUtils.h"
 #include "World/DovraInteriorUtils.h"
 #include "World/MapGenerationDungeon.h"
+#include "WorldTestUtils.h"
 #include "kit/ByteFile.h"
 #include "kit/MifWriter.h"
-#include "MapGenerationTestUtils.h"
-#include "WorldTestUtils.h"
 
 using WorldTest::captureStderr;
 
@@ -26,9 +26,10 @@ namespace
 			TestKit::MifWriter::Level level;
 			level.addText("INFO", "RANDOM.INF");
 			level.addLayer("FLOR", MapGenerationTest::makeLayer(size, size,
-				[levelIndex](int x, int y) { return static_cast<uint16_t>((levelIndex << 10) | (y << 5) | x); }));
-			level.addLayer("MAP1", MapGenerationTest::makeLayer(size, size,
-				[levelIndex](int, int) { return static_cast<uint16_t>(0x1000 + levelIndex); }));
+			                                                    [levelIndex](int x, int y)
+			                                                    { return static_cast<uint16_t>((levelIndex << 10) | (y << 5) | x); }));
+			level.addLayer("MAP1", MapGenerationTest::makeLayer(
+			                           size, size, [levelIndex](int, int) { return static_cast<uint16_t>(0x1000 + levelIndex); }));
 			if (levelIndex == 18)
 			{
 				level.add("LOCK", { 3, 4, 20 });
@@ -44,7 +45,7 @@ namespace
 
 		return writer.build();
 	}
-}
+} // namespace
 
 TEST(MapGenerationDungeonTest, LevelsAreAssembledFromThePlannedBlocks)
 {
@@ -61,11 +62,8 @@ TEST(MapGenerationDungeonTest, LevelsAreAssembledFromThePlannedBlocks)
 		std::vector<std::pair<Int2, uint16_t>> stairs; // Cell and MAP1 value: *LEVELUP 5 gives 0x0606, *LEVELDOWN 7 0x0808.
 	};
 
-	const LevelCase levelCases[] =
-	{
-		{ { 16, 18, 16, 23 }, { { Int2(10, 10), 0x0606 }, { Int2(10, 42), 0x0808 } } },
-		{ { 26, 26, 27, 24 }, { { Int2(10, 42), 0x0606 } } }
-	};
+	const LevelCase levelCases[] = { { { 16, 18, 16, 23 }, { { Int2(10, 10), 0x0606 }, { Int2(10, 42), 0x0808 } } },
+		                             { { 26, 26, 27, 24 }, { { Int2(10, 42), 0x0606 } } } };
 
 	for (int levelIndex = 0; levelIndex < 2; levelIndex++)
 	{
@@ -131,13 +129,11 @@ TEST(MapGenerationDungeonTest, BlockFilesAndInfosThatCannotServeThePlanFail)
 		const char *expectedError;
 	};
 
-	const FailCase cases[] =
-	{
-		{ "too few levels", 20, 32, 0, 5, 7, "\"RANDOM1.MIF\" has 20 levels, the dungeon needs block 23." },
-		{ "small blocks", 32, 16, 0, 5, 7, "\"RANDOM1.MIF\" is 16 x 16 voxels, too small for 32 x 32 dungeon blocks." },
-		{ "no up stair", 32, 32, 1, std::nullopt, 7, "level info has no *LEVELUP texture" },
-		{ "no down stair", 32, 32, 0, 5, std::nullopt, "level info has no *LEVELDOWN texture" }
-	};
+	const FailCase cases[] = { { "too few levels", 20, 32, 0, 5, 7, "\"RANDOM1.MIF\" has 20 levels, the dungeon needs block 23." },
+		                       { "small blocks", 32, 16, 0, 5, 7,
+		                         "\"RANDOM1.MIF\" is 16 x 16 voxels, too small for 32 x 32 dungeon blocks." },
+		                       { "no up stair", 32, 32, 1, std::nullopt, 7, "level info has no *LEVELUP texture" },
+		                       { "no down stair", 32, 32, 0, 5, std::nullopt, "level info has no *LEVELDOWN texture" } };
 
 	for (const FailCase &testCase : cases)
 	{
@@ -146,11 +142,11 @@ TEST(MapGenerationDungeonTest, BlockFilesAndInfosThatCannotServeThePlanFail)
 		MapGenerationTest::initMif(blockMif, "RANDOM1.MIF", writeBlockMif(testCase.levelCount, testCase.size));
 		DovraDungeonLevelLayers layers;
 		bool result = true;
-		const std::string log = captureStderr([&]()
-		{
-			result = MapGeneration::writeDovraDungeonLevel(blockMif, *plan, testCase.levelIndex, testCase.levelUp,
-				testCase.levelDown, layers);
-		});
+		const std::string log = captureStderr(
+		    [&]() {
+			    result = MapGeneration::writeDovraDungeonLevel(blockMif, *plan, testCase.levelIndex, testCase.levelUp, testCase.levelDown,
+			                                                   layers);
+		    });
 
 		EXPECT_FALSE(result);
 		EXPECT_NE(std::string::npos, log.find(testCase.expectedError)) << log;

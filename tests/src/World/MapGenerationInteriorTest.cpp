@@ -11,26 +11,23 @@
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
 #include "Entities/EntityDefinitionLibrary.h"
+#include "MapGenerationTestUtils.h"
 #include "World/MapDefinition.h"
 #include "World/MapGenerationInteriorInfo.h"
 #include "World/MapGenerationLibraries.h"
+#include "WorldTestUtils.h"
 #include "kit/GameFolder.h"
 #include "kit/InfWriter.h"
 #include "kit/LevelLayerKit.h"
 #include "kit/MifWriter.h"
-#include "MapGenerationTestUtils.h"
-#include "WorldTestUtils.h"
 
 using WorldTest::captureStderr;
 
 namespace
 {
 	// Texture 3 is the wall (MAP1 0x0404), 4 the up stair (0x0505) and 5 the down stair (0x0606).
-	const std::vector<std::string> DUNGEON_INF_LINES =
-	{
-		"*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG", "*LEVELUP", "UP.IMG",
-		"*LEVELDOWN", "DOWN.IMG"
-	};
+	const std::vector<std::string> DUNGEON_INF_LINES = { "*CEILING", "CEIL.IMG", "@WALLS",   "*BOXCAP 0", "CAP.IMG",    "*BOXSIDE 0",
+		                                                 "SIDE.IMG", "WALL.IMG", "*LEVELUP", "UP.IMG",    "*LEVELDOWN", "DOWN.IMG" };
 
 	constexpr uint16_t WALL = 0x0404;
 
@@ -100,15 +97,13 @@ namespace
 		TestKit::GameFolder folder;
 		TextureManager textureManager;
 
-		void SetUp() override
-		{
-			TestKit::initShippedMeshLibrary();
-		}
+		void SetUp() override { TestKit::initShippedMeshLibrary(); }
 
 		bool build(MapDefinition &mapDef, const MapGenerationInteriorInfo &info, std::string *log = nullptr)
 		{
 			bool result = false;
-			const std::string captured = captureStderr([&]() { result = mapDef.initInterior(info, this->textureManager, MapGenerationTest::makeLibraries()); });
+			const std::string captured =
+			    captureStderr([&]() { result = mapDef.initInterior(info, this->textureManager, MapGenerationTest::makeLibraries()); });
 			if (log != nullptr)
 			{
 				*log = captured;
@@ -117,7 +112,7 @@ namespace
 			return result;
 		}
 	};
-}
+} // namespace
 
 TEST_F(MapGenerationInteriorTest, RandomDungeonsFollowTheirPlans)
 {
@@ -188,14 +183,11 @@ TEST_F(MapGenerationInteriorTest, DungeonsThatCannotBeBuiltFail)
 		const char *expectedError;
 	};
 
-	const FailCase cases[] =
-	{
-		{ "no block file", false, true, 32, 2, 2, "Error: Couldn't init .MIF file \"RANDOM1.MIF\"." },
-		{ "no info file", true, false, 32, 2, 2, "Error: Couldn't init .INF file \"RANDOM.INF\"." },
-		{ "too few blocks", true, true, 12, 2, 2, "\"RANDOM1.MIF\" has 12 levels, the dungeon needs block" },
-		{ "one block", true, true, 32, 1, 1, "Error: Can't make a dungeon of 1 x 1 blocks" },
-		{ "nine blocks wide", true, true, 32, 9, 1, "Error: Can't make a dungeon of 9 x 1 blocks" }
-	};
+	const FailCase cases[] = { { "no block file", false, true, 32, 2, 2, "Error: Couldn't init .MIF file \"RANDOM1.MIF\"." },
+		                       { "no info file", true, false, 32, 2, 2, "Error: Couldn't init .INF file \"RANDOM.INF\"." },
+		                       { "too few blocks", true, true, 12, 2, 2, "\"RANDOM1.MIF\" has 12 levels, the dungeon needs block" },
+		                       { "one block", true, true, 32, 1, 1, "Error: Can't make a dungeon of 1 x 1 blocks" },
+		                       { "nine blocks wide", true, true, 32, 9, 1, "Error: Can't make a dungeon of 9 x 1 blocks" } };
 
 	for (const FailCase &testCase : cases)
 	{
@@ -224,11 +216,11 @@ TEST_F(MapGenerationInteriorTest, DungeonsThatCannotBeBuiltFail)
 TEST_F(MapGenerationInteriorTest, PrefabLevelsTakeTheirHeightsCeilingsAndInfos)
 {
 	const auto zero = [](int, int) { return static_cast<uint16_t>(0); };
-	const auto map2With = [](uint16_t value) { return [value](int x, int y) { return ((x == 2) && (y == 1)) ? value : static_cast<uint16_t>(0); }; };
+	const auto map2With = [](uint16_t value)
+	{ return [value](int x, int y) { return ((x == 2) && (y == 1)) ? value : static_cast<uint16_t>(0); }; };
 
 	// Heights: MAP2 with a 0x8000 cell 5, with only 0x80 cells 4, all zeros 3; without MAP2 3, or 2 outdoors.
-	const std::vector<MapGenerationTest::MifLevelSpec> levels =
-	{
+	const std::vector<MapGenerationTest::MifLevelSpec> levels = {
 		{ "house.inf", zero, zero, map2With(0x8000), { 1, 2, 3 }, {} },
 		{ "house.inf", zero, zero, map2With(0x0080), {}, {} },
 		{ "house.inf", zero, zero, zero, {}, {} },
@@ -238,8 +230,8 @@ TEST_F(MapGenerationInteriorTest, PrefabLevelsTakeTheirHeightsCeilingsAndInfos)
 
 	this->folder.writeFile("HOUSE.MIF", MapGenerationTest::writeMifLevels(6, 4, levels, 3, { { 128, 256 }, { 64, 0 } }));
 	this->folder.writeFile("HOUSE.INF", MapGenerationTest::toBytes(TestKit::InfWriter::writePlain(DUNGEON_INF_LINES)));
-	this->folder.writeFile("YARD.INF", MapGenerationTest::toBytes(TestKit::InfWriter::writePlain(
-		{ "*CEILING 128 3 1", "CEIL.IMG", "@WALLS", "WALL.IMG" })));
+	this->folder.writeFile(
+	    "YARD.INF", MapGenerationTest::toBytes(TestKit::InfWriter::writePlain({ "*CEILING 128 3 1", "CEIL.IMG", "@WALLS", "WALL.IMG" })));
 
 	MapGenerationInteriorInfo info;
 	info.type = MapGenerationInteriorType::Prefab;
@@ -305,5 +297,5 @@ TEST_F(MapGenerationInteriorTest, PrefabsWithoutLevelsAndUnknownRequestsAreRefus
 	Debug::setMessageBoxEnabled(false);
 	info.type = static_cast<MapGenerationInteriorType>(2);
 	EXPECT_EXIT(mapDef.initInterior(info, this->textureManager, MapGenerationTest::makeLibraries()), testing::ExitedWithCode(1),
-		"Not implemented: 2");
+	            "Not implemented: 2");
 }

@@ -15,8 +15,8 @@
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Math/DovraRandom.h"
 #include "World/MapGenerationLibraries.h"
-#include "kit/LevelLayerKit.h"
 #include "kit/ByteFile.h"
+#include "kit/LevelLayerKit.h"
 #include "kit/MifWriter.h"
 
 namespace MapGenerationTest
@@ -39,7 +39,7 @@ namespace MapGenerationTest
 
 	// A one-level .MIF file's bytes; MAP2 is left out when no function is given.
 	inline std::vector<uint8_t> writeMif(int width, int depth, const LayerFunction &flor, const LayerFunction &map1,
-		const LayerFunction &map2, const std::string &infName = "TEST.INF")
+	                                     const LayerFunction &map2, const std::string &infName = "TEST.INF")
 	{
 		TestKit::MifWriter::Level level;
 		level.addText("INFO", infName);
@@ -59,12 +59,12 @@ namespace MapGenerationTest
 	struct MifLevelSpec
 	{
 		std::string infName;
-		LayerFunction flor, map1, map2; // No MAP2 layer when map2 is empty.
+		LayerFunction flor, map1, map2;               // No MAP2 layer when map2 is empty.
 		std::vector<uint8_t> lockBytes, triggerBytes; // LOCK and TRIG records as stored.
 	};
 
 	inline std::vector<uint8_t> writeMifLevels(int width, int depth, const std::vector<MifLevelSpec> &levels, uint8_t entryLevel = 0,
-		const std::vector<std::pair<uint16_t, uint16_t>> &startPoints = {})
+	                                           const std::vector<std::pair<uint16_t, uint16_t>> &startPoints = {})
 	{
 		TestKit::MifWriter writer(static_cast<uint16_t>(width), static_cast<uint16_t>(depth));
 		writer.setEntryLevel(entryLevel);
@@ -147,7 +147,7 @@ namespace MapGenerationTest
 	}
 
 	inline MapGenerationLibraries makeLibraries(Span<const MIFFile> cityBlockMifs = Span<const MIFFile>(),
-		Span<const RMDFile> wildBlocks = Span<const RMDFile>())
+	                                            Span<const RMDFile> wildBlocks = Span<const RMDFile>())
 	{
 		MapGenerationLibraries libraries;
 		libraries.charClassLibrary = &TestKit::getCharacterClassLibraryStandIn();
@@ -155,9 +155,7 @@ namespace MapGenerationTest
 		libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
 		libraries.exeData = &getExeData();
 		libraries.npcNameGenerator = [](int raceID, bool isMale, DovraRandom &random)
-		{
-			return "Name" + std::to_string(raceID) + (isMale ? "M" : "F") + std::to_string(random.next());
-		};
+		{ return "Name" + std::to_string(raceID) + (isMale ? "M" : "F") + std::to_string(random.next()); };
 
 		libraries.cityBlockMifs = cityBlockMifs;
 		libraries.wildBlocks = wildBlocks;
@@ -168,6 +166,6 @@ namespace MapGenerationTest
 	{
 		ASSERT_TRUE(mif.initFromBytes(name.c_str(), TestKit::asByteSpan(bytes)));
 	}
-}
+} // namespace MapGenerationTest
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "Assets/RMDFile.h"
 #include "Assets/TextureManager.h"
+#include "MapGenerationTestUtils.h"
 #include "Math/DovraRandom.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "World/DovraCityUtils.h"
@@ -14,12 +15,11 @@
 #include "World/MapDefinition.h"
 #include "World/MapGenerationWildInfo.h"
 #include "WorldMap/LocationCityDefinition.h"
+#include "WorldTestUtils.h"
 #include "kit/ByteFile.h"
 #include "kit/GameFolder.h"
 #include "kit/InfWriter.h"
 #include "kit/RmdWriter.h"
-#include "MapGenerationTestUtils.h"
-#include "WorldTestUtils.h"
 
 using WorldTest::captureStderr;
 
@@ -27,11 +27,8 @@ namespace
 {
 	// Texture 3 is a wall (MAP1 0x0404), 4 a tavern entrance (*MENU 3, 0x0505) and 5 a dungeon entrance
 	// (*MENU 8, 0x0606).
-	const std::vector<std::string> WILD_INF_LINES =
-	{
-		"*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG", "*MENU 3", "TAV.IMG",
-		"*MENU 8", "DUN.IMG"
-	};
+	const std::vector<std::string> WILD_INF_LINES = { "*CEILING", "CEIL.IMG", "@WALLS",  "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0",
+		                                              "SIDE.IMG", "WALL.IMG", "*MENU 3", "TAV.IMG",   "*MENU 8", "DUN.IMG" };
 
 	constexpr uint16_t WALL = 0x0404;
 	constexpr int BLOCK_COUNT = 8;
@@ -103,7 +100,7 @@ namespace
 			TestKit::initShippedMeshLibrary();
 			const auto zero = [](int, int) { return static_cast<uint16_t>(0); };
 			this->folder.writeFile("TOWN.MIF", MapGenerationTest::writeMifLevels(CITY_WIDTH, CITY_DEPTH,
-				{ { "town.inf", zero, templateMap1, zero, {}, {} } }));
+			                                                                     { { "town.inf", zero, templateMap1, zero, {}, {} } }));
 			this->folder.writeFile("TWN.INF", MapGenerationTest::toBytes(TestKit::InfWriter::writePlain(WILD_INF_LINES)));
 
 			this->wildBlocks.resize(BLOCK_COUNT);
@@ -131,12 +128,17 @@ namespace
 			this->cityBlockMifs.resize(plan->cells.size());
 			for (size_t i = 0; i < plan->cells.size(); i++)
 			{
-				MapGenerationTest::initMif(this->cityBlockMifs[i], plan->getMifName(plan->cells[i]), MapGenerationTest::writeMif(20, 20, zero,
-					[](int x, int y) { return ((x == 1) && (y == 1)) ? static_cast<uint16_t>(0x2E2E) : static_cast<uint16_t>(0); }, zero));
+				MapGenerationTest::initMif(
+				    this->cityBlockMifs[i], plan->getMifName(plan->cells[i]),
+				    MapGenerationTest::writeMif(
+				        20, 20, zero,
+				        [](int x, int y) { return ((x == 1) && (y == 1)) ? static_cast<uint16_t>(0x2E2E) : static_cast<uint16_t>(0); },
+				        zero));
 			}
 		}
 
-		bool build(MapDefinition &mapDef, Buffer2D<uint8_t> &&grid, WeatherType weatherType = WeatherType::Clear, std::string *log = nullptr)
+		bool build(MapDefinition &mapDef, Buffer2D<uint8_t> &&grid, WeatherType weatherType = WeatherType::Clear,
+		           std::string *log = nullptr)
 		{
 			MapGenerationWildInfo wildInfo;
 			wildInfo.wildBlockIDs = std::move(grid);
@@ -147,10 +149,11 @@ namespace
 			skyInfo.init(0, weatherType, false, 1, 0, CITY_SEED, 3, false);
 
 			const MapGenerationLibraries libraries = MapGenerationTest::makeLibraries(
-				Span<const MIFFile>(this->cityBlockMifs.data(), static_cast<int>(this->cityBlockMifs.size())),
-				Span<const RMDFile>(this->wildBlocks.data(), static_cast<int>(this->wildBlocks.size())));
+			    Span<const MIFFile>(this->cityBlockMifs.data(), static_cast<int>(this->cityBlockMifs.size())),
+			    Span<const RMDFile>(this->wildBlocks.data(), static_cast<int>(this->wildBlocks.size())));
 			bool result = false;
-			const std::string captured = captureStderr([&]() { result = mapDef.initWild(wildInfo, skyInfo, this->textureManager, libraries); });
+			const std::string captured =
+			    captureStderr([&]() { result = mapDef.initWild(wildInfo, skyInfo, this->textureManager, libraries); });
 			if (log != nullptr)
 			{
 				*log = captured;
@@ -164,7 +167,7 @@ namespace
 	{
 		return levelDef.getVoxelShapeID(x, y, z) != 0;
 	}
-}
+} // namespace
 
 TEST_F(MapGenerationWildTest, OneLevelPerDistinctBlock)
 {
@@ -263,7 +266,8 @@ TEST_F(MapGenerationWildTest, WildernessesThatCannotBeBuiltFail)
 		grid.set(9, 9, badBlock);
 		MapDefinition mapDef;
 		EXPECT_FALSE(this->build(mapDef, std::move(grid), WeatherType::Clear, &log));
-		EXPECT_NE(std::string::npos, log.find("Error: Wilderness block " + std::to_string(badBlock) + " isn't one of the 8 loaded blocks.")) << log;
+		EXPECT_NE(std::string::npos, log.find("Error: Wilderness block " + std::to_string(badBlock) + " isn't one of the 8 loaded blocks."))
+		    << log;
 		EXPECT_EQ(0, mapDef.getLevelCount());
 	}
 }
