@@ -10,6 +10,10 @@ target_compile_options(greyvault_options INTERFACE
   -ffp-contract=off
   -fno-fast-math)
 
+if(GREYVAULT_SANITIZE AND GREYVAULT_TSAN)
+  message(FATAL_ERROR "GREYVAULT_SANITIZE and GREYVAULT_TSAN can't be combined: ThreadSanitizer excludes AddressSanitizer.")
+endif()
+
 if(GREYVAULT_SANITIZE)
   target_compile_options(greyvault_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer

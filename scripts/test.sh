@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs them, then builds the fuzz targets with clang and runs each briefly.
+# and runs them, runs the rendering tests with ThreadSanitizer, then builds the fuzz targets with clang and
+# runs each briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,17 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DGREYVAULT_TESTS=ON -DGREYVAULT_BENCHMARKS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# One short pass of every benchmark under the sanitizers, so that none of them quietly stops running.
+GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_time=0 >build/test/bench-smoke.log 2>&1 \
+  || { tail -n 60 build/test/bench-smoke.log; echo "A benchmark failed."; exit 1; }
+
+# The render threads under ThreadSanitizer: only the Rendering test program, in a build of its own.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DGREYVAULT_TESTS=ON -DGREYVAULT_TSAN=ON >/dev/null
+cmake --build build/tsan -j "$jobs" --target greyvault_tests_src_Rendering
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
+  ./build/tsan/tests/greyvault_tests_src_Rendering --gtest_brief=1
 
 # Fuzz targets: a short run of each over whatever corpus it has.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \

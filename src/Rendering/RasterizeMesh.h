@@ -9,6 +9,7 @@
 #include "RasterizerConstants.h"
 #include "RasterizerFrame.h"
 #include "RasterizerInputCache.h"
+#include "RasterizerInstances.h"
 #include "RasterizerTriangle.h"
 
 #include "debug/Debug.h"
@@ -152,27 +153,20 @@ namespace RasterizeMesh
 		}
 	};
 
-	// Fragment shader kind 0: the texture's texel, every passing pixel drawn.
-	class OpaqueShader
+	// A light-table entry: the palette index that the texel shows at the pixel's light level.
+	template<typename Lighting>
+	inline uint8_t lightTexel(const uint8_t *lightTableTexels, const Lighting &lighting, const RasterizerTriangle &t, const Pixel &pixel,
+		uint8_t texel)
 	{
-	private:
-		const SoftwareObjectTexture *texture;
-	public:
-		OpaqueShader(const RasterizerFrame &frame, const DrawCallCache &drawCall)
-		{
-			this->texture = &frame.objectTextures->get(drawCall.textureIDs[0]);
-		}
+		return lightTableTexels[lighting.getLightTableOffset(t, pixel) + texel];
+	}
 
-		// Whether the pixel is drawn, and its texel when it is.
-		bool shade(const RasterizerFrame&, const RasterizerTriangle &t, const Pixel &pixel, uint8_t *outTexel) const
-		{
-			double u, v;
-			getTexCoords(t, pixel, &u, &v);
-			*outTexel = sampleWrapped(*this->texture, u, v);
-			return true;
-		}
-	};
-
+	// Shaders (RasterizeMeshShaders.h) give the loop:
+	// - a constructor (frame, draw call) that looks up the textures, run before the entry's triangles are counted;
+	// - isUsable(): whether the textures have the sizes and texel format the shader reads;
+	// - BLOCK_PRETEST and pretestBlock(): an optional test of a covered block before its depth test, which
+	//   may drop pixels and returns false to leave the block;
+	// - shadeBlock(): for the pixels still passing, the palette index to write, or the pixel dropped.
 	template<typename Coverage, typename Weights, typename Depth, typename Lighting, typename Shader>
 	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
@@ -184,13 +178,17 @@ namespace RasterizeMesh
 		}
 
 		const Shader shader(frame, drawCall);
+		if (!shader.isUsable() || !RasterizerInstances::hasUsableColorTables(frame.paletteTexture, frame.lightTableTexture))
+		{
+			return;
+		}
+
 		if (entry.triangleIndicesCount < 1)
 		{
 			return;
 		}
 
 		const Lighting lighting(frame, drawCall);
-		const uint8_t *lightTableTexels = frame.lightTableTexture->texels8Bit;
 		const uint32_t *paletteColors = frame.paletteTexture->texels32Bit;
 		const int frameBufferWidth = frame.frameBufferWidth;
 		const int binStartX = binX * inputCache.binWidth;
@@ -255,6 +253,14 @@ namespace RasterizeMesh
 							continue;
 						}
 
+						if constexpr (Shader::BLOCK_PRETEST)
+						{
+							if (!shader.pretestBlock(frame, pixels, passes))
+							{
+								continue;
+							}
+						}
+
 						for (int k = 0; k < UNROLL; k++)
 						{
 							weights.setWeights(triangle, pixels[k]);
@@ -280,6 +286,12 @@ namespace RasterizeMesh
 							}
 						}
 
+						uint8_t paletteIndices[UNROLL];
+						if (!shader.shadeBlock(frame, lighting, triangle, pixels, passes, paletteIndices))
+						{
+							continue;
+						}
+
 						for (int k = 0; k < UNROLL; k++)
 						{
 							if (!passes[k])
@@ -288,15 +300,9 @@ namespace RasterizeMesh
 							}
 
 							const Pixel &pixel = pixels[k];
-							uint8_t texel;
-							if (!shader.shade(frame, triangle, pixel, &texel))
-							{
-								continue;
-							}
-
-							const uint8_t shadedTexel = lightTableTexels[lighting.getLightTableOffset(triangle, pixel) + texel];
-							frame.paletteIndexBuffer[pixel.pixelIndex] = shadedTexel;
-							frame.colorBuffer[pixel.pixelIndex] = paletteColors[shadedTexel];
+							const uint8_t paletteIndex = paletteIndices[k];
+							frame.paletteIndexBuffer[pixel.pixelIndex] = paletteIndex;
+							frame.colorBuffer[pixel.pixelIndex] = paletteColors[paletteIndex];
 							if constexpr (Depth::WRITE)
 							{
 								frame.depthBuffer[pixel.pixelIndex] = pixel.depth;

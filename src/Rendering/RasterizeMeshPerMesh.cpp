@@ -1,4 +1,4 @@
-#include "RasterizeMesh.h"
+#include "RasterizeMeshShaders.h"
 #include "RasterizerInstances.h"
 
 void RasterizerInstances::rasterizePerMeshOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,

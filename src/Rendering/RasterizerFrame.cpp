@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "RasterizerFrame.h"
 
 RasterizerFrame::RasterizerFrame()
@@ -21,6 +23,10 @@ RasterizerFrame::RasterizerFrame()
 	this->ambientPercent = 0.0;
 	this->screenSpaceAnimPercent = 0.0;
 	this->horizonScreenSpaceY = 0.0;
+	this->visibleLightCount = 0;
+	this->lightBinWidth = 0;
+	this->lightBinHeight = 0;
+	this->totalDrawCallCount = 0;
 	this->resetCounters();
 }
 
@@ -43,4 +49,28 @@ void RasterizerFrame::resetCounters()
 	this->totalCoverageTests.store(0);
 	this->totalDepthTests.store(0);
 	this->totalColorWrites.store(0);
+}
+
+int RasterizerFrame::getLightBinSize(int frameBufferSize, int tilesAcross)
+{
+	const int wanted = frameBufferSize / tilesAcross;
+	int size = 1;
+	while (size < wanted)
+	{
+		size *= 2;
+	}
+
+	return std::clamp(size, 16, 64);
+}
+
+void RasterizerFrame::setLightBins()
+{
+	this->lightBinWidth = RasterizerFrame::getLightBinSize(this->frameBufferWidth, 32);
+	this->lightBinHeight = RasterizerFrame::getLightBinSize(this->frameBufferHeight, 18);
+	const int gridWidth = (this->frameBufferWidth / this->lightBinWidth) + 1;
+	const int gridHeight = (this->frameBufferHeight / this->lightBinHeight) + 1;
+	if ((this->lightBins.getWidth() != gridWidth) || (this->lightBins.getHeight() != gridHeight))
+	{
+		this->lightBins.init(gridWidth, gridHeight);
+	}
 }

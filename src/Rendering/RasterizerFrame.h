@@ -5,15 +5,23 @@
 #include <cstdint>
 
 #include "DitheringMode.h"
+#include "LightBin.h"
+#include "RenderCamera.h"
 #include "SoftwareObjectTexture.h"
+#include "VisibleLight.h"
 #include "Math/Matrix4.h"
 
+#include "utilities/Buffer2D.h"
 #include "utilities/KeyValuePool.h"
 
 // What every stage of the rasterizer reads of the current frame. The director fills it before workers
-// start and leaves it alone until they finish; only the counters are written during a phase.
+// start and leaves it alone until they finish; during a phase only the counters (atomically) and the light
+// grid (each tile by one worker, before any rasterization) are written.
 struct RasterizerFrame
 {
+	static constexpr int MAX_VISIBLE_LIGHTS = 256;
+
+	RenderCamera camera;
 	Matrix4d viewProjMatrix;
 	Matrix4d invViewMatrix;
 	Matrix4d invProjMatrix;
@@ -37,6 +45,16 @@ struct RasterizerFrame
 	double screenSpaceAnimPercent;
 	double horizonScreenSpaceY;
 
+	VisibleLight visibleLights[MAX_VISIBLE_LIGHTS];
+	int32_t visibleLightCount;
+
+	// The coarse light grid: one more column and row than whole tiles fit, so it always reaches past the
+	// frame buffer's right and bottom edges.
+	Buffer2D<LightBin> lightBins;
+	int32_t lightBinWidth, lightBinHeight;
+
+	int32_t totalDrawCallCount;
+
 	std::atomic<int32_t> totalPresentedTriangleCount;
 	std::atomic<int64_t> totalCoverageTests;
 	std::atomic<int64_t> totalDepthTests;
@@ -48,6 +66,13 @@ struct RasterizerFrame
 	void setFrameBuffer(int width, int height, uint8_t *paletteIndexBuffer, double *depthBuffer, uint32_t *colorBuffer);
 
 	void resetCounters();
+
+	// Tile size of the light grid along one side of the frame buffer: a power of two from 16 to 64.
+	static int getLightBinSize(int frameBufferSize, int tilesAcross);
+
+	// Sizes the light grid for the frame buffer; the grid is reallocated only when its size changes, and its
+	// tiles are left for the workers to fill.
+	void setLightBins();
 };
 
 #endif

@@ -1,18 +1,81 @@
 #include "DrawCallCache.h"
+#include "RasterizerFrame.h"
 #include "RasterizerInstances.h"
+#include "SoftwareObjectTexture.h"
+
+RasterizerInstances::Function RasterizerInstances::findPerMesh(const DrawCallCache &drawCall)
+{
+	switch (drawCall.fragmentShaderType)
+	{
+	case FragmentShaderType::Opaque:
+		return rasterizePerMeshOpaque;
+	case FragmentShaderType::OpaqueWithAlphaTestLayer:
+		return rasterizePerMeshOpaqueWithAlphaTestLayer;
+	case FragmentShaderType::OpaqueScreenSpaceAnimation:
+		return rasterizePerMeshOpaqueScreenSpaceAnimation;
+	case FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer:
+		return rasterizePerMeshOpaqueScreenSpaceAnimationWithAlphaTestLayer;
+	case FragmentShaderType::AlphaTested:
+		return rasterizePerMeshAlphaTested;
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordUMin:
+		return rasterizePerMeshAlphaTestedWithVariableTexCoordUMin;
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordVMin:
+		return rasterizePerMeshAlphaTestedWithVariableTexCoordVMin;
+	case FragmentShaderType::AlphaTestedWithPaletteIndexLookup:
+		return rasterizePerMeshAlphaTestedWithPaletteIndexLookup;
+	case FragmentShaderType::AlphaTestedWithLightLevelOpacity:
+		return rasterizePerMeshAlphaTestedWithLightLevelOpacity;
+	case FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit:
+		return rasterizePerMeshAlphaTestedWithPreviousBrightnessLimit;
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass:
+		return rasterizePerMeshAlphaTestedWithHorizonMirrorFirstPass;
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass:
+		return rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass;
+	default:
+		return nullptr;
+	}
+}
 
 RasterizerInstances::Function RasterizerInstances::find(const DrawCallCache &drawCall)
 {
-	if (drawCall.lightingType == RenderLightingType::PerMesh)
+	if ((drawCall.lightingType == RenderLightingType::PerMesh) || (drawCall.lightingType == RenderLightingType::PerPixel))
 	{
-		switch (drawCall.fragmentShaderType)
-		{
-		case FragmentShaderType::Opaque:
-			return rasterizePerMeshOpaque;
-		default:
-			return nullptr;
-		}
+		return RasterizerInstances::findPerMesh(drawCall);
 	}
 
 	return nullptr;
+}
+
+void RasterizerInstances::rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+{
+	const Function function = RasterizerInstances::find(drawCall);
+	if (function == nullptr)
+	{
+		return;
+	}
+
+	if (drawCall.lightingType == RenderLightingType::PerPixel)
+	{
+		// Stand-in until the per-pixel-lit members exist: the per-mesh member lit at the frame's ambient level.
+		// The per-pixel members replace this branch and read the light bins instead.
+		DrawCallCache ambientDrawCall = drawCall;
+		ambientDrawCall.meshLightPercent = frame.ambientPercent;
+		function(frame, ambientDrawCall, inputCache, bin, entry, binX, binY);
+		return;
+	}
+
+	function(frame, drawCall, inputCache, bin, entry, binX, binY);
+}
+
+bool RasterizerInstances::readsOtherTiles(const DrawCallCache &drawCall)
+{
+	return drawCall.fragmentShaderType == FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;
+}
+
+bool RasterizerInstances::hasUsableColorTables(const SoftwareObjectTexture *palette, const SoftwareObjectTexture *lightTable)
+{
+	constexpr int ENTRY_COUNT = 256;
+	return (palette != nullptr) && (palette->texels32Bit != nullptr) && (palette->texelCount >= ENTRY_COUNT) && (lightTable != nullptr) &&
+		(lightTable->texels8Bit != nullptr) && (lightTable->width >= ENTRY_COUNT) && (lightTable->height >= 1);
 }

@@ -6,6 +6,7 @@ struct RasterizerBin;
 struct RasterizerBinEntry;
 struct RasterizerFrame;
 class RasterizerInputCache;
+struct SoftwareObjectTexture;
 
 // The compiled members of the bin rasterizer, one function per lighting type and fragment shader kind, each
 // choosing among its depth variants. They are spread over several files to keep compile units small.
@@ -16,10 +17,47 @@ namespace RasterizerInstances
 
 	void rasterizePerMeshOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshOpaqueWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshOpaqueScreenSpaceAnimation(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTestedWithVariableTexCoordUMin(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTestedWithVariableTexCoordVMin(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTestedWithPaletteIndexLookup(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
+	// The per-mesh-lit member for the draw call's fragment shader, or null when none draws it.
+	Function findPerMesh(const DrawCallCache &drawCall);
 
 	// The member for a draw call's lighting type and fragment shader, or null when none draws it (the entry is
 	// then skipped).
 	Function find(const DrawCallCache &drawCall);
+
+	// Draws one bin entry through the member for its draw call; an entry that no member draws is skipped.
+	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
+	// Whether the colour tables have an entry for every 8-bit value: the palette a colour per index, the light
+	// table a column per index and at least one row. The members draw nothing otherwise.
+	bool hasUsableColorTables(const SoftwareObjectTexture *palette, const SoftwareObjectTexture *lightTable);
+
+	// Whether the draw call's pixels read the frame buffers outside their own tile. Such draw calls get
+	// batches of their own, drawn by one worker after everything before them is finished.
+	bool readsOtherTiles(const DrawCallCache &drawCall);
 }
 
 #endif

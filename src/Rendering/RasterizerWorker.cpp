@@ -6,6 +6,7 @@
 #include "SoftwareVertexPositionBuffer.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "debug/Debug.h"
@@ -105,9 +106,27 @@ void RasterizerClipping::clipAgainstPlane(int plane, const Double4 &inP0, const 
 
 RasterizerWorker::RasterizerWorker()
 {
+	this->nextDrawCallIndex = 0;
+	this->isDrawCallTransformed = false;
+	this->nextMeshTriangleIndex = 0;
+	this->nextFrustumTriangleIndex = 0;
 	this->drawCallCaches.init(RasterizerConstants::MAX_WORKER_DRAW_CALLS);
 	this->drawCallTransforms.init(RasterizerConstants::MAX_WORKER_DRAW_CALLS);
+	this->drawCallStartIndex = -1;
 	this->drawCallCount = 0;
+	this->isGeometryDone = true;
+	this->clearFlags();
+}
+
+void RasterizerWorker::clearFlags()
+{
+	this->isReadyToStartWork = false;
+	this->shouldExit = false;
+	this->shouldWorkOnDrawCalls = false;
+	this->shouldClearFrameBuffer = false;
+	this->isFinishedWithDrawCalls = false;
+	this->shouldWorkOnRasterizing = false;
+	this->isFinishedRasterizing = false;
 }
 
 void RasterizerWorker::createBins(int frameBufferWidth, int frameBufferHeight)
@@ -190,71 +209,141 @@ void RasterizerWorker::transformDrawCall(int drawCallIndex, const RasterizerFram
 	}
 }
 
-void RasterizerWorker::setUpFrustumTriangles(int drawCallIndex, RasterizerFrame &frame)
+void RasterizerWorker::beginBatch()
 {
-	const bool enableBackFaceCulling = this->drawCallCaches.get(drawCallIndex).enableBackFaceCulling;
-	int next = 0;
-	while ((next = this->rasterizerInputCache.setUpTriangles(drawCallIndex, enableBackFaceCulling, this->frustumTriangles, next, frame)) <
-		this->frustumTriangles.count)
+	this->rasterizerInputCache.reset();
+	this->nextDrawCallIndex = 0;
+	this->isDrawCallTransformed = false;
+	this->nextMeshTriangleIndex = 0;
+	this->nextFrustumTriangleIndex = 0;
+	this->frustumTriangles.count = 0;
+	this->isGeometryDone = this->drawCallCount <= 0;
+}
+
+void RasterizerWorker::resetBins()
+{
+	this->rasterizerInputCache.reset();
+}
+
+bool RasterizerWorker::runGeometry(const RasterizerFrame &frame)
+{
+	while (this->nextDrawCallIndex < this->drawCallCount)
 	{
-		this->rasterizeBins(frame);
-		this->rasterizerInputCache.reset();
+		const int drawCallIndex = this->nextDrawCallIndex;
+		if (!this->isDrawCallTransformed)
+		{
+			this->transformDrawCall(drawCallIndex, frame);
+			this->isDrawCallTransformed = true;
+			this->nextMeshTriangleIndex = 0;
+			this->nextFrustumTriangleIndex = 0;
+			this->frustumTriangles.count = 0;
+		}
+
+		const bool enableBackFaceCulling = this->drawCallCaches.get(drawCallIndex).enableBackFaceCulling;
+		const auto &mesh = this->clipSpaceMeshTriangles;
+		while (true)
+		{
+			if (this->nextFrustumTriangleIndex < this->frustumTriangles.count)
+			{
+				this->nextFrustumTriangleIndex = this->rasterizerInputCache.setUpTriangles(drawCallIndex, enableBackFaceCulling,
+					this->frustumTriangles, this->nextFrustumTriangleIndex, frame);
+				if (this->nextFrustumTriangleIndex < this->frustumTriangles.count)
+				{
+					return false;
+				}
+			}
+
+			this->frustumTriangles.count = 0;
+			this->nextFrustumTriangleIndex = 0;
+			if (this->nextMeshTriangleIndex >= mesh.count)
+			{
+				break;
+			}
+
+			// One triangle adds at most MAX_CLIPPED_TRIANGLES; what is held is set up before the list can overflow.
+			while ((this->nextMeshTriangleIndex < mesh.count) &&
+				(this->frustumTriangles.count <= (this->frustumTriangles.CAPACITY - RasterizerConstants::MAX_CLIPPED_TRIANGLES)))
+			{
+				const int t = this->nextMeshTriangleIndex;
+				RasterizerWorker::clipTriangle(mesh.position0[t], mesh.position1[t], mesh.position2[t], mesh.uv0[t], mesh.uv1[t], mesh.uv2[t],
+					this->clipList, this->frustumTriangles);
+				this->nextMeshTriangleIndex++;
+			}
+		}
+
+		this->nextDrawCallIndex++;
+		this->isDrawCallTransformed = false;
 	}
 
-	this->frustumTriangles.count = 0;
+	this->isGeometryDone = true;
+	return true;
+}
+
+void RasterizerWorker::clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const
+{
+	const int height = frame.frameBufferHeight;
+	const int rowsPerWorker = height / workerCount;
+	const int extraRows = height % workerCount;
+	const int startRow = (rowsPerWorker * workerIndex) + std::min(workerIndex, extraRows);
+	const int rowCount = rowsPerWorker + ((workerIndex < extraRows) ? 1 : 0);
+	double *begin = frame.depthBuffer + (static_cast<size_t>(startRow) * frame.frameBufferWidth);
+	std::fill(begin, begin + (static_cast<size_t>(rowCount) * frame.frameBufferWidth), std::numeric_limits<double>::infinity());
+}
+
+void RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY)
+{
+	for (int k = 0; k < workerCount; k++)
+	{
+		const RasterizerWorker &worker = workers[k];
+		if (worker.drawCallCount < 1)
+		{
+			continue;
+		}
+
+		const RasterizerInputCache &cache = worker.rasterizerInputCache;
+		const RasterizerBin &bin = cache.bins.get(binX, binY);
+		for (int e = 0; e < bin.entryCount; e++)
+		{
+			const RasterizerBinEntry &entry = bin.entries[e];
+			if ((entry.workerDrawCallIndex < 0) || (entry.workerDrawCallIndex >= RasterizerConstants::MAX_WORKER_DRAW_CALLS))
+			{
+				DebugCrashFormat("Index '%d' out of bounds.", entry.workerDrawCallIndex);
+			}
+
+			const DrawCallCache &drawCall = worker.drawCallCaches.get(entry.workerDrawCallIndex);
+			RasterizerInstances::rasterizeEntry(frame, drawCall, cache, bin, entry, binX, binY);
+		}
+	}
+}
+
+void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount) const
+{
+	for (const RasterizerWorkItem &workItem : this->rasterizerWorkItems)
+	{
+		RasterizerWorker::rasterizeBin(frame, workers, workerCount, workItem.binX, workItem.binY);
+	}
 }
 
 void RasterizerWorker::drawBatch(RasterizerFrame &frame)
 {
-	this->rasterizerInputCache.reset();
-	for (int i = 0; i < this->drawCallCount; i++)
+	this->beginBatch();
+	const RasterizerInputCache &cache = this->rasterizerInputCache;
+	while (true)
 	{
-		this->transformDrawCall(i, frame);
-		this->frustumTriangles.count = 0;
-		const auto &mesh = this->clipSpaceMeshTriangles;
-		for (int t = 0; t < mesh.count; t++)
+		const bool isDone = this->runGeometry(frame);
+		frame.totalPresentedTriangleCount += cache.triangleCount;
+		for (int binY = 0; binY < cache.binCountY; binY++)
 		{
-			// One triangle adds at most MAX_CLIPPED_TRIANGLES; set up what is held before the list can overflow.
-			if (this->frustumTriangles.count > (this->frustumTriangles.CAPACITY - RasterizerConstants::MAX_CLIPPED_TRIANGLES))
+			for (int binX = 0; binX < cache.binCountX; binX++)
 			{
-				this->setUpFrustumTriangles(i, frame);
+				RasterizerWorker::rasterizeBin(frame, this, 1, binX, binY);
 			}
-
-			RasterizerWorker::clipTriangle(mesh.position0[t], mesh.position1[t], mesh.position2[t], mesh.uv0[t], mesh.uv1[t], mesh.uv2[t],
-				this->clipList, this->frustumTriangles);
 		}
 
-		this->setUpFrustumTriangles(i, frame);
-	}
-
-	this->rasterizeBins(frame);
-	this->rasterizerInputCache.reset();
-}
-
-void RasterizerWorker::rasterizeBins(RasterizerFrame &frame)
-{
-	RasterizerInputCache &cache = this->rasterizerInputCache;
-	frame.totalPresentedTriangleCount += cache.triangleCount;
-	for (int binY = 0; binY < cache.binCountY; binY++)
-	{
-		for (int binX = 0; binX < cache.binCountX; binX++)
+		this->resetBins();
+		if (isDone)
 		{
-			const RasterizerBin &bin = cache.bins.get(binX, binY);
-			for (int e = 0; e < bin.entryCount; e++)
-			{
-				const RasterizerBinEntry &entry = bin.entries[e];
-				if ((entry.workerDrawCallIndex < 0) || (entry.workerDrawCallIndex >= RasterizerConstants::MAX_WORKER_DRAW_CALLS))
-				{
-					DebugCrashFormat("Index '%d' out of bounds.", entry.workerDrawCallIndex);
-				}
-
-				const DrawCallCache &drawCall = this->drawCallCaches.get(entry.workerDrawCallIndex);
-				const RasterizerInstances::Function function = RasterizerInstances::find(drawCall);
-				if (function != nullptr)
-				{
-					function(frame, drawCall, cache, bin, entry, binX, binY);
-				}
-			}
+			break;
 		}
 	}
 }

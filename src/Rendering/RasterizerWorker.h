@@ -6,6 +6,10 @@
 #include "DrawCallTransform.h"
 #include "RasterizerConstants.h"
 #include "RasterizerInputCache.h"
+#include "RasterizerWorkItem.h"
+
+#include <thread>
+#include <vector>
 
 #include "utilities/Buffer.h"
 
@@ -14,25 +18,45 @@ struct RasterizerFrame;
 using ClipList = ClipTriangleList<RasterizerConstants::CLIP_LIST_CAPACITY>;
 
 // One worker's per-batch storage and its stages: gather, transform and clip each draw call's triangles, set
-// them up into its tiles, and rasterize the tiles. All storage is allocated once.
+// them up into its tiles, and rasterize tiles from every worker's bins. All storage is allocated once. The
+// thread and the flags are the worker pool's; the flags are read and written only under its mutex.
 class RasterizerWorker
 {
 private:
-	// Sets up the frustum triangles of draw call i; whenever the tiles fill up, what is binned so far is
-	// drawn and the tiles emptied, so a dense view never exceeds the fixed limits and stays in order.
-	void setUpFrustumTriangles(int drawCallIndex, RasterizerFrame &frame);
+	// Where the geometry stage stands in the batch, so that it can stop when the tiles are full and go on
+	// after they have been drawn.
+	int nextDrawCallIndex; // Draw call being worked on.
+	bool isDrawCallTransformed; // Whether clipSpaceMeshTriangles holds that draw call.
+	int nextMeshTriangleIndex; // Next clip-space triangle to clip.
+	int nextFrustumTriangleIndex; // Next clipped triangle to set up.
 public:
 	Buffer<DrawCallCache> drawCallCaches;
 	Buffer<DrawCallTransform> drawCallTransforms;
+	int drawCallStartIndex; // First draw call of the batch's run; only the director reads it.
 	int drawCallCount;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_MESH_TRIANGLES> clipSpaceMeshTriangles;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_FRUSTUM_TRIANGLES> frustumTriangles;
 	ClipList clipList;
 	RasterizerInputCache rasterizerInputCache;
+	std::vector<RasterizerWorkItem> rasterizerWorkItems;
+
+	// Written by the geometry stage, read by the director after the draw-call phase.
+	bool isGeometryDone; // Every draw call of the batch is binned.
+
+	std::thread thread;
+	bool isReadyToStartWork;
+	bool shouldExit;
+	bool shouldWorkOnDrawCalls;
+	bool shouldClearFrameBuffer;
+	bool isFinishedWithDrawCalls;
+	bool shouldWorkOnRasterizing;
+	bool isFinishedRasterizing;
 
 	RasterizerWorker();
 
 	void createBins(int frameBufferWidth, int frameBufferHeight);
+
+	void clearFlags();
 
 	// Whether the draw call's index buffer names only vertices that both vertex buffers hold, and the buffers
 	// hold whole vertices (three position and two texture-coordinate doubles each).
@@ -47,12 +71,31 @@ public:
 	// Gathers and transforms draw call i's triangles into clip space.
 	void transformDrawCall(int drawCallIndex, const RasterizerFrame &frame);
 
-	// Draws this worker's draw calls 0 to drawCallCount - 1 in order, single-threaded: geometry, set-up and
-	// binning, then every tile.
-	void drawBatch(RasterizerFrame &frame);
+	// Empties the tiles and starts the geometry stage at the batch's first draw call.
+	void beginBatch();
 
-	// Rasterizes every tile's entries in order, then counts the set-up triangles as presented.
-	void rasterizeBins(RasterizerFrame &frame);
+	// Gathers, clips, sets up and bins the batch's draw calls from where it last stopped. Stops early when
+	// the triangle records or a tile are full; the tiles must then be drawn and emptied (resetBins) before
+	// it goes on. Returns isGeometryDone.
+	bool runGeometry(const RasterizerFrame &frame);
+
+	// Empties the tiles after they have been drawn; the geometry stage's place is kept.
+	void resetBins();
+
+	// Sets this worker's share of the depth-buffer rows to +infinity: the first (height mod workerCount)
+	// workers clear one row more than the others.
+	void clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const;
+
+	// Draws one tile from the bins of workers 0 to workerCount - 1 in worker order, which is the batch's
+	// order of draw calls.
+	static void rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY);
+
+	// Draws every tile of this worker's work items.
+	void rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount) const;
+
+	// Draws this worker's draw calls 0 to drawCallCount - 1 on the calling thread: geometry, set-up and
+	// binning, then every tile, repeated while the tiles fill up.
+	void drawBatch(RasterizerFrame &frame);
 };
 
 namespace RasterizerClipping

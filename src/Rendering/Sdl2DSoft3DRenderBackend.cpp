@@ -159,7 +159,12 @@ bool Sdl2DSoft3DRenderBackend::initRendering(const RenderInitSettings &settings)
 	}
 
 	this->uiRenderer.init(windowRenderer);
-	this->softwareRenderer.init(settings.internalWidth, settings.internalHeight, settings.renderThreadsMode);
+	if (!this->softwareRenderer.init(settings.internalWidth, settings.internalHeight, settings.renderThreadsMode))
+	{
+		DebugLogError("Couldn't start the software renderer's threads.");
+		return false;
+	}
+
 	return true;
 }
 
@@ -262,16 +267,17 @@ RendererProfilerData3D Sdl2DSoft3DRenderBackend::getProfilerData3D() const
 	RendererProfilerData3D data;
 	data.width = this->softwareRenderer.paletteIndexBuffer.getWidth();
 	data.height = this->softwareRenderer.paletteIndexBuffer.getHeight();
-	data.threadCount = 0;
-	data.drawCallCount = 0;
-	data.presentedTriangleCount = 0;
+	const RasterizerFrame &frame = this->softwareRenderer.rasterizerFrame;
+	data.threadCount = this->softwareRenderer.workerPool.getWorkerCount();
+	data.drawCallCount = frame.totalDrawCallCount;
+	data.presentedTriangleCount = frame.totalPresentedTriangleCount.load();
 	data.objectTextureCount = this->softwareRenderer.getObjectTextureCount();
 	data.objectTextureByteCount = this->softwareRenderer.getObjectTextureByteCount();
 	data.materialCount = this->softwareRenderer.getMaterialCount();
-	data.visibleLightCount = 0;
-	data.coverageTestCount = 0;
-	data.depthTestCount = 0;
-	data.colorWriteCount = 0;
+	data.visibleLightCount = frame.visibleLightCount;
+	data.coverageTestCount = frame.totalCoverageTests.load();
+	data.depthTestCount = frame.totalDepthTests.load();
+	data.colorWriteCount = frame.totalColorWrites.load();
 	return data;
 }
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -7,7 +9,8 @@
 #include "RenderCamera.h"
 #include "RenderDrawCommandList.h"
 #include "RenderFrameSettings.h"
-#include "RasterizerWorker.h"
+#include "RasterizerInstances.h"
+#include "RendererUtils.h"
 #include "SoftwareRenderer.h"
 
 #include "debug/Debug.h"
@@ -48,24 +51,34 @@ namespace
 	}
 }
 
-SoftwareRenderer::SoftwareRenderer()
-	: worker(std::make_unique<RasterizerWorker>())
+namespace
 {
-	this->workerBinsWidth = 0;
-	this->workerBinsHeight = 0;
+	int getRenderThreadCount(int renderThreadsMode, int hardwareThreadCount)
+	{
+		return (hardwareThreadCount > 0) ? RendererUtils::getRenderThreadsFromMode(renderThreadsMode, hardwareThreadCount) :
+			RendererUtils::getRenderThreadsFromMode(renderThreadsMode);
+	}
+}
+
+SoftwareRenderer::SoftwareRenderer()
+{
+	this->hardwareThreadCount = 0;
+	this->batchDrawCallCaches.init(RasterizerConstants::MAX_WORKER_DRAW_CALLS);
+	this->batchModels.init(RasterizerConstants::MAX_WORKER_DRAW_CALLS);
 }
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
-void SoftwareRenderer::init(int width, int height, int renderThreadsMode)
+bool SoftwareRenderer::init(int width, int height, int renderThreadsMode)
 {
-	static_cast<void>(renderThreadsMode);
 	this->paletteIndexBuffer.init(width, height);
 	this->depthBuffer.init(width, height);
+	return this->workerPool.init(getRenderThreadCount(renderThreadsMode, this->hardwareThreadCount), width, height);
 }
 
 void SoftwareRenderer::shutdown()
 {
+	this->workerPool.stop();
 	this->paletteIndexBuffer.clear();
 	this->depthBuffer.clear();
 	this->vertexPositionBuffers.clear();
@@ -83,6 +96,7 @@ void SoftwareRenderer::resize(int width, int height)
 	this->paletteIndexBuffer.fill(0);
 	this->depthBuffer.init(width, height);
 	this->depthBuffer.fill(std::numeric_limits<double>::infinity());
+	this->workerPool.resizeBins(width, height);
 }
 
 int SoftwareRenderer::createVertexPositionBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
@@ -107,7 +121,14 @@ void SoftwareRenderer::freeVertexPositionBuffer(int id)
 
 LockedBuffer SoftwareRenderer::lockVertexPositionBuffer(int id)
 {
-	return makeLockedValues(this->vertexPositionBuffers.get(id).positions);
+	SoftwareVertexPositionBuffer *buffer = this->vertexPositionBuffers.tryGet(id);
+	if (buffer == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't lock vertex position buffer %d: no such buffer.", id);
+		return LockedBuffer();
+	}
+
+	return makeLockedValues(buffer->positions);
 }
 
 int SoftwareRenderer::createVertexAttributeBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
@@ -132,7 +153,14 @@ void SoftwareRenderer::freeVertexAttributeBuffer(int id)
 
 LockedBuffer SoftwareRenderer::lockVertexAttributeBuffer(int id)
 {
-	return makeLockedValues(this->vertexAttributeBuffers.get(id).attributes);
+	SoftwareVertexAttributeBuffer *buffer = this->vertexAttributeBuffers.tryGet(id);
+	if (buffer == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't lock vertex attribute buffer %d: no such buffer.", id);
+		return LockedBuffer();
+	}
+
+	return makeLockedValues(buffer->attributes);
 }
 
 int SoftwareRenderer::createIndexBuffer(int indexCount, int bytesPerIndex)
@@ -158,7 +186,14 @@ void SoftwareRenderer::freeIndexBuffer(int id)
 
 LockedBuffer SoftwareRenderer::lockIndexBuffer(int id)
 {
-	return makeLockedValues(this->indexBuffers.get(id).indices);
+	SoftwareIndexBuffer *buffer = this->indexBuffers.tryGet(id);
+	if (buffer == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't lock index buffer %d: no such buffer.", id);
+		return LockedBuffer();
+	}
+
+	return makeLockedValues(buffer->indices);
 }
 
 int SoftwareRenderer::createUniformBuffer(int elementCount, int bytesPerElement, int alignmentOfElement)
@@ -186,13 +221,26 @@ void SoftwareRenderer::freeUniformBuffer(int id)
 
 LockedBuffer SoftwareRenderer::lockUniformBuffer(int id)
 {
-	SoftwareUniformBuffer &buffer = this->uniformBuffers.get(id);
-	return makeLockedBuffer(buffer.getAlignedStart(), buffer.elementCount, buffer.bytesPerElement);
+	SoftwareUniformBuffer *buffer = this->uniformBuffers.tryGet(id);
+	if (buffer == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't lock uniform buffer %d: no such buffer.", id);
+		return LockedBuffer();
+	}
+
+	return makeLockedBuffer(buffer->getAlignedStart(), buffer->elementCount, buffer->bytesPerElement);
 }
 
 LockedBuffer SoftwareRenderer::lockUniformBufferIndex(int id, int index)
 {
-	SoftwareUniformBuffer &buffer = this->uniformBuffers.get(id);
+	SoftwareUniformBuffer *bufferPtr = this->uniformBuffers.tryGet(id);
+	if (bufferPtr == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't lock uniform buffer %d at index %d: no such buffer.", id, index);
+		return LockedBuffer();
+	}
+
+	SoftwareUniformBuffer &buffer = *bufferPtr;
 	if ((index < 0) || (index >= buffer.elementCount))
 	{
 		DebugLogErrorFormat("Couldn't lock uniform buffer %d at index %d (elements: %d).", id, index, buffer.elementCount);
@@ -232,14 +280,25 @@ void SoftwareRenderer::freeObjectTexture(int id)
 
 std::optional<Int2> SoftwareRenderer::tryGetObjectTextureDims(int id) const
 {
-	const SoftwareObjectTexture &texture = this->objectTextures.get(id);
-	return Int2(texture.width, texture.height);
+	const SoftwareObjectTexture *texture = this->objectTextures.tryGet(id);
+	if (texture == nullptr)
+	{
+		return std::nullopt;
+	}
+
+	return Int2(texture->width, texture->height);
 }
 
 LockedTexture SoftwareRenderer::lockObjectTexture(int id)
 {
-	SoftwareObjectTexture &texture = this->objectTextures.get(id);
-	return LockedTexture(Span<std::byte>(texture.texels), texture.width, texture.height, texture.bytesPerTexel);
+	SoftwareObjectTexture *texture = this->objectTextures.tryGet(id);
+	if (texture == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't lock object texture %d: no such texture.", id);
+		return LockedTexture();
+	}
+
+	return LockedTexture(Span<std::byte>(texture->texels), texture->width, texture->height, texture->bytesPerTexel);
 }
 
 int SoftwareRenderer::createMaterial(const RenderMaterialKey &key)
@@ -312,6 +371,50 @@ int SoftwareRenderer::getMaterialCount() const
 	return this->materials.getCount();
 }
 
+void SoftwareRenderer::setVisibleLights(const RenderFrameSettings &frameSettings)
+{
+	RasterizerFrame &frame = this->rasterizerFrame;
+	for (VisibleLight &light : frame.visibleLights)
+	{
+		light = VisibleLight();
+	}
+
+	frame.visibleLightCount = 0;
+	if (frameSettings.visibleLightCount <= 0)
+	{
+		return;
+	}
+
+	const SoftwareUniformBuffer *buffer = this->uniformBuffers.tryGet(frameSettings.visibleLightsBufferID);
+	constexpr int LIGHT_BYTES = 5 * sizeof(double);
+	if ((buffer == nullptr) || (buffer->bytesPerElement < LIGHT_BYTES) || ((buffer->alignmentOfElement % alignof(double)) != 0))
+	{
+		DebugLogErrorFormat("Can't read %d visible lights from uniform buffer %d: its elements aren't light records.",
+			frameSettings.visibleLightCount, frameSettings.visibleLightsBufferID);
+		return;
+	}
+
+	// The settings may name more lights than the buffer holds; only the buffer's are read.
+	const int count = std::min(std::min(frameSettings.visibleLightCount, RasterizerFrame::MAX_VISIBLE_LIGHTS), buffer->elementCount);
+	const std::byte *bytes = buffer->getAlignedStart();
+	for (int i = 0; i < count; i++)
+	{
+		double values[5];
+		std::memcpy(values, bytes + (static_cast<size_t>(i) * buffer->bytesPerElement), sizeof(values));
+		const double startRadius = values[3];
+		const double endRadius = values[4];
+		if (!std::isfinite(values[0]) || !std::isfinite(values[1]) || !std::isfinite(values[2]) || !std::isfinite(startRadius) ||
+			!std::isfinite(endRadius) || !(endRadius >= 0.0))
+		{
+			DebugLogErrorFormat("Visible light %d has a bad position or radius (end radius %f); it is left out.", i, endRadius);
+			continue;
+		}
+
+		frame.visibleLights[frame.visibleLightCount].init(Double3(values[0], values[1], values[2]), startRadius, endRadius);
+		frame.visibleLightCount++;
+	}
+}
+
 void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList, const RenderCamera &camera,
 	const RenderFrameSettings &frameSettings, uint32_t *colorBuffer)
 {
@@ -330,14 +433,26 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 		return;
 	}
 
+	if (!RasterizerInstances::hasUsableColorTables(paletteTexture, lightTableTexture))
+	{
+		DebugLogErrorFormat("Can't draw the scene with palette %d (%dx%d) and light table %d (%dx%d): the palette needs 256 colours and the light table 256 columns.",
+			frameSettings.paletteTextureID, paletteTexture->width, paletteTexture->height, frameSettings.lightTableTextureID,
+			lightTableTexture->width, lightTableTexture->height);
+		return;
+	}
+
 	const int width = this->paletteIndexBuffer.getWidth();
 	const int height = this->paletteIndexBuffer.getHeight();
 	RasterizerFrame &frame = this->rasterizerFrame;
+	frame.camera = camera;
 	frame.viewProjMatrix = camera.projectionMatrix * camera.viewMatrix;
 	frame.invViewMatrix = camera.inverseViewMatrix;
 	frame.invProjMatrix = camera.inverseProjectionMatrix;
 	frame.setFrameBuffer(width, height, this->paletteIndexBuffer.begin(), this->depthBuffer.begin(), colorBuffer);
+	frame.totalDrawCallCount = drawCommandList.getTotalDrawCallCount();
 	frame.objectTextures = &this->objectTextures;
+	this->setVisibleLights(frameSettings);
+	frame.setLightBins();
 	frame.paletteTexture = paletteTexture;
 	frame.lightTableTexture = lightTableTexture;
 	frame.ditherTexture = this->objectTextures.tryGet(frameSettings.ditherTextureID);
@@ -346,41 +461,68 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 	frame.ambientPercent = frameSettings.ambientPercent;
 	frame.screenSpaceAnimPercent = frameSettings.screenSpaceAnimPercent;
 	frame.horizonScreenSpaceY = (0.5 - (0.5 * camera.horizonNdcPoint.y)) * frame.frameBufferHeightReal;
-	frame.resetCounters();
 
-	RasterizerWorker &worker = *this->worker;
-	if ((this->workerBinsWidth != width) || (this->workerBinsHeight != height))
+	const int threadCount = getRenderThreadCount(frameSettings.renderThreadsMode, this->hardwareThreadCount);
+	if (!this->workerPool.init(threadCount, width, height))
 	{
-		worker.createBins(width, height);
-		this->workerBinsWidth = width;
-		this->workerBinsHeight = height;
+		DebugLogError("Can't draw the scene without render threads.");
+		return;
 	}
 
-	bool isFirstBatch = true;
+	frame.resetCounters();
+	this->workerPool.beginFrame();
+
+	// Draw calls whose pixels read other tiles get batches of their own, so that they see every earlier
+	// draw call finished and no later one started.
+	bool isClearingBatch = true;
+	auto runBatch = [&](int count, bool isSerial)
+	{
+		this->workerPool.runBatch(frame, this->batchDrawCallCaches.begin(), this->batchModels.begin(), count, isClearingBatch, isSerial);
+		isClearingBatch = false;
+	};
+
 	for (int entryIndex = 0; entryIndex < drawCommandList.entryCount; entryIndex++)
 	{
 		const Span<const RenderDrawCall> &drawCalls = drawCommandList.entries[entryIndex];
-		for (int start = 0; start < drawCalls.getCount(); start += RasterizerConstants::MAX_WORKER_DRAW_CALLS)
+		int count = 0;
+		bool isSerial = false;
+		for (int i = 0; i < drawCalls.getCount(); i++)
 		{
-			const int count = std::min(drawCalls.getCount() - start, RasterizerConstants::MAX_WORKER_DRAW_CALLS);
-			worker.drawCallCount = 0;
-			for (int i = start; i < (start + count); i++)
+			DrawCallCache &cache = this->batchDrawCallCaches.get(count);
+			if (!this->makeDrawCallCache(drawCalls.get(i), &cache, &this->batchModels.get(count)))
 			{
-				this->fillDrawCallCache(drawCalls.get(i), worker);
+				continue;
 			}
 
-			if (isFirstBatch)
+			const bool readsOtherTiles = RasterizerInstances::readsOtherTiles(cache);
+			if ((count > 0) && (readsOtherTiles != isSerial))
 			{
-				this->depthBuffer.fill(std::numeric_limits<double>::infinity());
-				isFirstBatch = false;
+				// The new draw call starts the next batch.
+				const DrawCallCache nextCache = cache;
+				const Matrix4d nextModel = this->batchModels.get(count);
+				runBatch(count, isSerial);
+				this->batchDrawCallCaches.get(0) = nextCache;
+				this->batchModels.get(0) = nextModel;
+				count = 0;
 			}
 
-			worker.drawBatch(frame);
+			isSerial = readsOtherTiles;
+			count++;
+			if (count == RasterizerConstants::MAX_WORKER_DRAW_CALLS)
+			{
+				runBatch(count, isSerial);
+				count = 0;
+			}
+		}
+
+		if (count > 0)
+		{
+			runBatch(count, isSerial);
 		}
 	}
 }
 
-void SoftwareRenderer::fillDrawCallCache(const RenderDrawCall &drawCall, RasterizerWorker &worker)
+bool SoftwareRenderer::makeDrawCallCache(const RenderDrawCall &drawCall, DrawCallCache *outCache, Matrix4d *outModel) const
 {
 	const SoftwareUniformBuffer *transformBuffer = this->uniformBuffers.tryGet(drawCall.transformBufferID);
 	const SoftwareVertexPositionBuffer *positionBuffer = this->vertexPositionBuffers.tryGet(drawCall.positionBufferID);
@@ -397,7 +539,7 @@ void SoftwareRenderer::fillDrawCallCache(const RenderDrawCall &drawCall, Rasteri
 		DebugLogErrorFormat("Draw call with transform %d/%d, positions %d, texture coordinates %d, indices %d, material %d and instance %d names a resource that doesn't exist.",
 			drawCall.transformBufferID, drawCall.transformIndex, drawCall.positionBufferID, drawCall.texCoordBufferID,
 			drawCall.indexBufferID, drawCall.materialID, drawCall.materialInstanceID);
-		return;
+		return false;
 	}
 
 	DrawCallCache cache;
@@ -422,11 +564,10 @@ void SoftwareRenderer::fillDrawCallCache(const RenderDrawCall &drawCall, Rasteri
 	{
 		DebugLogErrorFormat("Draw call with positions %d, texture coordinates %d and indices %d names vertices outside its buffers.",
 			drawCall.positionBufferID, drawCall.texCoordBufferID, drawCall.indexBufferID);
-		return;
+		return false;
 	}
 
-	const int index = worker.drawCallCount;
-	worker.drawCallCaches.get(index) = cache;
-	worker.drawCallTransforms.get(index).model = transformBuffer->get<Matrix4d>(drawCall.transformIndex);
-	worker.drawCallCount++;
+	*outCache = cache;
+	*outModel = transformBuffer->get<Matrix4d>(drawCall.transformIndex);
+	return true;
 }

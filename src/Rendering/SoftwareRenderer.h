@@ -8,6 +8,7 @@
 #include "LockedBuffer.h"
 #include "LockedTexture.h"
 #include "RasterizerFrame.h"
+#include "RasterizerWorkerPool.h"
 #include "RenderMaterialKey.h"
 #include "SoftwareIndexBuffer.h"
 #include "SoftwareMaterial.h"
@@ -25,19 +26,23 @@ struct RenderCamera;
 struct RenderDrawCall;
 struct RenderDrawCommandList;
 struct RenderFrameSettings;
-class RasterizerWorker;
 
 // The 3D half of the software backend: the frame buffers at the internal render size and the 3D
-// resources, all held in memory with every floating value a double. Resource IDs are pool keys; a lock or
-// lookup of an ID that isn't live is fatal, a free of one is only logged.
+// resources, all held in memory with every floating value a double. Resource IDs are pool keys; a lock of an
+// ID that isn't live gives the empty view after an error line, and a free of one is only logged.
 class SoftwareRenderer
 {
 private:
-	int workerBinsWidth, workerBinsHeight; // The frame-buffer size the worker's tiles were made for.
+	// The current batch's draw calls before they are dealt out to the workers.
+	Buffer<DrawCallCache> batchDrawCallCaches;
+	Buffer<Matrix4d> batchModels;
 
-	// Appends the draw call to the worker's caches, or refuses it with an error line when a resource is
+	// Fills the draw call's cache and model matrix, or refuses it with an error line when a resource is
 	// missing or its indices name vertices outside its buffers.
-	void fillDrawCallCache(const RenderDrawCall &drawCall, RasterizerWorker &worker);
+	bool makeDrawCallCache(const RenderDrawCall &drawCall, DrawCallCache *outCache, Matrix4d *outModel) const;
+
+	// Publishes up to MAX_VISIBLE_LIGHTS lights of the frame from the visible-lights buffer.
+	void setVisibleLights(const RenderFrameSettings &frameSettings);
 public:
 	Buffer2D<uint8_t> paletteIndexBuffer;
 	Buffer2D<double> depthBuffer; // +infinity is empty.
@@ -51,7 +56,8 @@ public:
 	KeyValuePool<int, SoftwareMaterialInstance> materialInstances;
 
 	RasterizerFrame rasterizerFrame; // The last frame's state and profiler counts.
-	std::unique_ptr<RasterizerWorker> worker; // Draws every batch on the calling thread.
+	RasterizerWorkerPool workerPool;
+	int hardwareThreadCount; // What the render threads mode is a share of; 0 for the processor's thread count.
 
 	SoftwareRenderer();
 	~SoftwareRenderer();
@@ -59,13 +65,14 @@ public:
 
 	SoftwareRenderer &operator=(const SoftwareRenderer&) = delete;
 
-	// Frame buffers at the internal render size; their contents are left for the first frame to clear.
-	void init(int width, int height, int renderThreadsMode);
+	// Frame buffers at the internal render size, their contents left for the first frame to clear, and the
+	// render threads. False after an error line when a thread can't start.
+	bool init(int width, int height, int renderThreadsMode);
 
-	// Frees the frame buffers and every resource; IDs start again at 0.
+	// Stops the render threads and frees the frame buffers and every resource; IDs start again at 0.
 	void shutdown();
 
-	// Frame buffers at a new size: palette indices 0, depths +infinity.
+	// Frame buffers at a new size: palette indices 0, depths +infinity; the workers' tiles follow.
 	void resize(int width, int height);
 
 	int createVertexPositionBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent);
@@ -102,8 +109,9 @@ public:
 	int64_t getObjectTextureByteCount() const;
 	int getMaterialCount() const;
 
-	// Draws the frame's draw calls into the palette-index, depth and colour buffers. The colour buffer has
-	// the frame buffers' size in packed rows of 32-bit texels.
+	// Draws the frame's draw calls into the palette-index, depth and colour buffers with the frame's render
+	// threads, in batches of at most MAX_WORKER_DRAW_CALLS per span. The colour buffer has the frame buffers'
+	// size in packed rows of 32-bit texels.
 	void submitFrame(const RenderDrawCommandList &drawCommandList, const RenderCamera &camera,
 		const RenderFrameSettings &frameSettings, uint32_t *colorBuffer);
 };

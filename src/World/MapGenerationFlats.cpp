@@ -247,7 +247,8 @@ bool MapGeneration::tryMakeEntityDefFromDovraFlat(int flatIndex, MapType mapType
 	}
 	else if (kind == FlatKind::HumanEnemy)
 	{
-		if (!DovraAnimUtils::tryMakeDynamicEntityHumanAnims(item - 55, true, charClassLibrary, binaryAssetLibrary, textureManager, &animDef))
+		if (!DovraAnimUtils::tryMakeDynamicEntityHumanAnims(item - 55, true, charClassLibrary, binaryAssetLibrary, textureManager,
+			&animDef))
 		{
 			DebugLogWarningFormat("Couldn't make dynamic entity anims for flat %d.", flatIndex);
 			return false;
@@ -260,7 +261,8 @@ bool MapGeneration::tryMakeEntityDefFromDovraFlat(int flatIndex, MapType mapType
 	}
 
 	animDef.populateLinearizedIndices();
-	Debug::assertCondition(__FILE__, __LINE__, animDef.initialStateName[0] != '\0', "!String::isNullOrEmpty(entityAnimDef.initialStateName)");
+	Debug::assertCondition(__FILE__, __LINE__, animDef.initialStateName[0] != '\0',
+		"!String::isNullOrEmpty(entityAnimDef.initialStateName)");
 
 	switch (kind)
 	{

@@ -105,6 +105,12 @@ namespace
 		return traitsDef;
 	}
 
+	VoxelShadingDefinition makeAnimatedChasmShadingDef()
+	{
+		return makeShadingDef(
+			{ FragmentShaderType::OpaqueScreenSpaceAnimation, FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer });
+	}
+
 	MapGeneration::DovraVoxelMappingEntry addVoxelDefs(VoxelShapeDefinition &&shapeDef, VoxelTextureDefinition &&textureDef,
 		VoxelShadingDefinition &&shadingDef, VoxelTraitsDefinition &&traitsDef, LevelInfoDefinition *levelInfoDef)
 	{
@@ -160,7 +166,7 @@ namespace
 			const VoxelShapeScaleType scaleType = isDry ? VoxelShapeScaleType::ScaledFromMin : VoxelShapeScaleType::UnscaledFromMax;
 			VoxelShadingDefinition shadingDef = isDry ?
 				makeShadingDef({ FragmentShaderType::Opaque, FragmentShaderType::OpaqueWithAlphaTestLayer }) :
-				makeShadingDef({ FragmentShaderType::OpaqueScreenSpaceAnimation, FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer });
+				makeAnimatedChasmShadingDef();
 			VoxelTraitsDefinition traitsDef;
 			traitsDef.initChasm(chasmType);
 			return addVoxelDefs(makeShapeDef(makeBoxInitCache(DovraVoxelType::Chasm, yOffset), scaleType, ceilingScale),
@@ -242,7 +248,8 @@ namespace
 			const int thicknessIndex = value >> 11;
 			const int sideTextureID = getRaisedTextureID(inf.getBoxSide(sideID),
 				"Missing *BOXSIDE ID \"" + std::to_string(sideID) + "\" for raised platform side.");
-			const int floorTextureID = getRaisedTextureID(inf.getCeiling().textureIndex, "Missing *CEILING texture ID for raised platform floor.");
+			const int floorTextureID = getRaisedTextureID(inf.getCeiling().textureIndex,
+				"Missing *CEILING texture ID for raised platform floor.");
 			const int capTextureID = getRaisedTextureID(inf.getBoxCap(capID),
 				"Missing *BOXCAP ID \"" + std::to_string(capID) + "\" for raised platform ceiling.");
 
@@ -296,7 +303,10 @@ namespace
 		}
 		else if (kind == MAP1_EDGE_KIND)
 		{
-			constexpr VoxelFacing2D FACINGS[] = { VoxelFacing2D::NegativeX, VoxelFacing2D::PositiveZ, VoxelFacing2D::PositiveX, VoxelFacing2D::NegativeZ };
+			constexpr VoxelFacing2D FACINGS[] =
+			{
+				VoxelFacing2D::NegativeX, VoxelFacing2D::PositiveZ, VoxelFacing2D::PositiveX, VoxelFacing2D::NegativeZ
+			};
 			const VoxelFacing2D facing = FACINGS[(value >> 6) & 0x3];
 			const bool isFlippedAndSolid = (value & 0x100) != 0;
 			const int heightStep = (value >> 9) & 0x7;
@@ -316,7 +326,8 @@ namespace
 			VoxelTraitsDefinition traitsDef;
 			traitsDef.initEdge(facing, isFlippedAndSolid);
 			return addVoxelDefs(makeShapeDef(shapeInitCache, VoxelShapeScaleType::ScaledFromMin, ceilingScale),
-				makeTextureDef({ textureID }, inf), makeShadingDef({ FragmentShaderType::AlphaTested }), std::move(traitsDef), levelInfoDef);
+				makeTextureDef({ textureID }, inf), makeShadingDef({ FragmentShaderType::AlphaTested }), std::move(traitsDef),
+				levelInfoDef);
 		}
 		else if (kind == MAP1_DOOR_KIND)
 		{
@@ -584,7 +595,8 @@ void MapGeneration::readDovraFLOR(const Span2D<const uint16_t> &flor, MapType ma
 					}
 					else
 					{
-						DebugLogWarningFormat("Couldn't make entity definition from FLAT %d with .INF \"%s\".", flatIndex, inf.getName().c_str());
+						DebugLogWarningFormat("Couldn't make entity definition from FLAT %d with .INF \"%s\".", flatIndex,
+							inf.getName().c_str());
 					}
 				}
 
@@ -631,7 +643,7 @@ void MapGeneration::readDovraFLOR(const Span2D<const uint16_t> &flor, MapType ma
 	const DovraVoxelMappingEntry replacementEntry = addVoxelDefs(
 		makeShapeDef(makeBoxInitCache(DovraVoxelType::Chasm, getChasmYOffset(mapType)), VoxelShapeScaleType::UnscaledFromMax, ceilingScale),
 		std::move(replacementTextureDef),
-		makeShadingDef({ FragmentShaderType::OpaqueScreenSpaceAnimation, FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer }),
+		makeAnimatedChasmShadingDef(),
 		std::move(replacementTraitsDef), outLevelInfoDef);
 
 	VoxelChasmDefinition replacementChasmDef;
@@ -760,8 +772,9 @@ void MapGeneration::readDovraMAP1(const Span2D<const uint16_t> &map1, MapType ma
 						MapGenerationTransitionInfo transitionInfo;
 						transitionInfo.type = TransitionType::EnterInterior;
 						transitionInfo.interiorType = DovraInteriorType::Dungeon;
-						transitionDefID = getOrAddTransitionDef(value, voxel, transitionInfo, rulerSeed, rulerIsMale, palaceIsMainQuestDungeon,
-							cityType, dungeonDef, isArtifactDungeon, mapType, exeData, outLevelInfoDef, transitionMappings);
+						transitionDefID = getOrAddTransitionDef(value, voxel, transitionInfo, rulerSeed, rulerIsMale,
+							palaceIsMainQuestDungeon, cityType, dungeonDef, isArtifactDungeon, mapType, exeData, outLevelInfoDef,
+							transitionMappings);
 					}
 
 					EntityDefinition entityDef;
@@ -773,7 +786,8 @@ void MapGeneration::readDovraMAP1(const Span2D<const uint16_t> &map1, MapType ma
 					}
 					else
 					{
-						DebugLogWarningFormat("Couldn't make entity definition from FLAT %d with .INF \"%s\".", flatIndex, inf.getName().c_str());
+						DebugLogWarningFormat("Couldn't make entity definition from FLAT %d with .INF \"%s\".", flatIndex,
+							inf.getName().c_str());
 					}
 				}
 
@@ -796,7 +810,8 @@ void MapGeneration::readDovraMAP1(const Span2D<const uint16_t> &map1, MapType ma
 			auto voxelIter = voxelMappings->find(value);
 			if (voxelIter == voxelMappings->end())
 			{
-				voxelIter = voxelMappings->emplace(value, makeMap1VoxelDefs(value, mapType, ceilingScale, inf, exeData, outLevelInfoDef)).first;
+				const DovraVoxelMappingEntry entry = makeMap1VoxelDefs(value, mapType, ceilingScale, inf, exeData, outLevelInfoDef);
+				voxelIter = voxelMappings->emplace(value, entry).first;
 			}
 
 			setVoxel(voxel, voxelIter->second, outLevelDef);
@@ -805,7 +820,8 @@ void MapGeneration::readDovraMAP1(const Span2D<const uint16_t> &map1, MapType ma
 			if (transitionInfo.has_value())
 			{
 				const int transitionDefID = getOrAddTransitionDef(value, voxel, *transitionInfo, rulerSeed, rulerIsMale,
-					palaceIsMainQuestDungeon, cityType, dungeonDef, isArtifactDungeon, mapType, exeData, outLevelInfoDef, transitionMappings);
+					palaceIsMainQuestDungeon, cityType, dungeonDef, isArtifactDungeon, mapType, exeData, outLevelInfoDef,
+					transitionMappings);
 				outLevelDef->addTransition(transitionDefID, voxel);
 			}
 

@@ -72,7 +72,8 @@ namespace
 		const LocationDungeonDefinition *dungeonDef, const std::optional<bool> &isArtifactDungeon, MapType mapType,
 		const ExeData &exeData)
 	{
-		Debug::assertCondition(__FILE__, __LINE__, transitionInfo.interiorType.has_value(), "transitionDefGenInfo.interiorType.has_value()");
+		Debug::assertCondition(__FILE__, __LINE__, transitionInfo.interiorType.has_value(),
+			"transitionDefGenInfo.interiorType.has_value()");
 		DovraInteriorType interiorType = *transitionInfo.interiorType;
 		const int interiorTypeValue = static_cast<int>(interiorType);
 		if ((interiorTypeValue < 0) || (interiorTypeValue >= 10))

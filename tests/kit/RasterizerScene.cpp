@@ -73,6 +73,10 @@ namespace TestKit
 		drawCall.enableBackFaceCulling = settings.enableBackFaceCulling;
 		drawCall.enableDepthRead = settings.enableDepthRead;
 		drawCall.enableDepthWrite = settings.enableDepthWrite;
+		drawCall.lightingType = settings.lightingType;
+		drawCall.fragmentShaderType = settings.fragmentShaderType;
+		drawCall.textureIDs[1] = settings.secondTextureID;
+		drawCall.texCoordAnimPercent = settings.texCoordAnimPercent;
 		this->drawCalls.emplace_back(drawCall);
 		this->models.emplace_back(settings.model);
 	}

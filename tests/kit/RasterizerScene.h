@@ -27,6 +27,10 @@ namespace TestKit
 		bool enableDepthRead = true;
 		bool enableDepthWrite = true;
 		Matrix4d model = Matrix4d::identity();
+		RenderLightingType lightingType = RenderLightingType::PerMesh;
+		FragmentShaderType fragmentShaderType = FragmentShaderType::Opaque;
+		int secondTextureID = -1; // Layer or palette lookup.
+		double texCoordAnimPercent = 0.0;
 	};
 
 	// A frame buffer, textures and draw calls for driving the rasterizer's stages without a window. The

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gmock/gmock.h"
@@ -203,6 +204,50 @@ TEST_F(RendererFixture, TheProgramsBackends)
 		const RendererProfilerData3D profilerData = programRenderer.getProfilerData3D();
 		EXPECT_EQ(profilerData.width, 320);
 		EXPECT_EQ(profilerData.height, 144);
+	}
+}
+
+// The software backend keeps the backend contract: populating a freed or never-made handle gives the
+// facade an invalid view, so it logs and refuses the write instead of ending the program.
+TEST_F(RendererFixture, SoftwareBackendRefusesPopulatesOfDeadHandles)
+{
+	Renderer programRenderer;
+	ASSERT_TRUE(programRenderer.init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 0.5; }, 0,
+		DitheringMode::None, false, "data/"));
+
+	const int positionID = programRenderer.createVertexPositionBuffer(2, 3, 8);
+	const int indexID = programRenderer.createIndexBuffer(3, 4);
+	const int uniformID = programRenderer.createUniformBuffer(2, sizeof(Matrix4d), alignof(Matrix4d));
+	const int textureID = programRenderer.createObjectTexture(2, 2, 1);
+	programRenderer.freeVertexPositionBuffer(positionID);
+	programRenderer.freeIndexBuffer(indexID);
+	programRenderer.freeUniformBuffer(uniformID);
+	programRenderer.freeObjectTexture(textureID);
+
+	const double positions[6] = {};
+	const int indices[3] = { 0, 1, 0 };
+	const uint8_t texels[4] = { 1, 2, 3, 4 };
+	bool textureWritten = true;
+	const std::string log = captureStderr([&]()
+	{
+		programRenderer.populateVertexPositionBuffer(positionID, Span<const double>(positions, 6));
+		programRenderer.populateIndexBuffer(indexID, Span<const int>(indices, 3));
+		programRenderer.populateUniformBufferIndexMatrix4(uniformID, 1, Matrix4d::identity());
+		textureWritten = programRenderer.populateObjectTexture8Bit(9999, Span<const uint8_t>(texels, 4));
+	});
+
+	EXPECT_FALSE(textureWritten);
+	const std::string lines[] =
+	{
+		"Couldn't lock vertex position buffer " + std::to_string(positionID) + ".",
+		"Couldn't lock index buffer " + std::to_string(indexID) + ".",
+		"Couldn't lock uniform buffer " + std::to_string(uniformID) + " at index 1.",
+		"Couldn't lock object texture 9999."
+	};
+
+	for (const std::string &line : lines)
+	{
+		EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 	}
 }
 

@@ -337,7 +337,20 @@ TEST(Sdl2DSoft3DRenderBackend, SceneIsStretchedIntoTheSceneView)
 		const RenderElement2D element(uiTextureID, Rect(2, 2, 4, 4), Rect());
 		UiDrawCommandList uiCommandList;
 		uiCommandList.addElements(Span<const RenderElement2D>(&element, 1));
+		const LockedBuffer lights = context.backend->lockUniformBuffer(context.sceneFrameSettings.visibleLightsBufferID);
+		std::fill(lights.bytes.begin(), lights.bytes.end(), std::byte(0));
+		context.sceneFrameSettings.visibleLightCount = 3;
 		context.submitFrame(drawCommandList, uiCommandList, CLEAR_COLOR);
+
+		// The frame's figures: one draw call of a triangle without area, so nothing presented or tested.
+		const RendererProfilerData3D profilerData = context.backend->getProfilerData3D();
+		EXPECT_EQ(profilerData.threadCount, context.backend->getSoftwareRenderer().workerPool.getWorkerCount());
+		EXPECT_GE(profilerData.threadCount, 1);
+		EXPECT_EQ(profilerData.drawCallCount, 1);
+		EXPECT_EQ(profilerData.visibleLightCount, 3);
+		EXPECT_EQ(profilerData.presentedTriangleCount, 0);
+		EXPECT_EQ(profilerData.coverageTestCount, 0);
+		EXPECT_EQ(profilerData.colorWriteCount, 0);
 
 		std::vector<ExpectedPixel> expected(WINDOW_WIDTH * WINDOW_HEIGHT, ExpectedPixel{ CLEAR_COLOR, false });
 		const int sceneViewHeight = fullGameWindow ? WINDOW_HEIGHT : 36; // ceil(0.735 x 48)

@@ -319,6 +319,59 @@ TEST(SoftwareRenderer, ResizeClearsFrameBuffers)
 	EXPECT_FALSE(renderer.depthBuffer.isValid());
 }
 
+// A lock of an ID that was never made or is freed gives the empty view after an error line, for every
+// lockable kind; dimensions of such a texture are empty.
+TEST(SoftwareRenderer, LocksOfDeadIdsGiveEmptyViews)
+{
+	struct Case
+	{
+		const char *name;
+		std::function<int(SoftwareRenderer&)> create;
+		std::function<void(SoftwareRenderer&, int)> free;
+		std::function<bool(SoftwareRenderer&, int)> lockIsValid;
+	};
+
+	const Case cases[] =
+	{
+		{ "vertex positions", [](SoftwareRenderer &r) { return r.createVertexPositionBuffer(3, 3, 8); },
+			[](SoftwareRenderer &r, int id) { r.freeVertexPositionBuffer(id); },
+			[](SoftwareRenderer &r, int id) { return r.lockVertexPositionBuffer(id).isValid(); } },
+		{ "vertex attributes", [](SoftwareRenderer &r) { return r.createVertexAttributeBuffer(3, 2, 8); },
+			[](SoftwareRenderer &r, int id) { r.freeVertexAttributeBuffer(id); },
+			[](SoftwareRenderer &r, int id) { return r.lockVertexAttributeBuffer(id).isValid(); } },
+		{ "indices", [](SoftwareRenderer &r) { return r.createIndexBuffer(3, 4); }, [](SoftwareRenderer &r, int id) { r.freeIndexBuffer(id); },
+			[](SoftwareRenderer &r, int id) { return r.lockIndexBuffer(id).isValid(); } },
+		{ "uniforms", [](SoftwareRenderer &r) { return r.createUniformBuffer(2, 16, 8); },
+			[](SoftwareRenderer &r, int id) { r.freeUniformBuffer(id); },
+			[](SoftwareRenderer &r, int id) { return r.lockUniformBuffer(id).isValid(); } },
+		{ "one uniform", [](SoftwareRenderer &r) { return r.createUniformBuffer(2, 16, 8); },
+			[](SoftwareRenderer &r, int id) { r.freeUniformBuffer(id); },
+			[](SoftwareRenderer &r, int id) { return r.lockUniformBufferIndex(id, 1).isValid(); } },
+		{ "object textures", [](SoftwareRenderer &r) { return r.createObjectTexture(4, 4, 1); },
+			[](SoftwareRenderer &r, int id) { r.freeObjectTexture(id); },
+			[](SoftwareRenderer &r, int id) { return r.lockObjectTexture(id).isValid(); } },
+	};
+
+	for (const Case &c : cases)
+	{
+		SoftwareRenderer renderer;
+		const int id = c.create(renderer);
+		EXPECT_TRUE(c.lockIsValid(renderer, id)) << c.name;
+		c.free(renderer, id);
+		for (const int deadID : { id, -1, 7 })
+		{
+			bool isValid = true;
+			const std::string log = captureStderr([&]() { isValid = c.lockIsValid(renderer, deadID); });
+			EXPECT_FALSE(isValid) << c.name << " " << deadID;
+			EXPECT_NE(log.find("Error: Couldn't lock"), std::string::npos) << c.name << " " << deadID << ": " << log;
+		}
+	}
+
+	SoftwareRenderer renderer;
+	EXPECT_FALSE(renderer.tryGetObjectTextureDims(-1).has_value());
+	EXPECT_FALSE(renderer.tryGetObjectTextureDims(0).has_value());
+}
+
 TEST(SoftwareRendererDeathTest, InvalidSizesAndIdsAreFatal)
 {
 	Debug::setMessageBoxEnabled(false);
@@ -332,7 +385,6 @@ TEST(SoftwareRendererDeathTest, InvalidSizesAndIdsAreFatal)
 
 	RenderMaterialKey threeTextures;
 	threeTextures.textureCount = 3;
-	const std::string outOfBounds = escapeRegex("Index '") + "-?[0-9]+" + escapeRegex("' out of bounds.") + "\n";
 	const Case cases[] =
 	{
 		{ "4-byte position components", [](SoftwareRenderer &r) { r.createVertexPositionBuffer(4, 3, 4); },
@@ -347,15 +399,6 @@ TEST(SoftwareRendererDeathTest, InvalidSizesAndIdsAreFatal)
 		{ "2 bytes per texel", [](SoftwareRenderer &r) { r.createObjectTexture(4, 4, 2); }, assertionPattern("Not implemented: 2") },
 		{ "three material textures", [threeTextures](SoftwareRenderer &r) { r.createMaterial(threeTextures); },
 			assertionPattern("textureIDs.getCount() <= std::size(this->textureIDs)") },
-		{ "locking a freed buffer", [](SoftwareRenderer &r)
-			{
-				const int id = r.createIndexBuffer(3, 4);
-				r.freeIndexBuffer(id);
-				r.lockIndexBuffer(id);
-			}, outOfBounds },
-		{ "locking a never-made texture", [](SoftwareRenderer &r) { r.lockObjectTexture(5); }, outOfBounds },
-		{ "dims of no texture", [](SoftwareRenderer &r) { r.tryGetObjectTextureDims(-1); }, outOfBounds },
-		{ "locking no uniform buffer", [](SoftwareRenderer &r) { r.lockUniformBufferIndex(-1, 0); }, outOfBounds },
 		{ "a uniform read of the wrong type", [](SoftwareRenderer &r)
 			{
 				const int id = r.createUniformBuffer(2, 16, 8);

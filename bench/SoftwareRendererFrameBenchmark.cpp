@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "benchmark/benchmark.h"
+
+#include "Rendering/RenderCamera.h"
+#include "Rendering/RenderDrawCall.h"
+#include "Rendering/RenderDrawCommandList.h"
+#include "Rendering/RenderFrameSettings.h"
+#include "Rendering/SoftwareRenderer.h"
+
+namespace
+{
+	const int SIZES[][2] = { { 640, 400 }, { 1920, 1080 } };
+
+	template<typename T>
+	void upload(LockedBuffer locked, const std::vector<T> &values)
+	{
+		std::memcpy(locked.bytes.begin(), values.data(), values.size() * sizeof(T));
+	}
+
+	int makeTexture(SoftwareRenderer &renderer, int width, int height, int seed)
+	{
+		const int id = renderer.createObjectTexture(width, height, 1);
+		LockedTexture locked = renderer.lockObjectTexture(id);
+		for (int i = 0; i < (width * height); i++)
+		{
+			locked.texels.begin()[i] = static_cast<std::byte>(((i * 7) + seed) % 255 + 1);
+		}
+
+		return id;
+	}
+
+	struct Mesh
+	{
+		int positionID, texCoordID, indexID;
+	};
+
+	Mesh makeMesh(SoftwareRenderer &renderer, const std::vector<double> &positions, const std::vector<double> &texCoords,
+		const std::vector<int32_t> &indices)
+	{
+		Mesh mesh;
+		const int vertexCount = static_cast<int>(positions.size() / 3);
+		mesh.positionID = renderer.createVertexPositionBuffer(vertexCount, 3, sizeof(double));
+		upload(renderer.lockVertexPositionBuffer(mesh.positionID), positions);
+		mesh.texCoordID = renderer.createVertexAttributeBuffer(vertexCount, 2, sizeof(double));
+		upload(renderer.lockVertexAttributeBuffer(mesh.texCoordID), texCoords);
+		mesh.indexID = renderer.createIndexBuffer(static_cast<int>(indices.size()), sizeof(int32_t));
+		upload(renderer.lockIndexBuffer(mesh.indexID), indices);
+		return mesh;
+	}
+
+	int makeMaterial(SoftwareRenderer &renderer, VertexShaderType vertexShader, int textureID, bool backFaceCulling)
+	{
+		RenderMaterialKey key;
+		key.init(vertexShader, FragmentShaderType::Opaque, Span<const int>(&textureID, 1), RenderLightingType::PerPixel, backFaceCulling,
+			true, true);
+		return renderer.createMaterial(key);
+	}
+
+	// A level-sized view: a 30 x 30 floor of tiles, 944 wall blocks of a maze (472 cells, two high) and
+	// billboards in the open cells, each its own draw call (3,000 in all), lit by 64 lights; the eye stands at
+	// one end of a corridor, looking down it.
+	class LevelScene
+	{
+	public:
+		SoftwareRenderer renderer;
+		std::vector<RenderDrawCall> drawCalls;
+		RenderCamera camera;
+		RenderFrameSettings settings;
+		std::vector<uint32_t> colors;
+
+		LevelScene(int width, int height, int threadCount)
+			: colors(static_cast<size_t>(width) * height)
+		{
+			this->renderer.hardwareThreadCount = threadCount;
+			this->renderer.init(width, height, 5);
+			this->renderer.resize(width, height);
+
+			const int paletteID = this->renderer.createObjectTexture(256, 1, 4);
+			LockedTexture palette = this->renderer.lockObjectTexture(paletteID);
+			for (int i = 0; i < 256; i++)
+			{
+				const uint32_t color = 0xFF000000u | (static_cast<uint32_t>(i) * 0x010101u);
+				std::memcpy(palette.texels.begin() + (i * 4), &color, sizeof(color));
+			}
+
+			const int lightTableID = this->renderer.createObjectTexture(256, 13, 1);
+			LockedTexture lightTable = this->renderer.lockObjectTexture(lightTableID);
+			for (int i = 0; i < (256 * 13); i++)
+			{
+				lightTable.texels.begin()[i] = static_cast<std::byte>((i % 256) * (13 - (i / 256)) / 13);
+			}
+
+			const Mesh floor = makeMesh(this->renderer, { 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.0, 1.0 },
+				{ 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0 }, { 0, 2, 1, 0, 3, 2 });
+			std::vector<double> wallPositions, wallTexCoords;
+			std::vector<int32_t> wallIndices;
+			const double corners[4][2] = { { 0.0, 0.0 }, { 1.0, 0.0 }, { 1.0, 1.0 }, { 0.0, 1.0 } };
+			for (int side = 0; side < 4; side++)
+			{
+				const double *a = corners[side];
+				const double *b = corners[(side + 1) % 4];
+				const int base = static_cast<int>(wallPositions.size() / 3);
+				wallPositions.insert(wallPositions.end(), { a[0], 0.0, a[1], b[0], 0.0, b[1], b[0], 1.0, b[1], a[0], 1.0, a[1] });
+				wallTexCoords.insert(wallTexCoords.end(), { 0.0, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0 });
+				wallIndices.insert(wallIndices.end(), { base, base + 1, base + 2, base, base + 2, base + 3 });
+			}
+
+			const Mesh wall = makeMesh(this->renderer, wallPositions, wallTexCoords, wallIndices);
+			const Mesh billboard = makeMesh(this->renderer, { -0.3, 0.0, 0.0, 0.3, 0.0, 0.0, 0.3, 0.8, 0.0, -0.3, 0.8, 0.0 },
+				{ 0.0, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0 }, { 0, 1, 2, 0, 2, 3 });
+
+			const int floorMaterial = makeMaterial(this->renderer, VertexShaderType::Basic, makeTexture(this->renderer, 64, 64, 3), true);
+			const int wallMaterial = makeMaterial(this->renderer, VertexShaderType::Basic, makeTexture(this->renderer, 64, 64, 91), false);
+			const int billboardMaterial = makeMaterial(this->renderer, VertexShaderType::Entity, makeTexture(this->renderer, 32, 64, 40), false);
+
+			std::vector<Matrix4d> models;
+			auto add = [&](const Mesh &mesh, int materialID, const Matrix4d &model)
+			{
+				RenderDrawCall drawCall;
+				drawCall.transformIndex = static_cast<int>(models.size());
+				drawCall.positionBufferID = mesh.positionID;
+				drawCall.texCoordBufferID = mesh.texCoordID;
+				drawCall.indexBufferID = mesh.indexID;
+				drawCall.materialID = materialID;
+				this->drawCalls.emplace_back(drawCall);
+				models.emplace_back(model);
+			};
+
+			constexpr int GRID = 30;
+			for (int z = 0; z < GRID; z++)
+			{
+				for (int x = 0; x < GRID; x++)
+				{
+					add(floor, floorMaterial, Matrix4d::translation(x, 0.0, z));
+				}
+			}
+
+			// A maze of wall blocks, stacked two high; column 15 is kept open as the corridor the eye looks down.
+			auto isWall = [](int x, int z) { return (x != 15) && ((((x * 7) + (z * 13)) % 5) < 4) && (((x % 2) == 0) || ((z % 3) == 0)); };
+			for (int z = 0; z < GRID; z++)
+			{
+				for (int x = 0; x < GRID; x++)
+				{
+					if (isWall(x, z))
+					{
+						add(wall, wallMaterial, Matrix4d::translation(x, 0.0, z));
+						add(wall, wallMaterial, Matrix4d::translation(x, 1.0, z));
+					}
+				}
+			}
+
+			// Billboards stand in the open cells beyond the first rows, a few per cell.
+			for (int i = 0; models.size() < 3000; i++)
+			{
+				const int cell = (i * 389) % (GRID * GRID);
+				const int x = cell % GRID;
+				const int z = cell / GRID;
+				if ((z < 3) || isWall(x, z))
+				{
+					continue;
+				}
+
+				const double offset = ((i % 3) - 1) * 0.25;
+				add(billboard, billboardMaterial, Matrix4d::translation(x + 0.5 + offset, 0.0, z + 0.5 - offset));
+			}
+
+			const int transformID = this->renderer.createUniformBuffer(static_cast<int>(models.size()), sizeof(Matrix4d), alignof(Matrix4d));
+			upload(this->renderer.lockUniformBuffer(transformID), models);
+			for (RenderDrawCall &drawCall : this->drawCalls)
+			{
+				drawCall.transformBufferID = transformID;
+			}
+
+			constexpr int LIGHT_COUNT = 64;
+			const int lightsID = this->renderer.createUniformBuffer(LIGHT_COUNT, 5 * sizeof(double), alignof(double));
+			std::vector<double> lights;
+			for (int i = 0; i < LIGHT_COUNT; i++)
+			{
+				lights.insert(lights.end(), { 15.5 + ((i % 4) - 2), 1.5, 1.0 + (i * 0.45), 1.0, 3.0 });
+			}
+
+			upload(this->renderer.lockUniformBuffer(lightsID), lights);
+
+			this->camera.init(Double3(15.5, 0.6, 1.0), 0.0, 0.0, 60.0, static_cast<double>(width) / height, RenderCamera::TALL_PIXEL_RATIO);
+			this->settings.ambientPercent = 0.4;
+			this->settings.visibleLightsBufferID = lightsID;
+			this->settings.visibleLightCount = LIGHT_COUNT;
+			this->settings.paletteTextureID = paletteID;
+			this->settings.lightTableTextureID = lightTableID;
+			this->settings.renderThreadsMode = 5;
+		}
+
+		void draw()
+		{
+			RenderDrawCommandList list;
+			list.addDrawCalls(Span<const RenderDrawCall>(this->drawCalls.data(), static_cast<int>(this->drawCalls.size())));
+			this->renderer.submitFrame(list, this->camera, this->settings, this->colors.data());
+		}
+	};
+
+	// Whole frames of the level scene; besides the mean, the median and 99th percentile frame times in ms,
+	// and the scene's colour writes and coverage tests per pixel.
+	void SoftwareRendererLevelFrame(benchmark::State &state)
+	{
+		const int width = SIZES[state.range(0)][0];
+		const int height = SIZES[state.range(0)][1];
+		const int threadCount = static_cast<int>(state.range(1));
+		LevelScene scene(width, height, threadCount);
+		scene.draw();
+
+		std::vector<double> frameTimes;
+		for (auto _ : state)
+		{
+			const auto start = std::chrono::steady_clock::now();
+			scene.draw();
+			benchmark::DoNotOptimize(scene.colors.data());
+			frameTimes.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+		}
+
+		std::sort(frameTimes.begin(), frameTimes.end());
+		const size_t count = frameTimes.size();
+		state.counters["median_ms"] = frameTimes[count / 2];
+		state.counters["p99_ms"] = frameTimes[std::min(count - 1, (count * 99) / 100)];
+		state.counters["draw_calls"] = static_cast<double>(scene.drawCalls.size());
+		const RasterizerFrame &frame = scene.renderer.rasterizerFrame;
+		state.counters["triangles"] = frame.totalPresentedTriangleCount.load();
+		state.counters["overdraw"] = static_cast<double>(frame.totalColorWrites.load()) / (static_cast<double>(width) * height);
+		state.counters["coverage_tests_per_pixel"] = static_cast<double>(frame.totalCoverageTests.load()) / (static_cast<double>(width) * height);
+		state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(threadCount) + " threads");
+	}
+}
+
+BENCHMARK(SoftwareRendererLevelFrame)->ArgsProduct({ { 0, 1 }, { 1, 2, 4, 8 } })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

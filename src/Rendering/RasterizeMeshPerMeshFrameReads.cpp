@@ -1,0 +1,31 @@
+#include "RasterizeMeshShaders.h"
+#include "RasterizerInstances.h"
+
+namespace
+{
+	using Lighting = RasterizeMesh::MeshLighting<RasterizeMesh::NoDithering>;
+}
+
+void RasterizerInstances::rasterizePerMeshAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+{
+	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::LightLevelOpacityShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+}
+
+void RasterizerInstances::rasterizePerMeshAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+{
+	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::BrightnessLimitShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+}
+
+void RasterizerInstances::rasterizePerMeshAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+{
+	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorFirstPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+}
+
+void RasterizerInstances::rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+{
+	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorSecondPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+}

@@ -1,0 +1,339 @@
+#include <exception>
+#include <system_error>
+
+#include "RasterizerFrame.h"
+#include "RasterizerLightBinning.h"
+#include "RasterizerWorkerPool.h"
+
+#include "debug/Debug.h"
+
+RasterizerWorkerPool::RasterizerWorkerPool()
+{
+	this->binsWidth = 0;
+	this->binsHeight = 0;
+	this->frame = nullptr;
+	this->shouldBinLights = false;
+	this->rasterizeWorkerCount = 0;
+	this->isSerialBatch = false;
+	this->batchCount = 0;
+}
+
+RasterizerWorkerPool::~RasterizerWorkerPool()
+{
+	this->stop();
+}
+
+void RasterizerWorkerPool::workerLoop(int workerIndex)
+{
+	RasterizerWorker &worker = this->workers.get(workerIndex);
+	std::unique_lock<std::mutex> lock(this->mutex);
+	while (true)
+	{
+		worker.isReadyToStartWork = true;
+		this->directorCondVar.notify_one();
+		this->workerCondVar.wait(lock, [&worker]() { return worker.shouldWorkOnDrawCalls || worker.shouldExit; });
+		if (worker.shouldExit)
+		{
+			return;
+		}
+
+		RasterizerFrame &frame = *this->frame;
+		const int workerCount = this->workers.getCount();
+		const bool shouldClearFrameBuffer = worker.shouldClearFrameBuffer;
+		const bool shouldBinLights = this->shouldBinLights;
+		lock.unlock();
+
+		if (!worker.isGeometryDone)
+		{
+			worker.runGeometry(frame);
+		}
+
+		if (shouldClearFrameBuffer)
+		{
+			worker.clearDepthRows(frame, workerIndex, workerCount);
+		}
+
+		if (shouldBinLights)
+		{
+			RasterizerLightBinning::fillLightBins(frame, workerIndex, workerCount);
+		}
+
+		lock.lock();
+		worker.isFinishedWithDrawCalls = true;
+		this->directorCondVar.notify_one();
+		this->workerCondVar.wait(lock, [&worker]() { return worker.shouldWorkOnRasterizing; });
+		const int rasterizeWorkerCount = this->rasterizeWorkerCount;
+		const bool isSerialBatch = this->isSerialBatch;
+		lock.unlock();
+
+		const RasterizerWorker *workers = this->workers.begin();
+		if (!isSerialBatch)
+		{
+			worker.rasterizeWorkItems(frame, workers, rasterizeWorkerCount);
+		}
+		else if (workerIndex == 0)
+		{
+			const RasterizerInputCache &cache = worker.rasterizerInputCache;
+			for (int binY = 0; binY < cache.binCountY; binY++)
+			{
+				for (int binX = 0; binX < cache.binCountX; binX++)
+				{
+					RasterizerWorker::rasterizeBin(frame, workers, rasterizeWorkerCount, binX, binY);
+				}
+			}
+		}
+
+		lock.lock();
+		worker.isFinishedRasterizing = true;
+	}
+}
+
+template<typename Predicate>
+void RasterizerWorkerPool::waitForAll(std::unique_lock<std::mutex> &lock, Predicate predicate)
+{
+	int i = 0;
+	while (i < this->workers.getCount())
+	{
+		if (!predicate(this->workers.get(i)))
+		{
+			this->directorCondVar.wait(lock);
+			i = 0;
+			continue;
+		}
+
+		i++;
+	}
+}
+
+void RasterizerWorkerPool::stopLocked(std::unique_lock<std::mutex> &lock)
+{
+	for (RasterizerWorker &worker : this->workers)
+	{
+		worker.shouldExit = true;
+	}
+
+	this->workerCondVar.notify_all();
+	lock.unlock();
+
+	// A worker whose thread never started has nothing to join.
+	for (RasterizerWorker &worker : this->workers)
+	{
+		if (worker.thread.joinable())
+		{
+			worker.thread.join();
+		}
+	}
+
+	this->workers.clear();
+}
+
+void RasterizerWorkerPool::stop()
+{
+	std::unique_lock<std::mutex> lock(this->mutex);
+	this->stopLocked(lock);
+}
+
+bool RasterizerWorkerPool::init(int threadCount, int frameBufferWidth, int frameBufferHeight)
+{
+	DebugAssert(threadCount >= 1);
+	if (threadCount != this->workers.getCount())
+	{
+		this->stop();
+		this->workers.init(threadCount);
+		for (RasterizerWorker &worker : this->workers)
+		{
+			worker.createBins(frameBufferWidth, frameBufferHeight);
+		}
+
+		this->binsWidth = frameBufferWidth;
+		this->binsHeight = frameBufferHeight;
+
+		for (int i = 0; i < threadCount; i++)
+		{
+			try
+			{
+				if (this->beforeThreadStart)
+				{
+					this->beforeThreadStart(i);
+				}
+
+				this->workers.get(i).thread = std::thread(&RasterizerWorkerPool::workerLoop, this, i);
+			}
+			catch (const std::system_error &error)
+			{
+				DebugLogErrorFormat("Couldn't start render thread %d of %d (%s).", i + 1, threadCount, error.what());
+				this->stop();
+				return false;
+			}
+		}
+	}
+	else if ((frameBufferWidth != this->binsWidth) || (frameBufferHeight != this->binsHeight))
+	{
+		this->resizeBins(frameBufferWidth, frameBufferHeight);
+	}
+
+	for (RasterizerWorker &worker : this->workers)
+	{
+		worker.rasterizerWorkItems.clear();
+	}
+
+	const RasterizerInputCache &firstCache = this->workers.get(0).rasterizerInputCache;
+	int workerIndex = 0;
+	for (int binY = 0; binY < firstCache.binCountY; binY++)
+	{
+		for (int binX = 0; binX < firstCache.binCountX; binX++)
+		{
+			this->workers.get(workerIndex).rasterizerWorkItems.push_back({ binX, binY, binX + (binY * firstCache.binCountX) });
+			workerIndex = (workerIndex + 1) % threadCount;
+		}
+	}
+
+	return true;
+}
+
+void RasterizerWorkerPool::resizeBins(int frameBufferWidth, int frameBufferHeight)
+{
+	// The workers are idle between frames and touch their tiles only when a batch starts.
+	for (RasterizerWorker &worker : this->workers)
+	{
+		worker.createBins(frameBufferWidth, frameBufferHeight);
+	}
+
+	this->binsWidth = frameBufferWidth;
+	this->binsHeight = frameBufferHeight;
+}
+
+int RasterizerWorkerPool::getWorkerCount() const
+{
+	return this->workers.getCount();
+}
+
+const RasterizerWorker &RasterizerWorkerPool::getWorker(int index) const
+{
+	return this->workers.get(index);
+}
+
+void RasterizerWorkerPool::beginFrame()
+{
+	this->batchCount = 0;
+}
+
+int RasterizerWorkerPool::getBatchCount() const
+{
+	return this->batchCount;
+}
+
+void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache *drawCallCaches, const Matrix4d *models, int count,
+	bool isClearingBatch, bool isSerial)
+{
+	const int workerCount = this->workers.getCount();
+	DebugAssert(workerCount > 0);
+	DebugAssert(count <= RasterizerConstants::MAX_WORKER_DRAW_CALLS);
+	this->batchCount++;
+
+	std::unique_lock<std::mutex> lock(this->mutex);
+	this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isReadyToStartWork; });
+
+	// Contiguous runs in worker order, so that every tile sees the batch's draw calls in order.
+	const int baseCount = count / workerCount;
+	const int extraCount = count % workerCount;
+	int start = 0;
+	for (int j = 0; j < workerCount; j++)
+	{
+		RasterizerWorker &worker = this->workers.get(j);
+		DebugAssert(!worker.shouldExit);
+		DebugAssert(!worker.shouldWorkOnDrawCalls);
+		DebugAssert(!worker.shouldClearFrameBuffer);
+		DebugAssert(!worker.isFinishedWithDrawCalls);
+		DebugAssert(!worker.shouldWorkOnRasterizing);
+		DebugAssert(!worker.isFinishedRasterizing);
+
+		const int workerDrawCallCount = baseCount + ((j < extraCount) ? 1 : 0);
+		worker.drawCallStartIndex = start;
+		worker.drawCallCount = workerDrawCallCount;
+		for (int k = 0; k < workerDrawCallCount; k++)
+		{
+			worker.drawCallCaches.get(k) = drawCallCaches[start + k];
+			worker.drawCallTransforms.get(k).model = models[start + k];
+		}
+
+		worker.beginBatch();
+		start += workerDrawCallCount;
+	}
+
+	DebugAssert(start == count);
+
+	this->frame = &frame;
+	this->isSerialBatch = isSerial;
+	bool isFirstRound = true;
+	while (true)
+	{
+		if (!isFirstRound)
+		{
+			this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isReadyToStartWork; });
+		}
+
+		for (RasterizerWorker &worker : this->workers)
+		{
+			worker.isReadyToStartWork = false;
+			worker.shouldWorkOnDrawCalls = true;
+			worker.shouldClearFrameBuffer = isClearingBatch && isFirstRound;
+		}
+
+		this->shouldBinLights = isFirstRound;
+		this->workerCondVar.notify_all();
+		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedWithDrawCalls; });
+
+		// When a worker's tiles filled up before its run was binned, only the workers up to it are drawn now:
+		// the later ones keep their tiles, which follow in the batch's order, for a later round.
+		int drawnWorkerCount = 0;
+		while ((drawnWorkerCount < workerCount) && this->workers.get(drawnWorkerCount).isGeometryDone)
+		{
+			drawnWorkerCount++;
+		}
+
+		const bool isLastRound = drawnWorkerCount == workerCount;
+		if (!isLastRound)
+		{
+			drawnWorkerCount++;
+		}
+
+		for (int j = 0; j < workerCount; j++)
+		{
+			RasterizerWorker &worker = this->workers.get(j);
+			DebugAssert(worker.shouldWorkOnDrawCalls);
+			DebugAssert(!worker.shouldWorkOnRasterizing);
+			DebugAssert(!worker.isFinishedRasterizing);
+			worker.shouldWorkOnDrawCalls = false;
+			worker.shouldClearFrameBuffer = false;
+			worker.shouldWorkOnRasterizing = true;
+			if (j < drawnWorkerCount)
+			{
+				frame.totalPresentedTriangleCount += worker.rasterizerInputCache.triangleCount;
+			}
+		}
+
+		this->rasterizeWorkerCount = drawnWorkerCount;
+		this->workerCondVar.notify_all();
+		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedRasterizing; });
+
+		for (RasterizerWorker &worker : this->workers)
+		{
+			worker.isFinishedWithDrawCalls = false;
+			worker.shouldWorkOnRasterizing = false;
+			worker.isFinishedRasterizing = false;
+		}
+
+		if (isLastRound)
+		{
+			break;
+		}
+
+		for (int j = 0; j < drawnWorkerCount; j++)
+		{
+			this->workers.get(j).resetBins();
+		}
+
+		isFirstRound = false;
+	}
+}

@@ -1,0 +1,78 @@
+#ifndef RASTERIZER_WORKER_POOL_H
+#define RASTERIZER_WORKER_POOL_H
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "RasterizerWorker.h"
+
+#include "utilities/Buffer.h"
+
+struct RasterizerFrame;
+
+// The render threads and the director's side of their protocol. The calling thread (the director) hands a
+// batch's draw calls out in contiguous runs, one per worker; every worker then sets up and bins its run, and
+// after a barrier draws its own tiles from every worker's bins. The threads sleep between batches and are
+// recreated only when the thread count changes.
+class RasterizerWorkerPool
+{
+private:
+	std::mutex mutex; // Guards every worker's flags and the phase settings below.
+	std::condition_variable workerCondVar; // Workers wait here; the director notifies all.
+	std::condition_variable directorCondVar; // The director waits here; each worker notifies one.
+	Buffer<RasterizerWorker> workers;
+	int binsWidth, binsHeight; // The frame-buffer size the workers' tiles were made for.
+
+	// Phase settings, written by the director under the mutex while the workers wait.
+	RasterizerFrame *frame;
+	bool shouldBinLights; // The light grid is filled once per batch.
+	int rasterizeWorkerCount; // Workers whose bins this rasterization phase draws.
+	bool isSerialBatch; // Worker 0 draws every tile, the others none.
+
+	int batchCount; // Of the last frame.
+
+	void workerLoop(int workerIndex);
+
+	// With the mutex held: waits until every worker shows the flag.
+	template<typename Predicate>
+	void waitForAll(std::unique_lock<std::mutex> &lock, Predicate predicate);
+
+	void stopLocked(std::unique_lock<std::mutex> &lock);
+public:
+	// Called with the worker index before each thread is started; lets tests make a start fail by throwing.
+	std::function<void(int)> beforeThreadStart;
+
+	RasterizerWorkerPool();
+	RasterizerWorkerPool(const RasterizerWorkerPool&) = delete;
+	~RasterizerWorkerPool();
+
+	RasterizerWorkerPool &operator=(const RasterizerWorkerPool&) = delete;
+
+	// Makes the pool hold threadCount idle workers with tiles for the frame buffer (stopping and joining the
+	// old ones first when the count changes) and deals the tiles out in row-major order, round-robin. When a
+	// thread can't start, the workers that did are stopped and joined, the pool is left empty and false is
+	// returned after an error line.
+	bool init(int threadCount, int frameBufferWidth, int frameBufferHeight);
+
+	// Stops and joins every worker; the pool is then empty.
+	void stop();
+
+	// New tiles for a new frame-buffer size; the next init deals them out again.
+	void resizeBins(int frameBufferWidth, int frameBufferHeight);
+
+	int getWorkerCount() const;
+	const RasterizerWorker &getWorker(int index) const;
+
+	// Starts a frame: the batch count goes back to 0.
+	void beginFrame();
+
+	int getBatchCount() const;
+
+	// Draws count draw calls in order. The first batch of a frame clears the depth buffer. A serial batch is
+	// drawn by one worker tile by tile, for draw calls whose pixels read other tiles.
+	void runBatch(RasterizerFrame &frame, const DrawCallCache *drawCallCaches, const Matrix4d *models, int count, bool isClearingBatch,
+		bool isSerial);
+};
+
+#endif

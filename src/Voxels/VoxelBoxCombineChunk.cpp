@@ -1,0 +1,251 @@
+#include <string>
+
+#include "VoxelBoxCombineChunk.h"
+#include "VoxelChunk.h"
+#include "VoxelCombineUtils.h"
+
+#include "debug/Debug.h"
+
+namespace
+{
+	enum class TriggerState
+	{
+		None,
+		Silent, // Neither sound nor text.
+		Sensed // A sound or a text: collision makes a sensor of it.
+	};
+
+	TriggerState getTriggerState(const VoxelChunk &voxelChunk, const Int3 &voxel)
+	{
+		VoxelChunk::VoxelTriggerDefID triggerDefID;
+		if (!voxelChunk.tryGetTriggerDefID(voxel.x, voxel.y, voxel.z, &triggerDefID))
+		{
+			return TriggerState::None;
+		}
+
+		const VoxelTriggerDefinition &triggerDef = voxelChunk.getTriggerDef(triggerDefID);
+		return (triggerDef.hasSound() || triggerDef.hasText()) ? TriggerState::Sensed : TriggerState::Silent;
+	}
+
+	// A wall with a transition joins only walls with a transition of the same kind.
+	bool haveMatchingTransitions(const VoxelChunk &voxelChunk, const Int3 &a, const Int3 &b)
+	{
+		VoxelChunk::VoxelTransitionDefID aID, bID;
+		const bool aHasTransition = voxelChunk.tryGetTransitionDefID(a.x, a.y, a.z, &aID);
+		const bool bHasTransition = voxelChunk.tryGetTransitionDefID(b.x, b.y, b.z, &bID);
+		if (aHasTransition != bHasTransition)
+		{
+			return false;
+		}
+
+		return !aHasTransition || (voxelChunk.getTransitionDef(aID).type == voxelChunk.getTransitionDef(bID).type);
+	}
+
+	// Collision takes a box's sensor and trigger from its lowest voxel, so walls only join walls whose
+	// triggers (none, silent, or with a sound or text) are alike.
+	bool haveMatchingTriggers(const VoxelChunk &voxelChunk, const Int3 &a, const Int3 &b)
+	{
+		return getTriggerState(voxelChunk, a) == getTriggerState(voxelChunk, b);
+	}
+
+	bool canCombine(const VoxelChunk &voxelChunk, int height, const Buffer3D<VoxelBoxCombineResultID> &entryIDs,
+		const Int3 &voxel, const Int3 &candidate)
+	{
+		if ((candidate.x < 0) || (candidate.x >= Chunk::WIDTH) || (candidate.y < 0) || (candidate.y >= height) ||
+			(candidate.z < 0) || (candidate.z >= Chunk::DEPTH))
+		{
+			return false;
+		}
+
+		if (entryIDs.get(candidate.x, candidate.y, candidate.z) >= 0)
+		{
+			return false;
+		}
+
+		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		const VoxelChunk::VoxelShapeDefID candidateShapeDefID = voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z);
+		const VoxelShapeDefinition &voxelShapeDef = voxelChunk.getShapeDef(shapeDefID);
+		const VoxelShapeDefinition &candidateShapeDef = voxelChunk.getShapeDef(candidateShapeDefID);
+		if (!voxelShapeDef.allowsAdjacentFaceCombining || !candidateShapeDef.allowsAdjacentFaceCombining)
+		{
+			return false;
+		}
+
+		const VoxelTraitsDefinition &traitsDef = voxelChunk.getTraitsDef(voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z));
+		const VoxelTraitsDefinition &candidateTraitsDef =
+			voxelChunk.getTraitsDef(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z));
+		if (traitsDef.type != candidateTraitsDef.type)
+		{
+			return false;
+		}
+
+		DebugAssert(voxelShapeDef.type == VoxelShapeType::Box);
+		if (shapeDefID != candidateShapeDefID)
+		{
+			const VoxelBoxShapeDefinition &box = voxelShapeDef.box;
+			const VoxelBoxShapeDefinition &candidateBox = candidateShapeDef.box;
+			if ((box.width != candidateBox.width) || (box.height != candidateBox.height) || (box.depth != candidateBox.depth) ||
+				(box.yOffset != candidateBox.yOffset) || (box.yRotation != candidateBox.yRotation))
+			{
+				return false;
+			}
+		}
+
+		switch (traitsDef.type)
+		{
+		case DovraVoxelType::Floor:
+		case DovraVoxelType::Ceiling:
+		case DovraVoxelType::Raised:
+			return true;
+		case DovraVoxelType::Wall:
+			return haveMatchingTransitions(voxelChunk, voxel, candidate) && haveMatchingTriggers(voxelChunk, voxel, candidate);
+		case DovraVoxelType::TransparentWall:
+			return traitsDef.transparentWall.collides == candidateTraitsDef.transparentWall.collides;
+		case DovraVoxelType::Edge:
+			// The collider flag is the same classic bit as the shape's mirroring.
+			return (traitsDef.edge.facing == candidateTraitsDef.edge.facing) && (traitsDef.edge.collides == candidateTraitsDef.edge.collides);
+		case DovraVoxelType::Chasm:
+			return traitsDef.chasm.type == candidateTraitsDef.chasm.type;
+		default:
+			DebugCrash("Not implemented: " + std::to_string(static_cast<int>(traitsDef.type)));
+			return false;
+		}
+	}
+}
+
+void VoxelBoxCombineChunk::init(const Int2 &position, int height)
+{
+	Chunk::init(position, height);
+	this->entryIDs.init(Chunk::WIDTH, height, Chunk::DEPTH);
+	this->entryIDs.fill(-1);
+	this->dirtyEntries.init(Chunk::WIDTH, height, Chunk::DEPTH);
+	this->dirtyEntries.fill(false);
+}
+
+void VoxelBoxCombineChunk::clear()
+{
+	Chunk::clear();
+	this->dirtyEntries.clear();
+	this->dirtyEntryPositions.clear();
+	this->combinedBoxesPool.clear();
+	this->entryIDs.clear();
+}
+
+void VoxelBoxCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk)
+{
+	this->dirtyEntryPositions.clear();
+	if (voxels.getCount() == 0)
+	{
+		return;
+	}
+
+	this->dirtyEntryPositions.reserve(voxels.getCount());
+
+	for (const Int3 &voxel : voxels)
+	{
+		this->dirtyEntries.set(voxel.x, voxel.y, voxel.z, true);
+		this->dirtyEntryPositions.emplace_back(voxel);
+
+		const VoxelBoxCombineResultID entryID = this->entryIDs.get(voxel.x, voxel.y, voxel.z);
+		if (entryID < 0)
+		{
+			continue;
+		}
+
+		const VoxelBoxCombineResult box = this->combinedBoxesPool.get(entryID);
+		VoxelCombineUtils::forEachVoxel(box.min, box.max, [this, entryID](const Int3 &boxVoxel)
+		{
+			VoxelBoxCombineResultID &boxVoxelID = this->entryIDs.get(boxVoxel.x, boxVoxel.y, boxVoxel.z);
+			if (boxVoxelID == entryID)
+			{
+				boxVoxelID = -1;
+				this->dirtyEntries.set(boxVoxel.x, boxVoxel.y, boxVoxel.z, true);
+				this->dirtyEntryPositions.emplace_back(boxVoxel);
+			}
+		});
+
+		this->combinedBoxesPool.free(entryID);
+	}
+
+	VoxelCombineUtils::sortAndRemoveDuplicates(this->dirtyEntryPositions);
+
+	const int height = this->getHeight();
+	for (const Int3 &voxel : this->dirtyEntryPositions)
+	{
+		if (!this->dirtyEntries.get(voxel.x, voxel.y, voxel.z))
+		{
+			continue; // Taken into an earlier box of this pass.
+		}
+
+		const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z));
+		const bool isEligible = !shapeDef.mesh.isEmpty() || (getTriggerState(voxelChunk, voxel) == TriggerState::Sensed);
+		if (!isEligible)
+		{
+			this->dirtyEntries.set(voxel.x, voxel.y, voxel.z, false);
+			continue;
+		}
+
+		const VoxelBoxCombineResultID boxID = this->combinedBoxesPool.alloc();
+		if (boxID < 0)
+		{
+			DebugLogErrorFormat("Couldn't allocate voxel box combine result ID (voxel %s).", voxel.toString().c_str());
+			continue;
+		}
+
+		VoxelBoxCombineResultID &entryID = this->entryIDs.get(voxel.x, voxel.y, voxel.z);
+		DebugAssert(entryID == -1);
+		entryID = boxID;
+
+		VoxelBoxCombineResult &box = this->combinedBoxesPool.get(boxID);
+		box.min = voxel;
+		box.max = voxel;
+
+		if (!shapeDef.allowsAdjacentFaceCombining)
+		{
+			this->dirtyEntries.set(voxel.x, voxel.y, voxel.z, false);
+			continue;
+		}
+
+		auto mark = [this, boxID](const Int3 &boxVoxel)
+		{
+			this->entryIDs.set(boxVoxel.x, boxVoxel.y, boxVoxel.z, boxID);
+			this->dirtyEntries.set(boxVoxel.x, boxVoxel.y, boxVoxel.z, false);
+		};
+
+		auto passes = [this, &voxelChunk, height](const Int3 &layerVoxel, const Int3 &candidate)
+		{
+			return canCombine(voxelChunk, height, this->entryIDs, layerVoxel, candidate);
+		};
+
+		for (const Int3 &direction : VoxelCombineUtils::FaceCombineDirections)
+		{
+			VoxelCombineUtils::growAlong(box.min, box.max, direction, mark, passes);
+		}
+	}
+}
+
+VoxelBoxCombineResultID VoxelBoxCombineChunk::getEntryID(int x, int y, int z) const
+{
+	return this->entryIDs.get(x, y, z);
+}
+
+int VoxelBoxCombineChunk::getCombinedBoxCount() const
+{
+	return this->combinedBoxesPool.getCount();
+}
+
+VoxelBoxCombineResultID VoxelBoxCombineChunk::getCombinedBoxKey(int position) const
+{
+	return this->combinedBoxesPool.getKey(position);
+}
+
+const VoxelBoxCombineResult &VoxelBoxCombineChunk::getCombinedBox(VoxelBoxCombineResultID id) const
+{
+	return this->combinedBoxesPool.get(id);
+}
+
+Span<const VoxelBoxCombineResult> VoxelBoxCombineChunk::getCombinedBoxes() const
+{
+	const int count = this->combinedBoxesPool.getCount();
+	return (count > 0) ? Span<const VoxelBoxCombineResult>(&*this->combinedBoxesPool.begin(), count) : Span<const VoxelBoxCombineResult>();
+}

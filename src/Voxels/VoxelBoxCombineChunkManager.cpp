@@ -1,0 +1,39 @@
+#include "VoxelBoxCombineChunkManager.h"
+#include "VoxelChunk.h"
+
+void VoxelBoxCombineChunkManager::update(Span<const Int2> newChunkPositions, Span<const Int2> freedChunkPositions,
+	Span<const Int2> activeChunkPositions, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager)
+{
+	for (const Int2 &position : freedChunkPositions)
+	{
+		this->recycleChunk(this->getChunkIndex(position));
+	}
+
+	for (const Int2 &position : newChunkPositions)
+	{
+		const int chunkIndex = this->spawnChunk();
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		this->getChunkAtIndex(chunkIndex).init(position, voxelChunk.getHeight());
+	}
+
+	this->clearChunkPool();
+
+	for (const Int2 &position : newChunkPositions)
+	{
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		this->getChunkAtPosition(position).update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk);
+	}
+
+	for (const Int2 &position : activeChunkPositions)
+	{
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		VoxelBoxCombineChunk &chunk = this->getChunkAtPosition(position);
+		chunk.update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk);
+		chunk.update(voxelChunk.getDirtyFaceActivationPositions(), voxelChunk);
+	}
+}
+
+Span<const VoxelBoxCombineResult> VoxelBoxCombineChunkManager::getCombinedBoxes(const Int2 &chunkPosition) const
+{
+	return this->getChunkAtPosition(chunkPosition).getCombinedBoxes();
+}

@@ -1,0 +1,47 @@
+#include "VoxelChunkManager.h"
+#include "VoxelFaceCombineChunkManager.h"
+#include "VoxelFaceEnableChunkManager.h"
+
+void VoxelFaceCombineChunkManager::update(Span<const Int2> newChunkPositions, Span<const Int2> freedChunkPositions,
+	Span<const Int2> activeChunkPositions, const VoxelChunkManager &voxelChunkManager,
+	const VoxelFaceEnableChunkManager &faceEnableChunkManager)
+{
+	for (const Int2 &position : freedChunkPositions)
+	{
+		this->recycleChunk(this->getChunkIndex(position));
+	}
+
+	for (const Int2 &position : newChunkPositions)
+	{
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		const int chunkIndex = this->spawnChunk();
+		this->getChunkAtIndex(chunkIndex).init(position, voxelChunk.getHeight());
+	}
+
+	this->clearChunkPool();
+
+	for (const Int2 &position : newChunkPositions)
+	{
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		const VoxelFaceEnableChunk &faceEnableChunk = faceEnableChunkManager.getChunkAtPosition(position);
+		this->getChunkAtPosition(position).update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk, faceEnableChunk);
+	}
+
+	for (const Int2 &position : activeChunkPositions)
+	{
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		const VoxelFaceEnableChunk &faceEnableChunk = faceEnableChunkManager.getChunkAtPosition(position);
+		VoxelFaceCombineChunk &chunk = this->getChunkAtPosition(position);
+		chunk.update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk, faceEnableChunk);
+		chunk.update(voxelChunk.getDirtyFaceActivationPositions(), voxelChunk, faceEnableChunk);
+		chunk.update(voxelChunk.getDirtyFadeAnimInstPositions(), voxelChunk, faceEnableChunk);
+	}
+}
+
+void VoxelFaceCombineChunkManager::endFrame()
+{
+	for (int i = 0; i < this->getChunkCount(); i++)
+	{
+		this->getChunkAtIndex(i).clearFreedResultIDs();
+	}
+}

@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DevCommand.h"
+#include "PngWriter.h"
+#include "ShaderShowcaseScene.h"
+
+namespace
+{
+	constexpr int SINGLE_THREAD_MODE = 0;
+	constexpr int ALL_THREADS_MODE = 5;
+
+	// Draws the scene with every fragment shader kind on one render thread and on all of them, checks that both
+	// give the same pixels, and saves the picture.
+	int runShaderScene(const std::vector<std::string> &args)
+	{
+		if (args.empty())
+		{
+			std::fprintf(stderr, "usage: shader-scene <file.png> [width height]\n");
+			return 1;
+		}
+
+		const int width = (args.size() >= 3) ? std::stoi(args[1]) : 640;
+		const int height = (args.size() >= 3) ? std::stoi(args[2]) : 400;
+		if ((width < 8) || (height < 8) || (width > 4096) || (height > 4096) || ((width % 8) != 0) || ((height % 8) != 0))
+		{
+			std::fprintf(stderr, "The size must be multiples of 8 from 8 to 4096.\n");
+			return 1;
+		}
+
+		ShaderShowcaseScene scene(width, height);
+		scene.draw(SINGLE_THREAD_MODE);
+		const std::vector<uint32_t> singleThreadColors = scene.colors;
+		scene.draw(ALL_THREADS_MODE);
+		const int workerCount = scene.renderer.workerPool.getWorkerCount();
+		const RasterizerFrame &frame = scene.renderer.rasterizerFrame;
+		std::printf("%s: %dx%d, %d draw calls, %d triangles, %lld coverage tests, %lld depth tests, %lld colour writes\n", args[0].c_str(),
+			width, height, static_cast<int>(scene.drawCalls.size()), frame.totalPresentedTriangleCount.load(),
+			static_cast<long long>(frame.totalCoverageTests.load()), static_cast<long long>(frame.totalDepthTests.load()),
+			static_cast<long long>(frame.totalColorWrites.load()));
+
+		if (scene.colors != singleThreadColors)
+		{
+			std::fprintf(stderr, "1 and %d render threads drew different pixels.\n", workerCount);
+			return 1;
+		}
+
+		std::printf("1 and %d render threads drew the same pixels.\n", workerCount);
+		if (!PngWriter::write(args[0], scene.colors.data(), width, height))
+		{
+			std::fprintf(stderr, "Couldn't write \"%s\".\n", args[0].c_str());
+			return 1;
+		}
+
+		return 0;
+	}
+
+	const DevCommandRegistration registration({ "shader-scene", "<file.png> [width height]",
+		"Draws a scene with every fragment shader kind on one and on all render threads and saves it as a PNG.", runShaderScene });
+}
