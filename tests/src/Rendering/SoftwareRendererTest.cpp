@@ -396,7 +396,8 @@ TEST(SoftwareRendererDeathTest, InvalidSizesAndIdsAreFatal)
 		{ "no uniform elements", [](SoftwareRenderer &r) { r.createUniformBuffer(0, 8, 8); }, assertionPattern("elementCount > 0") },
 		{ "no alignment", [](SoftwareRenderer &r) { r.createUniformBuffer(1, 8, 0); }, assertionPattern("alignmentOfElement > 0") },
 		{ "zero-width texture", [](SoftwareRenderer &r) { r.createObjectTexture(0, 4, 1); }, assertionPattern("width > 0") },
-		{ "2 bytes per texel", [](SoftwareRenderer &r) { r.createObjectTexture(4, 4, 2); }, assertionPattern("Not implemented: 2") },
+		{ "2 bytes per texel", [](SoftwareRenderer &r) { r.createObjectTexture(4, 4, 2); },
+			RenderingTest::escapeRegex("Assertion failed: Not implemented: 2\n") },
 		{ "three material textures", [threeTextures](SoftwareRenderer &r) { r.createMaterial(threeTextures); },
 			assertionPattern("textureIDs.getCount() <= std::size(this->textureIDs)") },
 		{ "a uniform read of the wrong type", [](SoftwareRenderer &r)
