@@ -4,6 +4,7 @@
 #include "InfWriter.h"
 #include "LevelLayerKit.h"
 #include "MifWriter.h"
+#include "SyntheticVoxels.h"
 
 #include "Entities/EntityAnimationDefinition.h"
 #include "Stats/CharacterClassLibrary.h"
@@ -61,16 +62,13 @@ namespace TestKit
 
 	void initShippedMeshLibrary()
 	{
-		static bool loaded = false;
-		if (!loaded)
+		static const bool loaded = []()
 		{
-			const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/data/meshes/";
-			loaded = Singleton<MeshLibrary>::getInstance().init(path.c_str());
-			if (!loaded)
-			{
-				DebugCrash("The shipped meshes don't load.");
-			}
-		}
+			Singleton<MeshLibrary>::getInstance() = getShippedMeshLibrary();
+			return true;
+		}();
+
+		static_cast<void>(loaded);
 	}
 
 	namespace
