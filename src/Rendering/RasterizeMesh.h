@@ -61,12 +61,173 @@ namespace RasterizeMesh
 	// a value that is not a number is outside.
 	struct EdgeCoverage
 	{
+		static double getEdge(double perpX, double perpY, double vertexX, double vertexY, double px, double py)
+		{
+			return (perpX * (px - vertexX)) + (perpY * (py - vertexY));
+		}
+
 		static bool isCovered(const RasterizerTriangle &t, double px, double py)
 		{
-			const double edge0 = (t.screenSpace01Perp.x * (px - t.screenSpace0.x)) + (t.screenSpace01Perp.y * (py - t.screenSpace0.y));
-			const double edge1 = (t.screenSpace12Perp.x * (px - t.screenSpace1.x)) + (t.screenSpace12Perp.y * (py - t.screenSpace1.y));
-			const double edge2 = (t.screenSpace20Perp.x * (px - t.screenSpace2.x)) + (t.screenSpace20Perp.y * (py - t.screenSpace2.y));
+			const double edge0 = getEdge(t.screenSpace01Perp.x, t.screenSpace01Perp.y, t.screenSpace0.x, t.screenSpace0.y, px, py);
+			const double edge1 = getEdge(t.screenSpace12Perp.x, t.screenSpace12Perp.y, t.screenSpace1.x, t.screenSpace1.y, px, py);
+			const double edge2 = getEdge(t.screenSpace20Perp.x, t.screenSpace20Perp.y, t.screenSpace2.x, t.screenSpace2.y, px, py);
 			return (edge0 >= 0.0) && (edge1 >= 0.0) && (edge2 >= 0.0);
+		}
+	};
+
+	// Finds a row's covered pixels without testing each one. Every rounding step of an edge value (the
+	// subtraction, the products, the sum) is monotonic, and so is the pixel centre in x when both frame
+	// factors are positive; so along a row each edge value is monotonic as computed, its covered pixels are a
+	// prefix or a suffix, and the three together an interval whose ends a few tests locate exactly. That holds
+	// only while nothing overflows or becomes not a number, so a triangle or frame outside generous bounds
+	// keeps the per-pixel tests.
+	class CoverageSpans
+	{
+	private:
+		static constexpr double MAX_COORD = 1.0e100; // Products stay far below the largest double.
+		static constexpr double MAX_FRAME_FACTOR = 1.0e9;
+
+		struct Edge
+		{
+			double perpX, perpY, vertexX, vertexY;
+		};
+
+		Edge edges[3];
+		double widthReal, widthRealRecip;
+		int frameStartX; // Frame-buffer column of local column 0.
+		bool usable;
+
+		static bool isBounded(double value, double limit)
+		{
+			return std::fabs(value) <= limit;
+		}
+
+		double getPixelCenterX(int localX) const
+		{
+			return this->widthReal * (this->widthRealRecip * (static_cast<double>(this->frameStartX + localX) + 0.5));
+		}
+
+		bool isEdgeCovered(const Edge &edge, double rowTerm, int localX) const
+		{
+			const double px = this->getPixelCenterX(localX);
+			return ((edge.perpX * (px - edge.vertexX)) + rowTerm) >= 0.0;
+		}
+	public:
+		CoverageSpans(const RasterizerFrame &frame, const RasterizerTriangle &t, int frameStartX)
+		{
+			this->edges[0] = Edge { t.screenSpace01Perp.x, t.screenSpace01Perp.y, t.screenSpace0.x, t.screenSpace0.y };
+			this->edges[1] = Edge { t.screenSpace12Perp.x, t.screenSpace12Perp.y, t.screenSpace1.x, t.screenSpace1.y };
+			this->edges[2] = Edge { t.screenSpace20Perp.x, t.screenSpace20Perp.y, t.screenSpace2.x, t.screenSpace2.y };
+			this->widthReal = frame.frameBufferWidthReal;
+			this->widthRealRecip = frame.frameBufferWidthRealRecip;
+			this->frameStartX = frameStartX;
+
+			auto isFrameFactor = [](double value)
+			{
+				return (value > 0.0) && (value <= MAX_FRAME_FACTOR);
+			};
+
+			this->usable = isFrameFactor(frame.frameBufferWidthReal) && isFrameFactor(frame.frameBufferWidthRealRecip) &&
+				isFrameFactor(frame.frameBufferHeightReal) && isFrameFactor(frame.frameBufferHeightRealRecip);
+			for (const Edge &edge : this->edges)
+			{
+				this->usable = this->usable && isBounded(edge.perpX, MAX_COORD) && isBounded(edge.perpY, MAX_COORD) &&
+					isBounded(edge.vertexX, MAX_COORD) && isBounded(edge.vertexY, MAX_COORD);
+			}
+		}
+
+		bool isUsable() const
+		{
+			return this->usable;
+		}
+
+		// The covered local columns of the row at pixelCenterY among firstX..lastX: false when there are none,
+		// else their first and last.
+		bool findRow(double pixelCenterY, int firstX, int lastX, int *outFirstX, int *outLastX) const
+		{
+			int lo = firstX;
+			int hi = lastX;
+			for (const Edge &edge : this->edges)
+			{
+				const double rowTerm = edge.perpY * (pixelCenterY - edge.vertexY);
+				if (edge.perpX == 0.0)
+				{
+					// The same value along the whole row.
+					if (!this->isEdgeCovered(edge, rowTerm, lo))
+					{
+						return false;
+					}
+
+					continue;
+				}
+
+				// Start next to where the edge crosses the row, then step to the exact end.
+				double guessReal = (edge.vertexX - (rowTerm / edge.perpX)) - 0.5 - static_cast<double>(this->frameStartX);
+				if (!(guessReal >= static_cast<double>(lo)))
+				{
+					guessReal = static_cast<double>(lo);
+				}
+				else if (guessReal > static_cast<double>(hi))
+				{
+					guessReal = static_cast<double>(hi);
+				}
+
+				int x = static_cast<int>(guessReal);
+				if (edge.perpX > 0.0)
+				{
+					// Covered from some column on.
+					if (this->isEdgeCovered(edge, rowTerm, x))
+					{
+						while ((x > lo) && this->isEdgeCovered(edge, rowTerm, x - 1))
+						{
+							x--;
+						}
+					}
+					else
+					{
+						do
+						{
+							x++;
+						} while ((x <= hi) && !this->isEdgeCovered(edge, rowTerm, x));
+
+						if (x > hi)
+						{
+							return false;
+						}
+					}
+
+					lo = x;
+				}
+				else
+				{
+					// Covered up to some column.
+					if (this->isEdgeCovered(edge, rowTerm, x))
+					{
+						while ((x < hi) && this->isEdgeCovered(edge, rowTerm, x + 1))
+						{
+							x++;
+						}
+					}
+					else
+					{
+						do
+						{
+							x--;
+						} while ((x >= lo) && !this->isEdgeCovered(edge, rowTerm, x));
+
+						if (x < lo)
+						{
+							return false;
+						}
+					}
+
+					hi = x;
+				}
+			}
+
+			*outFirstX = lo;
+			*outLastX = hi;
+			return true;
 		}
 	};
 
@@ -217,20 +378,35 @@ namespace RasterizeMesh
 
 			const RasterizerTriangle &triangle = inputCache.triangles.get(bin.triangleIndicesToRasterize[slot]);
 			const Weights weights(triangle);
+			if (startX >= (endX - 3))
+			{
+				continue;
+			}
+
+			// Blocks start at startX every UNROLL pixels while they start before endX - 3; every block counts its
+			// UNROLL coverage tests whether or not its pixels are tested one by one.
+			const int blockCount = (endX - startX) / UNROLL;
+			const int lastX = startX + (blockCount * UNROLL) - 1;
+			const CoverageSpans spans(frame, triangle, binStartX);
+			const bool useSpans = spans.isUsable();
 
 			for (int rowGroup = startY; rowGroup < (endY - 3); rowGroup += UNROLL)
 			{
-				if (startX >= (endX - 3))
-				{
-					continue;
-				}
-
 				for (int row = 0; row < UNROLL; row++)
 				{
 					const int y = binStartY + rowGroup + row;
 					const double pixelCenterY = frame.frameBufferHeightReal * (frame.frameBufferHeightRealRecip * (static_cast<double>(y) + 0.5));
+					coverageTests += static_cast<int64_t>(blockCount) * UNROLL;
 
-					for (int blockX = startX; blockX < (endX - 3); blockX += UNROLL)
+					int coveredFirstX = startX;
+					int coveredLastX = lastX;
+					if (useSpans && !spans.findRow(pixelCenterY, startX, lastX, &coveredFirstX, &coveredLastX))
+					{
+						continue;
+					}
+
+					const int firstBlockX = startX + (((coveredFirstX - startX) / UNROLL) * UNROLL);
+					for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
 					{
 						Pixel pixels[UNROLL];
 						bool passes[UNROLL];
@@ -238,16 +414,24 @@ namespace RasterizeMesh
 						for (int k = 0; k < UNROLL; k++)
 						{
 							Pixel &pixel = pixels[k];
-							pixel.x = binStartX + blockX + k;
+							const int localX = blockX + k;
+							pixel.x = binStartX + localX;
 							pixel.y = y;
 							pixel.pixelIndex = pixel.x + (y * frameBufferWidth);
 							pixel.pixelCenterX = frame.frameBufferWidthReal * (frame.frameBufferWidthRealRecip * (static_cast<double>(pixel.x) + 0.5));
 							pixel.pixelCenterY = pixelCenterY;
-							passes[k] = Coverage::isCovered(triangle, pixel.pixelCenterX, pixel.pixelCenterY);
+							if (useSpans)
+							{
+								passes[k] = (localX >= coveredFirstX) && (localX <= coveredLastX);
+							}
+							else
+							{
+								passes[k] = Coverage::isCovered(triangle, pixel.pixelCenterX, pixel.pixelCenterY);
+							}
+
 							anyCovered = anyCovered || passes[k];
 						}
 
-						coverageTests += UNROLL;
 						if (!anyCovered)
 						{
 							continue;
@@ -286,7 +470,7 @@ namespace RasterizeMesh
 							}
 						}
 
-						uint8_t paletteIndices[UNROLL];
+						uint8_t paletteIndices[UNROLL] = {};
 						if (!shader.shadeBlock(frame, lighting, triangle, pixels, passes, paletteIndices))
 						{
 							continue;
