@@ -65,16 +65,11 @@ namespace RasterizeMesh
 	// a value that is not a number is outside.
 	struct EdgeCoverage
 	{
-		static double getEdge(double perpX, double perpY, double vertexX, double vertexY, double px, double py)
-		{
-			return (perpX * (px - vertexX)) + (perpY * (py - vertexY));
-		}
-
 		static bool isCovered(const RasterizerTriangle &t, double px, double py)
 		{
-			const double edge0 = getEdge(t.screenSpace01Perp.x, t.screenSpace01Perp.y, t.screenSpace0.x, t.screenSpace0.y, px, py);
-			const double edge1 = getEdge(t.screenSpace12Perp.x, t.screenSpace12Perp.y, t.screenSpace1.x, t.screenSpace1.y, px, py);
-			const double edge2 = getEdge(t.screenSpace20Perp.x, t.screenSpace20Perp.y, t.screenSpace2.x, t.screenSpace2.y, px, py);
+			const double edge0 = (t.screenSpace01Perp.x * (px - t.screenSpace0.x)) + (t.screenSpace01Perp.y * (py - t.screenSpace0.y));
+			const double edge1 = (t.screenSpace12Perp.x * (px - t.screenSpace1.x)) + (t.screenSpace12Perp.y * (py - t.screenSpace1.y));
+			const double edge2 = (t.screenSpace20Perp.x * (px - t.screenSpace2.x)) + (t.screenSpace20Perp.y * (py - t.screenSpace2.y));
 			return (edge0 >= 0.0) && (edge1 >= 0.0) && (edge2 >= 0.0);
 		}
 	};
