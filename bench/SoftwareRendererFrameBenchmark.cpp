@@ -204,7 +204,7 @@ namespace
 	};
 
 	// Whole frames of the level scene; besides the mean, the median and 99th percentile frame times in ms,
-	// and the scene's colour writes and coverage tests per pixel.
+	// and the scene's colour writes, coverage tests and depth tests per pixel.
 	void SoftwareRendererLevelFrame(benchmark::State &state)
 	{
 		const int width = SIZES[state.range(0)][0];
@@ -231,6 +231,7 @@ namespace
 		state.counters["triangles"] = frame.totalPresentedTriangleCount.load();
 		state.counters["overdraw"] = static_cast<double>(frame.totalColorWrites.load()) / (static_cast<double>(width) * height);
 		state.counters["coverage_tests_per_pixel"] = static_cast<double>(frame.totalCoverageTests.load()) / (static_cast<double>(width) * height);
+		state.counters["depth_tests_per_pixel"] = static_cast<double>(frame.totalDepthTests.load()) / (static_cast<double>(width) * height);
 		state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(threadCount) + " threads");
 	}
 }

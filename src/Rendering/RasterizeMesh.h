@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "DrawCallCache.h"
 #include "RasterizerBin.h"
 #include "RasterizerConstants.h"
@@ -70,6 +74,204 @@ namespace RasterizeMesh
 		}
 	};
 
+	// A triangle's per-column terms over the columns its rows visit, so that a row's coverage and weights cost
+	// a few additions per pixel: each edge value and each weight dot product is a column term plus a row term,
+	// the same two products added as when the whole expression is written out, so results are unchanged.
+	//
+	// It also finds a row's covered pixels without testing each one. Every rounding step of an edge value (the
+	// subtraction, the products, the sum) is monotonic, and so is the pixel centre in x when both frame
+	// factors are positive; so along a row each edge value is monotonic as computed, its covered pixels are a
+	// prefix or a suffix, and the three together an interval whose ends a few tests locate exactly. That holds
+	// only while nothing overflows or becomes not a number, so a triangle or frame outside generous bounds,
+	// or a row longer than the tables, keeps the per-pixel tests.
+	class TriangleColumns
+	{
+	public:
+		static constexpr int MAX_COLUMNS = 512; // The widest bin.
+	private:
+		static constexpr double MAX_COORD = 1.0e100; // Products stay far below the largest double.
+		static constexpr double MAX_FRAME_FACTOR = 1.0e9;
+
+		struct Edge
+		{
+			double perpX, perpY, vertexX, vertexY;
+			double perpXRecip; // Only for guessing where the edge crosses a row.
+		};
+
+		Edge edges[3];
+		double edgeTerms[3][MAX_COLUMNS];
+		double pixelCentersX[MAX_COLUMNS];
+		double weightTerms01[MAX_COLUMNS], weightTerms20[MAX_COLUMNS]; // dx times screenSpace01.x and screenSpace20.x.
+		int firstX; // Local column of index 0.
+		int frameStartX; // Frame-buffer column of local column 0.
+
+		static bool isBounded(double value, double limit)
+		{
+			return std::fabs(value) <= limit;
+		}
+
+		static bool isFrameFactor(double value)
+		{
+			return (value > 0.0) && (value <= MAX_FRAME_FACTOR);
+		}
+
+		bool isEdgeCovered(int edgeIndex, double rowTerm, int localX) const
+		{
+			return (this->edgeTerms[edgeIndex][localX - this->firstX] + rowTerm) >= 0.0;
+		}
+	public:
+		// Fills the tables for local columns firstX..lastX; false if the triangle needs the per-pixel tests.
+		bool init(const RasterizerFrame &frame, const RasterizerTriangle &t, int frameStartX, int firstX, int lastX)
+		{
+			const int count = lastX - firstX + 1;
+			if ((count < 1) || (count > MAX_COLUMNS))
+			{
+				return false;
+			}
+
+			this->edges[0] = Edge { t.screenSpace01Perp.x, t.screenSpace01Perp.y, t.screenSpace0.x, t.screenSpace0.y, 0.0 };
+			this->edges[1] = Edge { t.screenSpace12Perp.x, t.screenSpace12Perp.y, t.screenSpace1.x, t.screenSpace1.y, 0.0 };
+			this->edges[2] = Edge { t.screenSpace20Perp.x, t.screenSpace20Perp.y, t.screenSpace2.x, t.screenSpace2.y, 0.0 };
+			bool usable = isFrameFactor(frame.frameBufferWidthReal) && isFrameFactor(frame.frameBufferWidthRealRecip) &&
+				isFrameFactor(frame.frameBufferHeightReal) && isFrameFactor(frame.frameBufferHeightRealRecip);
+			for (Edge &edge : this->edges)
+			{
+				usable = usable && isBounded(edge.perpX, MAX_COORD) && isBounded(edge.perpY, MAX_COORD) &&
+					isBounded(edge.vertexX, MAX_COORD) && isBounded(edge.vertexY, MAX_COORD);
+				edge.perpXRecip = (edge.perpX != 0.0) ? (1.0 / edge.perpX) : 0.0;
+			}
+
+			if (!usable)
+			{
+				return false;
+			}
+
+			this->firstX = firstX;
+			this->frameStartX = frameStartX;
+			for (int i = 0; i < count; i++)
+			{
+				const double px = frame.frameBufferWidthReal * (frame.frameBufferWidthRealRecip * (static_cast<double>(frameStartX + firstX + i) + 0.5));
+				this->pixelCentersX[i] = px;
+				for (int e = 0; e < 3; e++)
+				{
+					this->edgeTerms[e][i] = this->edges[e].perpX * (px - this->edges[e].vertexX);
+				}
+
+				const double dx = px - t.screenSpace0.x;
+				this->weightTerms01[i] = dx * t.screenSpace01.x;
+				this->weightTerms20[i] = dx * t.screenSpace20.x;
+			}
+
+			return true;
+		}
+
+		double getPixelCenterX(int localX) const
+		{
+			return this->pixelCentersX[localX - this->firstX];
+		}
+
+		// dx times screenSpace01.x (or screenSpace20.x) from local column localX on.
+		const double *getWeightTerms01(int localX) const
+		{
+			return this->weightTerms01 + (localX - this->firstX);
+		}
+
+		const double *getWeightTerms20(int localX) const
+		{
+			return this->weightTerms20 + (localX - this->firstX);
+		}
+
+		// The covered local columns of the row at pixelCenterY among firstX..lastX: false when there are none,
+		// else their first and last.
+		bool findRow(double pixelCenterY, int firstX, int lastX, int *outFirstX, int *outLastX) const
+		{
+			int lo = firstX;
+			int hi = lastX;
+			for (int e = 0; e < 3; e++)
+			{
+				const Edge &edge = this->edges[e];
+				const double rowTerm = edge.perpY * (pixelCenterY - edge.vertexY);
+				if (edge.perpX == 0.0)
+				{
+					// The same value along the whole row.
+					if (!this->isEdgeCovered(e, rowTerm, lo))
+					{
+						return false;
+					}
+
+					continue;
+				}
+
+				// Start next to where the edge crosses the row, then step to the exact end.
+				double guessReal = (edge.vertexX - (rowTerm * edge.perpXRecip)) - 0.5 - static_cast<double>(this->frameStartX);
+				if (!(guessReal >= static_cast<double>(lo)))
+				{
+					guessReal = static_cast<double>(lo);
+				}
+				else if (guessReal > static_cast<double>(hi))
+				{
+					guessReal = static_cast<double>(hi);
+				}
+
+				int x = static_cast<int>(guessReal);
+				if (edge.perpX > 0.0)
+				{
+					// Covered from some column on.
+					if (this->isEdgeCovered(e, rowTerm, x))
+					{
+						while ((x > lo) && this->isEdgeCovered(e, rowTerm, x - 1))
+						{
+							x--;
+						}
+					}
+					else
+					{
+						do
+						{
+							x++;
+						} while ((x <= hi) && !this->isEdgeCovered(e, rowTerm, x));
+
+						if (x > hi)
+						{
+							return false;
+						}
+					}
+
+					lo = x;
+				}
+				else
+				{
+					// Covered up to some column.
+					if (this->isEdgeCovered(e, rowTerm, x))
+					{
+						while ((x < hi) && this->isEdgeCovered(e, rowTerm, x + 1))
+						{
+							x++;
+						}
+					}
+					else
+					{
+						do
+						{
+							x--;
+						} while ((x >= lo) && !this->isEdgeCovered(e, rowTerm, x));
+
+						if (x < lo)
+						{
+							return false;
+						}
+					}
+
+					hi = x;
+				}
+			}
+
+			*outFirstX = lo;
+			*outLastX = hi;
+			return true;
+		}
+	};
+
 	// Screen-space barycentric weights through one reciprocal of the denominator per triangle.
 	class ReciprocalWeights
 	{
@@ -90,9 +292,72 @@ namespace RasterizeMesh
 			const double dy = pixel.pixelCenterY - t.screenSpace0.y;
 			const double e = (dx * t.screenSpace01.x) + (dy * t.screenSpace01.y);
 			const double f = -((dx * t.screenSpace20.x) + (dy * t.screenSpace20.y));
+			this->setWeights(e, f, pixel);
+		}
+
+		// From e = d . screenSpace01 and f = -(d . screenSpace20), d the pixel centre less screenSpace0.
+		void setWeights(double e, double f, Pixel &pixel) const
+		{
 			pixel.weight1 = ((this->dot2020 * e) - (this->negDot0120 * f)) * this->invDenominator;
 			pixel.weight2 = ((this->dot0101 * f) - (this->negDot0120 * e)) * this->invDenominator;
 			pixel.weight0 = 1.0 - pixel.weight1 - pixel.weight2;
+		}
+
+		// The same for a block, each step over all its pixels so that the compiler can pair them in vector
+		// registers (the same operations on each pixel, so the same results); depth as getDepth when asked.
+		template<int Count, bool WithDepth>
+		void setBlockWeights(const RasterizerTriangle &t, const double *e, const double *f, Pixel *pixels) const
+		{
+			double weights0[Count], weights1[Count], weights2[Count], depths[Count];
+#if defined(__SSE2__)
+			if constexpr ((Count % 2) == 0)
+			{
+				const __m128d dot0101Pair = _mm_set1_pd(this->dot0101);
+				const __m128d dot2020Pair = _mm_set1_pd(this->dot2020);
+				const __m128d negDot0120Pair = _mm_set1_pd(this->negDot0120);
+				const __m128d invDenominatorPair = _mm_set1_pd(this->invDenominator);
+				const __m128d onePair = _mm_set1_pd(1.0);
+				for (int k = 0; k < Count; k += 2)
+				{
+					const __m128d ePair = _mm_loadu_pd(e + k);
+					const __m128d fPair = _mm_loadu_pd(f + k);
+					const __m128d weight1Pair = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(dot2020Pair, ePair), _mm_mul_pd(negDot0120Pair, fPair)), invDenominatorPair);
+					const __m128d weight2Pair = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(dot0101Pair, fPair), _mm_mul_pd(negDot0120Pair, ePair)), invDenominatorPair);
+					const __m128d weight0Pair = _mm_sub_pd(_mm_sub_pd(onePair, weight1Pair), weight2Pair);
+					_mm_storeu_pd(weights0 + k, weight0Pair);
+					_mm_storeu_pd(weights1 + k, weight1Pair);
+					_mm_storeu_pd(weights2 + k, weight2Pair);
+					if constexpr (WithDepth)
+					{
+						const __m128d depthPair = _mm_add_pd(_mm_add_pd(_mm_mul_pd(weight0Pair, _mm_set1_pd(t.ndc0.z)), _mm_mul_pd(weight1Pair, _mm_set1_pd(t.ndc1.z))),
+							_mm_mul_pd(weight2Pair, _mm_set1_pd(t.ndc2.z)));
+						_mm_storeu_pd(depths + k, depthPair);
+					}
+				}
+			}
+			else
+#endif
+			for (int k = 0; k < Count; k++)
+			{
+				weights1[k] = ((this->dot2020 * e[k]) - (this->negDot0120 * f[k])) * this->invDenominator;
+				weights2[k] = ((this->dot0101 * f[k]) - (this->negDot0120 * e[k])) * this->invDenominator;
+				weights0[k] = 1.0 - weights1[k] - weights2[k];
+				if constexpr (WithDepth)
+				{
+					depths[k] = (weights0[k] * t.ndc0.z) + (weights1[k] * t.ndc1.z) + (weights2[k] * t.ndc2.z);
+				}
+			}
+
+			for (int k = 0; k < Count; k++)
+			{
+				pixels[k].weight0 = weights0[k];
+				pixels[k].weight1 = weights1[k];
+				pixels[k].weight2 = weights2[k];
+				if constexpr (WithDepth)
+				{
+					pixels[k].depth = depths[k];
+				}
+			}
 		}
 	};
 
@@ -198,6 +463,63 @@ namespace RasterizeMesh
 		int64_t depthTests = 0;
 		int64_t colorWrites = 0;
 
+		// Everything after coverage for one block: the shader's pretest, weights and depth (through
+		// setBlockWeights), the depth test, shading and the writes.
+		auto drawBlock = [&](const RasterizerTriangle &triangle, Pixel *pixels, bool *passes, auto &&setBlockWeights)
+		{
+			if constexpr (Shader::BLOCK_PRETEST)
+			{
+				if (!shader.pretestBlock(frame, pixels, passes))
+				{
+					return;
+				}
+			}
+
+			setBlockWeights();
+
+			if constexpr (Depth::READ)
+			{
+				depthTests += UNROLL;
+				bool anyPasses = false;
+				for (int k = 0; k < UNROLL; k++)
+				{
+					passes[k] = passes[k] && (pixels[k].depth < frame.depthBuffer[pixels[k].pixelIndex]);
+					anyPasses = anyPasses || passes[k];
+				}
+
+				if (!anyPasses)
+				{
+					return;
+				}
+			}
+
+			uint8_t paletteIndices[UNROLL] = {};
+			if (!shader.shadeBlock(frame, lighting, triangle, pixels, passes, paletteIndices))
+			{
+				return;
+			}
+
+			for (int k = 0; k < UNROLL; k++)
+			{
+				if (!passes[k])
+				{
+					continue;
+				}
+
+				const Pixel &pixel = pixels[k];
+				const uint8_t paletteIndex = paletteIndices[k];
+				frame.paletteIndexBuffer[pixel.pixelIndex] = paletteIndex;
+				frame.colorBuffer[pixel.pixelIndex] = paletteColors[paletteIndex];
+				if constexpr (Depth::WRITE)
+				{
+					frame.depthBuffer[pixel.pixelIndex] = pixel.depth;
+				}
+
+				colorWrites++;
+			}
+		};
+
+		TriangleColumns columns;
 		for (int i = 0; i < entry.triangleIndicesCount; i++)
 		{
 			const int slot = entry.triangleIndicesStartIndex + i;
@@ -217,20 +539,75 @@ namespace RasterizeMesh
 
 			const RasterizerTriangle &triangle = inputCache.triangles.get(bin.triangleIndicesToRasterize[slot]);
 			const Weights weights(triangle);
+			if (startX >= (endX - 3))
+			{
+				continue;
+			}
+
+			// Blocks start at startX every UNROLL pixels while they start before endX - 3; every block counts its
+			// UNROLL coverage tests whether or not its pixels are tested one by one.
+			const int blockCount = (endX - startX) / UNROLL;
+			const int lastX = startX + (blockCount * UNROLL) - 1;
+			const bool useColumns = columns.init(frame, triangle, binStartX, startX, lastX);
 
 			for (int rowGroup = startY; rowGroup < (endY - 3); rowGroup += UNROLL)
 			{
-				if (startX >= (endX - 3))
-				{
-					continue;
-				}
-
 				for (int row = 0; row < UNROLL; row++)
 				{
 					const int y = binStartY + rowGroup + row;
 					const double pixelCenterY = frame.frameBufferHeightReal * (frame.frameBufferHeightRealRecip * (static_cast<double>(y) + 0.5));
+					coverageTests += static_cast<int64_t>(blockCount) * UNROLL;
 
-					for (int blockX = startX; blockX < (endX - 3); blockX += UNROLL)
+					if (useColumns)
+					{
+						int coveredFirstX, coveredLastX;
+						if (!columns.findRow(pixelCenterY, startX, lastX, &coveredFirstX, &coveredLastX))
+						{
+							continue;
+						}
+
+						const double dy = pixelCenterY - triangle.screenSpace0.y;
+						const double rowTerm01 = dy * triangle.screenSpace01.y;
+						const double rowTerm20 = dy * triangle.screenSpace20.y;
+
+						// Every block from the one holding the first covered pixel to the one holding the last has
+						// a covered pixel.
+						const int firstBlockX = startX + (((coveredFirstX - startX) / UNROLL) * UNROLL);
+						for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
+						{
+							Pixel pixels[UNROLL];
+							bool passes[UNROLL];
+							for (int k = 0; k < UNROLL; k++)
+							{
+								Pixel &pixel = pixels[k];
+								const int localX = blockX + k;
+								pixel.x = binStartX + localX;
+								pixel.y = y;
+								pixel.pixelIndex = pixel.x + (y * frameBufferWidth);
+								pixel.pixelCenterX = columns.getPixelCenterX(localX);
+								pixel.pixelCenterY = pixelCenterY;
+								passes[k] = (localX >= coveredFirstX) && (localX <= coveredLastX);
+							}
+
+							drawBlock(triangle, pixels, passes, [&]()
+							{
+								const double *terms01 = columns.getWeightTerms01(blockX);
+								const double *terms20 = columns.getWeightTerms20(blockX);
+								double e[UNROLL], f[UNROLL];
+								for (int k = 0; k < UNROLL; k++)
+								{
+									e[k] = terms01[k] + rowTerm01;
+									f[k] = -(terms20[k] + rowTerm20);
+								}
+
+								weights.template setBlockWeights<UNROLL, Depth::COMPUTE>(triangle, e, f, pixels);
+							});
+						}
+
+						continue;
+					}
+
+					for (int blockX = startX; blockX <= lastX; blockX += UNROLL)
 					{
 						Pixel pixels[UNROLL];
 						bool passes[UNROLL];
@@ -247,69 +624,22 @@ namespace RasterizeMesh
 							anyCovered = anyCovered || passes[k];
 						}
 
-						coverageTests += UNROLL;
 						if (!anyCovered)
 						{
 							continue;
 						}
 
-						if constexpr (Shader::BLOCK_PRETEST)
+						drawBlock(triangle, pixels, passes, [&]()
 						{
-							if (!shader.pretestBlock(frame, pixels, passes))
-							{
-								continue;
-							}
-						}
-
-						for (int k = 0; k < UNROLL; k++)
-						{
-							weights.setWeights(triangle, pixels[k]);
-							if constexpr (Depth::COMPUTE)
-							{
-								pixels[k].depth = getDepth(triangle, pixels[k]);
-							}
-						}
-
-						if constexpr (Depth::READ)
-						{
-							depthTests += UNROLL;
-							bool anyPasses = false;
 							for (int k = 0; k < UNROLL; k++)
 							{
-								passes[k] = passes[k] && (pixels[k].depth < frame.depthBuffer[pixels[k].pixelIndex]);
-								anyPasses = anyPasses || passes[k];
+								weights.setWeights(triangle, pixels[k]);
+								if constexpr (Depth::COMPUTE)
+								{
+									pixels[k].depth = getDepth(triangle, pixels[k]);
+								}
 							}
-
-							if (!anyPasses)
-							{
-								continue;
-							}
-						}
-
-						uint8_t paletteIndices[UNROLL];
-						if (!shader.shadeBlock(frame, lighting, triangle, pixels, passes, paletteIndices))
-						{
-							continue;
-						}
-
-						for (int k = 0; k < UNROLL; k++)
-						{
-							if (!passes[k])
-							{
-								continue;
-							}
-
-							const Pixel &pixel = pixels[k];
-							const uint8_t paletteIndex = paletteIndices[k];
-							frame.paletteIndexBuffer[pixel.pixelIndex] = paletteIndex;
-							frame.colorBuffer[pixel.pixelIndex] = paletteColors[paletteIndex];
-							if constexpr (Depth::WRITE)
-							{
-								frame.depthBuffer[pixel.pixelIndex] = pixel.depth;
-							}
-
-							colorWrites++;
-						}
+						});
 					}
 				}
 			}

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -288,6 +289,96 @@ TEST(RasterizeMesh, AgreesWithReferenceOnRandomTriangles)
 	scene.draw(projection);
 	TestKit::ReferenceRasterizer reference;
 	ASSERT_TRUE(reference.draw(scene, projection));
+	EXPECT_GT(reference.colorWrites, 0);
+	EXPECT_EQ(reference.presentedTriangles, scene.frame.totalPresentedTriangleCount.load());
+	EXPECT_EQ(reference.coverageTests, scene.frame.totalCoverageTests.load());
+	EXPECT_EQ(reference.depthTests, scene.frame.totalDepthTests.load());
+	EXPECT_EQ(reference.colorWrites, scene.frame.totalColorWrites.load());
+	EXPECT_TRUE(reference.paletteIndices == scene.paletteIndices);
+	EXPECT_TRUE(reference.colors == scene.colors);
+	ASSERT_EQ(reference.depths.size(), scene.depths.size());
+	EXPECT_EQ(std::memcmp(reference.depths.data(), scene.depths.data(), scene.depths.size() * sizeof(double)), 0);
+}
+
+// Vertices on pixel centres, so that edges run exactly through rows of centres (edge value 0, covered), and
+// slivers and nearly axis-aligned edges whose covered run in a row is a single pixel or none: buffers and
+// counters bit for bit those of the reference rasterizer, over several tiles.
+TEST(RasterizeMesh, AgreesWithReferenceOnTrianglesThroughPixelCentres)
+{
+	constexpr int WIDTH = 256, HEIGHT = 128;
+	RasterizerScene scene(WIDTH, HEIGHT);
+	std::mt19937 random(7);
+	std::uniform_real_distribution<double> unit(0.0, 1.0);
+	const int textureID = scene.addTexture(8, 8, makeTexels(8, 8));
+
+	// Device coordinates of a pixel centre; exact in binary at these sizes.
+	auto centreX = [](double x) { return ((2.0 * (x + 0.5)) / WIDTH) - 1.0; };
+	auto centreY = [](double y) { return 1.0 - ((2.0 * (y + 0.5)) / HEIGHT); };
+
+	for (int d = 0; d < 40; d++)
+	{
+		SceneDrawSettings settings;
+		settings.textureID = textureID;
+		settings.enableDepthRead = (d % 3) != 0;
+		settings.enableDepthWrite = (d % 4) != 0;
+		std::vector<double> positions, texCoords;
+		std::vector<int32_t> indices;
+		for (int t = 0; t < 60; t++)
+		{
+			const int kind = static_cast<int>(random() % 3);
+			const double x0 = static_cast<double>(random() % WIDTH);
+			const double y0 = static_cast<double>(random() % HEIGHT);
+			double xs[3] = { x0, x0, x0 };
+			double ys[3] = { y0, y0, y0 };
+			if (kind == 0)
+			{
+				// Any triangle with corners on centres.
+				for (int v = 1; v < 3; v++)
+				{
+					xs[v] += static_cast<double>(random() % 81) - 40.0;
+					ys[v] += static_cast<double>(random() % 81) - 40.0;
+				}
+			}
+			else if (kind == 1)
+			{
+				// A sliver: a long edge and a third corner one pixel or a fraction off it.
+				const double dx = static_cast<double>(random() % 121) - 60.0;
+				const double dy = static_cast<double>(random() % 121) - 60.0;
+				xs[1] += dx;
+				ys[1] += dy;
+				xs[2] += (dx * 0.5) + ((random() % 2 == 0) ? 1.0 : 0.25);
+				ys[2] += dy * 0.5;
+			}
+			else
+			{
+				// Nearly horizontal or vertical edges.
+				const double length = 10.0 + static_cast<double>(random() % 100);
+				const double lean = (unit(random) - 0.5) * 0.02;
+				const bool horizontal = (random() % 2) == 0;
+				xs[1] += horizontal ? length : lean;
+				ys[1] += horizontal ? lean : length;
+				xs[2] += horizontal ? 0.0 : -(static_cast<double>(random() % 20) + 0.5);
+				ys[2] += horizontal ? (static_cast<double>(random() % 20) + 0.5) : 0.0;
+			}
+
+			// The reference draws no clipped triangles: corners stay inside the frame.
+			const double z = (unit(random) * 1.6) - 0.8;
+			for (int v = 0; v < 3; v++)
+			{
+				xs[v] = std::clamp(xs[v], 0.0, WIDTH - 1.0);
+				ys[v] = std::clamp(ys[v], 0.0, HEIGHT - 1.0);
+				indices.emplace_back(static_cast<int32_t>(positions.size() / 3));
+				positions.insert(positions.end(), { centreX(xs[v]), centreY(ys[v]), z + (v * 0.01) });
+				texCoords.insert(texCoords.end(), { unit(random), unit(random) });
+			}
+		}
+
+		scene.addDrawCall(positions, texCoords, indices, settings);
+	}
+
+	scene.draw(Matrix4d::identity());
+	TestKit::ReferenceRasterizer reference;
+	ASSERT_TRUE(reference.draw(scene, Matrix4d::identity()));
 	EXPECT_GT(reference.colorWrites, 0);
 	EXPECT_EQ(reference.presentedTriangles, scene.frame.totalPresentedTriangleCount.load());
 	EXPECT_EQ(reference.coverageTests, scene.frame.totalCoverageTests.load());
