@@ -66,34 +66,31 @@ namespace VoxelCombineUtils
 		}
 	}
 
-	// Grows the box along one direction one layer at a time: marks the box's last layer along it, then
-	// takes the next layer when every voxel r of the marked layer passes with its candidate r + direction.
-	template<typename MarkFunc, typename PassesFunc>
-	void growAlong(const Int3 &min, Int3 &max, const Int3 &direction, MarkFunc &&mark, PassesFunc &&passes)
+	// Grows the box along one direction one layer at a time: takes the next layer when every voxel r of the
+	// box's last layer along it passes with its candidate r + direction. Candidates always lie outside the
+	// box, so the caller marks the final box once instead of every layer as it is taken.
+	template<typename PassesFunc>
+	void growAlong(const Int3 &min, Int3 &max, const Int3 &direction, PassesFunc &&passes)
 	{
 		const int axis = (direction.x != 0) ? 0 : ((direction.y != 0) ? 1 : 2);
 		while (true)
 		{
 			Int3 layerMin = min;
 			setAxisValue(layerMin, axis, getAxisValue(max, axis));
-			forEachVoxel(layerMin, max, mark);
 
-			bool isLayerAccepted = true;
-			for (int z = layerMin.z; isLayerAccepted && (z <= max.z); z++)
+			for (int z = layerMin.z; z <= max.z; z++)
 			{
-				for (int y = layerMin.y; isLayerAccepted && (y <= max.y); y++)
+				for (int y = layerMin.y; y <= max.y; y++)
 				{
-					for (int x = layerMin.x; isLayerAccepted && (x <= max.x); x++)
+					for (int x = layerMin.x; x <= max.x; x++)
 					{
 						const Int3 voxel(x, y, z);
-						isLayerAccepted = passes(voxel, voxel + direction);
+						if (!passes(voxel, voxel + direction))
+						{
+							return;
+						}
 					}
 				}
-			}
-
-			if (!isLayerAccepted)
-			{
-				break;
 			}
 
 			max += direction;

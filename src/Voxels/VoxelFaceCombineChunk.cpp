@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "VoxelChunk.h"
 #include "VoxelCombineUtils.h"
@@ -16,22 +19,56 @@ namespace
 		return faceIndex / 2;
 	}
 
-	bool hasFacePart(const VoxelShapeDefinition &shapeDef, VoxelFacing3D facing)
+	// What the regrow pass needs of a shape definition, looked up once per definition and update instead of
+	// once per face.
+	struct ShapeCombineInfo
 	{
-		return shapeDef.mesh.findIndicesListIndexWithFacing(facing) >= 0;
-	}
+		int8_t combinable; // -1 not looked up yet.
+		int8_t facePartMask; // Bit per facing with a face part; -1 not looked up yet.
+	};
 
-	class FaceEnableChunkView final : public VoxelFaceEnableView
+	class ShapeCombineInfoCache
 	{
 	private:
-		const VoxelFaceEnableChunk &chunk;
+		std::vector<ShapeCombineInfo> infos;
 	public:
-		explicit FaceEnableChunkView(const VoxelFaceEnableChunk &chunk)
-			: chunk(chunk) { }
-
-		bool isFaceEnabled(int x, int y, int z, VoxelFacing3D facing) const override
+		void reset(int shapeDefCount)
 		{
-			return this->chunk.getEntry(x, y, z).isFaceEnabled(facing);
+			this->infos.assign(shapeDefCount, ShapeCombineInfo { -1, -1 });
+		}
+
+		bool isCombinable(const VoxelChunk &voxelChunk, VoxelChunk::VoxelShapeDefID id)
+		{
+			DebugAssertIndex(id, static_cast<int>(this->infos.size()));
+			ShapeCombineInfo &info = this->infos[id];
+			if (info.combinable < 0)
+			{
+				const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(id);
+				info.combinable = (shapeDef.allowsAdjacentFaceCombining && !shapeDef.mesh.isEmpty()) ? 1 : 0;
+			}
+
+			return info.combinable != 0;
+		}
+
+		int getFacePartMask(const VoxelChunk &voxelChunk, VoxelChunk::VoxelShapeDefID id)
+		{
+			ShapeCombineInfo &info = this->infos[id];
+			if (info.facePartMask < 0)
+			{
+				const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(id);
+				int mask = 0;
+				for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
+				{
+					if (shapeDef.mesh.findIndicesListIndexWithFacing(static_cast<VoxelFacing3D>(faceIndex)) >= 0)
+					{
+						mask |= 1 << faceIndex;
+					}
+				}
+
+				info.facePartMask = static_cast<int8_t>(mask);
+			}
+
+			return info.facePartMask;
 		}
 	};
 }
@@ -61,14 +98,8 @@ void VoxelFaceCombineChunk::clear()
 	this->freedResultIDs.clear();
 }
 
-void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableView &faceEnableView)
+void VoxelFaceCombineChunk::dissolve(Span<const Int3> voxels)
 {
-	this->dirtyEntryPositions.clear();
-	if (voxels.getCount() == 0)
-	{
-		return;
-	}
-
 	this->dirtyEntryPositions.reserve(voxels.getCount());
 
 	for (const Int3 &voxel : voxels)
@@ -76,9 +107,10 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 		this->dirtyEntries.get(voxel.x, voxel.y, voxel.z).dirtyFaces.fill(true);
 		this->dirtyEntryPositions.emplace_back(voxel);
 
+		const VoxelFacesEntry &facesEntry = this->entries.get(voxel.x, voxel.y, voxel.z);
 		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
 		{
-			const VoxelFaceCombineResultID faceID = this->entries.get(voxel.x, voxel.y, voxel.z).combinedFacesIDs[faceIndex];
+			const VoxelFaceCombineResultID faceID = facesEntry.combinedFacesIDs[faceIndex];
 			if (faceID < 0)
 			{
 				continue;
@@ -105,40 +137,89 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 	this->freedResultIDs.erase(std::unique(this->freedResultIDs.begin(), this->freedResultIDs.end()), this->freedResultIDs.end());
 
 	VoxelCombineUtils::sortAndRemoveDuplicates(this->dirtyEntryPositions);
+}
 
+template<typename IsFaceEnabledFunc>
+void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFunc &&isFaceEnabled)
+{
 	const int height = this->getHeight();
+	DebugAssert(this->entries.getHeight() == height);
+	VoxelFacesEntry *entries = this->entries.begin();
+	VoxelFaceCombineDirtyEntry *dirtyEntries = this->dirtyEntries.begin();
+	auto getIndex = [height](const Int3 &voxel)
+	{
+		return voxel.x + (Chunk::WIDTH * (voxel.y + (height * voxel.z)));
+	};
+
 	const bool anyFading = voxelChunk.getFadeAnimInsts().getCount() > 0;
 	auto isFading = [&voxelChunk, anyFading](const Int3 &voxel)
 	{
 		return anyFading && (voxelChunk.tryGetFadeAnimInstIndex(voxel.x, voxel.y, voxel.z) >= 0);
 	};
 
+	static thread_local ShapeCombineInfoCache shapeInfos;
+	shapeInfos.reset(voxelChunk.getShapeDefCount());
+
 	for (const Int3 &voxel : this->dirtyEntryPositions)
 	{
-		VoxelFaceCombineDirtyEntry &dirtyEntry = this->dirtyEntries.get(voxel.x, voxel.y, voxel.z);
+		const int voxelIndex = getIndex(voxel);
+		VoxelFaceCombineDirtyEntry &dirtyEntry = dirtyEntries[voxelIndex];
 		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
-		const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(shapeDefID);
-		if (!shapeDef.allowsAdjacentFaceCombining || shapeDef.mesh.isEmpty())
+		if (!shapeInfos.isCombinable(voxelChunk, shapeDefID))
 		{
 			// Drawn per voxel, or not at all.
 			dirtyEntry.dirtyFaces.fill(false);
 			continue;
 		}
 
+		int dirtyMask = 0;
+		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
+		{
+			dirtyMask |= dirtyEntry.dirtyFaces[faceIndex] ? (1 << faceIndex) : 0;
+		}
+
+		if (dirtyMask == 0)
+		{
+			continue; // Covered by rectangles grown earlier in this pass.
+		}
+
+		const int combineMask = dirtyMask & shapeInfos.getFacePartMask(voxelChunk, shapeDefID);
+		if (combineMask == 0)
+		{
+			continue;
+		}
+
 		const VoxelChunk::VoxelTextureDefID textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
 		const VoxelChunk::VoxelShadingDefID shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
 		const VoxelChunk::VoxelTraitsDefID traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+		const bool isVoxelFading = isFading(voxel);
+
+		// Whether the neighbour along each growth direction looks alike. Most faces of a busy chunk stop at
+		// the first candidate, and this answer is the same for every facing, so it is found once per voxel.
+		auto looksAlike = [&](const Int3 &candidate)
+		{
+			return (candidate.x < Chunk::WIDTH) && (candidate.y < height) && (candidate.z < Chunk::DEPTH) &&
+				(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) == shapeDefID) &&
+				(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) == textureDefID) &&
+				(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) == shadingDefID) &&
+				(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) == traitsDefID);
+		};
+
+		std::array<bool, 3> isNeighbourAlike;
+		for (int axis = 0; axis < static_cast<int>(isNeighbourAlike.size()); axis++)
+		{
+			isNeighbourAlike[axis] = looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[axis]);
+		}
 
 		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
 		{
 			const VoxelFacing3D facing = static_cast<VoxelFacing3D>(faceIndex);
-			if (!dirtyEntry.dirtyFaces[faceIndex] || !hasFacePart(shapeDef, facing) ||
-				!faceEnableView.isFaceEnabled(voxel.x, voxel.y, voxel.z, facing))
+			if (((combineMask & (1 << faceIndex)) == 0) || !isFaceEnabled(voxel.x, voxel.y, voxel.z, facing))
 			{
 				continue;
 			}
 
-			VoxelFacesEntry &facesEntry = this->entries.get(voxel.x, voxel.y, voxel.z);
+			VoxelFacesEntry &facesEntry = entries[voxelIndex];
 			DebugAssert(facesEntry.combinedFacesIDs[faceIndex] == -1);
 
 			const VoxelFaceCombineResultID faceID = this->combinedFacesPool.alloc();
@@ -148,31 +229,17 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 				continue;
 			}
 
-			VoxelFaceCombineResult &face = this->combinedFacesPool.get(faceID);
-			face.min = voxel;
-			face.max = voxel;
-			face.facing = facing;
-			facesEntry.combinedFacesIDs[faceIndex] = faceID;
-
-			auto mark = [this, faceID, faceIndex](const Int3 &faceVoxel)
-			{
-				this->entries.get(faceVoxel.x, faceVoxel.y, faceVoxel.z).combinedFacesIDs[faceIndex] = faceID;
-				this->dirtyEntries.get(faceVoxel.x, faceVoxel.y, faceVoxel.z).dirtyFaces[faceIndex] = false;
-			};
-
 			// Every voxel of the rectangle has the first voxel's four definitions, so a candidate is compared
 			// with those, and with an equal shape it has the shape's combining flag and face part too.
-			const bool isVoxelFading = isFading(voxel);
 			auto passes = [&](const Int3&, const Int3 &candidate)
 			{
-				if ((candidate.x < 0) || (candidate.x >= Chunk::WIDTH) || (candidate.y < 0) || (candidate.y >= height) ||
-					(candidate.z < 0) || (candidate.z >= Chunk::DEPTH))
+				if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH))
 				{
-					return false;
+					return false; // Growth only goes towards positive coordinates.
 				}
 
 				// Cheapest tests first; none of them has side effects.
-				if ((this->entries.get(candidate.x, candidate.y, candidate.z).combinedFacesIDs[faceIndex] >= 0) ||
+				if ((entries[getIndex(candidate)].combinedFacesIDs[faceIndex] >= 0) ||
 					(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != shapeDefID) ||
 					(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) != textureDefID) ||
 					(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) != shadingDefID) ||
@@ -181,7 +248,7 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 					return false;
 				}
 
-				if (!faceEnableView.isFaceEnabled(candidate.x, candidate.y, candidate.z, facing))
+				if (!isFaceEnabled(candidate.x, candidate.y, candidate.z, facing))
 				{
 					return false;
 				}
@@ -191,21 +258,61 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 			};
 
 			const int facingAxis = getFacingAxis(faceIndex);
+			Int3 faceMax = voxel;
 			for (int axis = 0; axis < static_cast<int>(VoxelCombineUtils::FaceCombineDirections.size()); axis++)
 			{
-				if (axis != facingAxis)
+				// While the rectangle is still the first voxel, its only candidate is that neighbour.
+				const bool isFirstVoxelOnly = faceMax == voxel;
+				if ((axis != facingAxis) && (!isFirstVoxelOnly || isNeighbourAlike[axis]))
 				{
-					VoxelCombineUtils::growAlong(face.min, face.max, VoxelCombineUtils::FaceCombineDirections[axis], mark, passes);
+					VoxelCombineUtils::growAlong(voxel, faceMax, VoxelCombineUtils::FaceCombineDirections[axis], passes);
 				}
 			}
+
+			VoxelCombineUtils::forEachVoxel(voxel, faceMax, [&](const Int3 &faceVoxel)
+			{
+				const int faceVoxelIndex = getIndex(faceVoxel);
+				entries[faceVoxelIndex].combinedFacesIDs[faceIndex] = faceID;
+				dirtyEntries[faceVoxelIndex].dirtyFaces[faceIndex] = false;
+			});
+
+			VoxelFaceCombineResult &face = this->combinedFacesPool.get(faceID);
+			face.min = voxel;
+			face.max = faceMax;
+			face.facing = facing;
 		}
 	}
+}
+
+void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableView &faceEnableView)
+{
+	this->dirtyEntryPositions.clear();
+	if (voxels.getCount() == 0)
+	{
+		return;
+	}
+
+	this->dissolve(voxels);
+	this->regrow(voxelChunk, [&faceEnableView](int x, int y, int z, VoxelFacing3D facing)
+	{
+		return faceEnableView.isFaceEnabled(x, y, z, facing);
+	});
 }
 
 void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk)
 {
 	DebugAssert(faceEnableChunk.getHeight() == this->getHeight());
-	this->update(voxels, voxelChunk, FaceEnableChunkView(faceEnableChunk));
+	this->dirtyEntryPositions.clear();
+	if (voxels.getCount() == 0)
+	{
+		return;
+	}
+
+	this->dissolve(voxels);
+	this->regrow(voxelChunk, [&faceEnableChunk](int x, int y, int z, VoxelFacing3D facing)
+	{
+		return faceEnableChunk.getEntry(x, y, z).isFaceEnabled(facing);
+	});
 }
 
 const VoxelFacesEntry &VoxelFaceCombineChunk::getFacesEntry(int x, int y, int z) const
