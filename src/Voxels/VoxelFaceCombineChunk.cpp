@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -160,12 +161,49 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 	static thread_local ShapeCombineInfoCache shapeInfos;
 	shapeInfos.reset(voxelChunk.getShapeDefCount());
 
+	// The first voxel of the rectangle being grown. Every voxel of the rectangle has its four definitions,
+	// so a candidate is compared with those, and with an equal shape it has the shape's combining flag and
+	// face part too.
+	struct
+	{
+		VoxelChunk::VoxelShapeDefID shapeDefID;
+		VoxelChunk::VoxelTextureDefID textureDefID;
+		VoxelChunk::VoxelShadingDefID shadingDefID;
+		VoxelChunk::VoxelTraitsDefID traitsDefID;
+		bool isFading;
+		int faceIndex;
+		VoxelFacing3D facing;
+	} seed;
+
+	auto looksAlike = [&voxelChunk, &seed, height](const Int3 &candidate)
+	{
+		return (candidate.x < Chunk::WIDTH) && (candidate.y < height) && (candidate.z < Chunk::DEPTH) &&
+			(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) == seed.shapeDefID) &&
+			(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) == seed.textureDefID) &&
+			(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) == seed.shadingDefID) &&
+			(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) == seed.traitsDefID);
+	};
+
+	// Cheapest tests first; none of them has side effects. Growth only goes towards positive coordinates.
+	auto passes = [&](const Int3&, const Int3 &candidate)
+	{
+		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH) ||
+			(entries[getIndex(candidate)].combinedFacesIDs[seed.faceIndex] >= 0) || !looksAlike(candidate) ||
+			!isFaceEnabled(candidate.x, candidate.y, candidate.z, seed.facing))
+		{
+			return false;
+		}
+
+		// Only a single-voxel rectangle can hold a fading voxel, and then it is the first one.
+		return !seed.isFading && !isFading(candidate);
+	};
+
 	for (const Int3 &voxel : this->dirtyEntryPositions)
 	{
 		const int voxelIndex = getIndex(voxel);
 		VoxelFaceCombineDirtyEntry &dirtyEntry = dirtyEntries[voxelIndex];
-		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
-		if (!shapeInfos.isCombinable(voxelChunk, shapeDefID))
+		seed.shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		if (!shapeInfos.isCombinable(voxelChunk, seed.shapeDefID))
 		{
 			// Drawn per voxel, or not at all.
 			dirtyEntry.dirtyFaces.fill(false);
@@ -175,7 +213,7 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 		int dirtyMask = 0;
 		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
 		{
-			dirtyMask |= dirtyEntry.dirtyFaces[faceIndex] ? (1 << faceIndex) : 0;
+			dirtyMask |= static_cast<int>(dirtyEntry.dirtyFaces[faceIndex]) << faceIndex;
 		}
 
 		if (dirtyMask == 0)
@@ -183,38 +221,31 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 			continue; // Covered by rectangles grown earlier in this pass.
 		}
 
-		const int combineMask = dirtyMask & shapeInfos.getFacePartMask(voxelChunk, shapeDefID);
+		const int combineMask = dirtyMask & shapeInfos.getFacePartMask(voxelChunk, seed.shapeDefID);
 		if (combineMask == 0)
 		{
 			continue;
 		}
 
-		const VoxelChunk::VoxelTextureDefID textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
-		const VoxelChunk::VoxelShadingDefID shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
-		const VoxelChunk::VoxelTraitsDefID traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
-		const bool isVoxelFading = isFading(voxel);
+		seed.textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
+		seed.shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
+		seed.traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+		seed.isFading = isFading(voxel);
 
-		// Whether the neighbour along each growth direction looks alike. Most faces of a busy chunk stop at
-		// the first candidate, and this answer is the same for every facing, so it is found once per voxel.
-		auto looksAlike = [&](const Int3 &candidate)
+		// Every layer along a direction starts with this voxel, whose candidate is its neighbour, so a neighbour
+		// that doesn't look alike stops that direction for every facing. Most faces of a busy chunk stop there.
+		const std::array<bool, 3> isNeighbourAlike =
 		{
-			return (candidate.x < Chunk::WIDTH) && (candidate.y < height) && (candidate.z < Chunk::DEPTH) &&
-				(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) == shapeDefID) &&
-				(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) == textureDefID) &&
-				(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) == shadingDefID) &&
-				(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) == traitsDefID);
+			looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[0]),
+			looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[1]),
+			looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[2])
 		};
 
-		std::array<bool, 3> isNeighbourAlike;
-		for (int axis = 0; axis < static_cast<int>(isNeighbourAlike.size()); axis++)
+		for (int remainingMask = combineMask; remainingMask != 0; remainingMask &= remainingMask - 1)
 		{
-			isNeighbourAlike[axis] = looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[axis]);
-		}
-
-		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
-		{
+			const int faceIndex = std::countr_zero(static_cast<unsigned int>(remainingMask));
 			const VoxelFacing3D facing = static_cast<VoxelFacing3D>(faceIndex);
-			if (((combineMask & (1 << faceIndex)) == 0) || !isFaceEnabled(voxel.x, voxel.y, voxel.z, facing))
+			if (!isFaceEnabled(voxel.x, voxel.y, voxel.z, facing))
 			{
 				continue;
 			}
@@ -229,52 +260,35 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 				continue;
 			}
 
-			// Every voxel of the rectangle has the first voxel's four definitions, so a candidate is compared
-			// with those, and with an equal shape it has the shape's combining flag and face part too.
-			auto passes = [&](const Int3&, const Int3 &candidate)
-			{
-				if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH))
-				{
-					return false; // Growth only goes towards positive coordinates.
-				}
+			facesEntry.combinedFacesIDs[faceIndex] = faceID;
+			dirtyEntry.dirtyFaces[faceIndex] = false;
+			seed.faceIndex = faceIndex;
+			seed.facing = facing;
 
-				// Cheapest tests first; none of them has side effects.
-				if ((entries[getIndex(candidate)].combinedFacesIDs[faceIndex] >= 0) ||
-					(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != shapeDefID) ||
-					(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) != textureDefID) ||
-					(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) != shadingDefID) ||
-					(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) != traitsDefID))
-				{
-					return false;
-				}
-
-				if (!isFaceEnabled(candidate.x, candidate.y, candidate.z, facing))
-				{
-					return false;
-				}
-
-				// Only a single-voxel rectangle can hold a fading voxel, and then it is the first one.
-				return !isVoxelFading && !isFading(candidate);
-			};
-
+			// Candidates always lie outside the rectangle, so it is grown first and marked once at the end.
 			const int facingAxis = getFacingAxis(faceIndex);
+			const int firstAxis = (facingAxis == 0) ? 1 : 0;
+			const int secondAxis = (facingAxis == 2) ? 1 : 2;
 			Int3 faceMax = voxel;
-			for (int axis = 0; axis < static_cast<int>(VoxelCombineUtils::FaceCombineDirections.size()); axis++)
+			if (isNeighbourAlike[firstAxis])
 			{
-				// While the rectangle is still the first voxel, its only candidate is that neighbour.
-				const bool isFirstVoxelOnly = faceMax == voxel;
-				if ((axis != facingAxis) && (!isFirstVoxelOnly || isNeighbourAlike[axis]))
-				{
-					VoxelCombineUtils::growAlong(voxel, faceMax, VoxelCombineUtils::FaceCombineDirections[axis], passes);
-				}
+				VoxelCombineUtils::growAlong(voxel, faceMax, VoxelCombineUtils::FaceCombineDirections[firstAxis], passes);
 			}
 
-			VoxelCombineUtils::forEachVoxel(voxel, faceMax, [&](const Int3 &faceVoxel)
+			if (isNeighbourAlike[secondAxis])
 			{
-				const int faceVoxelIndex = getIndex(faceVoxel);
-				entries[faceVoxelIndex].combinedFacesIDs[faceIndex] = faceID;
-				dirtyEntries[faceVoxelIndex].dirtyFaces[faceIndex] = false;
-			});
+				VoxelCombineUtils::growAlong(voxel, faceMax, VoxelCombineUtils::FaceCombineDirections[secondAxis], passes);
+			}
+
+			if (faceMax != voxel)
+			{
+				VoxelCombineUtils::forEachVoxel(voxel, faceMax, [&](const Int3 &faceVoxel)
+				{
+					const int faceVoxelIndex = getIndex(faceVoxel);
+					entries[faceVoxelIndex].combinedFacesIDs[faceIndex] = faceID;
+					dirtyEntries[faceVoxelIndex].dirtyFaces[faceIndex] = false;
+				});
+			}
 
 			VoxelFaceCombineResult &face = this->combinedFacesPool.get(faceID);
 			face.min = voxel;
