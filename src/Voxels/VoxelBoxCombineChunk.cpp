@@ -87,9 +87,17 @@ namespace
 		}
 	};
 
+	// The first voxel of the box being grown, whose IDs every first layer tests.
+	struct BoxSeed
+	{
+		Int3 voxel;
+		VoxelChunk::VoxelShapeDefID shapeDefID;
+		VoxelChunk::VoxelTraitsDefID traitsDefID;
+	};
+
 	// Growth only goes towards positive coordinates, so a candidate can only leave the chunk on the high side.
 	bool canCombine(const VoxelChunk &voxelChunk, DefinitionCache &defs, int height, const VoxelBoxCombineResultID *entryIDs,
-		const Int3 &voxel, const Int3 &candidate)
+		const BoxSeed &seed, const Int3 &voxel, const Int3 &candidate)
 	{
 		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH))
 		{
@@ -101,7 +109,8 @@ namespace
 			return false;
 		}
 
-		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		const bool isSeed = voxel == seed.voxel;
+		const VoxelChunk::VoxelShapeDefID shapeDefID = isSeed ? seed.shapeDefID : voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
 		const VoxelChunk::VoxelShapeDefID candidateShapeDefID = voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z);
 		const VoxelShapeDefinition &voxelShapeDef = defs.getShapeDef(voxelChunk, shapeDefID);
 		const VoxelShapeDefinition &candidateShapeDef = defs.getShapeDef(voxelChunk, candidateShapeDefID);
@@ -110,7 +119,8 @@ namespace
 			return false;
 		}
 
-		const VoxelTraitsDefinition &traitsDef = defs.getTraitsDef(voxelChunk, voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z));
+		const VoxelChunk::VoxelTraitsDefID traitsDefID = isSeed ? seed.traitsDefID : voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+		const VoxelTraitsDefinition &traitsDef = defs.getTraitsDef(voxelChunk, traitsDefID);
 		const VoxelTraitsDefinition &candidateTraitsDef =
 			defs.getTraitsDef(voxelChunk, voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z));
 		if (traitsDef.type != candidateTraitsDef.type)
@@ -228,7 +238,8 @@ void VoxelBoxCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vox
 			continue; // Taken into an earlier box of this pass.
 		}
 
-		const VoxelShapeDefinition &shapeDef = defs.getShapeDef(voxelChunk, voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z));
+		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		const VoxelShapeDefinition &shapeDef = defs.getShapeDef(voxelChunk, shapeDefID);
 		const bool isEligible = !shapeDef.mesh.isEmpty() || (getTriggerState(voxelChunk, voxel) == TriggerState::Sensed);
 		if (!isEligible)
 		{
@@ -250,15 +261,15 @@ void VoxelBoxCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vox
 		Int3 boxMax = voxel;
 		if (shapeDef.allowsAdjacentFaceCombining)
 		{
-			auto passes = [&voxelChunk, height, entryIDs](const Int3 &layerVoxel, const Int3 &candidate)
+			const BoxSeed seed { voxel, shapeDefID, voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z) };
+			auto passes = [&voxelChunk, height, entryIDs, &seed](const Int3 &layerVoxel, const Int3 &candidate)
 			{
-				return canCombine(voxelChunk, defs, height, entryIDs, layerVoxel, candidate);
+				return canCombine(voxelChunk, defs, height, entryIDs, seed, layerVoxel, candidate);
 			};
 
-			for (const Int3 &direction : VoxelCombineUtils::FaceCombineDirections)
-			{
-				VoxelCombineUtils::growAlong(voxel, boxMax, direction, passes);
-			}
+			VoxelCombineUtils::growAlong<0>(voxel, boxMax, passes);
+			VoxelCombineUtils::growAlong<1>(voxel, boxMax, passes);
+			VoxelCombineUtils::growAlong<2>(voxel, boxMax, passes);
 		}
 
 		VoxelCombineUtils::forEachVoxel(voxel, boxMax, [&](const Int3 &boxVoxel)

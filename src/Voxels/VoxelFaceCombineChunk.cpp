@@ -166,10 +166,12 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 	// face part too.
 	struct
 	{
+		Int3 voxel;
 		VoxelChunk::VoxelShapeDefID shapeDefID;
 		VoxelChunk::VoxelTextureDefID textureDefID;
 		VoxelChunk::VoxelShadingDefID shadingDefID;
 		VoxelChunk::VoxelTraitsDefID traitsDefID;
+		bool hasLookIDs; // Texture, shading and traits read; only needed once a neighbour has the same shape.
 		bool isFading;
 		int faceIndex;
 		VoxelFacing3D facing;
@@ -177,9 +179,22 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 
 	auto looksAlike = [&voxelChunk, &seed, height](const Int3 &candidate)
 	{
-		return (candidate.x < Chunk::WIDTH) && (candidate.y < height) && (candidate.z < Chunk::DEPTH) &&
-			(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) == seed.shapeDefID) &&
-			(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) == seed.textureDefID) &&
+		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH) ||
+			(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != seed.shapeDefID))
+		{
+			return false;
+		}
+
+		if (!seed.hasLookIDs)
+		{
+			const Int3 &voxel = seed.voxel;
+			seed.textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
+			seed.shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
+			seed.traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+			seed.hasLookIDs = true;
+		}
+
+		return (voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) == seed.textureDefID) &&
 			(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) == seed.shadingDefID) &&
 			(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) == seed.traitsDefID);
 	};
@@ -227,9 +242,8 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 			continue;
 		}
 
-		seed.textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
-		seed.shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
-		seed.traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+		seed.voxel = voxel;
+		seed.hasLookIDs = false;
 		seed.isFading = isFading(voxel);
 
 		// Every layer along a direction starts with this voxel, whose candidate is its neighbour, so a neighbour
@@ -272,12 +286,12 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 			Int3 faceMax = voxel;
 			if (isNeighbourAlike[firstAxis])
 			{
-				VoxelCombineUtils::growAlong(voxel, faceMax, VoxelCombineUtils::FaceCombineDirections[firstAxis], passes);
+				VoxelCombineUtils::growAlong(firstAxis, voxel, faceMax, passes);
 			}
 
 			if (isNeighbourAlike[secondAxis])
 			{
-				VoxelCombineUtils::growAlong(voxel, faceMax, VoxelCombineUtils::FaceCombineDirections[secondAxis], passes);
+				VoxelCombineUtils::growAlong(secondAxis, voxel, faceMax, passes);
 			}
 
 			if (faceMax != voxel)
