@@ -213,6 +213,29 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 		return !seed.isFading && !isFading(candidate);
 	};
 
+	// A large update (a new chunk) finds which neighbours look alike in one pass over the ID grids in memory
+	// order, instead of hopping through them in combine order, which keeps missing the cache.
+	static thread_local std::vector<uint8_t> alikeNeighbourMasks; // Bit per growth axis.
+	const int gridSize = Chunk::WIDTH * height * Chunk::DEPTH;
+	const bool hasAlikeNeighbourMasks = (this->dirtyEntryPositions.size() * 8) >= static_cast<size_t>(gridSize);
+	if (hasAlikeNeighbourMasks)
+	{
+		alikeNeighbourMasks.resize(gridSize);
+		VoxelCombineUtils::forEachVoxel(Int3(0, 0, 0), Int3(Chunk::WIDTH - 1, height - 1, Chunk::DEPTH - 1), [&](const Int3 &voxel)
+		{
+			seed.voxel = voxel;
+			seed.shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+			seed.hasLookIDs = false;
+			int mask = 0;
+			for (int axis = 0; axis < static_cast<int>(VoxelCombineUtils::FaceCombineDirections.size()); axis++)
+			{
+				mask |= looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[axis]) ? (1 << axis) : 0;
+			}
+
+			alikeNeighbourMasks[getIndex(voxel)] = static_cast<uint8_t>(mask);
+		});
+	}
+
 	for (const Int3 &voxel : this->dirtyEntryPositions)
 	{
 		const int voxelIndex = getIndex(voxel);
@@ -248,12 +271,12 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 
 		// Every layer along a direction starts with this voxel, whose candidate is its neighbour, so a neighbour
 		// that doesn't look alike stops that direction for every facing. Most faces of a busy chunk stop there.
-		const std::array<bool, 3> isNeighbourAlike =
+		std::array<bool, 3> isNeighbourAlike;
+		for (int axis = 0; axis < static_cast<int>(isNeighbourAlike.size()); axis++)
 		{
-			looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[0]),
-			looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[1]),
-			looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[2])
-		};
+			isNeighbourAlike[axis] = hasAlikeNeighbourMasks ? ((alikeNeighbourMasks[voxelIndex] & (1 << axis)) != 0) :
+				looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[axis]);
+		}
 
 		for (int remainingMask = combineMask; remainingMask != 0; remainingMask &= remainingMask - 1)
 		{
