@@ -23,6 +23,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
+# One short pass of every benchmark under the sanitizers, so that none of them quietly stops running.
+GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_time=0 >build/test/bench-smoke.log 2>&1 \
+  || { tail -n 60 build/test/bench-smoke.log; echo "A benchmark failed."; exit 1; }
+
 # The render threads under ThreadSanitizer: only the Rendering test program, in a build of its own.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DGREYVAULT_TESTS=ON -DGREYVAULT_TSAN=ON >/dev/null

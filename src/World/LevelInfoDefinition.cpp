@@ -234,3 +234,9 @@ void LevelInfoDefinition::setLockLevel(int lockDefID, int lockLevel)
 	DebugAssertIndex(lockDefID, static_cast<int>(this->lockDefs.size()));
 	this->lockDefs[lockDefID].lockLevel = lockLevel;
 }
+
+void LevelInfoDefinition::setTransitionDisplayName(int transitionDefID, std::string &&displayName)
+{
+	DebugAssertIndex(transitionDefID, static_cast<int>(this->transitionDefs.size()));
+	this->transitionDefs[transitionDefID].displayName = std::move(displayName);
+}

@@ -94,6 +94,9 @@ public:
 
 	// A lock record met again at the same voxel changes only the level of the first one's definition.
 	void setLockLevel(int lockDefID, int lockLevel);
+
+	// A city names the interiors its entrances lead to after the building names are known.
+	void setTransitionDisplayName(int transitionDefID, std::string &&displayName);
 };
 
 #endif

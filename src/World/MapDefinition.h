@@ -14,6 +14,13 @@
 #include "utilities/Buffer.h"
 
 class MIFFile;
+class TextureManager;
+
+struct MapGenerationCityInfo;
+struct MapGenerationInteriorInfo;
+struct MapGenerationLibraries;
+struct MapGenerationWildInfo;
+struct SkyGenerationExteriorInfo;
 
 // Everything the game world needs to show one place (an interior, a city or a wilderness): its levels,
 // the level infos they point at, the skies and sky infos, which level uses which info and sky, the start points and the
@@ -64,6 +71,20 @@ public:
 	void setSkyInfoMapping(int skyIndex, int skyInfoIndex);
 	SkyDefinition &getSky(int index);
 	SkyInfoDefinition &getSkyInfo(int index);
+
+	// Builders, each called once on an empty map. False (logged) when a level file can't be read or can't
+	// give what the request needs; the map has its type set then and must not be used.
+	bool initInterior(const MapGenerationInteriorInfo &info, TextureManager &textureManager,
+		const MapGenerationLibraries &libraries);
+	bool initCity(const MapGenerationCityInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager,
+		const MapGenerationLibraries &libraries);
+	bool initWild(const MapGenerationWildInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager,
+		const MapGenerationLibraries &libraries);
+
+	// The same with the process-wide libraries.
+	bool initInterior(const MapGenerationInteriorInfo &info, TextureManager &textureManager);
+	bool initCity(const MapGenerationCityInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager);
+	bool initWild(const MapGenerationWildInfo &info, const SkyGenerationExteriorInfo &skyInfo, TextureManager &textureManager);
 
 	MapType getMapType() const;
 	int getLevelCount() const;
