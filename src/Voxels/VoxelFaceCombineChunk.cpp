@@ -223,8 +223,20 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 		alikeNeighbourMasks.resize(gridSize);
 		VoxelCombineUtils::forEachVoxel(Int3(0, 0, 0), Int3(Chunk::WIDTH - 1, height - 1, Chunk::DEPTH - 1), [&](const Int3 &voxel)
 		{
+			// Only the voxels of this update that can be combined read their mask.
+			const std::array<bool, VoxelFacesEntry::FACING_COUNT> &dirtyFaces = dirtyEntries[getIndex(voxel)].dirtyFaces;
+			if (std::none_of(dirtyFaces.begin(), dirtyFaces.end(), [](bool isDirty) { return isDirty; }))
+			{
+				return;
+			}
+
 			seed.voxel = voxel;
 			seed.shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+			if (!shapeInfos.isCombinable(voxelChunk, seed.shapeDefID))
+			{
+				return;
+			}
+
 			seed.hasLookIDs = false;
 			int mask = 0;
 			for (int axis = 0; axis < static_cast<int>(VoxelCombineUtils::FaceCombineDirections.size()); axis++)
