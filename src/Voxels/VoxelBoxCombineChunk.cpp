@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "VoxelBoxCombineChunk.h"
 #include "VoxelChunk.h"
@@ -48,32 +49,80 @@ namespace
 		return getTriggerState(voxelChunk, a) == getTriggerState(voxelChunk, b);
 	}
 
-	bool canCombine(const VoxelChunk &voxelChunk, int height, const Buffer3D<VoxelBoxCombineResultID> &entryIDs,
-		const Int3 &voxel, const Int3 &candidate)
+	// The shape and traits definitions by ID, each looked up once per update instead of twice per candidate.
+	class DefinitionCache
 	{
-		if ((candidate.x < 0) || (candidate.x >= Chunk::WIDTH) || (candidate.y < 0) || (candidate.y >= height) ||
-			(candidate.z < 0) || (candidate.z >= Chunk::DEPTH))
+	private:
+		std::vector<const VoxelShapeDefinition*> shapeDefs;
+		std::vector<const VoxelTraitsDefinition*> traitsDefs;
+	public:
+		void reset(const VoxelChunk &voxelChunk)
+		{
+			this->shapeDefs.assign(voxelChunk.getShapeDefCount(), nullptr);
+			this->traitsDefs.assign(voxelChunk.getTraitsDefCount(), nullptr);
+		}
+
+		const VoxelShapeDefinition &getShapeDef(const VoxelChunk &voxelChunk, VoxelChunk::VoxelShapeDefID id)
+		{
+			DebugAssertIndex(id, static_cast<int>(this->shapeDefs.size()));
+			const VoxelShapeDefinition *&shapeDef = this->shapeDefs[id];
+			if (shapeDef == nullptr)
+			{
+				shapeDef = &voxelChunk.getShapeDef(id);
+			}
+
+			return *shapeDef;
+		}
+
+		const VoxelTraitsDefinition &getTraitsDef(const VoxelChunk &voxelChunk, VoxelChunk::VoxelTraitsDefID id)
+		{
+			DebugAssertIndex(id, static_cast<int>(this->traitsDefs.size()));
+			const VoxelTraitsDefinition *&traitsDef = this->traitsDefs[id];
+			if (traitsDef == nullptr)
+			{
+				traitsDef = &voxelChunk.getTraitsDef(id);
+			}
+
+			return *traitsDef;
+		}
+	};
+
+	// The first voxel of the box being grown, whose IDs every first layer tests.
+	struct BoxSeed
+	{
+		Int3 voxel;
+		VoxelChunk::VoxelShapeDefID shapeDefID;
+		VoxelChunk::VoxelTraitsDefID traitsDefID;
+	};
+
+	// Growth only goes towards positive coordinates, so a candidate can only leave the chunk on the high side.
+	bool canCombine(const VoxelChunk &voxelChunk, DefinitionCache &defs, int height, const VoxelBoxCombineResultID *entryIDs,
+		const BoxSeed &seed, const Int3 &voxel, const Int3 &candidate)
+	{
+		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH))
 		{
 			return false;
 		}
 
-		if (entryIDs.get(candidate.x, candidate.y, candidate.z) >= 0)
+		if (entryIDs[candidate.x + (Chunk::WIDTH * (candidate.y + (height * candidate.z)))] >= 0)
 		{
 			return false;
 		}
 
-		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		const bool isSeed = voxel == seed.voxel;
+		const VoxelChunk::VoxelShapeDefID shapeDefID = isSeed ? seed.shapeDefID : voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
 		const VoxelChunk::VoxelShapeDefID candidateShapeDefID = voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z);
-		const VoxelShapeDefinition &voxelShapeDef = voxelChunk.getShapeDef(shapeDefID);
-		const VoxelShapeDefinition &candidateShapeDef = voxelChunk.getShapeDef(candidateShapeDefID);
+		const VoxelShapeDefinition &voxelShapeDef = defs.getShapeDef(voxelChunk, shapeDefID);
+		const VoxelShapeDefinition &candidateShapeDef = defs.getShapeDef(voxelChunk, candidateShapeDefID);
 		if (!voxelShapeDef.allowsAdjacentFaceCombining || !candidateShapeDef.allowsAdjacentFaceCombining)
 		{
 			return false;
 		}
 
-		const VoxelTraitsDefinition &traitsDef = voxelChunk.getTraitsDef(voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z));
+		const VoxelChunk::VoxelTraitsDefID traitsDefID = isSeed ? seed.traitsDefID : voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+		const VoxelTraitsDefinition &traitsDef = defs.getTraitsDef(voxelChunk, traitsDefID);
 		const VoxelTraitsDefinition &candidateTraitsDef =
-			voxelChunk.getTraitsDef(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z));
+			defs.getTraitsDef(voxelChunk, voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z));
 		if (traitsDef.type != candidateTraitsDef.type)
 		{
 			return false;
@@ -170,18 +219,31 @@ void VoxelBoxCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vox
 	VoxelCombineUtils::sortAndRemoveDuplicates(this->dirtyEntryPositions);
 
 	const int height = this->getHeight();
+	DebugAssert(this->entryIDs.getHeight() == height);
+	VoxelBoxCombineResultID *entryIDs = this->entryIDs.begin();
+	bool *dirtyEntries = this->dirtyEntries.begin();
+	auto getIndex = [height](const Int3 &voxel)
+	{
+		return voxel.x + (Chunk::WIDTH * (voxel.y + (height * voxel.z)));
+	};
+
+	static thread_local DefinitionCache defs;
+	defs.reset(voxelChunk);
+
 	for (const Int3 &voxel : this->dirtyEntryPositions)
 	{
-		if (!this->dirtyEntries.get(voxel.x, voxel.y, voxel.z))
+		const int voxelIndex = getIndex(voxel);
+		if (!dirtyEntries[voxelIndex])
 		{
 			continue; // Taken into an earlier box of this pass.
 		}
 
-		const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z));
+		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		const VoxelShapeDefinition &shapeDef = defs.getShapeDef(voxelChunk, shapeDefID);
 		const bool isEligible = !shapeDef.mesh.isEmpty() || (getTriggerState(voxelChunk, voxel) == TriggerState::Sensed);
 		if (!isEligible)
 		{
-			this->dirtyEntries.set(voxel.x, voxel.y, voxel.z, false);
+			dirtyEntries[voxelIndex] = false;
 			continue;
 		}
 
@@ -192,35 +254,34 @@ void VoxelBoxCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vox
 			continue;
 		}
 
-		VoxelBoxCombineResultID &entryID = this->entryIDs.get(voxel.x, voxel.y, voxel.z);
+		VoxelBoxCombineResultID &entryID = entryIDs[voxelIndex];
 		DebugAssert(entryID == -1);
 		entryID = boxID;
 
+		Int3 boxMax = voxel;
+		if (shapeDef.allowsAdjacentFaceCombining)
+		{
+			const BoxSeed seed { voxel, shapeDefID, voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z) };
+			auto passes = [&voxelChunk, height, entryIDs, &seed](const Int3 &layerVoxel, const Int3 &candidate)
+			{
+				return canCombine(voxelChunk, defs, height, entryIDs, seed, layerVoxel, candidate);
+			};
+
+			VoxelCombineUtils::growAlong<0>(voxel, boxMax, passes);
+			VoxelCombineUtils::growAlong<1>(voxel, boxMax, passes);
+			VoxelCombineUtils::growAlong<2>(voxel, boxMax, passes);
+		}
+
+		VoxelCombineUtils::forEachVoxel(voxel, boxMax, [&](const Int3 &boxVoxel)
+		{
+			const int boxVoxelIndex = getIndex(boxVoxel);
+			entryIDs[boxVoxelIndex] = boxID;
+			dirtyEntries[boxVoxelIndex] = false;
+		});
+
 		VoxelBoxCombineResult &box = this->combinedBoxesPool.get(boxID);
 		box.min = voxel;
-		box.max = voxel;
-
-		if (!shapeDef.allowsAdjacentFaceCombining)
-		{
-			this->dirtyEntries.set(voxel.x, voxel.y, voxel.z, false);
-			continue;
-		}
-
-		auto mark = [this, boxID](const Int3 &boxVoxel)
-		{
-			this->entryIDs.set(boxVoxel.x, boxVoxel.y, boxVoxel.z, boxID);
-			this->dirtyEntries.set(boxVoxel.x, boxVoxel.y, boxVoxel.z, false);
-		};
-
-		auto passes = [this, &voxelChunk, height](const Int3 &layerVoxel, const Int3 &candidate)
-		{
-			return canCombine(voxelChunk, height, this->entryIDs, layerVoxel, candidate);
-		};
-
-		for (const Int3 &direction : VoxelCombineUtils::FaceCombineDirections)
-		{
-			VoxelCombineUtils::growAlong(box.min, box.max, direction, mark, passes);
-		}
+		box.max = boxMax;
 	}
 }
 

@@ -149,11 +149,6 @@ VoxelChunk::VoxelLockDefID VoxelChunk::addLockDef(LockDefinition &&def) { return
 VoxelChunk::VoxelBuildingNameID VoxelChunk::addBuildingName(std::string &&buildingName) { return addDef(this->buildingNames, std::move(buildingName)); }
 VoxelChunk::VoxelDoorDefID VoxelChunk::addDoorDef(VoxelDoorDefinition &&def) { return addDef(this->doorDefs, std::move(def)); }
 
-VoxelChunk::VoxelShapeDefID VoxelChunk::getShapeDefID(int x, int y, int z) const { return this->shapeDefIDs.get(x, y, z); }
-VoxelChunk::VoxelTextureDefID VoxelChunk::getTextureDefID(int x, int y, int z) const { return this->textureDefIDs.get(x, y, z); }
-VoxelChunk::VoxelShadingDefID VoxelChunk::getShadingDefID(int x, int y, int z) const { return this->shadingDefIDs.get(x, y, z); }
-VoxelChunk::VoxelTraitsDefID VoxelChunk::getTraitsDefID(int x, int y, int z) const { return this->traitsDefIDs.get(x, y, z); }
-
 void VoxelChunk::setShapeDefID(int x, int y, int z, VoxelShapeDefID id)
 {
 	this->shapeDefIDs.set(x, y, z, id);

@@ -132,10 +132,11 @@ public:
 	VoxelBuildingNameID addBuildingName(std::string &&buildingName);
 	VoxelDoorDefID addDoorDef(VoxelDoorDefinition &&def);
 
-	VoxelShapeDefID getShapeDefID(int x, int y, int z) const;
-	VoxelTextureDefID getTextureDefID(int x, int y, int z) const;
-	VoxelShadingDefID getShadingDefID(int x, int y, int z) const;
-	VoxelTraitsDefID getTraitsDefID(int x, int y, int z) const;
+	// Inline: the combiners read these for every voxel they test.
+	VoxelShapeDefID getShapeDefID(int x, int y, int z) const { return this->shapeDefIDs.get(x, y, z); }
+	VoxelTextureDefID getTextureDefID(int x, int y, int z) const { return this->textureDefIDs.get(x, y, z); }
+	VoxelShadingDefID getShadingDefID(int x, int y, int z) const { return this->shadingDefIDs.get(x, y, z); }
+	VoxelTraitsDefID getTraitsDefID(int x, int y, int z) const { return this->traitsDefIDs.get(x, y, z); }
 
 	// Writing a shape marks the voxel ShapeDefinition-dirty; the other three don't mark.
 	void setShapeDefID(int x, int y, int z, VoxelShapeDefID id);

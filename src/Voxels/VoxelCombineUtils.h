@@ -39,12 +39,12 @@ namespace VoxelCombineUtils
 	// Into combine order without repeats. The voxels must lie in a chunk.
 	void sortAndRemoveDuplicates(std::vector<Int3> &voxels);
 
-	inline int getAxisValue(const Int3 &voxel, int axis)
+	constexpr int getAxisValue(const Int3 &voxel, int axis)
 	{
 		return (axis == 0) ? voxel.x : ((axis == 1) ? voxel.y : voxel.z);
 	}
 
-	inline void setAxisValue(Int3 &voxel, int axis, int value)
+	constexpr void setAxisValue(Int3 &voxel, int axis, int value)
 	{
 		int &component = (axis == 0) ? voxel.x : ((axis == 1) ? voxel.y : voxel.z);
 		component = value;
@@ -66,37 +66,52 @@ namespace VoxelCombineUtils
 		}
 	}
 
-	// Grows the box along one direction one layer at a time: marks the box's last layer along it, then
-	// takes the next layer when every voxel r of the marked layer passes with its candidate r + direction.
-	template<typename MarkFunc, typename PassesFunc>
-	void growAlong(const Int3 &min, Int3 &max, const Int3 &direction, MarkFunc &&mark, PassesFunc &&passes)
+	// Grows the box along one axis, towards positive coordinates, one layer at a time: takes the next layer
+	// when every voxel r of the box's last layer along it passes with its candidate r + direction. Candidates
+	// always lie outside the box, so the caller marks the final box once instead of every layer as it is taken.
+	template<int Axis, typename PassesFunc>
+	void growAlong(const Int3 &min, Int3 &max, PassesFunc &&passes)
 	{
-		const int axis = (direction.x != 0) ? 0 : ((direction.y != 0) ? 1 : 2);
+		static_assert((Axis >= 0) && (Axis < 3));
+		const Int3 &direction = FaceCombineDirections[Axis];
 		while (true)
 		{
 			Int3 layerMin = min;
-			setAxisValue(layerMin, axis, getAxisValue(max, axis));
-			forEachVoxel(layerMin, max, mark);
+			setAxisValue(layerMin, Axis, getAxisValue(max, Axis));
 
-			bool isLayerAccepted = true;
-			for (int z = layerMin.z; isLayerAccepted && (z <= max.z); z++)
+			for (int z = layerMin.z; z <= max.z; z++)
 			{
-				for (int y = layerMin.y; isLayerAccepted && (y <= max.y); y++)
+				for (int y = layerMin.y; y <= max.y; y++)
 				{
-					for (int x = layerMin.x; isLayerAccepted && (x <= max.x); x++)
+					for (int x = layerMin.x; x <= max.x; x++)
 					{
 						const Int3 voxel(x, y, z);
-						isLayerAccepted = passes(voxel, voxel + direction);
+						if (!passes(voxel, voxel + direction))
+						{
+							return;
+						}
 					}
 				}
 			}
 
-			if (!isLayerAccepted)
-			{
-				break;
-			}
-
 			max += direction;
+		}
+	}
+
+	template<typename PassesFunc>
+	void growAlong(int axis, const Int3 &min, Int3 &max, PassesFunc &&passes)
+	{
+		switch (axis)
+		{
+		case 0:
+			growAlong<0>(min, max, passes);
+			break;
+		case 1:
+			growAlong<1>(min, max, passes);
+			break;
+		default:
+			growAlong<2>(min, max, passes);
+			break;
 		}
 	}
 }

@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "VoxelChunk.h"
 #include "VoxelCombineUtils.h"
@@ -16,22 +20,56 @@ namespace
 		return faceIndex / 2;
 	}
 
-	bool hasFacePart(const VoxelShapeDefinition &shapeDef, VoxelFacing3D facing)
+	// What the regrow pass needs of a shape definition, looked up once per definition and update instead of
+	// once per face.
+	struct ShapeCombineInfo
 	{
-		return shapeDef.mesh.findIndicesListIndexWithFacing(facing) >= 0;
-	}
+		int8_t combinable; // -1 not looked up yet.
+		int8_t facePartMask; // Bit per facing with a face part; -1 not looked up yet.
+	};
 
-	class FaceEnableChunkView final : public VoxelFaceEnableView
+	class ShapeCombineInfoCache
 	{
 	private:
-		const VoxelFaceEnableChunk &chunk;
+		std::vector<ShapeCombineInfo> infos;
 	public:
-		explicit FaceEnableChunkView(const VoxelFaceEnableChunk &chunk)
-			: chunk(chunk) { }
-
-		bool isFaceEnabled(int x, int y, int z, VoxelFacing3D facing) const override
+		void reset(int shapeDefCount)
 		{
-			return this->chunk.getEntry(x, y, z).isFaceEnabled(facing);
+			this->infos.assign(shapeDefCount, ShapeCombineInfo { -1, -1 });
+		}
+
+		bool isCombinable(const VoxelChunk &voxelChunk, VoxelChunk::VoxelShapeDefID id)
+		{
+			DebugAssertIndex(id, static_cast<int>(this->infos.size()));
+			ShapeCombineInfo &info = this->infos[id];
+			if (info.combinable < 0)
+			{
+				const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(id);
+				info.combinable = (shapeDef.allowsAdjacentFaceCombining && !shapeDef.mesh.isEmpty()) ? 1 : 0;
+			}
+
+			return info.combinable != 0;
+		}
+
+		int getFacePartMask(const VoxelChunk &voxelChunk, VoxelChunk::VoxelShapeDefID id)
+		{
+			ShapeCombineInfo &info = this->infos[id];
+			if (info.facePartMask < 0)
+			{
+				const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(id);
+				int mask = 0;
+				for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
+				{
+					if (shapeDef.mesh.findIndicesListIndexWithFacing(static_cast<VoxelFacing3D>(faceIndex)) >= 0)
+					{
+						mask |= 1 << faceIndex;
+					}
+				}
+
+				info.facePartMask = static_cast<int8_t>(mask);
+			}
+
+			return info.facePartMask;
 		}
 	};
 }
@@ -61,14 +99,8 @@ void VoxelFaceCombineChunk::clear()
 	this->freedResultIDs.clear();
 }
 
-void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableView &faceEnableView)
+void VoxelFaceCombineChunk::dissolve(Span<const Int3> voxels)
 {
-	this->dirtyEntryPositions.clear();
-	if (voxels.getCount() == 0)
-	{
-		return;
-	}
-
 	this->dirtyEntryPositions.reserve(voxels.getCount());
 
 	for (const Int3 &voxel : voxels)
@@ -76,9 +108,10 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 		this->dirtyEntries.get(voxel.x, voxel.y, voxel.z).dirtyFaces.fill(true);
 		this->dirtyEntryPositions.emplace_back(voxel);
 
+		const VoxelFacesEntry &facesEntry = this->entries.get(voxel.x, voxel.y, voxel.z);
 		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
 		{
-			const VoxelFaceCombineResultID faceID = this->entries.get(voxel.x, voxel.y, voxel.z).combinedFacesIDs[faceIndex];
+			const VoxelFaceCombineResultID faceID = facesEntry.combinedFacesIDs[faceIndex];
 			if (faceID < 0)
 			{
 				continue;
@@ -105,40 +138,168 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 	this->freedResultIDs.erase(std::unique(this->freedResultIDs.begin(), this->freedResultIDs.end()), this->freedResultIDs.end());
 
 	VoxelCombineUtils::sortAndRemoveDuplicates(this->dirtyEntryPositions);
+}
 
+template<typename IsFaceEnabledFunc>
+void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFunc &&isFaceEnabled)
+{
 	const int height = this->getHeight();
+	DebugAssert(this->entries.getHeight() == height);
+	VoxelFacesEntry *entries = this->entries.begin();
+	VoxelFaceCombineDirtyEntry *dirtyEntries = this->dirtyEntries.begin();
+	auto getIndex = [height](const Int3 &voxel)
+	{
+		return voxel.x + (Chunk::WIDTH * (voxel.y + (height * voxel.z)));
+	};
+
 	const bool anyFading = voxelChunk.getFadeAnimInsts().getCount() > 0;
 	auto isFading = [&voxelChunk, anyFading](const Int3 &voxel)
 	{
 		return anyFading && (voxelChunk.tryGetFadeAnimInstIndex(voxel.x, voxel.y, voxel.z) >= 0);
 	};
 
+	static thread_local ShapeCombineInfoCache shapeInfos;
+	shapeInfos.reset(voxelChunk.getShapeDefCount());
+
+	// The first voxel of the rectangle being grown. Every voxel of the rectangle has its four definitions,
+	// so a candidate is compared with those, and with an equal shape it has the shape's combining flag and
+	// face part too.
+	struct
+	{
+		Int3 voxel;
+		VoxelChunk::VoxelShapeDefID shapeDefID;
+		VoxelChunk::VoxelTextureDefID textureDefID;
+		VoxelChunk::VoxelShadingDefID shadingDefID;
+		VoxelChunk::VoxelTraitsDefID traitsDefID;
+		bool hasLookIDs; // Texture, shading and traits read; only needed once a neighbour has the same shape.
+		bool isFading;
+		int faceIndex;
+		VoxelFacing3D facing;
+	} seed;
+
+	auto looksAlike = [&voxelChunk, &seed, height](const Int3 &candidate)
+	{
+		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH) ||
+			(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != seed.shapeDefID))
+		{
+			return false;
+		}
+
+		if (!seed.hasLookIDs)
+		{
+			const Int3 &voxel = seed.voxel;
+			seed.textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
+			seed.shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
+			seed.traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+			seed.hasLookIDs = true;
+		}
+
+		return (voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) == seed.textureDefID) &&
+			(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) == seed.shadingDefID) &&
+			(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) == seed.traitsDefID);
+	};
+
+	// Cheapest tests first; none of them has side effects. Growth only goes towards positive coordinates.
+	auto passes = [&](const Int3&, const Int3 &candidate)
+	{
+		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH) ||
+			(entries[getIndex(candidate)].combinedFacesIDs[seed.faceIndex] >= 0) || !looksAlike(candidate) ||
+			!isFaceEnabled(candidate.x, candidate.y, candidate.z, seed.facing))
+		{
+			return false;
+		}
+
+		// Only a single-voxel rectangle can hold a fading voxel, and then it is the first one.
+		return !seed.isFading && !isFading(candidate);
+	};
+
+	// A large update (a new chunk) finds which neighbours look alike in one pass over the ID grids in memory
+	// order, instead of hopping through them in combine order, which keeps missing the cache.
+	static thread_local std::vector<uint8_t> alikeNeighbourMasks; // Bit per growth axis.
+	const int gridSize = Chunk::WIDTH * height * Chunk::DEPTH;
+	const bool hasAlikeNeighbourMasks = (this->dirtyEntryPositions.size() * 8) >= static_cast<size_t>(gridSize);
+	if (hasAlikeNeighbourMasks)
+	{
+		alikeNeighbourMasks.resize(gridSize);
+		VoxelCombineUtils::forEachVoxel(Int3(0, 0, 0), Int3(Chunk::WIDTH - 1, height - 1, Chunk::DEPTH - 1), [&](const Int3 &voxel)
+		{
+			// Only the voxels of this update that can be combined read their mask.
+			const std::array<bool, VoxelFacesEntry::FACING_COUNT> &dirtyFaces = dirtyEntries[getIndex(voxel)].dirtyFaces;
+			if (std::none_of(dirtyFaces.begin(), dirtyFaces.end(), [](bool isDirty) { return isDirty; }))
+			{
+				return;
+			}
+
+			seed.voxel = voxel;
+			seed.shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+			if (!shapeInfos.isCombinable(voxelChunk, seed.shapeDefID))
+			{
+				return;
+			}
+
+			seed.hasLookIDs = false;
+			int mask = 0;
+			for (int axis = 0; axis < static_cast<int>(VoxelCombineUtils::FaceCombineDirections.size()); axis++)
+			{
+				mask |= looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[axis]) ? (1 << axis) : 0;
+			}
+
+			alikeNeighbourMasks[getIndex(voxel)] = static_cast<uint8_t>(mask);
+		});
+	}
+
 	for (const Int3 &voxel : this->dirtyEntryPositions)
 	{
-		VoxelFaceCombineDirtyEntry &dirtyEntry = this->dirtyEntries.get(voxel.x, voxel.y, voxel.z);
-		const VoxelChunk::VoxelShapeDefID shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
-		const VoxelShapeDefinition &shapeDef = voxelChunk.getShapeDef(shapeDefID);
-		if (!shapeDef.allowsAdjacentFaceCombining || shapeDef.mesh.isEmpty())
+		const int voxelIndex = getIndex(voxel);
+		VoxelFaceCombineDirtyEntry &dirtyEntry = dirtyEntries[voxelIndex];
+		seed.shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		if (!shapeInfos.isCombinable(voxelChunk, seed.shapeDefID))
 		{
 			// Drawn per voxel, or not at all.
 			dirtyEntry.dirtyFaces.fill(false);
 			continue;
 		}
 
-		const VoxelChunk::VoxelTextureDefID textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
-		const VoxelChunk::VoxelShadingDefID shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
-		const VoxelChunk::VoxelTraitsDefID traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
-
+		int dirtyMask = 0;
 		for (int faceIndex = 0; faceIndex < VoxelFacesEntry::FACING_COUNT; faceIndex++)
 		{
+			dirtyMask |= static_cast<int>(dirtyEntry.dirtyFaces[faceIndex]) << faceIndex;
+		}
+
+		if (dirtyMask == 0)
+		{
+			continue; // Covered by rectangles grown earlier in this pass.
+		}
+
+		const int combineMask = dirtyMask & shapeInfos.getFacePartMask(voxelChunk, seed.shapeDefID);
+		if (combineMask == 0)
+		{
+			continue;
+		}
+
+		seed.voxel = voxel;
+		seed.hasLookIDs = false;
+		seed.isFading = isFading(voxel);
+
+		// Every layer along a direction starts with this voxel, whose candidate is its neighbour, so a neighbour
+		// that doesn't look alike stops that direction for every facing. Most faces of a busy chunk stop there.
+		std::array<bool, 3> isNeighbourAlike;
+		for (int axis = 0; axis < static_cast<int>(isNeighbourAlike.size()); axis++)
+		{
+			isNeighbourAlike[axis] = hasAlikeNeighbourMasks ? ((alikeNeighbourMasks[voxelIndex] & (1 << axis)) != 0) :
+				looksAlike(voxel + VoxelCombineUtils::FaceCombineDirections[axis]);
+		}
+
+		for (int remainingMask = combineMask; remainingMask != 0; remainingMask &= remainingMask - 1)
+		{
+			const int faceIndex = std::countr_zero(static_cast<unsigned int>(remainingMask));
 			const VoxelFacing3D facing = static_cast<VoxelFacing3D>(faceIndex);
-			if (!dirtyEntry.dirtyFaces[faceIndex] || !hasFacePart(shapeDef, facing) ||
-				!faceEnableView.isFaceEnabled(voxel.x, voxel.y, voxel.z, facing))
+			if (!isFaceEnabled(voxel.x, voxel.y, voxel.z, facing))
 			{
 				continue;
 			}
 
-			VoxelFacesEntry &facesEntry = this->entries.get(voxel.x, voxel.y, voxel.z);
+			VoxelFacesEntry &facesEntry = entries[voxelIndex];
 			DebugAssert(facesEntry.combinedFacesIDs[faceIndex] == -1);
 
 			const VoxelFaceCombineResultID faceID = this->combinedFacesPool.alloc();
@@ -148,64 +309,73 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 				continue;
 			}
 
+			facesEntry.combinedFacesIDs[faceIndex] = faceID;
+			dirtyEntry.dirtyFaces[faceIndex] = false;
+			seed.faceIndex = faceIndex;
+			seed.facing = facing;
+
+			// Candidates always lie outside the rectangle, so it is grown first and marked once at the end.
+			const int facingAxis = getFacingAxis(faceIndex);
+			const int firstAxis = (facingAxis == 0) ? 1 : 0;
+			const int secondAxis = (facingAxis == 2) ? 1 : 2;
+			Int3 faceMax = voxel;
+			if (isNeighbourAlike[firstAxis])
+			{
+				VoxelCombineUtils::growAlong(firstAxis, voxel, faceMax, passes);
+			}
+
+			if (isNeighbourAlike[secondAxis])
+			{
+				VoxelCombineUtils::growAlong(secondAxis, voxel, faceMax, passes);
+			}
+
+			if (faceMax != voxel)
+			{
+				VoxelCombineUtils::forEachVoxel(voxel, faceMax, [&](const Int3 &faceVoxel)
+				{
+					const int faceVoxelIndex = getIndex(faceVoxel);
+					entries[faceVoxelIndex].combinedFacesIDs[faceIndex] = faceID;
+					dirtyEntries[faceVoxelIndex].dirtyFaces[faceIndex] = false;
+				});
+			}
+
 			VoxelFaceCombineResult &face = this->combinedFacesPool.get(faceID);
 			face.min = voxel;
-			face.max = voxel;
+			face.max = faceMax;
 			face.facing = facing;
-			facesEntry.combinedFacesIDs[faceIndex] = faceID;
-
-			auto mark = [this, faceID, faceIndex](const Int3 &faceVoxel)
-			{
-				this->entries.get(faceVoxel.x, faceVoxel.y, faceVoxel.z).combinedFacesIDs[faceIndex] = faceID;
-				this->dirtyEntries.get(faceVoxel.x, faceVoxel.y, faceVoxel.z).dirtyFaces[faceIndex] = false;
-			};
-
-			// Every voxel of the rectangle has the first voxel's four definitions, so a candidate is compared
-			// with those, and with an equal shape it has the shape's combining flag and face part too.
-			const bool isVoxelFading = isFading(voxel);
-			auto passes = [&](const Int3&, const Int3 &candidate)
-			{
-				if ((candidate.x < 0) || (candidate.x >= Chunk::WIDTH) || (candidate.y < 0) || (candidate.y >= height) ||
-					(candidate.z < 0) || (candidate.z >= Chunk::DEPTH))
-				{
-					return false;
-				}
-
-				// Cheapest tests first; none of them has side effects.
-				if ((this->entries.get(candidate.x, candidate.y, candidate.z).combinedFacesIDs[faceIndex] >= 0) ||
-					(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != shapeDefID) ||
-					(voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) != textureDefID) ||
-					(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) != shadingDefID) ||
-					(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) != traitsDefID))
-				{
-					return false;
-				}
-
-				if (!faceEnableView.isFaceEnabled(candidate.x, candidate.y, candidate.z, facing))
-				{
-					return false;
-				}
-
-				// Only a single-voxel rectangle can hold a fading voxel, and then it is the first one.
-				return !isVoxelFading && !isFading(candidate);
-			};
-
-			const int facingAxis = getFacingAxis(faceIndex);
-			for (int axis = 0; axis < static_cast<int>(VoxelCombineUtils::FaceCombineDirections.size()); axis++)
-			{
-				if (axis != facingAxis)
-				{
-					VoxelCombineUtils::growAlong(face.min, face.max, VoxelCombineUtils::FaceCombineDirections[axis], mark, passes);
-				}
-			}
 		}
 	}
+}
+
+void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableView &faceEnableView)
+{
+	this->dirtyEntryPositions.clear();
+	if (voxels.getCount() == 0)
+	{
+		return;
+	}
+
+	this->dissolve(voxels);
+	this->regrow(voxelChunk, [&faceEnableView](int x, int y, int z, VoxelFacing3D facing)
+	{
+		return faceEnableView.isFaceEnabled(x, y, z, facing);
+	});
 }
 
 void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk)
 {
 	DebugAssert(faceEnableChunk.getHeight() == this->getHeight());
-	this->update(voxels, voxelChunk, FaceEnableChunkView(faceEnableChunk));
+	this->dirtyEntryPositions.clear();
+	if (voxels.getCount() == 0)
+	{
+		return;
+	}
+
+	this->dissolve(voxels);
+	this->regrow(voxelChunk, [&faceEnableChunk](int x, int y, int z, VoxelFacing3D facing)
+	{
+		return faceEnableChunk.getEntry(x, y, z).isFaceEnabled(facing);
+	});
 }
 
 const VoxelFacesEntry &VoxelFaceCombineChunk::getFacesEntry(int x, int y, int z) const

@@ -41,6 +41,13 @@ private:
 	KeyValuePool<VoxelFaceCombineResultID, VoxelFaceCombineResult> combinedFacesPool;
 	Buffer3D<VoxelFacesEntry> entries;
 	std::vector<VoxelFaceCombineResultID> freedResultIDs; // This frame's, ascending without duplicates.
+
+	// Frees the combined faces on the voxels and lists every face they covered, in combine order.
+	void dissolve(Span<const Int3> voxels);
+
+	// Templated on the face-enable test so the chunk's own flags are read without a virtual call.
+	template<typename IsFaceEnabledFunc>
+	void regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFunc &&isFaceEnabled);
 public:
 	// Grids for the height: no combined faces, nothing dirty.
 	void init(const Int2 &position, int height);
