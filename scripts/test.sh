@@ -39,14 +39,22 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
   -DGREYVAULT_FUZZERS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
 cmake --build build/fuzz -j "$jobs"
 fuzz_seconds="${GREYVAULT_FUZZ_SECONDS:-10}"
-shopt -s nullglob
-for fuzzer in build/fuzz/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
+# One fuzz target per core at a time; each writes its own log and corpus.
+run_fuzzer() {
+  local fuzzer="$1" name corpus
   name="$(basename "$fuzzer")"
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   echo "Fuzzing $name for ${fuzz_seconds}s"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" 2>"build/fuzz/$name.log" \
-    || { tail -n 60 "build/fuzz/$name.log"; echo "$name found a fault."; exit 1; }
-done
+  if ! "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$corpus" 2>"build/fuzz/$name.log"; then
+    tail -n 60 "build/fuzz/$name.log"
+    echo "$name found a fault."
+    return 1
+  fi
+}
+export -f run_fuzzer
+export fuzz_seconds
+find build/fuzz/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -print0 | sort -z \
+  | xargs -0 -r -n 1 -P "$jobs" bash -c 'run_fuzzer "$1"' _ \
+  || { echo "A fuzz target found a fault."; exit 1; }
 echo "All tests and fuzz runs passed."

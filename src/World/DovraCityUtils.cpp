@@ -2,6 +2,7 @@
 #include <array>
 
 #include "DovraCityUtils.h"
+#include "DovraLevelUtils.h"
 
 #include "Assets/MIFFile.h"
 #include "Math/DovraRandom.h"
@@ -89,50 +90,7 @@ namespace
 
 std::string DovraCityUtils::makeCityInfName(DovraClimateType climateType, WeatherType weatherType)
 {
-	char climateLetter = '\0';
-	switch (climateType)
-	{
-	case DovraClimateType::Temperate:
-		climateLetter = 'T';
-		break;
-	case DovraClimateType::Desert:
-		climateLetter = 'D';
-		break;
-	case DovraClimateType::Mountain:
-		climateLetter = 'M';
-		break;
-	default:
-		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(climateType)));
-	}
-
-	char weatherLetter = '\0';
-	switch (weatherType)
-	{
-	case WeatherType::Clear:
-		weatherLetter = 'N';
-		break;
-	case WeatherType::Overcast:
-		weatherLetter = 'R';
-		break;
-	case WeatherType::Rain:
-		weatherLetter = 'W';
-		break;
-	case WeatherType::Snow:
-		if (climateType == DovraClimateType::Desert)
-		{
-			DebugLogWarning("Deserts do not have snow templates.");
-			weatherLetter = 'N';
-		}
-		else
-		{
-			weatherLetter = 'S';
-		}
-		break;
-	default:
-		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(weatherType)));
-	}
-
-	return String::format("%cC%c.INF", climateLetter, weatherLetter);
+	return DovraLevelUtils::makeExteriorInfName(climateType, weatherType, 'C', 'W');
 }
 
 void DovraCityUtils::writeSkeleton(const MIFLevel &level, const Span2D<uint16_t> &flor, const Span2D<uint16_t> &map1,

@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 
 #include "DovraLevelUtils.h"
 
@@ -7,6 +8,7 @@
 #include "Rendering/Renderer.h"
 
 #include "debug/Debug.h"
+#include "utilities/String.h"
 
 int DovraLevelUtils::allocLightTableTexture(const char *filename, TextureManager &textureManager, Renderer &renderer)
 {
@@ -35,4 +37,53 @@ int DovraLevelUtils::allocLightTableTexture(const char *filename, TextureManager
 	}
 
 	return textureID;
+}
+
+std::string DovraLevelUtils::makeExteriorInfName(DovraClimateType climateType, WeatherType weatherType, char mapLetter,
+	char rainLetter)
+{
+	char climateLetter = '\0';
+	switch (climateType)
+	{
+	case DovraClimateType::Temperate:
+		climateLetter = 'T';
+		break;
+	case DovraClimateType::Desert:
+		climateLetter = 'D';
+		break;
+	case DovraClimateType::Mountain:
+		climateLetter = 'M';
+		break;
+	default:
+		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(climateType)));
+	}
+
+	char weatherLetter = '\0';
+	switch (weatherType)
+	{
+	case WeatherType::Clear:
+		weatherLetter = 'N';
+		break;
+	case WeatherType::Overcast:
+		weatherLetter = 'R';
+		break;
+	case WeatherType::Rain:
+		weatherLetter = rainLetter;
+		break;
+	case WeatherType::Snow:
+		if (climateType == DovraClimateType::Desert)
+		{
+			DebugLogWarning("Deserts do not have snow templates.");
+			weatherLetter = 'N';
+		}
+		else
+		{
+			weatherLetter = 'S';
+		}
+		break;
+	default:
+		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(weatherType)));
+	}
+
+	return String::format("%c%c%c.INF", climateLetter, mapLetter, weatherLetter);
 }

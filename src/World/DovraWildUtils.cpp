@@ -2,6 +2,7 @@
 #include <array>
 
 #include "DovraCityUtils.h"
+#include "DovraLevelUtils.h"
 #include "DovraWildUtils.h"
 
 #include "Assets/ExeDataWilderness.h"
@@ -80,48 +81,7 @@ std::optional<Buffer2D<uint8_t>> DovraWildUtils::generateWildernessIndices(uint3
 
 std::string DovraWildUtils::makeWildInfName(DovraClimateType climateType, WeatherType weatherType)
 {
-	char climateLetter = '\0';
-	switch (climateType)
-	{
-	case DovraClimateType::Temperate:
-		climateLetter = 'T';
-		break;
-	case DovraClimateType::Desert:
-		climateLetter = 'D';
-		break;
-	case DovraClimateType::Mountain:
-		climateLetter = 'M';
-		break;
-	default:
-		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(climateType)));
-	}
-
-	char weatherLetter = '\0';
-	switch (weatherType)
-	{
-	case WeatherType::Clear:
-		weatherLetter = 'N';
-		break;
-	case WeatherType::Overcast:
-	case WeatherType::Rain:
-		weatherLetter = 'R';
-		break;
-	case WeatherType::Snow:
-		if (climateType == DovraClimateType::Desert)
-		{
-			DebugLogWarning("Deserts do not have snow templates.");
-			weatherLetter = 'N';
-		}
-		else
-		{
-			weatherLetter = 'S';
-		}
-		break;
-	default:
-		DebugCrash("Not implemented: " + std::to_string(static_cast<int>(weatherType)));
-	}
-
-	return String::format("%cW%c.INF", climateLetter, weatherLetter);
+	return DovraLevelUtils::makeExteriorInfName(climateType, weatherType, 'W', 'R');
 }
 
 Buffer<uint8_t> DovraWildUtils::makeUniqueWildBlockIDs(const Buffer2D<uint8_t> &wildBlockIDs)
