@@ -535,6 +535,49 @@ namespace
 		doorMappings->emplace(value, doorDefID);
 		return doorDefID;
 	}
+
+	// What making an entity definition from a flat needs besides the flat itself.
+	struct FlatEntityContext
+	{
+		MapType mapType;
+		const std::optional<DovraInteriorType> &interiorType;
+		const std::optional<bool> &rulerIsMale;
+		const INFFile &inf;
+		const CharacterClassLibrary &charClassLibrary;
+		const EntityDefinitionLibrary &entityDefLibrary;
+		const BinaryAssetLibrary &binaryAssetLibrary;
+		const ExeData &exeData;
+		TextureManager &textureManager;
+	};
+
+	// The entity definition of a flat cell, made once per layer value (with the transition the flat leads
+	// through, if any); none when the flat can't be made, which is logged and not cached.
+	template<typename MakeTransitionDefIdFunc>
+	std::optional<int> getOrMakeFlatEntityDefID(uint16_t value, int flatIndex, const FlatEntityContext &context,
+		const MakeTransitionDefIdFunc &makeTransitionDefID, LevelInfoDefinition *outLevelInfoDef,
+		MapGeneration::EntityMappingCache *entityMappings)
+	{
+		const auto entityIter = entityMappings->find(value);
+		if (entityIter != entityMappings->end())
+		{
+			return entityIter->second;
+		}
+
+		const std::optional<int> transitionDefID = makeTransitionDefID();
+		EntityDefinition entityDef;
+		if (!MapGeneration::tryMakeEntityDefFromDovraFlat(flatIndex, context.mapType, context.interiorType, transitionDefID,
+			context.rulerIsMale, context.inf, context.charClassLibrary, context.entityDefLibrary, context.binaryAssetLibrary,
+			context.exeData, context.textureManager, &entityDef))
+		{
+			DebugLogWarningFormat("Couldn't make entity definition from FLAT %d with .INF \"%s\".", flatIndex,
+				context.inf.getName().c_str());
+			return std::nullopt;
+		}
+
+		const int entityDefID = outLevelInfoDef->addEntityDef(std::move(entityDef));
+		entityMappings->emplace(value, entityDefID);
+		return entityDefID;
+	}
 }
 
 void MapGeneration::readDovraFLOR(const Span2D<const uint16_t> &flor, MapType mapType, const std::optional<DovraInteriorType> &interiorType,
@@ -555,6 +598,8 @@ void MapGeneration::readDovraFLOR(const Span2D<const uint16_t> &flor, MapType ma
 	VoxelMappingCache *floorMappings, EntityMappingCache *entityMappings, ChasmMappingCache *chasmMappings)
 {
 	const double ceilingScale = getCeilingScale(inf);
+	const FlatEntityContext flatContext { mapType, interiorType, rulerIsMale, inf, charClassLibrary, entityDefLibrary,
+		binaryAssetLibrary, exeData, textureManager };
 	const int layerWidth = flor.getViewWidth();
 	const int layerDepth = flor.getViewHeight();
 	for (int r = 0; r < layerDepth; r++)
@@ -578,27 +623,8 @@ void MapGeneration::readDovraFLOR(const Span2D<const uint16_t> &flor, MapType ma
 			if (flatValue != 0)
 			{
 				const int flatIndex = flatValue - 1;
-				std::optional<int> entityDefID;
-				const auto entityIter = entityMappings->find(value);
-				if (entityIter != entityMappings->end())
-				{
-					entityDefID = entityIter->second;
-				}
-				else
-				{
-					EntityDefinition entityDef;
-					if (MapGeneration::tryMakeEntityDefFromDovraFlat(flatIndex, mapType, interiorType, std::nullopt, rulerIsMale, inf,
-						charClassLibrary, entityDefLibrary, binaryAssetLibrary, exeData, textureManager, &entityDef))
-					{
-						entityDefID = outLevelInfoDef->addEntityDef(std::move(entityDef));
-						entityMappings->emplace(value, *entityDefID);
-					}
-					else
-					{
-						DebugLogWarningFormat("Couldn't make entity definition from FLAT %d with .INF \"%s\".", flatIndex,
-							inf.getName().c_str());
-					}
-				}
+				const std::optional<int> entityDefID = getOrMakeFlatEntityDefID(value, flatIndex, flatContext,
+					[]() { return std::optional<int>(); }, outLevelInfoDef, entityMappings);
 
 				// A failed flat leaves the cell's floor or chasm as it is.
 				if (entityDefID.has_value())
@@ -741,6 +767,8 @@ void MapGeneration::readDovraMAP1(const Span2D<const uint16_t> &map1, MapType ma
 	}
 
 	const double ceilingScale = getCeilingScale(inf);
+	const FlatEntityContext flatContext { mapType, interiorType, rulerIsMale, inf, charClassLibrary, entityDefLibrary,
+		binaryAssetLibrary, exeData, textureManager };
 	const int layerWidth = map1.getViewWidth();
 	const int layerDepth = map1.getViewHeight();
 	for (int r = 0; r < layerDepth; r++)
@@ -758,13 +786,8 @@ void MapGeneration::readDovraMAP1(const Span2D<const uint16_t> &map1, MapType ma
 			if (kind == MAP1_FLAT_KIND)
 			{
 				const int flatIndex = value & 0xFF;
-				std::optional<int> entityDefID;
-				const auto entityIter = entityMappings->find(value);
-				if (entityIter != entityMappings->end())
-				{
-					entityDefID = entityIter->second;
-				}
-				else
+				// In the wilderness one flat is a dungeon entrance, whose entity leads through a transition.
+				const auto makeTransitionDefID = [&]()
 				{
 					std::optional<int> transitionDefID;
 					if ((mapType == MapType::Wilderness) && (flatIndex == WILD_DUNGEON_FLAT_INDEX))
@@ -777,19 +800,11 @@ void MapGeneration::readDovraMAP1(const Span2D<const uint16_t> &map1, MapType ma
 							transitionMappings);
 					}
 
-					EntityDefinition entityDef;
-					if (MapGeneration::tryMakeEntityDefFromDovraFlat(flatIndex, mapType, interiorType, transitionDefID, rulerIsMale, inf,
-						charClassLibrary, entityDefLibrary, binaryAssetLibrary, exeData, textureManager, &entityDef))
-					{
-						entityDefID = outLevelInfoDef->addEntityDef(std::move(entityDef));
-						entityMappings->emplace(value, *entityDefID);
-					}
-					else
-					{
-						DebugLogWarningFormat("Couldn't make entity definition from FLAT %d with .INF \"%s\".", flatIndex,
-							inf.getName().c_str());
-					}
-				}
+					return transitionDefID;
+				};
+
+				const std::optional<int> entityDefID = getOrMakeFlatEntityDefID(value, flatIndex, flatContext, makeTransitionDefID,
+					outLevelInfoDef, entityMappings);
 
 				if (entityDefID.has_value())
 				{
