@@ -57,20 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file.data()), static_cast<int>(file.size()));
 	if (cfa.initFromBytes("FUZZ.CFA", bytes))
 	{
-		unsigned int sum = 0;
-		for (int i = 0; i < cfa.getFrameCount(); i++)
-		{
-			const Span2D<const uint8_t> pixels = cfa.getPixels(i);
-			for (int y = 0; y < pixels.getHeight(); y++)
-			{
-				for (int x = 0; x < pixels.getWidth(); x++)
-				{
-					sum += pixels.get(x, y);
-				}
-			}
-		}
-
-		static_cast<void>(sum);
+		TestKit::readAllFramePixels(cfa, cfa.getFrameCount());
 	}
 
 	return 0;

@@ -34,20 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	if (cif.initFromBytes(name, bytes))
 	{
 		// Every decoded pixel must be readable.
-		unsigned int sum = 0;
-		for (int i = 0; i < cif.getImageCount(); i++)
-		{
-			const Span2D<const uint8_t> pixels = cif.getPixels(i);
-			for (int y = 0; y < pixels.getHeight(); y++)
-			{
-				for (int x = 0; x < pixels.getWidth(); x++)
-				{
-					sum += pixels.get(x, y);
-				}
-			}
-		}
-
-		static_cast<void>(sum);
+		TestKit::readAllFramePixels(cif, cif.getImageCount());
 	}
 
 	return 0;

@@ -11,6 +11,25 @@ namespace TestKit
 	// the command line overrides it.
 	void quietFuzzTarget(int *argc, char ***argv);
 
+	// Reads every pixel of the first frameCount frames of a decoded image file, so a sanitizer sees any
+	// out-of-bounds frame.
+	template<typename ImageFile>
+	void readAllFramePixels(const ImageFile &file, int frameCount)
+	{
+		volatile unsigned int sum = 0;
+		for (int i = 0; i < frameCount; i++)
+		{
+			const auto pixels = file.getPixels(i);
+			for (int y = 0; y < pixels.getHeight(); y++)
+			{
+				for (int x = 0; x < pixels.getWidth(); x++)
+				{
+					sum = sum + pixels.get(x, y);
+				}
+			}
+		}
+	}
+
 	// Reads the fuzz input front to back; past its end every read gives 0.
 	class FuzzInput
 	{
