@@ -11,7 +11,7 @@ PACKAGES=(
   libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers glslc spirv-tools
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  ffmpeg sox imagemagick libglm-dev
+  ffmpeg sox imagemagick libglm-dev assimp-testmodels
 )
 
 missing=()

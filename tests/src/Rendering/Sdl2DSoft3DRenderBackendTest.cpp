@@ -493,7 +493,7 @@ TEST(Sdl2DSoft3DRenderBackend, ComposesTheSameFrameUnderXvfb)
 {
 	if (!TestKit::XvfbServer::isInstalled())
 	{
-		GTEST_SKIP() << "Xvfb is not installed.";
+		FAIL() << "Xvfb is not installed (scripts/install-deps.sh installs it).";
 	}
 
 	TestKit::XvfbServer server;

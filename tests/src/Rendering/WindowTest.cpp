@@ -457,7 +457,7 @@ TEST(Window, OffscreenDriver)
 	Window window;
 	if (!window.init(800, 600, 0, 0, false, RenderBackendType::Sdl2DSoft3D))
 	{
-		GTEST_SKIP() << "SDL has no offscreen driver here: " << SDL_GetError();
+		FAIL() << "SDL has no offscreen driver here: " << SDL_GetError();
 	}
 
 	EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
@@ -473,7 +473,7 @@ TEST(Window, UnderXvfb)
 	constexpr char xvfbPath[] = "/usr/bin/Xvfb";
 	if (access(xvfbPath, X_OK) != 0)
 	{
-		GTEST_SKIP() << "Xvfb is not installed.";
+		FAIL() << "Xvfb is not installed (scripts/install-deps.sh installs it).";
 	}
 
 	// A display number no other server holds, starting from one unlikely to be taken by parallel test processes.

@@ -390,7 +390,7 @@ TEST(MeshLibrary, ObjFilesFromOtherSourcesAreRejectedSafely)
 
 	if (fileCount == 0)
 	{
-		GTEST_SKIP() << "No sample .obj files installed (Debian package assimp-testmodels).";
+		FAIL() << "No sample .obj files installed (Debian package assimp-testmodels; scripts/install-deps.sh installs it).";
 	}
 }
 
