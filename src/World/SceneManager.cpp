@@ -134,6 +134,7 @@ void SceneManager::init(TextureManager &textureManager, Renderer &renderer)
 void SceneManager::updateGameWorldPalette(bool isInterior, WeatherType weatherType, bool isFoggy, double daytimePercent,
                                           TextureManager &textureManager, const ExeData &exeData, const ClockLibrary &clockLibrary)
 {
+	DebugAssert(this->renderer != nullptr);
 	const int textureID = this->gameWorldPaletteTextureRef.getID();
 	const LockedTexture lockedTexture = this->renderer->lockObjectTexture(textureID);
 	if (!lockedTexture.isValid())
