@@ -1,6 +1,7 @@
 #ifndef COMPRESSION_H
 #define COMPRESSION_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +21,8 @@
 //   an input that ends at an item boundary zero-fills the rest of the output.
 // Type 08 (LZ with adaptive Huffman coding of 314 symbols, no count rescaling):
 //   symbol < 256 literal, else a match of (symbol - 253) bytes; its distance - 1 is coded by the position
-//   tables below (8 bits, then d_len - 2 more bits). Missing input reads as zero bits.
+//   tables below (8 bits, then d_len - 2 more bits). Missing input reads as zero bits. A last match that runs
+//   past the end of the output is cut there.
 // RLE: control c >= 0x80: next byte repeated c - 127 times; c < 0x80: next c + 1 bytes copied.
 namespace Compression
 {
@@ -361,14 +363,9 @@ namespace Compression
 				i = (i << 1) + reader.getBit();
 			}
 
+			// A last match longer than the room left is cut at the output's end: the output is then complete.
 			const int position = upper | (i & 0x3F);
-			const int length = symbol - 253;
-			if (length > (dstCount - o))
-			{
-				DebugLogError("Type 08 match runs past the end of the output.");
-				return false;
-			}
-
+			const int length = std::min(symbol - 253, dstCount - o);
 			int src = (r - position - 1) & WINDOW_MASK;
 			for (int k = 0; k < length; k++)
 			{

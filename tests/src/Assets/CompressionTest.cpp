@@ -314,6 +314,24 @@ TEST(CompressionTest, Type08EmptyInputIsRepeatable)
 	}
 }
 
+TEST(CompressionTest, Type08LastMatchIsCutAtTheOutputsEnd)
+{
+	// 'a' and a 10-byte match of it fill an 8-byte output: the match is cut after 7 and nothing passes the end.
+	TestKit::Type08Writer writer;
+	writer.literal('a');
+	writer.match(1, 10);
+	const Bytes stream = writer.finish();
+	Bytes out(8 + 4, 0xCC);
+	ASSERT_TRUE(decode08(stream, Span<uint8_t>(out.data(), 8)));
+	EXPECT_EQ(Bytes(8, 'a'), Bytes(out.begin(), out.begin() + 8));
+	EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end()));
+
+	// With one byte of room the match gives one byte.
+	Bytes two(2, 0xCC);
+	ASSERT_TRUE(decode08(stream, spanOf(two)));
+	EXPECT_EQ(Bytes(2, 'a'), two);
+}
+
 TEST(CompressionTest, RLEControlBytes)
 {
 	struct Case
@@ -374,11 +392,6 @@ TEST(CompressionTest, MalformedInputIsRefusedWithinTheOutput)
 
 	const Bytes longStream = longWriter.finish();
 
-	// 'a' and a 10-byte match of it, for an output of 8.
-	TestKit::Type08Writer shortWriter;
-	shortWriter.literal('a');
-	shortWriter.match(1, 10);
-
 	struct Case
 	{
 		const char *name;
@@ -393,7 +406,6 @@ TEST(CompressionTest, MalformedInputIsRefusedWithinTheOutput)
 		{ "type 04 reference with one byte", decode04, { 0x00, 0x12 }, 8, "Error: Unexpected end of image." },
 		{ "type 04 literal with output full", decode04, { 0x03, 'a', 'b' }, 1, "Error: Decoded image overflow." },
 		{ "type 04 reference longer than the room left", decode04, { 0x00, 0x00, 0x0F }, 17, "Error: Decoded image overflow." },
-		{ "type 08 match longer than the room left", decode08, shortWriter.finish(), 8, "Error: Type 08 match runs past the end of the output." },
 		{ "type 08 stream too long for its code tree", decode08, longStream, TestKit::Type08Writer::MAX_SYMBOLS + 1,
 			"Error: Type 08 stream is too long for its code tree." },
 		{ "RLE without input", decodeRLE, {}, 4, "Error: RLE input ends" },
