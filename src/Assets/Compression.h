@@ -26,6 +26,10 @@
 // RLE: control c >= 0x80: next byte repeated c - 127 times; c < 0x80: next c + 1 bytes copied.
 namespace Compression
 {
+	// The most output one input byte can give before the input runs out, so that a reader can refuse a size
+	// its input could never fill without allocating it.
+	constexpr int RLE_MAX_EXPANSION = 64; // A 2-byte run gives 128 bytes.
+
 	namespace Detail
 	{
 		constexpr int WINDOW_SIZE = 4096;
