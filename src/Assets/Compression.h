@@ -27,8 +27,10 @@
 namespace Compression
 {
 	// The most output one input byte can give before the input runs out, so that a reader can refuse a size
-	// its input could never fill without allocating it.
+	// its input could never fill without allocating it. Past the input's end type 04 zero-fills and type 08
+	// reads zero bits, which fill any output; RLE fails.
 	constexpr int RLE_MAX_EXPANSION = 64; // A 2-byte run gives 128 bytes.
+	constexpr int TYPE08_MAX_EXPANSION = 48; // A match gives at most 60 bytes for 10 bits: a 1-bit code, 9 of position.
 
 	namespace Detail
 	{

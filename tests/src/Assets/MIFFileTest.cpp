@@ -279,6 +279,27 @@ TEST(MIFFileTest, LayerStreamsLastMatchIsCutAtTheLayersEnd)
 	EXPECT_EQ(0x0D0D, map2.get(3, 1));
 }
 
+TEST(MIFFileTest, LayersCantDecodeToMoreThanTheFileEncodes)
+{
+	// 128 x 128 layers of 32 KiB from empty streams: sub-chunks of 8 bytes. Beyond one layer's worth, a file's
+	// layers can't decode to more than type 08's 48 bytes per byte of the file.
+	MifWriter::Level level;
+	for (const char *tag : { "FLOR", "MAP1" })
+	{
+		level.add(tag, { 0x00, 0x80 });
+	}
+
+	MIFFile mif;
+	std::string errors;
+	ASSERT_TRUE(readMif(MifWriter(128, 128).addLevel(level).build(), mif, &errors)) << errors;
+	EXPECT_EQ(128, mif.getLevel(0).getMAP1().getWidth());
+
+	level.add("MAP2", { 0x00, 0x80 });
+	EXPECT_FALSE(readMif(MifWriter(128, 128).addLevel(level).build(), mif, &errors));
+	EXPECT_NE(std::string::npos,
+		errors.find("Error: Layers up to offset 53 of \"TEST.MIF\" decode to 98304 bytes, more than its 61 bytes can encode.")) << errors;
+}
+
 TEST(MIFFileTest, ReadsThroughFileSystem)
 {
 	TestKit::TempDirectory temp;
