@@ -306,6 +306,8 @@ TEST(INFFileTest, MalformedLinesFailAndLeaveObjectUntouched)
 		{ { "@WALLS", "*BOXSIDE 99999999999", "A.IMG" }, "Invalid number \"99999999999\"." },
 		{ { "A.SET #0" }, "Invalid texture count 0 (1 to 256)." },
 		{ { "A.SET #257" }, "Invalid texture count 257" },
+		{ { "A.SET #200", "@WALLS", "B.SET #57" }, "Line 3 of \"TEST.INF\": More than 256 voxel textures." },
+		{ { "A.SET #256", "B.IMG" }, "Line 2 of \"TEST.INF\": More than 256 voxel textures." },
 		{ { "@SOUND", "a.voc" }, "Missing number after \"a.voc\"." },
 		{ { "@TEXT", "*TEXT" }, "Missing number after \"*TEXT\"." },
 		{ { "@TEXT", "+" }, "Invalid number \"\"." },
@@ -322,6 +324,11 @@ TEST(INFFileTest, MalformedLinesFailAndLeaveObjectUntouched)
 		EXPECT_NE(std::string::npos, log.find(c.message)) << log;
 		EXPECT_EQ("KEPT.VOC", inf.getSound(0));
 	}
+
+	// The most voxel textures a file may list, across its sections.
+	ASSERT_TRUE(readInf({ "A.SET #200", "@WALLS", "B.SET #55", "C.IMG" }, inf));
+	ASSERT_EQ(256u, inf.getVoxelTextures().size());
+	EXPECT_EQ("C.IMG", inf.getVoxelTextures().back().filename);
 
 	// Numbers read as the standard conversion does: leading blanks and a sign, trailing text ignored.
 	ASSERT_TRUE(readInf({ "@SOUND", "a.voc +3", "b.voc 4x", "c.voc \t-2" }, inf));
