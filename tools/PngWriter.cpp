@@ -1,5 +1,6 @@
 #include <bit>
 #include <cstring>
+#include <fstream>
 
 #include <png.h>
 
@@ -28,17 +29,10 @@ std::vector<uint8_t> PngWriter::encode(const uint32_t *pixels, int width, int he
 		return {};
 	}
 
-	// The first pass only measures.
+	// One pass into a buffer of the largest size the file can reach, cut to what it took.
 	png_image image = makeImage(width, height);
-	png_alloc_size_t size = 0;
-	if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, nullptr) == 0)
-	{
-		png_image_free(&image);
-		return {};
-	}
-
-	std::vector<uint8_t> bytes(size);
-	image = makeImage(width, height);
+	std::vector<uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
+	png_alloc_size_t size = bytes.size();
 	if (png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr) == 0)
 	{
 		png_image_free(&image);
@@ -51,17 +45,13 @@ std::vector<uint8_t> PngWriter::encode(const uint32_t *pixels, int width, int he
 
 bool PngWriter::write(const std::string &path, const uint32_t *pixels, int width, int height)
 {
-	if ((width <= 0) || (height <= 0))
+	const std::vector<uint8_t> png = PngWriter::encode(pixels, width, height);
+	if (png.empty())
 	{
 		return false;
 	}
 
-	png_image image = makeImage(width, height);
-	if (png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr) == 0)
-	{
-		png_image_free(&image);
-		return false;
-	}
-
-	return true;
+	std::ofstream stream(path, std::ios::binary);
+	stream.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+	return static_cast<bool>(stream);
 }

@@ -37,7 +37,8 @@ TEST(RenderSceneCommand, SavesTheSceneAsACompressedPng)
 		EXPECT_NE(BACKGROUND, image->getPixel(x, 399)) << x;
 	}
 
-	// Stored without compression it would take more than four bytes a pixel.
+	// Stored without compression it would take more than four bytes a pixel; compressed, its flat areas
+	// take a small part of one.
 	EXPECT_LT(std::filesystem::file_size(path), 640u * 400u / 4u);
 }
 
@@ -64,6 +65,12 @@ TEST(RenderSceneCommand, SizeFollowsTheUsageRules)
 		EXPECT_EQ("The width and height must be multiples of 4 from 8 to 4096.\n", refusedRun.errors) << size[0] << " " << size[1];
 		EXPECT_FALSE(std::filesystem::exists(refusedPath));
 	}
+
+	// A file that can't be written.
+	const std::string unwritable = temp.file("missing/scene.png");
+	const TestKit::CommandRun failed = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "render-scene", unwritable, "8", "8" }, temp);
+	EXPECT_EQ(1, failed.status);
+	EXPECT_EQ("Couldn't write \"" + unwritable + "\".\n", failed.errors);
 
 	// A width without a height, or no file, is a usage error.
 	for (const auto &arguments : { std::vector<std::string> { "render-scene", path, "64" }, std::vector<std::string> { "render-scene" } })
