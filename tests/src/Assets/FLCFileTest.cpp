@@ -365,7 +365,7 @@ TEST(FLCFileTest, FramesMatchAnIndependentDecoder)
 	std::string ffmpeg;
 	if (!findFfmpeg(ffmpeg))
 	{
-		FAIL() << "ffmpeg is not installed (scripts/install-deps.sh installs it).";
+		FAIL() << "ffmpeg is not installed (scripts/install-deps.sh --tests installs it).";
 	}
 
 	// An even width that is not a multiple of 64 (wide enough for skips past one skip byte), no
