@@ -34,12 +34,14 @@ cmake --build build/tsan -j "$jobs" --target greyvault_tests_src_Rendering
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
   ./build/tsan/tests/greyvault_tests_src_Rendering --gtest_brief=1
 
-# Fuzz targets: a short run of each over whatever corpus it has.
+# Fuzz targets: a short run of each over its seeds and whatever corpus it has gathered.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DGREYVAULT_FUZZERS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
 cmake --build build/fuzz -j "$jobs"
 fuzz_seconds="${GREYVAULT_FUZZ_SECONDS:-10}"
-# One fuzz target per core at a time; each writes its own log and corpus.
+# Every target starts from the seeds the kit's writers make, in build/fuzz/corpus/<target>.
+./build/fuzz/fuzz/greyvault_fuzz_seeds build/fuzz/corpus
+# One fuzz target per core at a time; each writes its own log and adds to its corpus.
 run_fuzzer() {
   local fuzzer="$1" name corpus
   name="$(basename "$fuzzer")"
