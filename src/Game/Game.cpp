@@ -165,7 +165,8 @@ void Game::setCursorOverride(const std::optional<UiCursorOverrideState> &cursorO
 {
 	const int textureID = cursorOverride.has_value() ? cursorOverride->textureID : this->defaultCursorTextureID;
 	this->uiManager.setImageTexture(this->cursorImageElementID, textureID);
-	this->uiManager.setTransformPivot(this->cursorImageElementID, cursorOverride.has_value() ? cursorOverride->pivotType : UiPivotType::TopLeft);
+	const UiPivotType pivot = cursorOverride.has_value() ? cursorOverride->pivotType : UiPivotType::TopLeft;
+	this->uiManager.setTransformPivot(this->cursorImageElementID, pivot);
 
 	const std::optional<Int2> textureDims = this->renderer.tryGetUiTextureDims(textureID);
 	DebugAssert(textureDims.has_value());

@@ -27,8 +27,8 @@ namespace InputActionMapName
 
 	constexpr const char *Names[] =
 	{
-		Common, Automap, Camping, CharacterCreation, CharacterEquipment, CharacterSheet, EquipmentStore, EquipmentStoreBuy, GameWorld, Logbook,
-		MagesGuild, MagesGuildBuy, MagesGuildSteal, MainMenu, NpcGeneral, NpcRumors, Tavern, TavernRumors, Temple, WorldMap
+		Common, Automap, Camping, CharacterCreation, CharacterEquipment, CharacterSheet, EquipmentStore, EquipmentStoreBuy, GameWorld,
+		Logbook, MagesGuild, MagesGuildBuy, MagesGuildSteal, MainMenu, NpcGeneral, NpcRumors, Tavern, TavernRumors, Temple, WorldMap
 	};
 
 	constexpr int COUNT = static_cast<int>(sizeof(Names) / sizeof(Names[0]));

@@ -450,7 +450,8 @@ void InputManager::handleMouseButtonEvent(Game &game, const SDL_MouseButtonEvent
 		uiManager.handleMouseButtonPressed(*buttonType, this->window->nativeToOriginal(mousePosition));
 	}
 
-	callListeners(this->mouseButtonChangedListeners.entries, this->frameListeners.mouseButtonChanged, game, *buttonType, mousePosition, isDown);
+	callListeners(this->mouseButtonChangedListeners.entries, this->frameListeners.mouseButtonChanged, game, *buttonType, mousePosition,
+		isDown);
 
 	const InputStateType stateType = isDown ? InputStateType::Performed : InputStateType::Released;
 	for (const InputActionMap *map : this->activeMaps)

@@ -132,6 +132,7 @@ TEST(InputActionMapTest, UnknownNamesGiveAnEmptyInactiveMap)
 TEST(InputActionMapDeathTest, NoNameIsFatal)
 {
 	Debug::setMessageBoxEnabled(false);
-	EXPECT_EXIT(MakeInputActionMapFromDefault(nullptr), testing::ExitedWithCode(1), TestKit::assertionPattern("!String::isNullOrEmpty(mapName)"));
-	EXPECT_EXIT(MakeInputActionMapFromDefault(""), testing::ExitedWithCode(1), TestKit::assertionPattern("!String::isNullOrEmpty(mapName)"));
+	const std::string pattern = TestKit::assertionPattern("!String::isNullOrEmpty(mapName)");
+	EXPECT_EXIT(MakeInputActionMapFromDefault(nullptr), testing::ExitedWithCode(1), pattern);
+	EXPECT_EXIT(MakeInputActionMapFromDefault(""), testing::ExitedWithCode(1), pattern);
 }

@@ -200,7 +200,8 @@ TEST_F(InputManagerTest, MouseButtonsWheelAndMotionReachTheirListeners)
 
 	this->input().addMouseScrollChangedListener([this](Game&, MouseWheelScrollType scrollType, const Int2 &position)
 	{
-		this->calls.push_back(std::string((scrollType == MouseWheelScrollType::Up) ? "wheel up at " : "wheel down at ") + position.toString());
+		const char *direction = (scrollType == MouseWheelScrollType::Up) ? "up" : "down";
+		this->calls.push_back(std::string("wheel ") + direction + " at " + position.toString());
 	}, UiManager::GlobalContextName);
 
 	this->input().addMouseMotionListener([this](Game&, int dx, int dy)
@@ -369,8 +370,8 @@ TEST_F(InputManagerTest, ListenersSeeTheListenerSetOfTheFrameStart)
 		game.uiManager.createContext(UiContextInitInfo("Next", 1));
 		for (int i = 0; i < 100; i++)
 		{
-			game.uiManager.addInputActionListener("Accept", [this](const InputActionCallbackValues&) { this->calls.push_back("next"); }, "Next",
-				this->input());
+			auto callback = [this](const InputActionCallbackValues&) { this->calls.push_back("next"); };
+			game.uiManager.addInputActionListener("Accept", callback, "Next", this->input());
 		}
 	});
 
