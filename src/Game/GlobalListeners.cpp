@@ -36,8 +36,7 @@ void GlobalListeners::add(Game &game)
 		game.running = false;
 	}, contextName, inputManager);
 
-	// The renderer takes the sizes from the window itself. Refreshing the scene for the new size is left to
-	// the next frame.
+	// The renderer takes the sizes from the window itself.
 	uiManager.addWindowResizedListener([&game](int width, int height)
 	{
 		game.renderer.resize(width, height);
