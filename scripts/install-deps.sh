@@ -19,8 +19,8 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   # outside tools and sample files the tests compare against
   ffmpeg sox imagemagick assimp-testmodels vulkan-validationlayers
-  # a headless X server for the window tests
-  xvfb xauth
+  # a headless X server for the window tests, and real key presses into it
+  xvfb xauth xdotool
 )
 
 case "${1:-}" in
