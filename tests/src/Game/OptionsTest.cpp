@@ -2,20 +2,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
 #include "Game/OptionKeys.h"
 #include "Game/Options.h"
+#include "kit/Privileges.h"
 #include "kit/ScopedPlatformHost.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -606,27 +606,31 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 	options.loadChanges(source.writeFile("long.txt", "[Misc]\nDovraPaths=" + std::string(6000, 'p') + "\n"));
 	options.setAudio_MusicVolume(0.25);
 
+	// Each save runs in a child process, so that it can give up root and lower its own file size limit.
 	struct Case
 	{
 		const char *name;
-		std::function<bool(const OptionsFolders&)> prepare; // False: the case can't be set up here.
-		std::function<void()> undo;
+		std::function<void(const OptionsFolders&)> prepare; // Here, before the save.
+		std::function<bool()> enterChild; // In the child, before the save; false when it failed.
 	};
 
 	const Case cases[] =
 	{
 		{ "read-only folder", [](const OptionsFolders &f)
 			{
-				fs::permissions(f.optionsFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-				// Privileged users write anyway; the case can't happen for them.
-				return access(f.optionsFolder().c_str(), W_OK) != 0;
-			}, nullptr },
+				// The child, an ordinary user when the tests run as root, may pass through but not write.
+				const fs::perms passable = fs::perms::owner_all | fs::perms::others_exec;
+				fs::permissions(f.temp.getPath(), passable);
+				fs::permissions(f.temp.file("config"), passable);
+				fs::permissions(f.temp.file("config/Greyvault"), passable);
+				fs::permissions(f.optionsFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+					fs::perms::others_exec);
+			}, TestKit::dropRootPrivileges },
 		{ "temporary name taken by a folder", [](const OptionsFolders &f)
 			{
 				fs::create_directories(f.changesPath() + ".tmp/inner");
-				return true;
 			}, nullptr },
-		{ "disk full part-way", [](const OptionsFolders&)
+		{ "disk full part-way", nullptr, []()
 			{
 				std::signal(SIGXFSZ, SIG_IGN);
 				rlimit limit;
@@ -635,13 +639,6 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 				// log, so it leaves room for a few lines.
 				limit.rlim_cur = 3000;
 				return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-			}, []()
-			{
-				rlimit limit;
-				getrlimit(RLIMIT_FSIZE, &limit);
-				limit.rlim_cur = limit.rlim_max;
-				setrlimit(RLIMIT_FSIZE, &limit);
-				std::signal(SIGXFSZ, SIG_DFL);
 			} },
 	};
 
@@ -649,28 +646,23 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 	{
 		OptionsFolders folders;
 		folders.temp.writeFile("config/Greyvault/options/options-changes.txt", previous);
-		if (!c.prepare(folders))
+		if (c.prepare != nullptr)
 		{
-			if (c.undo != nullptr)
+			c.prepare(folders);
+		}
+
+		// Exit codes: 0 refused, 1 saved, 2 the child couldn't be set up.
+		EXPECT_EXIT(
 			{
-				c.undo();
-			}
+				if ((c.enterChild != nullptr) && !c.enterChild())
+				{
+					std::exit(2);
+				}
 
-			std::cout << "Skipping \"" << c.name << "\": can't be simulated for this user.\n";
-			continue;
-		}
-
-		testing::internal::CaptureStderr();
-		const bool saved = options.saveChanges();
-		const std::string written = testing::internal::GetCapturedStderr();
-		if (c.undo != nullptr)
-		{
-			c.undo();
-		}
-
-		EXPECT_FALSE(saved) << c.name;
-		EXPECT_NE(written.find("] Error: Could not save to \"" + folders.changesPath() + "\".\n"), std::string::npos) << c.name << ": " << written;
-		EXPECT_EQ(written.find("Saved settings"), std::string::npos) << c.name;
+				std::exit(options.saveChanges() ? 1 : 0);
+			},
+			testing::ExitedWithCode(0), TestKit::escapeRegex("] Error: Could not save to \"" + folders.changesPath() + "\".\n"))
+			<< c.name;
 		EXPECT_EQ(readFile(folders.changesPath()), previous) << c.name;
 		EXPECT_FALSE(fs::is_regular_file(folders.changesPath() + ".tmp")) << c.name;
 		fs::permissions(folders.optionsFolder(), fs::perms::owner_all);
