@@ -5,6 +5,7 @@
 
 #include "debug/Debug.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
 
 namespace
@@ -51,9 +52,8 @@ namespace
 	{
 		const std::string path = temp.writeFile("file.txt", contents);
 		KeyValueFile file;
-		testing::internal::CaptureStderr();
-		const bool success = file.init(path.c_str());
-		std::string output = testing::internal::GetCapturedStderr();
+		bool success = false;
+		std::string output = TestKit::captureStderr([&]() { success = file.init(path.c_str()); });
 		for (size_t i = output.find(path); i != std::string::npos; i = output.find(path))
 		{
 			output.replace(i, path.size(), "F");
@@ -168,9 +168,8 @@ TEST(KeyValueFile, MissingFile)
 	TestKit::TempDirectory temp;
 	const std::string path = temp.file("absent.txt");
 	KeyValueFile file;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(file.init(path.c_str()));
-	EXPECT_EQ(messages(testing::internal::GetCapturedStderr()), "Error: Couldn't find key value file \"" + path + "\".\n");
+	const std::string log = TestKit::captureStderr([&]() { EXPECT_FALSE(file.init(path.c_str())); });
+	EXPECT_EQ(messages(log), "Error: Couldn't find key value file \"" + path + "\".\n");
 	EXPECT_EQ(file.getSectionCount(), 0);
 }
 
@@ -193,10 +192,11 @@ TEST(KeyValueFile, Lookups)
 	EXPECT_EQ(value, "");
 
 	value = "untouched";
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(graphics->tryGetValue("a", value));
-	EXPECT_FALSE(graphics->tryGetValue("Volume", value));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // A missing key is only a result.
+	EXPECT_EQ(TestKit::captureStderr([&]()
+	{
+		EXPECT_FALSE(graphics->tryGetValue("a", value));
+		EXPECT_FALSE(graphics->tryGetValue("Volume", value));
+	}), ""); // A missing key is only a result.
 	EXPECT_EQ(value, "untouched");
 
 	// The view stays valid when the file object is moved.
@@ -205,9 +205,8 @@ TEST(KeyValueFile, Lookups)
 	EXPECT_EQ(value, "0.5");
 	EXPECT_EQ(moved.getSection(1).getName(), "Audio");
 
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(moved.findSection("graphics"), nullptr);
-	EXPECT_EQ(messages(testing::internal::GetCapturedStderr()), "Warning: Couldn't find section \"graphics\".\n");
+	const std::string log = TestKit::captureStderr([&]() { EXPECT_EQ(moved.findSection("graphics"), nullptr); });
+	EXPECT_EQ(messages(log), "Warning: Couldn't find section \"graphics\".\n");
 }
 
 TEST(KeyValueFile, InitReplacesEarlierContents)

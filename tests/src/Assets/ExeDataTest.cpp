@@ -12,6 +12,7 @@
 #include "debug/Debug.h"
 #include "kit/ExeImageBuilder.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
 #include "vfs/Manager.h"
 
@@ -254,9 +255,7 @@ TEST_F(ExeDataTest, InitFailsWithoutExecutableOrExeStringsFile)
 	// Only the CD edition is installed.
 	this->setBasePath(std::string(GREYVAULT_SOURCE_DIR) + "/");
 	ExeData missingExe;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(missingExe.init(true));
-	std::string log = testing::internal::GetCapturedStderr();
+	std::string log = TestKit::captureStderr([&]() { EXPECT_FALSE(missingExe.init(true)); });
 	EXPECT_NE(log.find("Error: Couldn't init .EXE unpacker for \"A.EXE\"."), std::string::npos) << log;
 	EXPECT_FALSE(missingExe.isFloppyVersion);
 	EXPECT_TRUE(missingExe.calendar.monthNames[0].empty());
@@ -265,9 +264,7 @@ TEST_F(ExeDataTest, InitFailsWithoutExecutableOrExeStringsFile)
 	TestKit::TempDirectory emptyBase;
 	this->setBasePath(emptyBase.getPath());
 	ExeData missingStrings;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(missingStrings.init(false));
-	log = testing::internal::GetCapturedStderr();
+	log = TestKit::captureStderr([&]() { EXPECT_FALSE(missingStrings.init(false)); });
 	EXPECT_NE(log.find("Error: Couldn't init KeyValueFile for \"ACD.EXE\"."), std::string::npos) << log;
 	EXPECT_TRUE(missingStrings.calendar.monthNames[0].empty());
 }
@@ -286,9 +283,10 @@ TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
 		}
 
 		ExeData exeData;
-		testing::internal::CaptureStderr();
-		EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
-		const std::string log = testing::internal::GetCapturedStderr();
+		const std::string log = TestKit::captureStderr([&]()
+		{
+			EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
+		});
 		EXPECT_NE(log.find("Warning: Couldn't find \"" + std::string(section) + "\" section in .exe strings file."), std::string::npos)
 		    << log;
 		EXPECT_NE(log.find("Error: Couldn't initialize one or more sections of ExeData."), std::string::npos) << log;
@@ -325,9 +323,7 @@ TEST_F(ExeDataTest, MissingSectionLeavesRecordEmpty)
 	ASSERT_FALSE(testing::Test::HasFatalFailure());
 
 	ExeData exeData;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, false));
-	testing::internal::GetCapturedStderr();
+	TestKit::captureStderr([&]() { EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, false)); });
 
 	EXPECT_TRUE(exeData.camping.singularHourPassed.empty());
 	EXPECT_TRUE(exeData.camping.tavernBedNotRented.empty());
@@ -351,9 +347,10 @@ TEST_F(ExeDataTest, MissingKeyReadsFromOffsetZeroAndTheSectionStillCounts)
 	ASSERT_FALSE(testing::Test::HasFatalFailure());
 
 	ExeData exeData;
-	testing::internal::CaptureStderr();
-	EXPECT_TRUE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
-	const std::string log = testing::internal::GetCapturedStderr();
+	const std::string log = TestKit::captureStderr([&]()
+	{
+		EXPECT_TRUE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
+	});
 	EXPECT_NE(log.find("Error: Couldn't get \"GoldPiece\" (section \"Items\")."), std::string::npos) << log;
 	EXPECT_NE(log.find("Error: Couldn't get \"DiseaseRiskOfDeathYes\" (section \"Travel\")."), std::string::npos) << log;
 	EXPECT_TRUE(exeData.isFloppyVersion);
