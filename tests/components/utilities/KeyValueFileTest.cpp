@@ -78,18 +78,32 @@ namespace
 
 		return result;
 	}
+
+	struct ParseCase
+	{
+		const char *contents;
+		const char *structure; // After an error: the sections and pairs read before the bad line.
+		const char *messages;
+	};
+
+	// The contents read alike with LF and with CRLF line ends.
+	void expectParse(const ParseCase &c, bool success)
+	{
+		for (const bool crlf : { false, true })
+		{
+			TestKit::TempDirectory temp;
+			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
+			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
+			EXPECT_EQ(result.success, success) << context;
+			EXPECT_EQ(result.structure, c.structure) << context;
+			EXPECT_EQ(messages(result.output), c.messages) << context;
+		}
+	}
 }
 
 TEST(KeyValueFile, ParsesValidFiles)
 {
-	struct Case
-	{
-		const char *contents;
-		const char *structure;
-		const char *output;
-	};
-
-	const Case cases[] =
+	const ParseCase cases[] =
 	{
 		{ "", "", "" },
 		{ "\n   \n# only a comment\n\t# another\n", "", "" },
@@ -105,30 +119,15 @@ TEST(KeyValueFile, ParsesValidFiles)
 		{ "[A]\nk=v\tv2\n", "A{k=v\tv2}", "" },
 	};
 
-	for (const Case &c : cases)
+	for (const ParseCase &c : cases)
 	{
-		for (const bool crlf : { false, true })
-		{
-			TestKit::TempDirectory temp;
-			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
-			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
-			EXPECT_EQ(result.success, std::string(c.output).find("Error") == std::string::npos) << context;
-			EXPECT_EQ(result.structure, c.structure) << context;
-			EXPECT_EQ(messages(result.output), c.output) << context;
-		}
+		expectParse(c, true);
 	}
 }
 
 TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 {
-	struct Case
-	{
-		const char *contents;
-		const char *structureBefore; // Sections and pairs read before the bad line stay.
-		const char *message;
-	};
-
-	const Case cases[] =
+	const ParseCase cases[] =
 	{
 		{ "[A]\n\n# c\nk=\n", "A{}", "Error: Syntax error \"k=\" (line 4) in F.\n" },
 		{ "[A]\na # cut to two\n", "A{}", "Error: Syntax error \"a \" (line 2) in F.\n" },
@@ -149,17 +148,9 @@ TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 		{ "[A]\n  plain words \t\n", "A{}", "Error: Invalid line \"  plain words \t\" (line 2) in F.\n" },
 	};
 
-	for (const Case &c : cases)
+	for (const ParseCase &c : cases)
 	{
-		for (const bool crlf : { false, true })
-		{
-			TestKit::TempDirectory temp;
-			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
-			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
-			EXPECT_FALSE(result.success) << context;
-			EXPECT_EQ(result.structure, c.structureBefore) << context;
-			EXPECT_EQ(messages(result.output), c.message) << context;
-		}
+		expectParse(c, false);
 	}
 }
 
