@@ -1,4 +1,5 @@
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -57,6 +58,13 @@ namespace
 		return output;
 	}
 
+	// A section to leave out of the text the engine reads, or only one of its keys when `key` isn't empty.
+	struct Removal
+	{
+		const char *section;
+		const char *key;
+	};
+
 	struct LoadedImage
 	{
 		TestKit::TempDirectory folder;
@@ -72,6 +80,20 @@ namespace
 			std::string error;
 			ASSERT_TRUE(TestKit::buildExeImage(complete, &this->image, &error)) << error;
 			ASSERT_TRUE(this->exeStrings.init(this->folder.writeFile("exe.txt", engineText).c_str()));
+		}
+
+		// The edition's shipped exe-strings file, planted whole; the engine reads it without the removals.
+		void initShipped(bool floppy, std::initializer_list<Removal> removals = {})
+		{
+			const std::string text = readShippedFile(floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME);
+			ASSERT_FALSE(text.empty());
+			std::string engineText = text;
+			for (const Removal &removal : removals)
+			{
+				engineText = removeFromText(engineText, removal.section, removal.key);
+			}
+
+			this->init(text, engineText);
 		}
 
 		Span<const std::byte> getBytes() const
@@ -170,15 +192,8 @@ TEST_F(ExeDataTest, ShippedFilesReadBackEveryPlantedField)
 	for (const bool floppy : { true, false })
 	{
 		SCOPED_TRACE(floppy ? "A.EXE" : "ACD.EXE");
-		const std::string text = readShippedFile(floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME);
-		ASSERT_FALSE(text.empty());
-
 		LoadedImage loaded;
-		loaded.init(text, text);
-		if (testing::Test::HasFatalFailure())
-		{
-			return;
-		}
+		ASSERT_NO_FATAL_FAILURE(loaded.initShipped(floppy));
 
 		ExeData exeData;
 		ASSERT_TRUE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, floppy));
@@ -271,16 +286,11 @@ TEST_F(ExeDataTest, InitFailsWithoutExecutableOrExeStringsFile)
 
 TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
 	for (const char *section : { "Camping", "Entities" })
 	{
 		SCOPED_TRACE(section);
 		LoadedImage loaded;
-		loaded.init(text, removeFromText(text, section, ""));
-		if (testing::Test::HasFatalFailure())
-		{
-			return;
-		}
+		ASSERT_NO_FATAL_FAILURE(loaded.initShipped(true, { { section, "" } }));
 
 		ExeData exeData;
 		const std::string log = TestKit::captureStderr([&]()
@@ -312,15 +322,9 @@ TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
 
 TEST_F(ExeDataTest, MissingSectionLeavesRecordEmpty)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
-	std::string engineText = removeFromText(text, "Camping", "");
-	engineText = removeFromText(engineText, "CharacterClasses", "");
-	engineText = removeFromText(engineText, "RaisedPlatforms", "");
-	engineText = removeFromText(engineText, "Wilderness", "");
-
 	LoadedImage loaded;
-	loaded.init(text, engineText);
-	ASSERT_FALSE(testing::Test::HasFatalFailure());
+	ASSERT_NO_FATAL_FAILURE(
+		loaded.initShipped(true, { { "Camping", "" }, { "CharacterClasses", "" }, { "RaisedPlatforms", "" }, { "Wilderness", "" } }));
 
 	ExeData exeData;
 	TestKit::captureStderr([&]() { EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, false)); });
@@ -337,14 +341,9 @@ TEST_F(ExeDataTest, MissingSectionLeavesRecordEmpty)
 
 TEST_F(ExeDataTest, MissingKeyReadsFromOffsetZeroAndTheSectionStillCounts)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
-	std::string engineText = removeFromText(text, "Items", "GoldPiece");
-	engineText = removeFromText(engineText, "Travel", "DiseaseRiskOfDeathYes");
-	engineText = removeFromText(engineText, "Meta", "DataSegmentOffset");
-
 	LoadedImage loaded;
-	loaded.init(text, engineText);
-	ASSERT_FALSE(testing::Test::HasFatalFailure());
+	ASSERT_NO_FATAL_FAILURE(
+		loaded.initShipped(true, { { "Items", "GoldPiece" }, { "Travel", "DiseaseRiskOfDeathYes" }, { "Meta", "DataSegmentOffset" } }));
 
 	ExeData exeData;
 	const std::string log = TestKit::captureStderr([&]()
@@ -376,10 +375,8 @@ TEST_F(ExeDataTest, MissingKeyReadsFromOffsetZeroAndTheSectionStillCounts)
 // Six distinct shield references with five shield lists would hand users an index past the last list.
 TEST_F(ExeDataTest, ListReferencesBeyondTheListsAreRefused)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
 	LoadedImage loaded;
-	loaded.init(text, text);
-	ASSERT_FALSE(testing::Test::HasFatalFailure());
+	ASSERT_NO_FATAL_FAILURE(loaded.initShipped(true));
 
 	const KeyValueFileSection *section = loaded.exeStrings.findSection("CharacterClasses");
 	ASSERT_NE(section, nullptr);
@@ -428,8 +425,7 @@ TEST_F(ExeDataTest, ValueFormsAreCheckedPerKey)
 	for (const auto &[engineText, message] : cases)
 	{
 		LoadedImage loaded;
-		loaded.init(text, engineText);
-		ASSERT_FALSE(testing::Test::HasFatalFailure());
+		ASSERT_NO_FATAL_FAILURE(loaded.init(text, engineText));
 		ExeData exeData;
 		EXPECT_EXIT(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true), testing::ExitedWithCode(1), message);
 	}
