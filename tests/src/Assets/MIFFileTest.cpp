@@ -9,6 +9,7 @@
 #include "kit/ByteFile.h"
 #include "kit/MifWriter.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "kit/Type08Writer.h"
 #include "vfs/Manager.h"
 
@@ -51,9 +52,8 @@ namespace
 
 	bool readMif(const std::vector<uint8_t> &bytes, MIFFile &mif, std::string *errors = nullptr)
 	{
-		testing::internal::CaptureStderr();
-		const bool result = mif.initFromBytes("TEST.MIF", TestKit::asByteSpan(bytes));
-		const std::string captured = testing::internal::GetCapturedStderr();
+		bool result = false;
+		const std::string captured = TestKit::captureStderr([&]() { result = mif.initFromBytes("TEST.MIF", TestKit::asByteSpan(bytes)); });
 		if (errors != nullptr)
 		{
 			*errors = captured;
@@ -314,9 +314,7 @@ TEST(MIFFileTest, ReadsThroughFileSystem)
 	EXPECT_EQ("ARCH.MIF", mif.getName());
 	EXPECT_EQ("A.INF", mif.getLevel(0).getInfo());
 
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(mif.init("NONE.MIF"));
-	const std::string errors = testing::internal::GetCapturedStderr();
+	const std::string errors = TestKit::captureStderr([&]() { EXPECT_FALSE(mif.init("NONE.MIF")); });
 	EXPECT_NE(std::string::npos, errors.find("Error: Could not read \"NONE.MIF\".")) << errors;
 	EXPECT_EQ("ARCH.MIF", mif.getName());
 	VFS::Manager::get().clear();

@@ -6,6 +6,7 @@
 #include "Game/OriginalGameLocator.h"
 #include "kit/ScopedPlatformHost.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -44,9 +45,7 @@ namespace
 
 	std::string captureFind(const std::string &dovraPaths, std::optional<OriginalGameLocation> &result)
 	{
-		testing::internal::CaptureStderr();
-		result = OriginalGameLocator::find(dovraPaths, TEST_APP_ID);
-		return testing::internal::GetCapturedStderr();
+		return TestKit::captureStderr([&]() { result = OriginalGameLocator::find(dovraPaths, TEST_APP_ID); });
 	}
 }
 
