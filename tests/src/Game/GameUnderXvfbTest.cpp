@@ -48,12 +48,12 @@ TEST(GameUnderXvfbTest, KeyPressesFromTheXServerReachTheGlobalListenersAndHeldBi
 {
 	if (!TestKit::XvfbServer::isInstalled())
 	{
-		FAIL() << "Xvfb is not installed (scripts/install-deps.sh installs it).";
+		FAIL() << "Xvfb is not installed (scripts/install-deps.sh --tests installs it).";
 	}
 
 	if (std::system("command -v xdotool > /dev/null 2>&1") != 0)
 	{
-		FAIL() << "xdotool is not installed (scripts/install-deps.sh installs it).";
+		FAIL() << "xdotool is not installed (scripts/install-deps.sh --tests installs it).";
 	}
 
 	TestKit::XvfbServer server;

@@ -179,7 +179,7 @@ TEST(ScreenshotUtilsTest, TheWrittenBmpEqualsTheSurface)
 {
 	if (std::system("command -v compare > /dev/null 2>&1") != 0)
 	{
-		FAIL() << "ImageMagick's compare is not installed (scripts/install-deps.sh installs it).";
+		FAIL() << "ImageMagick's compare is not installed (scripts/install-deps.sh --tests installs it).";
 	}
 
 	// An odd width, so BMP rows need padding.
