@@ -47,6 +47,9 @@ namespace
 
 	using Seeds = std::vector<Seed>;
 
+	// Inputs that once cost a reader dearly stay in the corpus under this prefix; the reader must refuse them.
+	constexpr const char *REFUSED_PREFIX = "refused-";
+
 	Bytes toBytes(const std::string &text)
 	{
 		return Bytes(text.begin(), text.end());
@@ -183,6 +186,16 @@ namespace
 			// Selector byte 0: the rest is the file.
 			seeds.push_back({ std::to_string(bits) + "-bit", join({ 0 }, TestKit::CfaWriter::write(animation)) });
 		}
+
+		// 79 bytes once took seconds: 136 frames of 13 x 65,497 pixels whose packed rows are 0 bytes wide.
+		Bytes zeroWidthRows(79, 0);
+		zeroWidthRows[0] = 13;
+		zeroWidthRows[2] = 65497 & 0xFF;
+		zeroWidthRows[3] = 65497 >> 8;
+		zeroWidthRows[10] = 1;
+		zeroWidthRows[11] = 136;
+		zeroWidthRows[12] = 78;
+		seeds.push_back({ std::string(REFUSED_PREFIX) + "zero-width-rows", join({ 0 }, zeroWidthRows) });
 
 		return seeds;
 	}
