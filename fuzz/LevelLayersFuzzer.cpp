@@ -15,6 +15,7 @@
 #include "WorldMap/LocationDungeonDefinition.h"
 #include "kit/FuzzSupport.h"
 #include "kit/GameFolder.h"
+#include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
 #include "kit/LevelLayerKit.h"
 
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	MapGeneration::ChasmMappingCache chasmMappings;
 	MapGeneration::TransitionMappingCache transitionMappings;
 	MapGeneration::DoorMappingCache doorMappings;
-	const CharacterClassLibrary &charClassLibrary = TestKit::getCharacterClassLibraryStandIn();
+	const CharacterClassLibrary &charClassLibrary = TestKit::getCharacterClassLibrary();
 
 	MapGeneration::readDovraFLOR(flor, mapType, interiorType, rulerIsMale, context->inf, charClassLibrary, context->entityDefLibrary,
 		BinaryAssetLibrary::getInstance(), context->exeData, textureManager, &levelDef, &levelInfoDef, &floorMappings, &entityMappings,
