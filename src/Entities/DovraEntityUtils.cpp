@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,10 +35,11 @@ namespace
 	// Loot rows by interior type: crypts and towers 4, dungeons 3, noble houses 2, palaces 1, all others 0.
 	constexpr int CONTAINER_LOOT_ROWS[] = { 4, 3, 0, 0, 0, 2, 1, 0, 0, 4 };
 
-	// Class numbers with rules of their own.
-	constexpr int ARCHER_CLASS_ID = 13;
-	constexpr int UNARMED_CLASS_ID = 0;
-	constexpr int ARCHER_WEAPON_ID = 17;
+	// Class numbers with weapon rules of their own: class 13 always carries bow 17, and only class 0 may keep
+	// weapon 0.
+	constexpr int BOW_CLASS_ID = 13;
+	constexpr int BOW_CLASS_WEAPON_ID = 17;
+	constexpr int WEAPON_ZERO_CLASS_ID = 0;
 	constexpr int GUARD_WEAPON_ID = 5;
 	constexpr std::array<uint8_t, 4> ALL_SHIELDS = { 7, 8, 9, 10 };
 
@@ -272,7 +275,8 @@ void DovraEntityUtils::getHumanEnemyArmor(int classID, int level, const ExeData 
 		return;
 	}
 
-	// Guards and the chain-capable classes may roll the better material, the more likely the higher their level.
+	// ID bytes 16 and 17 and the chain-capable classes may roll the better material, the more likely the higher
+	// their level.
 	const int id = classes.classNumbersToIDs[classID];
 	const bool isChainCapable = std::find(entities.humanEnemyChainCapableClasses.begin(), entities.humanEnemyChainCapableClasses.end(),
 	                                      id) != entities.humanEnemyChainCapableClasses.end();
@@ -322,11 +326,11 @@ int DovraEntityUtils::getHumanEnemyWeapon(int classID, const ExeData &exeData, D
 		return -1;
 	}
 
-	if (classID == ARCHER_CLASS_ID)
+	if (classID == BOW_CLASS_ID)
 	{
-		// The game rolls here but the archer always gets the long bow.
+		// The game rolls here, but the class's weapon is fixed.
 		random.next();
-		return ARCHER_WEAPON_ID;
+		return BOW_CLASS_WEAPON_ID;
 	}
 
 	const ExeDataCharacterClasses &classes = exeData.characterClasses;
@@ -357,11 +361,11 @@ int DovraEntityUtils::getHumanEnemyWeapon(int classID, const ExeData &exeData, D
 			}
 		}
 
-		// The game rolls whether the weapon may be magic; below 3 keeps it, and a non-magic pick of a given
+		// The game takes one more roll: below 3 it keeps the weapon, otherwise a non-magic pick of the given
 		// weapon hands it back unchanged, so either way it stays.
 		random.next();
 
-		if ((classID == UNARMED_CLASS_ID) || (weaponID != 0))
+		if ((classID == WEAPON_ZERO_CLASS_ID) || (weaponID != 0))
 		{
 			return weaponID;
 		}

@@ -1,3 +1,5 @@
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
