@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <string>
 
 #include "LootTestUtils.h"

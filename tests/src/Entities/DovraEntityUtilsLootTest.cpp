@@ -1,5 +1,6 @@
 #include <array>
-#include <string>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "LootTestUtils.h"
@@ -7,7 +8,6 @@
 #include "Entities/DovraEntityUtils.h"
 #include "Entities/EntityDefinition.h"
 #include "Math/Random.h"
-#include "Stats/CharacterClassLibrary.h"
 #include "kit/TestPatterns.h"
 
 using namespace LootTest;
