@@ -252,6 +252,12 @@ namespace
 		return input.getRemaining() == triggerBytes;
 	}
 
+	// The loot target has no reader to refuse anything; a seed must cover all it reads.
+	bool acceptsLoot(const Bytes &seed)
+	{
+		return seed.size() >= 2048;
+	}
+
 	bool acceptsMif(const Bytes &seed)
 	{
 		MIFFile mif;
@@ -420,6 +426,7 @@ namespace
 		                                                                       { "INFFile", acceptsInf },
 		                                                                       { "KeyValueFile", acceptsKeyValueFile },
 		                                                                       { "LevelLayers", acceptsLevelLayers },
+		                                                                       { "Loot", acceptsLoot },
 		                                                                       { "MIFFile", acceptsMif },
 		                                                                       { "ObjFile", acceptsObj },
 		                                                                       { "PaletteLoader", acceptsPaletteFile },
