@@ -22,6 +22,11 @@ if(GREYVAULT_SANITIZE)
   target_link_options(greyvault_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer watches the code that runs threads of its own: the software renderer's workers. Its build
+# compiles only the engine areas the test programs of those areas reach, and only those programs.
+set(GREYVAULT_TSAN_TEST_AREAS Rendering)
+set(GREYVAULT_TSAN_ENGINE_AREAS Rendering Math Utilities Time UI)
+
 if(GREYVAULT_TSAN)
   target_compile_options(greyvault_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(greyvault_options INTERFACE -fsanitize=thread)
@@ -37,3 +42,12 @@ if(GREYVAULT_FUZZERS)
   # Coverage instrumentation for everything the fuzz targets reach.
   target_compile_options(greyvault_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# Test and benchmark programs of a Debug build: their own code runs once and only drives the engine, so it is
+# compiled without optimisation (a third of the build's time) and without the fuzzers' coverage counters; the
+# engine and the kit below them keep the build's flags. Benchmarks meant to be read are built in Release.
+function(greyvault_light_test_code target)
+  target_compile_options(${target} PRIVATE
+    $<$<CONFIG:Debug>:-O0>
+    $<$<BOOL:${GREYVAULT_FUZZERS}>:-fno-sanitize=fuzzer-no-link>)
+endfunction()
