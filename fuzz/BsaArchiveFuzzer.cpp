@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,15 +48,36 @@ namespace
 		return bytes;
 	}
 
+	// Offsets that reach every limit of an entry's stream: small steps, steps around the entry's end,
+	// positions far beyond any file and offsets whose sum with any base would overflow.
+	std::streamoff makeOffset(TestKit::FuzzInput &input, std::streamoff entrySize)
+	{
+		const uint8_t kind = input.readU8();
+		const std::streamoff step = static_cast<int16_t>(input.readU16());
+		switch (kind % 4)
+		{
+		case 0:
+			return step;
+		case 1:
+			return entrySize + step;
+		case 2:
+			return step * (std::streamoff(1) << 32);
+		default:
+			return (step < 0) ? (std::numeric_limits<std::streamoff>::min() - step) : (std::numeric_limits<std::streamoff>::max() - step);
+		}
+	}
+
 	void exercise(const std::shared_ptr<std::istream> &stream, TestKit::FuzzInput &input)
 	{
+		stream->seekg(0, std::ios::end);
+		const std::streamoff entrySize = stream->tellg();
 		char buffer[512];
 		for (int step = 0; step < 8; step++)
 		{
 			const uint8_t action = input.readU8();
-			const std::streamoff offset = static_cast<int16_t>(input.readU16());
+			const std::streamoff offset = makeOffset(input, entrySize);
 			stream->clear();
-			switch (action % 5)
+			switch (action % 6)
 			{
 			case 0:
 				stream->seekg(offset, std::ios::beg);
@@ -66,6 +89,9 @@ namespace
 				stream->seekg(offset, std::ios::end);
 				break;
 			case 3:
+				stream->seekg(std::streampos(offset));
+				break;
+			case 4:
 				stream->read(buffer, std::min<std::streamsize>(sizeof(buffer), offset & 0x1FF));
 				break;
 			default:

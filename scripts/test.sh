@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs; builds the program, the tests, the benchmarks and the fuzz targets once, with
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer; runs the tests and one short pass of every benchmark;
-# runs the rendering tests again under ThreadSanitizer; then runs each fuzz target briefly from its seed corpus.
+# runs the rendering tests again under ThreadSanitizer; then runs each fuzz target briefly, starting from the
+# seeds that the kit's file writers make.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,7 +42,9 @@ cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
   ./build/tsan/tests/greyvault_tests_src_Rendering --gtest_brief=1
 
-# Fuzz targets: a short run of each, one per core at a time, each with its own log and corpus.
+# Fuzz targets: a short run of each, one per core at a time, each with its own log and corpus. Every target
+# starts from the seeds the kit's writers make, in build/test/corpus/<target>.
+./build/test/fuzz/greyvault_fuzz_seeds build/test/corpus
 fuzz_seconds="${GREYVAULT_FUZZ_SECONDS:-10}"
 run_fuzzer() {
   local fuzzer="$1" name corpus

@@ -5,6 +5,10 @@
 namespace DovraPaletteName
 {
 	constexpr const char *Default = "PAL.COL";
+
+	// Sky gradients of exteriors: clear weather, and every other weather.
+	constexpr const char *Daytime = "DAYTIME.COL";
+	constexpr const char *Dreary = "DREARY.COL";
 }
 
 #endif

@@ -39,6 +39,14 @@ namespace TestKit
 		return static_cast<uint16_t>(low | (high << 8));
 	}
 
+	std::vector<uint8_t> FuzzInput::readBytes(size_t count)
+	{
+		const size_t taken = std::min(count, this->getRemaining());
+		std::vector<uint8_t> bytes(this->getCurrent(), this->getCurrent() + taken);
+		this->offset += taken;
+		return bytes;
+	}
+
 	size_t FuzzInput::getRemaining() const
 	{
 		return this->size - this->offset;

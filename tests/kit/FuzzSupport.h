@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace TestKit
 {
@@ -42,6 +43,7 @@ namespace TestKit
 
 		uint8_t readU8();
 		uint16_t readU16();
+		std::vector<uint8_t> readBytes(size_t count); // Fewer at the end of the input.
 		size_t getRemaining() const;
 		const uint8_t *getCurrent() const;
 		void skip(size_t count); // At most to the end.

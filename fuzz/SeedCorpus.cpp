@@ -1,0 +1,853 @@
+// greyvault_fuzz_seeds <folder>: writes <folder>/fuzz_<Name>/<seed> for every fuzz target, so that short
+// fuzz runs start from files the readers take rather than from nothing. Original formats are written by the
+// test kit's writers (a few files each, covering the kinds of record a format has), the engine's own text
+// formats come from its data folder or are written here. Each seed is laid out as its target reads its input.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/BsaWriter.h"
+#include "kit/CfaWriter.h"
+#include "kit/CifWriter.h"
+#include "kit/ColWriter.h"
+#include "kit/CompressionEncoder.h"
+#include "kit/DfaWriter.h"
+#include "kit/ExeImageBuilder.h"
+#include "kit/ExePacker.h"
+#include "kit/FlcWriter.h"
+#include "kit/FontWriter.h"
+#include "kit/ImgWriter.h"
+#include "kit/InfWriter.h"
+#include "kit/MifWriter.h"
+#include "kit/RawTileWriter.h"
+#include "kit/RmdWriter.h"
+#include "kit/SyntheticInstallation.h"
+#include "kit/Type04Writer.h"
+#include "kit/Type08Writer.h"
+#include "utilities/KeyValueFile.h"
+
+namespace
+{
+	namespace fs = std::filesystem;
+
+	using Bytes = std::vector<uint8_t>;
+
+	struct Seed
+	{
+		std::string name;
+		Bytes bytes;
+	};
+
+	using Seeds = std::vector<Seed>;
+
+	Bytes toBytes(const std::string &text)
+	{
+		return Bytes(text.begin(), text.end());
+	}
+
+	// A selector byte (or any leading bytes of a target's layout), then the file.
+	Bytes join(const Bytes &head, const Bytes &file)
+	{
+		Bytes bytes = head;
+		bytes.insert(bytes.end(), file.begin(), file.end());
+		return bytes;
+	}
+
+	void appendU16(Bytes &bytes, int value)
+	{
+		bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+		bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+	}
+
+	// A u16 length and the bytes, for layouts of several parts.
+	void appendPart(Bytes &bytes, const Bytes &part)
+	{
+		appendU16(bytes, static_cast<int>(part.size()));
+		bytes.insert(bytes.end(), part.begin(), part.end());
+	}
+
+	Bytes readSourceFile(const std::string &relativePath)
+	{
+		std::ifstream stream(std::string(GREYVAULT_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
+		if (!stream)
+		{
+			throw std::runtime_error("Couldn't read " + relativePath + ".");
+		}
+
+		return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+	}
+
+	// A picture of palette indices with runs, repeats and some noise, as the game's images have.
+	Bytes makePicture(int width, int height, int seed)
+	{
+		Bytes pixels(static_cast<size_t>(width * height));
+		uint32_t noise = static_cast<uint32_t>(seed) * 2654435761u + 1;
+		for (int y = 0; y < height; y++)
+		{
+			for (int x = 0; x < width; x++)
+			{
+				noise = (noise * 1103515245u) + 12345u;
+				const bool speck = ((noise >> 16) % 11) == 0;
+				pixels[static_cast<size_t>((y * width) + x)] =
+				    static_cast<uint8_t>(speck ? (noise >> 24) : (((x / 4) + ((y / 3) * 7) + seed) & 0x3F));
+			}
+		}
+
+		return pixels;
+	}
+
+	Bytes makeRgbPalette(int seed)
+	{
+		Bytes rgb(768);
+		for (size_t i = 0; i < rgb.size(); i++)
+		{
+			rgb[i] = static_cast<uint8_t>((i * 7) + (static_cast<size_t>(seed) * 31));
+		}
+
+		return rgb;
+	}
+
+	const std::map<std::string, std::string> &getAssetFiles()
+	{
+		static const std::map<std::string, std::string> files = TestKit::SyntheticAssets::makeDefault().writeFiles();
+		return files;
+	}
+
+	Seeds makeBinaryAssetSeeds()
+	{
+		// Selector byte: the reader, in the target's order.
+		const char *names[] = { "CLASSES.DAT", "SPELLSG.65", "CITYDATA.65", "KORVANE.MNU", "TERRAIN.IMG" };
+		Seeds seeds;
+		for (uint8_t i = 0; i < std::size(names); i++)
+		{
+			seeds.push_back({ names[i], join({ i }, toBytes(getAssetFiles().at(names[i]))) });
+		}
+
+		return seeds;
+	}
+
+	Bytes makeArchive()
+	{
+		TestKit::BsaWriter writer;
+		writer.add("A.IMG", std::string(300, 'a'))
+		    .add("EMPTY.DAT", "")
+		    .add("DIR\\C.TXT", "in a folder")
+		    .add("TWELVECHARS.", "a name that fills its field");
+		return toBytes(writer.build());
+	}
+
+	Seeds makeBsaArchiveSeeds()
+	{
+		// Selector byte 0: the rest is the archive file.
+		return { { "archive", join({ 0 }, makeArchive()) },
+			     { "one-entry", join({ 0 }, toBytes(TestKit::BsaWriter().add("GLOBAL.TXT", std::string(2000, 'g')).build())) } };
+	}
+
+	Seeds makeCfaSeeds()
+	{
+		Seeds seeds;
+		for (const int bits : { 8, 1, 3, 5 })
+		{
+			TestKit::CfaWriter::Animation animation;
+			animation.width = 13;
+			animation.height = 9;
+			animation.xOffset = 4;
+			animation.yOffset = 7;
+			animation.bitsPerPixel = bits;
+			if (bits < 8)
+			{
+				for (int i = 0; i < (1 << bits); i++)
+				{
+					animation.lookup.push_back(static_cast<uint8_t>(16 + (i * 3)));
+				}
+			}
+
+			for (int f = 0; f < 3; f++)
+			{
+				Bytes frame = makePicture(animation.width, animation.height, f);
+				for (uint8_t &value : frame)
+				{
+					value = static_cast<uint8_t>(value & ((1 << bits) - 1));
+				}
+
+				animation.frames.push_back(frame);
+			}
+
+			// Selector byte 0: the rest is the file.
+			seeds.push_back({ std::to_string(bits) + "-bit", join({ 0 }, TestKit::CfaWriter::write(animation)) });
+		}
+
+		return seeds;
+	}
+
+	Seeds makeCifSeeds()
+	{
+		std::vector<TestKit::CifWriter::Image> images;
+		for (int i = 0; i < 3; i++)
+		{
+			TestKit::CifWriter::Image image;
+			image.xOffset = i;
+			image.yOffset = 2 * i;
+			image.width = 10 + i;
+			image.height = 8;
+			image.pixels = makePicture(image.width, image.height, i);
+			images.push_back(image);
+		}
+
+		auto headerless = [](int count, int size)
+		{
+			std::vector<Bytes> pictures;
+			for (int i = 0; i < count; i++)
+			{
+				pictures.push_back(makePicture(size, size, i));
+			}
+
+			return TestKit::CifWriter::writeHeaderless(pictures);
+		};
+
+		// Selector byte: bits 0 and 1 the name (FUZZ.CIF, PARCH.CIF, MARBLE.CIF), bit 4 clear keeps the file's kind.
+		Seeds seeds;
+		for (const int kind : { 0, 2, 4, 8 })
+		{
+			seeds.push_back({ "kind-" + std::to_string(kind), join({ 0 }, TestKit::CifWriter::write(images, kind)) });
+		}
+
+		seeds.push_back({ "headerless-parch", join({ 1 }, headerless(9, 20)) });
+		seeds.push_back({ "headerless-marble", join({ 2 }, headerless(9, 3)) });
+		return seeds;
+	}
+
+	Seeds makeColSeeds()
+	{
+		// Selector byte 0: the file as it is.
+		return { { "palette", join({ 0 }, TestKit::ColWriter::write(makeRgbPalette(3))) } };
+	}
+
+	Bytes makeCompressionData()
+	{
+		Bytes data = makePicture(64, 40, 5);
+		const Bytes text = toBytes("Long runs of text repeat: long runs of text repeat, and again long runs of text.");
+		data.insert(data.end(), text.begin(), text.end());
+		data.insert(data.end(), 300, 0x20); // Matches the decoders' initial window.
+		return data;
+	}
+
+	Seeds makeCompressionRleSeeds()
+	{
+		// u16 stop count, u16 output size, the stream.
+		const Bytes data = makeCompressionData();
+		Bytes seed;
+		appendU16(seed, static_cast<int>(data.size()));
+		appendU16(seed, static_cast<int>(data.size()));
+		const Bytes stream = TestKit::CompressionEncoder::encodeRLE(data);
+		seed.insert(seed.end(), stream.begin(), stream.end());
+		return { { "picture", seed } };
+	}
+
+	Seed makeSizedStream(const std::string &name, int outputCount, const Bytes &stream)
+	{
+		Bytes seed;
+		appendU16(seed, outputCount);
+		seed.insert(seed.end(), stream.begin(), stream.end());
+		return { name, seed };
+	}
+
+	Seeds makeCompressionType04Seeds()
+	{
+		// u16 output size, the stream. The hand-made one copies from the initial window and across the
+		// window's wrap.
+		const Bytes data = makeCompressionData();
+		TestKit::Type04Writer writer;
+		writer.reference(0, 18);
+		for (int i = 0; i < 40; i++)
+		{
+			writer.literal(static_cast<uint8_t>('A' + (i % 26)));
+		}
+
+		writer.copy(26, 18);
+		writer.reference(4095, 3);
+		writer.copy(1, 10);
+		return { makeSizedStream("picture", static_cast<int>(data.size()), TestKit::CompressionEncoder::encodeType04(data)),
+			     makeSizedStream("references", writer.getOutputCount(), writer.getBytes()) };
+	}
+
+	Seeds makeCompressionType08Seeds()
+	{
+		// u16 output size, the stream. The hand-made one has matches of the longest length and distance.
+		const Bytes data = makeCompressionData();
+		TestKit::Type08Writer writer;
+		for (int i = 0; i < 100; i++)
+		{
+			writer.literal(static_cast<uint8_t>(i * 5));
+		}
+
+		writer.match(100, 60);
+		writer.match(4096, 3);
+		writer.match(1, 40);
+		return { makeSizedStream("picture", static_cast<int>(data.size()), TestKit::CompressionEncoder::encodeType08(data)),
+			     makeSizedStream("matches", writer.getOutputCount(), writer.finish()) };
+	}
+
+	Seeds makeDfaSeeds()
+	{
+		const int width = 24;
+		const int height = 16;
+		std::vector<Bytes> frames = { makePicture(width, height, 1) };
+		for (int f = 1; f < 4; f++)
+		{
+			Bytes frame = frames.front();
+			for (int i = f * 20; i < (f * 20) + 30; i++)
+			{
+				frame[static_cast<size_t>(i)] = static_cast<uint8_t>(200 + f);
+			}
+
+			frame.back() = static_cast<uint8_t>(f);
+			frames.push_back(frame);
+		}
+
+		// Selector byte 0: the rest is the file.
+		return { { "four-frames", join({ 0 }, TestKit::DfaWriter::writeFrames(width, height, frames)) } };
+	}
+
+	Seeds makeExeDataSeeds()
+	{
+		// u16 exe-strings text length, the text, the image it describes.
+		Seeds seeds;
+		for (const bool reversed : { false, true })
+		{
+			const std::string text = TestKit::makeExeStringsText(0x400, reversed);
+			KeyValueFile file;
+			TestKit::ExeImage image;
+			std::string error;
+			if (!file.initFromText(text, "seed.txt") || !TestKit::buildExeImage(file, &image, &error))
+			{
+				throw std::runtime_error("Couldn't build an executable image: " + error);
+			}
+
+			Bytes seed;
+			appendPart(seed, toBytes(text));
+			for (const std::byte b : image.bytes)
+			{
+				seed.push_back(std::to_integer<uint8_t>(b));
+			}
+
+			seeds.push_back({ reversed ? "sections-reversed" : "sections-in-order", seed });
+		}
+
+		return seeds;
+	}
+
+	Seeds makeExeUnpackerSeeds()
+	{
+		Bytes image;
+		for (int i = 0; i < 6000; i++)
+		{
+			image.push_back(static_cast<uint8_t>(((i % 700) < 350) ? (i / 7) : (i * 13)));
+		}
+
+		// Selector byte 0: the rest is the packed executable.
+		return { { "packed", join({ 0 }, toBytes(TestKit::ExePacker::pack(image))) } };
+	}
+
+	Seeds makeExeValueSeeds()
+	{
+		Seeds seeds;
+		// Even first byte: a value for the number parsers and the key lookups.
+		const char *values[] = { "0x1A2B", "  -42", "7fffffff0", "1A2B,16", "+0X10,-3" };
+		for (size_t i = 0; i < std::size(values); i++)
+		{
+			seeds.push_back({ "value-" + std::to_string(i), join({ 0 }, toBytes(values[i])) });
+		}
+
+		// Odd first byte: reader, u16 address, count, parameter, then an image of texts (0), a counted list
+		// (17), byte lists ended by 0xFF (21) and numbers (26).
+		Bytes image = toBytes(std::string("Alpha\0Beta\0Gamma\0", 17));
+		const Bytes rest = { 3,    9,    8,    7,    1,    2,    0xFF, 3,    0xFF, 0x01, 0x80, 0xFF, 0x7F,
+			                 0x00, 0x10, 0x20, 0x30, 0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00 };
+		image.insert(image.end(), rest.begin(), rest.end());
+		struct Read
+		{
+			uint8_t reader;
+			int address;
+			uint8_t count, param;
+		};
+
+		const Read reads[] = { { 0, 6, 0, 0 },   { 1, 0, 5, 0 },     { 2, 0, 3, 0 },   { 3, 0, 3, 6 },  { 4, 26, 0, 3 },
+			                   { 5, 26, 0, 0 },  { 6, 21, 2, 0xFF }, { 7, 17, 0, 0 },  { 8, 26, 8, 0 }, { 9, 26, 4, 0 },
+			                   { 10, 26, 4, 0 }, { 11, 34, 4, 0 },   { 12, 26, 4, 0 }, { 13, 34, 4, 0 } };
+		for (const Read &read : reads)
+		{
+			Bytes seed = { 1, read.reader };
+			appendU16(seed, read.address);
+			seed.push_back(read.count);
+			seed.push_back(read.param);
+			seeds.push_back({ "reader-" + std::to_string(read.reader), join(seed, image) });
+		}
+
+		return seeds;
+	}
+
+	Seeds makeFlcSeeds()
+	{
+		const int width = 32;
+		const int height = 20;
+		TestKit::FlcWriter writer(width, height, 70);
+		writer.addPrefixChunk();
+		Bytes previous = makePicture(width, height, 2);
+		writer.beginFrame();
+		writer.addColor256(makeRgbPalette(1));
+		writer.addByteRun(previous);
+		writer.endFrame();
+		for (int f = 1; f < 3; f++)
+		{
+			Bytes current = previous;
+			for (int i = 0; i < 40; i++)
+			{
+				current[static_cast<size_t>((i * 7 * f) % current.size())] = static_cast<uint8_t>(i + f);
+			}
+
+			writer.beginFrame();
+			if (f == 2)
+			{
+				writer.addColor256(makeRgbPalette(f));
+			}
+
+			writer.addDeltaFlc(previous, current);
+			writer.endFrame();
+			previous = current;
+		}
+
+		// Selector byte 0: the rest is the file.
+		return { { "three-frames", join({ 0 }, writer.finish()) } };
+	}
+
+	Seeds makeFontSeeds()
+	{
+		Seeds seeds;
+		for (const int height : { 8, 16 })
+		{
+			std::vector<std::vector<uint16_t>> glyphs;
+			for (int g = 0; g < TestKit::FontWriter::STORED_GLYPH_COUNT; g++)
+			{
+				std::vector<uint16_t> rows;
+				for (int r = 0; r < height; r++)
+				{
+					rows.push_back(static_cast<uint16_t>((0xF000u >> (g % 8)) ^ (r * 0x1111u)));
+				}
+
+				glyphs.push_back(rows);
+			}
+
+			seeds.push_back({ std::to_string(height) + "-rows", TestKit::FontWriter::write(height, glyphs) });
+		}
+
+		return seeds;
+	}
+
+	Seeds makeImgSeeds()
+	{
+		auto image = [](int compression, bool withPalette)
+		{
+			TestKit::ImgWriter::Image img;
+			img.xOffset = 5;
+			img.yOffset = 9;
+			img.width = 30;
+			img.height = 17;
+			img.compression = compression;
+			img.pixels = makePicture(img.width, img.height, compression);
+			if (withPalette)
+			{
+				img.palette = makeRgbPalette(compression);
+			}
+
+			return TestKit::ImgWriter::write(img);
+		};
+
+		auto headerless = [](int width, int height) { return TestKit::ImgWriter::writeHeaderless(makePicture(width, height, 7)); };
+
+		// Selector byte: the name, in the target's order (FUZZ.IMG, CITY.IMG, DZTTAV.IMG, SLIDER.IMG, P1.IMG,
+		// SFOUNF1M.IMG, SFOUNF1T.IMG).
+		return { { "raw", join({ 0 }, image(0, false)) },
+			     { "raw-palette", join({ 0 }, image(0, true)) },
+			     { "type04", join({ 0 }, image(4, false)) },
+			     { "type08-palette", join({ 0 }, image(8, true)) },
+			     { "headerless-64", join({ 0 }, headerless(64, 64)) },
+			     { "city", join({ 1 }, headerless(16, 11)) },
+			     { "tavern", join({ 2 }, headerless(32, 34)) },
+			     { "slider", join({ 3 }, headerless(289, 7)) },
+			     { "p1", join({ 4 }, headerless(320, 53)) },
+			     { "placeholder", { 5 } } };
+	}
+
+	std::vector<std::string> getInfLines()
+	{
+		return { "@FLOORS",
+			     "*CEILING 100 200",
+			     "F0.IMG",
+			     "*BOXCAP 2",
+			     "FLOORS.SET  #3",
+			     "*TOP",
+			     "T.IMG",
+			     "@WALLS",
+			     "*BOXCAP 1",
+			     "C.IMG",
+			     "*BOXSIDE 1",
+			     "S.IMG",
+			     "*DRYCHASM",
+			     "D.IMG",
+			     "*LAVACHASM",
+			     "L.IMG",
+			     "*WETCHASM",
+			     "W.IMG",
+			     "*MENU 7",
+			     "M7.IMG",
+			     "*LEVELUP",
+			     "U.IMG",
+			     "*LEVELDOWN",
+			     "DN.IMG",
+			     "*DOOR",
+			     "DOOR.IMG",
+			     "WALLS.SET #4",
+			     "@FLATS",
+			     "FLAT.IMG",
+			     "*ITEM 7",
+			     "-MIRRORED.IMG Y:10 F:2 S:5",
+			     "*ITEM 40",
+			     "TREE.IMG",
+			     "@SOUND",
+			     "a.voc 5",
+			     "b.voc 6",
+			     "@TEXT",
+			     "*TEXT 1",
+			     "~Shown once",
+			     "*TEXT 2",
+			     "Shown always",
+			     "*TEXT 3",
+			     "^1 2",
+			     "Riddle",
+			     ":ANSWER",
+			     "`CORRECT",
+			     "Yes",
+			     "`WRONG",
+			     "No",
+			     "",
+			     "*TEXT 4",
+			     "+7" };
+	}
+
+	Seeds makeInfSeeds()
+	{
+		return { { "every-section", toBytes(TestKit::InfWriter::writePlain(getInfLines())) },
+			     { "walls-only", toBytes(TestKit::InfWriter::writePlain({ "@WALLS", "WALL.IMG", "*BOXCAP 0", "CAP.IMG" })) } };
+	}
+
+	Seeds makeKeyValueFileSeeds()
+	{
+		return { { "options", readSourceFile("options/options-default.txt") },
+			     { "clocks", readSourceFile("data/Clocks.txt") },
+			     { "exe-strings", readSourceFile("data/exe/aExeStrings.txt") },
+			     { "crlf", toBytes("# Comment\r\n[Section]\r\nKey = Value # trailing\r\n\r\n[ Other ]\r\nA=1\r\nB = \r\n") } };
+	}
+
+	void appendLevelValues(Bytes &seed, const std::vector<uint16_t> &values)
+	{
+		for (const uint16_t value : values)
+		{
+			appendU16(seed, value);
+		}
+	}
+
+	Seeds makeLevelLayersSeeds()
+	{
+		// Map type (bit 7: ceiling), width, depth, then FLOR, MAP1 and MAP2 (4 x 3 values each), then LOCK and
+		// TRIG records after their counts.
+		const std::vector<uint16_t> flor = {
+			0x0000, 0x0C00, 0x0D05, 0x0E00, 0x0101, 0x0C02, 0x0D00, 0x0100, 0x0700, 0x0200, 0x0D05, 0x0000
+		};
+		const std::vector<uint16_t> interiorMap1 = { 0x0101, 0x0102, 0x0902, 0x0105, 0x9006, 0x9106,
+			                                         0xA546, 0xA000, 0xB006, 0xB046, 0xD006, 0x8001 };
+		const std::vector<uint16_t> cityMap1 = { 0x0102, 0xA006, 0x0606, 0xA00D, 0x0B0B, 0x0909,
+			                                     0x0A0A, 0x0E0E, 0xC000, 0x8000, 0x8025, 0xB0C6 };
+		const std::vector<uint16_t> map2 = {
+			0x0081, 0x8001, 0x8081, 0x0001, 0x0080, 0x0081, 0x0000, 0x0000, 0x8001, 0x0000, 0x0000, 0x0000
+		};
+		const Bytes records = { 2, 1, 2, 3, 1, 2, 9, 4, 0, 0, 1, 0xFF, 2, 1, 3, 5, 1, 1, 4, 6, 3, 2, 0xFF, 5 };
+
+		Seeds seeds;
+		const std::pair<uint8_t, const std::vector<uint16_t> *> levels[] = {
+			{ 0, &interiorMap1 }, { 1, &cityMap1 }, { 2, &cityMap1 }, { 0x80, &interiorMap1 }
+		};
+		const char *names[] = { "interior", "city", "wilderness", "interior-ceiling" };
+		for (size_t i = 0; i < std::size(levels); i++)
+		{
+			Bytes seed = { levels[i].first, 3, 2 };
+			appendLevelValues(seed, flor);
+			appendLevelValues(seed, *levels[i].second);
+			appendLevelValues(seed, map2);
+			seed.insert(seed.end(), records.begin(), records.end());
+			seeds.push_back({ names[i], seed });
+		}
+
+		return seeds;
+	}
+
+	Seeds makeMifSeeds()
+	{
+		const uint16_t width = 6;
+		const uint16_t depth = 5;
+		auto layer = [](uint16_t base)
+		{
+			std::vector<uint16_t> values;
+			for (int i = 0; i < (width * depth); i++)
+			{
+				values.push_back(static_cast<uint16_t>(((i % 3) == 0) ? base + i : 0));
+			}
+
+			return values;
+		};
+
+		TestKit::MifWriter::Level first;
+		first.addText("NAME", "First level")
+		    .addText("INFO", "LEVEL1.INF", 16)
+		    .addNumf(2)
+		    .add("FLAT", { 1, 2, 3, 4 })
+		    .add("INNS", { 5, 6 })
+		    .add("LOOT", { 7, 8, 9 })
+		    .add("STOR", { 10 })
+		    .add("TARG", { 1, 2, 3, 4 })
+		    .add("LOCK", { 1, 2, 3, 4, 5, 6 })
+		    .add("TRIG", { 1, 1, 2, 0xFF, 2, 2, 0xFF, 3 })
+		    .addLayer("FLOR", layer(0x0100))
+		    .addLayer("MAP1", layer(0x0800))
+		    .addLayer("MAP2", layer(0x0001));
+		TestKit::MifWriter::Level second;
+		second.addText("NAME", "Second").addLayer("FLOR", layer(0x0200)).addLayer("MAP1", layer(0x8000));
+		TestKit::MifWriter::Level small;
+		small.addNumf(1).addLayer("FLOR", std::vector<uint16_t>(16, 0x0100));
+
+		TestKit::MifWriter writer(width, depth);
+		writer.setEntryLevel(1).setStartPoint(0, 128, 256).setStartPoint(1, 300, 100).addLevel(first).addLevel(second);
+
+		// Selector byte 1: the rest is the file.
+		return { { "two-levels", join({ 1 }, writer.build()) },
+			     { "one-level", join({ 1 }, TestKit::MifWriter(4, 4).addLevel(small).build()) } };
+	}
+
+	Seeds makeObjSeeds()
+	{
+		Seeds seeds;
+		for (const char *name : { "Door.obj", "WallSideNorth.obj", "FloorTop.obj", "DiagonalA.obj", "ChasmWallEast.obj" })
+		{
+			seeds.push_back({ name, readSourceFile(std::string("data/meshes/") + name) });
+		}
+
+		return seeds;
+	}
+
+	Seeds makePaletteLoaderSeeds()
+	{
+		TestKit::FlcWriter flc(8, 8, 70);
+		for (int f = 0; f < 2; f++)
+		{
+			flc.beginFrame();
+			flc.addColor256(makeRgbPalette(f));
+			flc.addByteRun(makePicture(8, 8, f));
+			flc.endFrame();
+		}
+
+		TestKit::ImgWriter::Image img;
+		img.width = 8;
+		img.height = 8;
+		img.pixels = makePicture(8, 8, 0);
+		img.palette = makeRgbPalette(4);
+		const Bytes imgFile = TestKit::ImgWriter::write(img);
+
+		// Selector byte: the name, in the target's order (FUZZ.COL, FUZZ.FLC, FUZZ.CEL, FUZZ.IMG, FUZZ.MNU,
+		// Fuzz.cOl).
+		return { { "col", join({ 0 }, TestKit::ColWriter::write(makeRgbPalette(2))) },
+			     { "flc", join({ 1 }, flc.finish()) },
+			     { "cel", join({ 2 }, flc.finish()) },
+			     { "img", join({ 3 }, imgFile) },
+			     { "mnu", join({ 4 }, imgFile) },
+			     { "col-mixed-case", join({ 5 }, TestKit::ColWriter::write(makeRgbPalette(5))) } };
+	}
+
+	Seeds makeRawTileFileSeeds()
+	{
+		const Bytes tile = makePicture(64, 64, 1);
+		const Bytes shortTile(tile.begin(), tile.end() - 1);
+		std::vector<uint16_t> texels(128 * 128);
+		for (size_t i = 0; i < texels.size(); i++)
+		{
+			texels[i] = static_cast<uint16_t>(i * 37);
+		}
+
+		std::vector<Bytes> tables;
+		for (int t = 0; t < 13; t++)
+		{
+			tables.push_back(makePicture(256, 1, t));
+		}
+
+		// Selector byte: 0 .LGT, 1 .RCI, 2 .SET, 3 the short .SET, 4 .TXT.
+		return { { "lgt", join({ 0 }, TestKit::RawTileWriter::writeLgt(tables)) },
+			     { "rci", join({ 1 }, TestKit::RawTileWriter::writeRci({ makePicture(320, 100, 1), makePicture(320, 100, 2) })) },
+			     { "set", join({ 2 }, TestKit::RawTileWriter::writeSet({ tile, makePicture(64, 64, 2) })) },
+			     { "set-short", join({ 3 }, shortTile) },
+			     { "txt", join({ 4 }, TestKit::RawTileWriter::writeTxt(texels)) } };
+	}
+
+	Seeds makeRmdSeeds()
+	{
+		std::vector<uint16_t> flor(4096), map1(4096), map2(4096);
+		for (int i = 0; i < 4096; i++)
+		{
+			flor[static_cast<size_t>(i)] = static_cast<uint16_t>(((i / 64) % 4) * 0x0100);
+			map1[static_cast<size_t>(i)] = static_cast<uint16_t>(((i % 17) == 0) ? 0x0801 : 0);
+			map2[static_cast<size_t>(i)] = static_cast<uint16_t>(((i % 29) == 0) ? 0x0081 : 0);
+		}
+
+		// Selector byte 1: the rest is the file.
+		return { { "stored", join({ 1 }, TestKit::RmdWriter::writeStored(flor, map1, map2)) },
+			     { "run-coded", join({ 1 }, TestKit::RmdWriter::writeRunCoded(flor, map1, map2)) } };
+	}
+
+	Seeds makeTextAssetParserSeeds()
+	{
+		// Selector byte: the parser, in the target's order.
+		const char *names[] = {
+			"ARTFACT1.DAT", "EQUIP.DAT", "DUNGEON.TXT", "NAMECHNK.DAT", "QUESTION.TXT", "SPELLMKR.TXT", "TEMPLATE.DAT"
+		};
+		Seeds seeds;
+		for (uint8_t i = 0; i < std::size(names); i++)
+		{
+			seeds.push_back({ names[i], join({ i }, toBytes(getAssetFiles().at(names[i]))) });
+		}
+
+		return seeds;
+	}
+
+	Seeds makeUiLayoutSeeds()
+	{
+		// A first byte with bit 0 set has the target put a context section in front: the first seed starts with
+		// a line feed and brings its own, the second starts with '[' and has it added.
+		return { { "every-kind",
+			       toBytes("\n[Context]\nContextName = Automap\n"
+			               "[Background]\nType = Image\nPalette = OTHER.COL\nTexture = AUTOMAP.IMG\nPosition = -3,4\n"
+			               "Size = 320,200\nPivot = BottomRight\nClipRect = 1,2,3,4\nDrawOrder = -1\nRenderSpace = Native\n"
+			               "[Frame]\nType = Image\nTexture = Parchment,64,32\n"
+			               "[Title]\nType = TextBox\nText = Line one\\nLine two\nWorstCaseText = WWWW\nFontName = FONT_A.DAT\n"
+			               "TextColor = 300,2,3,-1\nTextAlignment = MiddleCenter\nShadow = -1,2,10,20,30,40\nLineSpacing = 3\n"
+			               "[Notes]\nType = ListBox\nTextureSize = 100,50\nItemSpacing = 2\nFontName = FONT_B.DAT\n"
+			               "TextColor = 1,2,3,4\nMouseButtons = Both\nScrollDeltaScale = 0.5\nIsHighlightEnabled = FALSE\n"
+			               "HighlightedTextColor = 5,6,7,8\n"
+			               "[Exit]\nType = Button\nCallback = AutomapUI.onExitButtonSelected\nContentElementName = Title\n"
+			               "MouseButtons = Right\n"
+			               "[Back]\nType = InputListener\nInputActionName = Back\nCallback = AutomapUI.onExitInputAction\n") },
+			     { "context-added", toBytes("[Title]\nType = TextBox\nText = Hello\nFontName = FONT_A.DAT\nPosition = 10,20\n") } };
+	}
+
+	Seeds makeVfsManagerSeeds()
+	{
+		// u16 archive length, the archive, then loose files: u8 name length, name, u16 length, bytes.
+		Bytes seed;
+		appendPart(seed, makeArchive());
+		const std::pair<std::string, std::string> looseFiles[] = { { "A.IMG", "loose a, before the archive's" },
+			                                                       { "Loose.txt", "found by either case" },
+			                                                       { "SUB/DEEP.IMG", "in a subfolder" },
+			                                                       { "EMPTY.INF", "" } };
+		for (const auto &[name, contents] : looseFiles)
+		{
+			seed.push_back(static_cast<uint8_t>(name.size()));
+			seed.insert(seed.end(), name.begin(), name.end());
+			appendPart(seed, toBytes(contents));
+		}
+
+		return { { "archive-and-loose-files", seed },
+			     { "archive-only", []
+			       {
+			           Bytes b;
+			           appendPart(b, makeArchive());
+			           return b;
+			       }() } };
+	}
+
+	Seeds makeClockLibrarySeeds()
+	{
+		return { { "shipped", readSourceFile("data/Clocks.txt") },
+			     { "bad-entries", toBytes("[Clocks]\nNoon = 12,0,0\nTwoParts = 1,2\nLetters = a,b,c\nLate = 25,0,0\nTrailing = 6,30,0x\n"
+			                              "Negative = -1,0,0\n[Ignored]\nOther = 1,1,1\n") } };
+	}
+
+	void writeSeeds(const fs::path &folder, const Seeds &seeds)
+	{
+		fs::create_directories(folder);
+		for (const Seed &seed : seeds)
+		{
+			std::ofstream stream(folder / seed.name, std::ios::binary | std::ios::trunc);
+			stream.write(reinterpret_cast<const char *>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+			if (!stream)
+			{
+				throw std::runtime_error("Couldn't write " + (folder / seed.name).string() + ".");
+			}
+		}
+	}
+} // namespace
+
+int main(int argc, char **argv)
+{
+	if (argc != 2)
+	{
+		std::fprintf(stderr, "Usage: %s <folder>\nWrites <folder>/fuzz_<Name>/<seed> for every fuzz target.\n", argv[0]);
+		return 2;
+	}
+
+	const std::pair<const char *, Seeds (*)()> targets[] = { { "BinaryAsset", makeBinaryAssetSeeds },
+		                                                     { "BsaArchive", makeBsaArchiveSeeds },
+		                                                     { "CFAFile", makeCfaSeeds },
+		                                                     { "CIFFile", makeCifSeeds },
+		                                                     { "ClockLibrary", makeClockLibrarySeeds },
+		                                                     { "COLFile", makeColSeeds },
+		                                                     { "CompressionRLE", makeCompressionRleSeeds },
+		                                                     { "CompressionType04", makeCompressionType04Seeds },
+		                                                     { "CompressionType08", makeCompressionType08Seeds },
+		                                                     { "DFAFile", makeDfaSeeds },
+		                                                     { "ExeData", makeExeDataSeeds },
+		                                                     { "ExeUnpacker", makeExeUnpackerSeeds },
+		                                                     { "ExeValue", makeExeValueSeeds },
+		                                                     { "FLCFile", makeFlcSeeds },
+		                                                     { "FontFile", makeFontSeeds },
+		                                                     { "IMGFile", makeImgSeeds },
+		                                                     { "INFFile", makeInfSeeds },
+		                                                     { "KeyValueFile", makeKeyValueFileSeeds },
+		                                                     { "LevelLayers", makeLevelLayersSeeds },
+		                                                     { "MIFFile", makeMifSeeds },
+		                                                     { "ObjFile", makeObjSeeds },
+		                                                     { "PaletteLoader", makePaletteLoaderSeeds },
+		                                                     { "RawTileFile", makeRawTileFileSeeds },
+		                                                     { "RMDFile", makeRmdSeeds },
+		                                                     { "TextAssetParser", makeTextAssetParserSeeds },
+		                                                     { "UiLayout", makeUiLayoutSeeds },
+		                                                     { "VfsManager", makeVfsManagerSeeds } };
+
+	try
+	{
+		for (const auto &[name, makeSeeds] : targets)
+		{
+			writeSeeds(fs::path(argv[1]) / (std::string("fuzz_") + name), makeSeeds());
+		}
+	}
+	catch (const std::exception &error)
+	{
+		std::fprintf(stderr, "%s\n", error.what());
+		return 1;
+	}
+
+	return 0;
+}

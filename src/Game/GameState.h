@@ -1,0 +1,241 @@
+#ifndef GAME_STATE_H
+#define GAME_STATE_H
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GuardSpawnState.h"
+#include "LevelTransitionCalculation.h"
+#include "TravelData.h"
+
+#include "Interface/DialogueDirectionsDetailEntry.h"
+#include "Math/Vector2i.h"
+#include "Math/Vector3i.h"
+#include "Time/Clock.h"
+#include "Time/Date.h"
+#include "Weather/WeatherDefinition.h"
+#include "Weather/WeatherInstance.h"
+#include "World/CoordInt2.h"
+#include "World/CoordInt3.h"
+#include "World/MapDefinition.h"
+#include "WorldMap/DovraLocationUtils.h"
+#include "WorldMap/WorldMapInstance.h"
+
+class CityDataFile;
+class DovraRandom;
+class ExeData;
+class Game;
+class LocationDefinition;
+class LocationInstance;
+class MusicDefinition;
+class ProvinceDefinition;
+class ProvinceLibrary;
+
+// The game being played: the active map and level, the exterior kept while inside an interior, the one
+// queued scene change, the world map with the weather of its 36 quarters, the date and time, the current
+// weather, resting and tavern state, the small per-frame queues and the automap's direction markers.
+// Game owns one for the whole run. Map definitions only ever move between the next, active and previous
+// slots, so a game state can't be copied.
+class GameState
+{
+public:
+	struct WorldMapLocationIDs
+	{
+		int provinceID;
+		int locationID;
+	};
+
+	// A world voxel reached by the player's attack; the flag is 0 when queued.
+	struct VoxelHit
+	{
+		int x, y, z;
+		int flag;
+	};
+
+	// Picks the music (or jingle) to start once a queued scene change has been applied; may give null.
+	using SceneChangeMusicFunc = std::function<const MusicDefinition *(Game &)>;
+
+	static constexpr int START_YEAR = 389;
+
+private:
+	MapDefinition activeMapDef; // Map type None when no map is active.
+	int activeLevelIndex;
+	MapDefinition prevMapDef; // The exterior an interior was entered from, held for the return.
+	std::optional<CoordInt3> prevMapReturnCoord;
+	MapDefinition nextMapDef; // Map type None when no map change is queued.
+	std::optional<CoordInt2> nextMapStartCoord;
+	Int2 nextMapPlayerStartOffset; // Added to the start position by the next change of either kind.
+	CoordInt2 nextLevelVoxel;      // The stair a queued level change starts from, as chunk and voxel.
+	std::optional<WorldMapLocationIDs> nextMapDefLocationIDs;
+	std::optional<WeatherDefinition> nextMapDefWeatherDef;
+	bool nextMapDiscardsActive;                              // The active map is dropped instead of becoming the previous one.
+	int nextLevelIndex;                                      // -1 when no level change is queued.
+	SceneChangeMusicFunc nextMusicFunc, nextJingleMusicFunc; // Empty when none.
+	std::optional<LevelTransitionCalculation> levelTransitionCalculation;
+	WorldMapInstance worldMapInstance;
+	int provinceIndex, locationIndex; // -1 when none.
+	std::optional<TravelData> travelData;
+	std::array<int, DovraLocationUtils::QUARTER_COUNT> weathers; // Classic weather code per world quarter.
+	Date date;
+	Clock clock;
+	double chasmAnimSeconds;
+	WeatherDefinition weatherDef;
+	WeatherInstance weatherInst;
+	int restHours; // Still to rest when resting a chosen number of hours.
+	bool isRestingUntilHealed;
+	int restHoursDone;
+	double restTickSeconds; // Countdown to the next rest healing tick.
+	int tavernRoomType;     // -1 when no room is rented.
+	double tavernRoomSecondsLeft;
+	std::vector<VoxelHit> voxelHits;
+	GuardSpawnState guardSpawnState;
+	std::vector<DialogueDirectionsDetailEntry> automapDirectionsEntries;
+
+	// The libraries the world-map rules read: the process-wide ones unless a test gives its own.
+	const ProvinceLibrary *provinceLibrary;
+	const ExeData *exeData;
+	const CityDataFile *cityData;
+
+	int getPendingMapType() const;
+
+	// Logs the refusal and returns true while a change of either kind is pending.
+	bool refuseMapChangeWhilePending() const;
+
+public:
+	// With the process-wide province and binary asset libraries; they may be filled after construction.
+	GameState();
+	GameState(const ProvinceLibrary &provinceLibrary, const ExeData &exeData, const CityDataFile &cityData);
+	GameState(const GameState &) = delete;
+	~GameState();
+
+	GameState &operator=(const GameState &) = delete;
+
+	// Back to no game: maps, queues, location, travel, rest and tavern state. The world map, the quarter
+	// weathers, the date, the clock and the weather particles keep their values until the next new game.
+	void clearPlayState();
+
+	// Drops the active, previous and queued maps, a queued change and its music, and the per-frame queues.
+	// The queued start coordinate, the level-change stair and the automap markers stay.
+	void clearMaps();
+
+	// Starts a new game: a fresh world map with the named main-quest dungeons (except the start dungeon)
+	// shown, the quarter weathers rolled for the season of the current date, then the date reset and the
+	// weather particles emptied. The caller queues the first map.
+	void init(DovraRandom &random);
+
+	// Rolls the classic weather of every world quarter for the season of the current date: exactly one
+	// generator step per quarter, in quarter order.
+	void rollQuarterWeathers(DovraRandom &random);
+
+	// Whether the active map was entered from an exterior that is held for the return.
+	bool isActiveMapNested() const;
+
+	// Classic weather code of a location; a desert city sees rain where its quarter has snow.
+	int getWeatherForLocation(int provinceIndex, int locationIndex) const;
+
+	// World quarter 0..35 of a location.
+	int getLocationGlobalQuarter(int provinceIndex, int locationIndex) const;
+
+	// Of the active level; without one an error line and -1 or 0.
+	int getActiveSkyIndex() const;
+	double getActiveCeilingScale() const;
+
+	// The current province and location; fatal when there is none.
+	const ProvinceDefinition &getProvinceDefinition() const;
+	const LocationDefinition &getLocationDefinition() const;
+	LocationInstance &getLocationInstance();
+
+	const MapDefinition &getActiveMapDef() const;
+	int getActiveLevelIndex() const;
+
+	// Only while the active map is nested; fatal otherwise.
+	const MapDefinition &getPrevMapDef() const;
+
+	int getProvinceIndex() const;
+	int getLocationIndex() const;
+	WorldMapInstance &getWorldMapInstance();
+	const WorldMapInstance &getWorldMapInstance() const;
+	const std::array<int, DovraLocationUtils::QUARTER_COUNT> &getWeathers() const;
+	Date &getDate();
+	const Date &getDate() const;
+	Clock &getClock();
+	const Clock &getClock() const;
+	double getChasmAnimSeconds() const;
+	void setChasmAnimSeconds(double seconds);
+	const WeatherDefinition &getWeatherDefinition() const;
+	WeatherInstance &getWeatherInstance();
+	const WeatherInstance &getWeatherInstance() const;
+	const std::optional<TravelData> &getTravelData() const;
+	void setTravelData(const std::optional<TravelData> &travelData);
+
+	// Resting: until healed, or a chosen number of hours; stopping clears both kinds.
+	void startRestingUntilHealed();
+	void startRestingHours(int hours);
+	void stopResting();
+	bool isResting() const;
+	int getRestHours() const;
+	bool getIsRestingUntilHealed() const;
+	int getRestHoursDone() const;
+	void setRestHoursDone(int hours);
+	double getRestTickSeconds() const;
+	void setRestTickSeconds(double seconds);
+
+	// The rented tavern room (type -1 when none) and the rent left.
+	int getTavernRoomType() const;
+	double getTavernRoomSecondsLeft() const;
+	void setTavernRoom(int roomType, double secondsLeft);
+
+	std::vector<VoxelHit> &getVoxelHits();
+	GuardSpawnState &getGuardSpawnState();
+	const std::vector<DialogueDirectionsDetailEntry> &getAutomapDirectionsEntries() const;
+
+	// Scene-change queue. At most one change of map or level is pending between two late ticks; a second
+	// request of either kind is refused with an error line and the first one stays. Music for the change
+	// is one more slot with its own refusal.
+
+	// discardActiveMap is false only when entering an interior from an exterior: the exterior is then kept
+	// as the previous map and returnCoord says where to reappear.
+	void queueMapDefChange(MapDefinition &&newMapDef, const std::optional<CoordInt2> &startCoord,
+	                       const std::optional<CoordInt3> &returnCoord, const Int2 &playerStartOffset,
+	                       const std::optional<WorldMapLocationIDs> &worldMapLocationIDs, bool discardActiveMap,
+	                       const std::optional<WeatherDefinition> &weatherDef);
+
+	// Back to the previous exterior, with fresh weather of the current location. The caller queues music.
+	void queueMapDefPop();
+
+	// The stair is given with its chunk, so a stair on a chunk border places the player correctly.
+	void queueLevelIndexChange(int levelIndex, const CoordInt2 &stairCoord, const Int2 &playerStartOffset);
+
+	// Either selector may be empty; refused while either is already set.
+	void queueMusicOnSceneChange(const SceneChangeMusicFunc &musicFunc, const SceneChangeMusicFunc &jingleMusicFunc);
+
+	// Refused while one is waiting for the frame loop.
+	void queueLevelTransitionCalculation(const CoordInt3 &playerCoord, const CoordInt3 &transitionCoord);
+	const std::optional<LevelTransitionCalculation> &getLevelTransitionCalculation() const;
+	void clearLevelTransitionCalculation();
+
+	// Kept unless an entry at the same position is already there.
+	void addAutomapDirectionsDetailEntry(const std::string &name, const Int3 &position);
+
+	bool hasPendingMapDefChange() const;
+	bool hasPendingLevelIndexChange() const;
+	bool hasPendingSceneChange() const;
+
+	// The queued change as it stands.
+	const MapDefinition &getNextMapDef() const;
+	int getNextLevelIndex() const;
+	const CoordInt2 &getNextLevelVoxel() const;
+	const std::optional<CoordInt2> &getNextMapStartCoord() const;
+	const std::optional<CoordInt3> &getPrevMapReturnCoord() const;
+	const Int2 &getNextMapPlayerStartOffset() const;
+	const std::optional<WorldMapLocationIDs> &getNextMapDefLocationIDs() const;
+	const std::optional<WeatherDefinition> &getNextMapDefWeatherDef() const;
+	bool getNextMapDiscardsActive() const;
+	const SceneChangeMusicFunc &getNextMusicFunc() const;
+	const SceneChangeMusicFunc &getNextJingleMusicFunc() const;
+};
+
+#endif

@@ -1,0 +1,489 @@
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "Assets/CFAFile.h"
+#include "Assets/CIFFile.h"
+#include "Assets/COLFile.h"
+#include "Assets/CityDataFile.h"
+#include "Assets/ClassesDat.h"
+#include "Assets/Compression.h"
+#include "Assets/DFAFile.h"
+#include "Assets/DovraTemplateDat.h"
+#include "Assets/ExeData.h"
+#include "Assets/ExeUnpacker.h"
+#include "Assets/FLCFile.h"
+#include "Assets/FontFile.h"
+#include "Assets/IMGFile.h"
+#include "Assets/INFFile.h"
+#include "Assets/LGTFile.h"
+#include "Assets/MIFFile.h"
+#include "Assets/PaletteLoader.h"
+#include "Assets/RCIFile.h"
+#include "Assets/RMDFile.h"
+#include "Assets/SETFile.h"
+#include "Assets/SpellsG.h"
+#include "Assets/TXTFile.h"
+#include "Assets/TextAssetParser.h"
+#include "Assets/WorldMapMask.h"
+#include "Assets/WorldMapTerrain.h"
+#include "Time/ClockLibrary.h"
+#include "UI/UiLibrary.h"
+#include "World/ObjFile.h"
+#include "archives/BsaArchive.h"
+#include "kit/FuzzSupport.h"
+#include "kit/GameFolder.h"
+#include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
+#include "utilities/KeyValueFile.h"
+#include "vfs/Manager.h"
+
+// The seed writer runs, every fuzz target gets seeds, and each seed is laid out as its target reads its input
+// and holds a file (or value) its reader takes, so that short fuzz runs start past the header checks.
+namespace
+{
+	namespace fs = std::filesystem;
+
+	using Bytes = std::vector<uint8_t>;
+
+	Span<const std::byte> spanOf(const uint8_t *data, size_t size)
+	{
+		return Span<const std::byte>(reinterpret_cast<const std::byte *>(data), static_cast<int>(size));
+	}
+
+	// The file after a target's selector byte.
+	Span<const std::byte> fileAfterSelector(const Bytes &seed)
+	{
+		return spanOf(seed.data() + 1, seed.size() - 1);
+	}
+
+	std::string textOf(const Bytes &bytes)
+	{
+		return std::string(bytes.begin(), bytes.end());
+	}
+
+	bool isEven(const Bytes &seed)
+	{
+		return (seed[0] & 1) == 0;
+	}
+
+	bool acceptsBinaryAsset(const Bytes &seed)
+	{
+		const Span<const std::byte> file = fileAfterSelector(seed);
+		switch (seed[0])
+		{
+		case 0:
+			return ClassesDat().initFromBytes("CLASSES.DAT", file);
+		case 1:
+			return std::make_unique<SpellsG>()->initFromBytes("SPELLSG.65", file);
+		case 2:
+			return std::make_unique<CityDataFile>()->initFromBytes("CITYDATA.65", file);
+		case 3:
+		{
+			std::array<WorldMapMask, WorldMapMask::COUNT> masks;
+			return WorldMapMask::initAllFromBytes("KORVANE.MNU", file, &masks);
+		}
+		case 4:
+		{
+			std::istringstream stream(std::string(seed.begin() + 1, seed.end()));
+			return WorldMapTerrain().initFromStream("TERRAIN.IMG", stream);
+		}
+		default:
+			return false;
+		}
+	}
+
+	bool acceptsBsaArchive(const Bytes &seed)
+	{
+		const TestKit::TempDirectory folder;
+		Archives::BsaArchive archive;
+		try
+		{
+			archive.load(folder.writeFile("GLOBAL.BSA", std::string(seed.begin() + 1, seed.end())));
+		}
+		catch (const std::runtime_error &)
+		{
+			return false;
+		}
+
+		return isEven(seed) && !archive.list().empty();
+	}
+
+	bool acceptsCfa(const Bytes &seed)
+	{
+		CFAFile cfa;
+		return isEven(seed) && cfa.initFromBytes("SEED.CFA", fileAfterSelector(seed)) && (cfa.getFrameCount() > 0);
+	}
+
+	bool acceptsCif(const Bytes &seed)
+	{
+		constexpr const char *NAMES[] = { "FUZZ.CIF", "PARCH.CIF", "MARBLE.CIF", "parch.cif" };
+		CIFFile cif;
+		return ((seed[0] & 0x10) == 0) && cif.initFromBytes(NAMES[seed[0] & 3], fileAfterSelector(seed)) && (cif.getImageCount() > 0);
+	}
+
+	bool acceptsClocks(const Bytes &seed)
+	{
+		ClockLibrary library;
+		return library.initFromText(textOf(seed), "Clocks.txt") && (library.getClockCount() > 0);
+	}
+
+	bool acceptsCol(const Bytes &seed)
+	{
+		COLFile col;
+		col.initFromBytes("SEED.COL", fileAfterSelector(seed));
+		return isEven(seed) && (col.getPalette() != COLFile::makeGrayscalePalette());
+	}
+
+	bool acceptsRle(const Bytes &seed)
+	{
+		const int stopCount = seed[0] | (seed[1] << 8);
+		Bytes out(static_cast<size_t>(seed[2] | (seed[3] << 8)));
+		return Compression::decodeRLE(seed.data() + 4, static_cast<int>(seed.size() - 4), stopCount,
+		                              Span<uint8_t>(out.data(), static_cast<int>(out.size())));
+	}
+
+	bool acceptsType04(const Bytes &seed)
+	{
+		Bytes out(static_cast<size_t>(seed[0] | (seed[1] << 8)));
+		return Compression::decodeType04(seed.begin() + 2, seed.end(), Span<uint8_t>(out.data(), static_cast<int>(out.size())));
+	}
+
+	bool acceptsType08(const Bytes &seed)
+	{
+		Bytes out(static_cast<size_t>(seed[0] | (seed[1] << 8)));
+		return Compression::decodeType08(seed.begin() + 2, seed.end(), Span<uint8_t>(out.data(), static_cast<int>(out.size())));
+	}
+
+	bool acceptsDfa(const Bytes &seed)
+	{
+		DFAFile dfa;
+		return isEven(seed) && dfa.initFromBytes("SEED.DFA", fileAfterSelector(seed)) && (dfa.getFrameCount() > 1);
+	}
+
+	bool acceptsExeData(const Bytes &seed)
+	{
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		const Bytes text = input.readBytes(input.readU16());
+		const Bytes image = input.readBytes(input.getRemaining());
+		KeyValueFile file;
+		const auto exeData = std::make_unique<ExeData>();
+		return file.initFromText(textOf(text), "seed.txt") && exeData->initSections(spanOf(image.data(), image.size()), file, true);
+	}
+
+	bool acceptsExeUnpacker(const Bytes &seed)
+	{
+		ExeUnpacker unpacker;
+		return isEven(seed) && unpacker.initFromBytes(fileAfterSelector(seed), "A.EXE") && (unpacker.getData().getCount() > 0);
+	}
+
+	// A value with digits, or a reader (of 14) at an address inside the image.
+	bool acceptsExeValue(const Bytes &seed)
+	{
+		if (isEven(seed))
+		{
+			return textOf(seed).find_first_of("0123456789") != std::string::npos;
+		}
+
+		const size_t headerSize = 6;
+		const int address = seed[2] | (seed[3] << 8);
+		return (seed.size() > headerSize) && (seed[1] < 14) && (address < static_cast<int>(seed.size() - headerSize));
+	}
+
+	bool acceptsFlc(const Bytes &seed)
+	{
+		FLCFile flc;
+		return ((seed[0] % 3) == 0) && flc.initFromBytes("SEED.FLC", fileAfterSelector(seed)) && (flc.getFrameCount() > 1);
+	}
+
+	bool acceptsFont(const Bytes &seed)
+	{
+		FontFile font;
+		return (seed[0] <= FontFile::MAX_ROWS) && font.initFromBytes("SEED.DAT", spanOf(seed.data(), seed.size()));
+	}
+
+	bool acceptsImg(const Bytes &seed)
+	{
+		constexpr const char *NAMES[] = { "FUZZ.IMG", "CITY.IMG", "DZTTAV.IMG", "SLIDER.IMG", "P1.IMG", "SFOUNF1M.IMG", "SFOUNF1T.IMG" };
+		IMGFile img;
+		return (seed[0] < std::size(NAMES)) && img.initFromBytes(NAMES[seed[0]], fileAfterSelector(seed));
+	}
+
+	bool acceptsInf(const Bytes &seed)
+	{
+		INFFile inf;
+		return inf.initFromBytes("SEED.INF", spanOf(seed.data(), seed.size()));
+	}
+
+	bool acceptsKeyValueFile(const Bytes &seed)
+	{
+		KeyValueFile file;
+		return file.initFromText(textOf(seed), "seed.txt") && (file.getSectionCount() > 0);
+	}
+
+	// Every value and record the layout announces is there.
+	bool acceptsLevelLayers(const Bytes &seed)
+	{
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		input.skip(1);
+		const size_t width = 1 + (input.readU8() % 12);
+		const size_t depth = 1 + (input.readU8() % 12);
+		input.skip(width * depth * 3 * 2);
+		input.skip((input.readU8() % 16) * 3);
+		const size_t triggerBytes = (input.readU8() % 16) * 4;
+		return input.getRemaining() == triggerBytes;
+	}
+
+	bool acceptsMif(const Bytes &seed)
+	{
+		MIFFile mif;
+		return !isEven(seed) && mif.initFromBytes("SEED.MIF", fileAfterSelector(seed)) && (mif.getLevels().getCount() > 0);
+	}
+
+	bool acceptsObj(const Bytes &seed)
+	{
+		ObjFile obj;
+		return obj.initFromText(textOf(seed), "seed.obj");
+	}
+
+	bool acceptsPaletteFile(const Bytes &seed)
+	{
+		constexpr const char *NAMES[] = { "FUZZ.COL", "FUZZ.FLC", "FUZZ.CEL", "FUZZ.IMG", "FUZZ.MNU", "Fuzz.cOl" };
+		if (seed[0] >= std::size(NAMES))
+		{
+			return false;
+		}
+
+		const TestKit::GameFolder folder;
+		folder.writeFile(NAMES[seed[0]], Bytes(seed.begin() + 1, seed.end()));
+		Buffer<Palette> palettes;
+		return PaletteLoader::tryLoadPalettes(NAMES[seed[0]], &palettes);
+	}
+
+	bool acceptsRawTileFile(const Bytes &seed)
+	{
+		const Span<const std::byte> file = fileAfterSelector(seed);
+		switch (seed[0])
+		{
+		case 0:
+			return LGTFile().initFromBytes("SEED.LGT", file);
+		case 1:
+		{
+			RCIFile rci;
+			return rci.initFromBytes("SEED.RCI", file) && (rci.getImageCount() > 0);
+		}
+		case 2:
+		case 3:
+		{
+			SETFile set;
+			return set.initFromBytes((seed[0] == 3) ? "TBS2.SET" : "SEED.SET", file) && (set.getImageCount() > 0);
+		}
+		case 4:
+			return TXTFile().initFromBytes("SEED.TXT", file);
+		default:
+			return false;
+		}
+	}
+
+	bool acceptsRmd(const Bytes &seed)
+	{
+		RMDFile rmd;
+		return !isEven(seed) && rmd.initFromBytes("SEED.RMD", fileAfterSelector(seed));
+	}
+
+	bool acceptsTextAsset(const Bytes &seed)
+	{
+		const Span<const std::byte> file = fileAfterSelector(seed);
+		const std::string_view text = TextAssetParser::asText(file);
+		switch (seed[0])
+		{
+		case 0:
+		{
+			TextAssetParser::ArtifactTexts texts;
+			return TextAssetParser::parseArtifactText("ARTFACT1.DAT", file, &texts);
+		}
+		case 1:
+		{
+			DovraTradeText trade;
+			return TextAssetParser::parseTradeText("EQUIP.DAT", file, &trade);
+		}
+		case 2:
+		{
+			TextAssetParser::DungeonEntries entries;
+			TextAssetParser::parseDungeonTxt(text, &entries);
+			return !entries.empty();
+		}
+		case 3:
+		{
+			TextAssetParser::NameChunks chunks;
+			return TextAssetParser::parseNameChunks("NAMECHNK.DAT", file, &chunks);
+		}
+		case 4:
+		{
+			std::vector<CharacterQuestion> questions;
+			TextAssetParser::parseQuestionTxt(text, &questions);
+			return !questions.empty();
+		}
+		case 5:
+		{
+			TextAssetParser::SpellMakerDescriptions descriptions;
+			TextAssetParser::parseSpellMakerDescriptions("SPELLMKR.TXT", text, &descriptions);
+			return !descriptions.back().empty();
+		}
+		case 6:
+		{
+			DovraTemplateDat templateDat;
+			templateDat.initFromText(text);
+			return !templateDat.getEntryLists().empty();
+		}
+		default:
+			return false;
+		}
+	}
+
+	bool acceptsUiLayout(const Bytes &seed)
+	{
+		const std::string text = (isEven(seed) ? std::string() : "[Context]\nContextName = Fuzz\n") + textOf(seed);
+		UiContextDefinition definition;
+		return UiLibrary::tryReadText(text, "seed.txt", &definition) && !definition.textBoxes.empty();
+	}
+
+	bool acceptsVfsFolder(const Bytes &seed)
+	{
+		const TestKit::TempDirectory folder;
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		folder.writeFile("GLOBAL.BSA", textOf(input.readBytes(input.readU16())));
+		std::map<std::string, std::string> looseFiles;
+		while (input.getRemaining() > 0)
+		{
+			const std::string name = textOf(input.readBytes(input.readU8()));
+			looseFiles[name] = textOf(input.readBytes(input.readU16()));
+			folder.writeFile(name, looseFiles[name]);
+		}
+
+		VFS::Manager &vfs = VFS::Manager::get();
+		vfs.clear();
+		bool accepted = true;
+		try
+		{
+			vfs.initialize(std::string(folder.getPath()));
+			for (const auto &[name, contents] : looseFiles)
+			{
+				Buffer<std::byte> buffer;
+				accepted &= vfs.read(name.c_str(), &buffer) && (std::string(reinterpret_cast<const char *>(buffer.begin()),
+				                                                            static_cast<size_t>(buffer.getCount())) == contents);
+			}
+		}
+		catch (const std::runtime_error &)
+		{
+			accepted = false;
+		}
+
+		vfs.clear();
+		return accepted;
+	}
+
+	const std::map<std::string, std::function<bool(const Bytes &)>> CHECKS = { { "BinaryAsset", acceptsBinaryAsset },
+		                                                                       { "BsaArchive", acceptsBsaArchive },
+		                                                                       { "CFAFile", acceptsCfa },
+		                                                                       { "CIFFile", acceptsCif },
+		                                                                       { "ClockLibrary", acceptsClocks },
+		                                                                       { "COLFile", acceptsCol },
+		                                                                       { "CompressionRLE", acceptsRle },
+		                                                                       { "CompressionType04", acceptsType04 },
+		                                                                       { "CompressionType08", acceptsType08 },
+		                                                                       { "DFAFile", acceptsDfa },
+		                                                                       { "ExeData", acceptsExeData },
+		                                                                       { "ExeUnpacker", acceptsExeUnpacker },
+		                                                                       { "ExeValue", acceptsExeValue },
+		                                                                       { "FLCFile", acceptsFlc },
+		                                                                       { "FontFile", acceptsFont },
+		                                                                       { "IMGFile", acceptsImg },
+		                                                                       { "INFFile", acceptsInf },
+		                                                                       { "KeyValueFile", acceptsKeyValueFile },
+		                                                                       { "LevelLayers", acceptsLevelLayers },
+		                                                                       { "MIFFile", acceptsMif },
+		                                                                       { "ObjFile", acceptsObj },
+		                                                                       { "PaletteLoader", acceptsPaletteFile },
+		                                                                       { "RawTileFile", acceptsRawTileFile },
+		                                                                       { "RMDFile", acceptsRmd },
+		                                                                       { "TextAssetParser", acceptsTextAsset },
+		                                                                       { "UiLayout", acceptsUiLayout },
+		                                                                       { "VfsManager", acceptsVfsFolder } };
+
+	Bytes readFile(const fs::path &path)
+	{
+		std::ifstream stream(path, std::ios::binary);
+		return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+	}
+
+	// Target names from fuzz/<Name>Fuzzer.cpp.
+	std::set<std::string> listFuzzTargets()
+	{
+		std::set<std::string> names;
+		const std::string suffix = "Fuzzer.cpp";
+		for (const fs::directory_entry &entry : fs::directory_iterator(fs::path(GREYVAULT_SOURCE_DIR) / "fuzz"))
+		{
+			const std::string fileName = entry.path().filename().string();
+			if ((fileName.size() > suffix.size()) && fileName.ends_with(suffix))
+			{
+				names.insert(fileName.substr(0, fileName.size() - suffix.size()));
+			}
+		}
+
+		return names;
+	}
+} // namespace
+
+TEST(SeedCorpusTest, EveryFuzzTargetHasSeedsItsReaderTakes)
+{
+	const TestKit::TempDirectory out;
+	const std::string command = std::string("\"") + GREYVAULT_FUZZ_SEEDS_PATH + "\" \"" + out.getPath() + "\"";
+	ASSERT_EQ(0, std::system(command.c_str())) << command;
+
+	const std::set<std::string> targets = listFuzzTargets();
+	ASSERT_FALSE(targets.empty());
+	std::set<std::string> seeded;
+	for (const fs::directory_entry &entry : fs::directory_iterator(out.getPath()))
+	{
+		seeded.insert(entry.path().filename().string().substr(std::string("fuzz_").size()));
+	}
+
+	EXPECT_EQ(targets, seeded) << "Every fuzz target has a seed folder, and no folder is for a target that doesn't exist.";
+	for (const std::string &target : targets)
+	{
+		SCOPED_TRACE(target);
+		const auto check = CHECKS.find(target);
+		ASSERT_NE(check, CHECKS.end()) << "The test has no check for the seeds of fuzz_" << target << ".";
+
+		const fs::path folder = fs::path(out.getPath()) / ("fuzz_" + target);
+		if (!fs::is_directory(folder))
+		{
+			continue; // Reported above.
+		}
+
+		int seedCount = 0;
+		for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+		{
+			const Bytes seed = readFile(entry.path());
+			bool accepted = false;
+			const std::string log = TestKit::captureStderr([&] { accepted = !seed.empty() && check->second(seed); });
+			EXPECT_TRUE(accepted) << entry.path().filename().string() << " is not taken:\n" << log;
+			seedCount++;
+		}
+
+		EXPECT_GT(seedCount, 0);
+	}
+}
