@@ -16,7 +16,7 @@ namespace
 	public:
 		using SpecializedChunkManager<Chunk>::clearChunkPool;
 
-		// The Part's plain search, as the baseline for the position index.
+		// A plain search through the active chunks, as the baseline for the position index.
 		int linearChunkIndex(const Int2 &position) const
 		{
 			for (int i = 0; i < this->getChunkCount(); i++)

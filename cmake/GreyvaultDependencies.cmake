@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(Vulkan REQUIRED)
+# The developer tool writes its pictures as PNG files; the tests read them back.
+find_package(PNG REQUIRED)
 
 # Debian's WildMidi ships no pkg-config file.
 find_path(WILDMIDI_INCLUDE_DIR wildmidi_lib.h REQUIRED)

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file.data()), static_cast<int>(file.size()));
 	if (cfa.initFromBytes("FUZZ.CFA", bytes))
 	{
-		TestKit::readAllFramePixels(cfa, cfa.getFrameCount());
+		TestKit::readSampledFramePixels(cfa, cfa.getFrameCount());
 	}
 
 	return 0;

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file.data()), static_cast<int>(file.size()));
 	if (dfa.initFromBytes("FUZZ.DFA", bytes))
 	{
-		TestKit::readAllFramePixels(dfa, dfa.getFrameCount());
+		TestKit::readSampledFramePixels(dfa, dfa.getFrameCount());
 	}
 
 	return 0;

@@ -785,6 +785,15 @@ namespace
 			                              "Negative = -1,0,0\n[Ignored]\nOther = 1,1,1\n") } };
 	}
 
+	// File names that carry a number: the written form, one past 9999, and a name whose first ten characters
+	// are not "screenshot".
+	Seeds makeScreenshotNameSeeds()
+	{
+		return { { "first", toBytes("screenshot0000.bmp") },
+			     { "five-digits", toBytes("screenshot10000.bmp") },
+			     { "other-prefix", toBytes("photograph0042.bmp") } };
+	}
+
 	void writeSeeds(const fs::path &folder, const Seeds &seeds)
 	{
 		fs::create_directories(folder);
@@ -832,6 +841,7 @@ int main(int argc, char **argv)
 		                                                     { "PaletteLoader", makePaletteLoaderSeeds },
 		                                                     { "RawTileFile", makeRawTileFileSeeds },
 		                                                     { "RMDFile", makeRmdSeeds },
+		                                                     { "ScreenshotName", makeScreenshotNameSeeds },
 		                                                     { "TextAssetParser", makeTextAssetParserSeeds },
 		                                                     { "UiLayout", makeUiLayoutSeeds },
 		                                                     { "VfsManager", makeVfsManagerSeeds } };

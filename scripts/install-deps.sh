@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
-# Installs every Debian package the program, its tests and its tools use.
+# Installs the Debian packages that building and running the program and its developer tool need;
+# with --tests, also those that only the tests, benchmarks and fuzz targets use.
 # Safe to run again: it does nothing when all packages are present.
 set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  # runtime libraries
-  libsdl2-dev libopenal-dev libwildmidi-dev freepats libbullet-dev
-  libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers glslc spirv-tools
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-  ffmpeg sox imagemagick libglm-dev assimp-testmodels
+  build-essential cmake ninja-build ccache pkg-config
+  # libraries of the program and the developer tool (libpng: the tool's pictures)
+  libsdl2-dev libopenal-dev libwildmidi-dev freepats libbullet-dev libpng-dev
+  libvulkan-dev mesa-vulkan-drivers glslc spirv-tools
 )
+
+TEST_PACKAGES=(
+  # the fuzz targets' compiler and its sanitizer runtimes
+  clang libclang-rt-14-dev
+  # test and benchmark frameworks, and the reference maths of the camera tests
+  libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
+  # outside tools and sample files the tests compare against
+  ffmpeg sox imagemagick assimp-testmodels vulkan-validationlayers
+  # a headless X server for the window tests, and real key presses into it
+  xvfb xauth xdotool
+)
+
+case "${1:-}" in
+  "") ;;
+  --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "Usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

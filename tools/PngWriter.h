@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-// Writes 8-bit RGBA images as PNG files with uncompressed (stored) deflate blocks: larger than a compressed
-// file but readable by every viewer, and needing no library.
+// Writes 8-bit RGBA images as compressed PNG files through libpng.
 namespace PngWriter
 {
-	// One 32-bit pixel per texel with red in the lowest byte, then green, blue and alpha.
+	// One 32-bit pixel per texel with red in the lowest byte, then green, blue and alpha. Empty when libpng fails.
 	std::vector<uint8_t> encode(const uint32_t *pixels, int width, int height);
 
 	bool write(const std::string &path, const uint32_t *pixels, int width, int height);
-}
+} // namespace PngWriter
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "DevCommand.h"
 #include "PngWriter.h"
+#include "SceneSize.h"
 
 #include "Rendering/RasterizerFrame.h"
 #include "Rendering/RasterizerWorker.h"
@@ -20,6 +21,10 @@ namespace
 {
 	// Palette index = hue * 16 + brightness; light-table row r takes r / 2 brightness steps away.
 	constexpr int LIGHT_LEVELS = 13;
+
+	constexpr char NAME[] = "render-scene";
+	constexpr char USAGE[] = "<file.png> [<width> <height>, multiples of 4 from 8 to 4096; 640 400 without them]";
+	constexpr int SIZE_STEP = 4;
 
 	uint32_t makePaletteColor(int index)
 	{
@@ -62,17 +67,9 @@ namespace
 	// Draws a floor, a back wall and overlapping panels in perspective, lit at several levels, and saves it.
 	int runRenderScene(const std::vector<std::string> &args)
 	{
-		if (args.empty())
+		int width, height;
+		if (!SceneSize::tryParse(args, NAME, USAGE, SIZE_STEP, &width, &height))
 		{
-			std::fprintf(stderr, "usage: render-scene <file.png> [width height]\n");
-			return 1;
-		}
-
-		const int width = (args.size() >= 3) ? std::stoi(args[1]) : 640;
-		const int height = (args.size() >= 3) ? std::stoi(args[2]) : 400;
-		if ((width < 8) || (height < 8) || (width > 4096) || (height > 4096) || ((width % 4) != 0) || ((height % 4) != 0))
-		{
-			std::fprintf(stderr, "The size must be multiples of 4 from 8 to 4096.\n");
 			return 1;
 		}
 
@@ -171,6 +168,6 @@ namespace
 		return 0;
 	}
 
-	const DevCommandRegistration registration({ "render-scene", "<file.png> [width height]",
+	const DevCommandRegistration registration({ NAME, USAGE,
 		"Draws a synthetic scene with the software rasterizer and saves it as a PNG.", runRenderScene });
 }

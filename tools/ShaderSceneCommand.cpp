@@ -4,6 +4,7 @@
 
 #include "DevCommand.h"
 #include "PngWriter.h"
+#include "SceneSize.h"
 #include "ShaderShowcaseScene.h"
 
 namespace
@@ -11,21 +12,17 @@ namespace
 	constexpr int SINGLE_THREAD_MODE = 0;
 	constexpr int ALL_THREADS_MODE = 5;
 
+	constexpr char NAME[] = "shader-scene";
+	constexpr char USAGE[] = "<file.png> [<width> <height>, multiples of 8 from 8 to 4096; 640 400 without them]";
+	constexpr int SIZE_STEP = 8;
+
 	// Draws the scene with every fragment shader kind on one render thread and on all of them, checks that both
 	// give the same pixels, and saves the picture.
 	int runShaderScene(const std::vector<std::string> &args)
 	{
-		if (args.empty())
+		int width, height;
+		if (!SceneSize::tryParse(args, NAME, USAGE, SIZE_STEP, &width, &height))
 		{
-			std::fprintf(stderr, "usage: shader-scene <file.png> [width height]\n");
-			return 1;
-		}
-
-		const int width = (args.size() >= 3) ? std::stoi(args[1]) : 640;
-		const int height = (args.size() >= 3) ? std::stoi(args[2]) : 400;
-		if ((width < 8) || (height < 8) || (width > 4096) || (height > 4096) || ((width % 8) != 0) || ((height % 8) != 0))
-		{
-			std::fprintf(stderr, "The size must be multiples of 8 from 8 to 4096.\n");
 			return 1;
 		}
 
@@ -56,6 +53,6 @@ namespace
 		return 0;
 	}
 
-	const DevCommandRegistration registration({ "shader-scene", "<file.png> [width height]",
+	const DevCommandRegistration registration({ NAME, USAGE,
 		"Draws a scene with every fragment shader kind on one and on all render threads and saves it as a PNG.", runShaderScene });
 }

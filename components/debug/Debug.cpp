@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -123,6 +125,27 @@ namespace
 			}
 		}
 	}
+}
+
+std::string Debug::stringFormat(const char *format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	va_list argsForWriting;
+	va_copy(argsForWriting, args);
+	const int length = std::vsnprintf(nullptr, 0, format, args);
+	va_end(args);
+
+	std::string text;
+	if (length > 0)
+	{
+		// The terminating zero goes to the string's own closing character.
+		text.resize(static_cast<size_t>(length));
+		std::vsnprintf(text.data(), text.size() + 1, format, argsForWriting);
+	}
+
+	va_end(argsForWriting);
+	return text;
 }
 
 std::string Debug::getShorterPath(const char *path)

@@ -1,7 +1,6 @@
 #ifndef DEBUG_H
 #define DEBUG_H
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -23,30 +22,10 @@ namespace Debug
 	constexpr const char MessagePrefixError[] = "Error: ";
 	constexpr const char MessagePrefixAssert[] = "Assertion failed: ";
 
-	// Formats like printf. The result is never cut; a format error gives the empty string.
-	template<typename... Args>
-	std::string stringFormat(const char *format, Args... args)
-	{
-		// The format is always interpreted, also with no arguments ("100%%" gives "100%").
-#if defined(__clang__) || defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#endif
-		const int length = std::snprintf(nullptr, 0, format, args...);
-		if (length < 0)
-		{
-			return std::string();
-		}
-
-		std::string text(static_cast<size_t>(length) + 1, '\0');
-		std::snprintf(text.data(), text.size(), format, args...);
-#if defined(__clang__) || defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-		text.resize(static_cast<size_t>(length));
-		return text;
-	}
+	// Formats like printf. The result is never cut; a format error gives the empty string. The format is always
+	// interpreted, also with no arguments ("100%%" gives "100%"). Out of line, so that the two formatting passes
+	// are compiled once rather than at every caller.
+	std::string stringFormat(const char *format, ...);
 
 	// The parent folder and file name of a source path ("components/debug/Debug.cpp" -> "debug/Debug.cpp").
 	std::string getShorterPath(const char *path);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <stdexcept>
 
 #include "StringView.h"
 
@@ -29,6 +32,27 @@ Buffer<std::string> String::split(const std::string &text, char separator)
 	}
 
 	return parts;
+}
+
+std::string String::format(const char *formatText, ...)
+{
+	va_list args;
+	va_start(args, formatText);
+	va_list argsForWriting;
+	va_copy(argsForWriting, args);
+	const int length = std::vsnprintf(nullptr, 0, formatText, args);
+	va_end(args);
+	if (length < 0)
+	{
+		va_end(argsForWriting);
+		throw std::length_error("String::format() failed.");
+	}
+
+	// The terminating zero goes to the string's own closing character.
+	std::string text(static_cast<size_t>(length), '\0');
+	std::vsnprintf(text.data(), text.size() + 1, formatText, argsForWriting);
+	va_end(argsForWriting);
+	return text;
 }
 
 std::string String::replace(const std::string &text, char oldChar, char newChar)

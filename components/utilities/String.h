@@ -1,10 +1,8 @@
 #ifndef STRING_H
 #define STRING_H
 
-#include <cstdio>
 #include <iomanip>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -69,30 +67,9 @@ namespace String
 	std::string toUppercase(const std::string &text);
 	std::string toLowercase(const std::string &text);
 
-	// Like printf, with no length limit. A format error throws std::length_error.
-	template<typename... Args>
-	std::string format(const char *formatText, Args... args)
-	{
-		// The format is always interpreted, also with no arguments ("100%%" gives "100%").
-#if defined(__clang__) || defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-security"
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#endif
-		const int length = std::snprintf(nullptr, 0, formatText, args...);
-		if (length < 0)
-		{
-			throw std::length_error("String::format() failed.");
-		}
-
-		std::string text(static_cast<size_t>(length) + 1, '\0');
-		std::snprintf(text.data(), text.size(), formatText, args...);
-#if defined(__clang__) || defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-		text.resize(static_cast<size_t>(length));
-		return text;
-	}
+	// Like printf, with no length limit; the format is always interpreted, also with no arguments ("100%%"
+	// gives "100%"). A format error throws std::length_error. Out of line, like Debug::stringFormat.
+	std::string format(const char *formatText, ...);
 
 	// Upper-case hexadecimal digits without prefix or padding. Negative values show their two's complement
 	// in the width of the type (-1 as int gives "FFFFFFFF").

@@ -49,14 +49,19 @@ bool CFAFile::init(const char *filename)
 	return this->initFromBytes(filename, bytes);
 }
 
-void CFAFile::demuxRow(Span<const uint8_t> packed, int bitsPerPixel, const uint8_t *lookup, int count, uint8_t *out)
+int CFAFile::getRowCapacity(int widthCompressed, int bitsPerPixel)
 {
-	DebugAssert((bitsPerPixel >= 1) && (bitsPerPixel <= 7));
+	DebugAssert((bitsPerPixel >= 1) && (bitsPerPixel <= 8));
 	const int groupBits = std::lcm(bitsPerPixel, 8);
 	const int groupBytes = groupBits / 8;
 	const int groupValues = groupBits / bitsPerPixel;
-	const int groupCount = (packed.getCount() + groupBytes - 1) / groupBytes;
-	const int written = std::min(count, groupCount * groupValues);
+	return ((widthCompressed + groupBytes - 1) / groupBytes) * groupValues;
+}
+
+void CFAFile::demuxRow(Span<const uint8_t> packed, int bitsPerPixel, const uint8_t *lookup, int count, uint8_t *out)
+{
+	DebugAssert((bitsPerPixel >= 1) && (bitsPerPixel <= 7));
+	const int written = std::min(count, CFAFile::getRowCapacity(packed.getCount(), bitsPerPixel));
 	const int packedCount = packed.getCount();
 	const uint8_t *packedBytes = packed.begin();
 	const uint8_t mask = static_cast<uint8_t>((1 << bitsPerPixel) - 1);
@@ -121,10 +126,28 @@ bool CFAFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		return false;
 	}
 
+	// Frames can't hold more than their packed rows encode: pixels past a row's packed values would never be
+	// written, and the RLE data must be able to produce every packed row.
+	const int rowCapacity = CFAFile::getRowCapacity(widthCompressed, bitsPerPixel);
+	if (widthUncompressed > rowCapacity)
+	{
+		DebugLogErrorFormat("\"%s\" packed rows of %d bytes hold %d values, fewer than its %d pixels at %d bits.", filename,
+			widthCompressed, rowCapacity, widthUncompressed, bitsPerPixel);
+		return false;
+	}
+
+	const int rleCount = bytes.getCount() - headerSize;
+	if (packedCount > (static_cast<int64_t>(Compression::RLE_MAX_EXPANSION) * rleCount))
+	{
+		DebugLogErrorFormat("\"%s\" RLE data of %d bytes can't produce %lld bytes of packed rows (%d frames of %dx%d).", filename,
+			rleCount, static_cast<long long>(packedCount), frameCount, widthUncompressed, height);
+		return false;
+	}
+
 	const uint8_t *src = reinterpret_cast<const uint8_t*>(bytes.begin());
 	std::vector<uint8_t> packed(static_cast<size_t>(packedCount + RLE_OVERSHOOT));
 	const Span<uint8_t> packedSpan(packed.data(), static_cast<int>(packed.size()));
-	if (!Compression::decodeRLE(src + headerSize, bytes.getCount() - headerSize, static_cast<int>(packedCount), packedSpan))
+	if (!Compression::decodeRLE(src + headerSize, rleCount, static_cast<int>(packedCount), packedSpan))
 	{
 		DebugLogErrorFormat("Could not decode \"%s\".", filename);
 		return false;
@@ -135,8 +158,8 @@ bool CFAFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	const uint8_t *row = packed.data();
 	for (Buffer2D<uint8_t> &frame : frames)
 	{
+		// Every pixel is written: a packed row holds at least the row's values.
 		frame.init(widthUncompressed, height);
-		frame.fill(0);
 		for (int y = 0; y < height; y++)
 		{
 			uint8_t *dst = frame.get() + (y * widthUncompressed);

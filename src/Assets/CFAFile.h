@@ -36,10 +36,14 @@ public:
 	int getYOffset() const;
 	Span2D<const uint8_t> getPixels(int index) const;
 
+	// Values a packed row of `widthCompressed` bytes holds at `bitsPerPixel` (1 to 8): whole groups of bytes
+	// (8 values per 1, 3, 5 or 7 bytes, 4 per 1 or 3, 2 per 1, 1 per 1), a partial group counting whole.
+	static int getRowCapacity(int widthCompressed, int bitsPerPixel);
+
 	// Writes the first `count` values of a packed row (most significant bit first, `bitsPerPixel` 1 to 7)
-	// mapped through `lookup` (2^bitsPerPixel entries). The row is read in whole groups of bytes (8 values
-	// per 1, 3, 5 or 7 bytes, 4 per 1 or 3, 2 per 1), as many as `packed` starts; bytes after it read as 0,
-	// and pixels past the last group are left alone. `out` holds at least `count` pixels.
+	// mapped through `lookup` (2^bitsPerPixel entries). The row is read in whole groups of bytes, as many as
+	// `packed` starts; bytes after it read as 0, and pixels past the last group are left alone. `out` holds at
+	// least `count` pixels.
 	static void demuxRow(Span<const uint8_t> packed, int bitsPerPixel, const uint8_t *lookup, int count, uint8_t *out);
 };
 

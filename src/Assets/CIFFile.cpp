@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -110,6 +111,8 @@ bool CIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		}
 
 		reader.seek(0);
+		const int64_t maxTotalPixelCount =
+			std::min(MAX_TOTAL_PIXEL_COUNT, MAX_PIXEL_COUNT + (static_cast<int64_t>(Compression::RLE_MAX_EXPANSION) * srcCount));
 		int64_t totalPixelCount = 0;
 		while (reader.getRemaining() > 0)
 		{
@@ -140,6 +143,13 @@ bool CIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 			if ((pixelCount64 > MAX_PIXEL_COUNT) || (totalPixelCount > MAX_TOTAL_PIXEL_COUNT))
 			{
 				DebugLogErrorFormat("\"%s\" record at offset %d is too large (%dx%d).", filename, recordOffset, width, height);
+				return false;
+			}
+
+			if (totalPixelCount > maxTotalPixelCount)
+			{
+				DebugLogErrorFormat("\"%s\" record at offset %d brings its images to %lld pixels, more than %d bytes can encode.", filename,
+					recordOffset, static_cast<long long>(totalPixelCount), srcCount);
 				return false;
 			}
 

@@ -18,7 +18,10 @@ private:
 	std::vector<Buffer2D<uint8_t>> images;
 	std::vector<Int2> offsets;
 public:
-	// Largest image accepted (width x height), and the most decoded pixels one file may produce.
+	// Largest image accepted (width x height), and the most decoded pixels one file may produce. Below that a
+	// file's images may hold one largest image more than its bytes encode at RLE's expansion, the largest of
+	// its decoders: a short raw record or stream fills the rest of an image, but no file of records of a few
+	// bytes each can make many large images.
 	static constexpr int MAX_PIXEL_COUNT = 1024 * 1024;
 	static constexpr int64_t MAX_TOTAL_PIXEL_COUNT = int64_t(64) * 1024 * 1024;
 

@@ -1,6 +1,7 @@
 #ifndef COMPRESSION_H
 #define COMPRESSION_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -20,10 +21,17 @@
 //   an input that ends at an item boundary zero-fills the rest of the output.
 // Type 08 (LZ with adaptive Huffman coding of 314 symbols, no count rescaling):
 //   symbol < 256 literal, else a match of (symbol - 253) bytes; its distance - 1 is coded by the position
-//   tables below (8 bits, then d_len - 2 more bits). Missing input reads as zero bits.
+//   tables below (8 bits, then d_len - 2 more bits). Missing input reads as zero bits. A last match that runs
+//   past the end of the output is cut there.
 // RLE: control c >= 0x80: next byte repeated c - 127 times; c < 0x80: next c + 1 bytes copied.
 namespace Compression
 {
+	// The most output one input byte can give before the input runs out, so that a reader can refuse a size
+	// its input could never fill without allocating it. Past the input's end type 04 zero-fills and type 08
+	// reads zero bits, which fill any output; RLE fails.
+	constexpr int RLE_MAX_EXPANSION = 64; // A 2-byte run gives 128 bytes.
+	constexpr int TYPE08_MAX_EXPANSION = 48; // A match gives at most 60 bytes for 10 bits: a 1-bit code, 9 of position.
+
 	namespace Detail
 	{
 		constexpr int WINDOW_SIZE = 4096;
@@ -361,14 +369,9 @@ namespace Compression
 				i = (i << 1) + reader.getBit();
 			}
 
+			// A last match longer than the room left is cut at the output's end: the output is then complete.
 			const int position = upper | (i & 0x3F);
-			const int length = symbol - 253;
-			if (length > (dstCount - o))
-			{
-				DebugLogError("Type 08 match runs past the end of the output.");
-				return false;
-			}
-
+			const int length = std::min(symbol - 253, dstCount - o);
 			int src = (r - position - 1) & WINDOW_MASK;
 			for (int k = 0; k < length; k++)
 			{

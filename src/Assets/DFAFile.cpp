@@ -15,6 +15,11 @@
 //      u16 not read, u16 chunk count, chunks of { u16 pixel offset, u16 count N, N pixels }
 // Each frame is the base image with its own chunks applied (not the frame before it).
 
+namespace
+{
+	constexpr int RECORD_HEADER_SIZE = 4;
+}
+
 bool DFAFile::init(const char *filename)
 {
 	Buffer<std::byte> bytes;
@@ -52,6 +57,29 @@ bool DFAFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	if ((pixelCount64 > MAX_PIXEL_COUNT) || ((pixelCount64 * frameCount) > MAX_TOTAL_FRAME_BYTES))
 	{
 		DebugLogErrorFormat("\"%s\" is too large (%d frames of %dx%d).", filename, frameCount, width, height);
+		return false;
+	}
+
+	// The base image must come from its RLE data, and every further frame needs a record.
+	if (pixelCount64 > (static_cast<int64_t>(Compression::RLE_MAX_EXPANSION) * baseSize))
+	{
+		DebugLogErrorFormat("\"%s\" base image data of %d bytes can't produce %dx%d pixels.", filename, baseSize, width, height);
+		return false;
+	}
+
+	const int maxFrameCount = 1 + (reader.getRemaining() / RECORD_HEADER_SIZE);
+	if (frameCount > maxFrameCount)
+	{
+		DebugLogErrorFormat("\"%s\" has %d frames, but the %d bytes after its base image hold at most %d more.", filename, frameCount,
+			reader.getRemaining(), maxFrameCount - 1);
+		return false;
+	}
+
+	const int64_t maxFrameBytes = MAX_PIXEL_COUNT + (static_cast<int64_t>(MAX_FRAME_BYTES_PER_FILE_BYTE) * bytes.getCount());
+	if ((pixelCount64 * frameCount) > maxFrameBytes)
+	{
+		DebugLogErrorFormat("\"%s\" has %d frames of %dx%d, more than its %d bytes can encode.", filename, frameCount, width, height,
+			bytes.getCount());
 		return false;
 	}
 

@@ -20,6 +20,11 @@ public:
 	static constexpr int MAX_PIXEL_COUNT = 4096 * 1024;
 	static constexpr int64_t MAX_TOTAL_FRAME_BYTES = int64_t(128) * 1024 * 1024;
 
+	// A frame that repeats the base image costs only its 4-byte record, so frame data is bounded by the file's
+	// size: beyond one largest frame, this many bytes per byte of file (a frame of up to 16,384 pixels is
+	// always paid for by its record).
+	static constexpr int MAX_FRAME_BYTES_PER_FILE_BYTE = 4096;
+
 	bool init(const char *filename);
 
 	// As init() on the file's bytes, read by the caller.

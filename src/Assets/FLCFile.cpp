@@ -31,6 +31,7 @@ FLCFile::FLCFile()
 	this->secondsPerFrame = 0.0;
 	this->width = 0;
 	this->height = 0;
+	this->maxFrameBytes = 0;
 }
 
 bool FLCFile::readPalette(const char *filename, Span<const uint8_t> data)
@@ -228,9 +229,9 @@ bool FLCFile::readDelta(const char *filename, Span<const uint8_t> data, Buffer2D
 bool FLCFile::appendFrame(const char *filename, const Buffer2D<uint8_t> &working)
 {
 	const int64_t frameBytes = static_cast<int64_t>(this->width) * this->height;
-	if ((static_cast<int64_t>(this->frames.size() + 1) * frameBytes) > MAX_TOTAL_FRAME_BYTES)
+	if ((static_cast<int64_t>(this->frames.size() + 1) * frameBytes) > this->maxFrameBytes)
 	{
-		DebugLogErrorFormat("\"%s\" has more frame data than %lld bytes.", filename, static_cast<long long>(MAX_TOTAL_FRAME_BYTES));
+		DebugLogErrorFormat("\"%s\" has more frame data than %lld bytes.", filename, static_cast<long long>(this->maxFrameBytes));
 		return false;
 	}
 
@@ -287,6 +288,8 @@ bool FLCFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	this->width = width;
 	this->height = height;
 	this->secondsPerFrame = static_cast<double>(speed) / 1000.0;
+	this->maxFrameBytes =
+		std::min(MAX_TOTAL_FRAME_BYTES, MAX_PIXEL_COUNT + (static_cast<int64_t>(MAX_FRAME_BYTES_PER_FILE_BYTE) * bytes.getCount()));
 
 	Buffer2D<uint8_t> working(width, height);
 	working.fill(0);

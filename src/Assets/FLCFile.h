@@ -24,6 +24,7 @@ private:
 	std::vector<Palette> palettes;
 	double secondsPerFrame;
 	int width, height;
+	int64_t maxFrameBytes; // What the frames of the file being read may hold.
 
 	bool readPalette(const char *filename, Span<const uint8_t> data);
 	bool readByteRun(const char *filename, Span<const uint8_t> data, Buffer2D<uint8_t> &working);
@@ -33,6 +34,11 @@ public:
 	// Largest frame accepted (width x height), and the most decoded frame data one file may produce.
 	static constexpr int MAX_PIXEL_COUNT = 4096 * 1024;
 	static constexpr int64_t MAX_TOTAL_FRAME_BYTES = int64_t(128) * 1024 * 1024;
+
+	// A delta frame that changes nothing costs only its sub-chunk, so frame data is bounded by the file's size:
+	// beyond one largest frame, this many bytes per byte of file (a 320 x 200 frame is paid for by 16 bytes,
+	// fewer than any frame chunk's own headers).
+	static constexpr int MAX_FRAME_BYTES_PER_FILE_BYTE = 4096;
 
 	FLCFile();
 

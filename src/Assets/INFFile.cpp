@@ -58,8 +58,9 @@ namespace
 		LevelUp
 	};
 
-	// No file of the game's needs more; a voxel texture index beyond a byte couldn't name them anyway.
-	constexpr int MAX_TEXTURE_SET_COUNT = 256;
+	// No file of the game's needs more, in one set or in all; a voxel texture index beyond a byte couldn't name
+	// them anyway. Capping the total keeps a file of short "#256" lines from buying hundreds of thousands.
+	constexpr int MAX_VOXEL_TEXTURE_COUNT = 256;
 
 	// Decimal with leading whitespace skipped and anything after the digits ignored, as the standard
 	// string-to-integer conversion reads; false when no number starts there or it doesn't fit.
@@ -233,9 +234,15 @@ private:
 		std::vector<INFVoxelTexture> &textures = this->inf.voxelTextures;
 		textureIndex = static_cast<int>(textures.size());
 
+		const int room = MAX_VOXEL_TEXTURE_COUNT - textureIndex;
 		const size_t hashIndex = line.find('#');
 		if (hashIndex == std::string_view::npos)
 		{
+			if (room < 1)
+			{
+				return this->fail(String::format("More than %d voxel textures.", MAX_VOXEL_TEXTURE_COUNT));
+			}
+
 			textures.push_back(INFVoxelTexture { std::string(line), std::nullopt });
 			return true;
 		}
@@ -247,9 +254,14 @@ private:
 			return false;
 		}
 
-		if ((count < 1) || (count > MAX_TEXTURE_SET_COUNT))
+		if ((count < 1) || (count > MAX_VOXEL_TEXTURE_COUNT))
 		{
-			return this->fail(String::format("Invalid texture count %d (1 to %d).", count, MAX_TEXTURE_SET_COUNT));
+			return this->fail(String::format("Invalid texture count %d (1 to %d).", count, MAX_VOXEL_TEXTURE_COUNT));
+		}
+
+		if (count > room)
+		{
+			return this->fail(String::format("More than %d voxel textures.", MAX_VOXEL_TEXTURE_COUNT));
 		}
 
 		const std::string filename(StringView::trimBack(line.substr(0, hashIndex)));

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
 #include "ByteReader.h"
+#include "Compression.h"
 #include "MIFFile.h"
 #include "utilities/Buffer.h"
 #include "vfs/Manager.h"
@@ -17,6 +19,11 @@
 
 namespace
 {
+	// Each layer is decoded from a type 08 stream, which gives at most TYPE08_MAX_EXPANSION bytes per byte
+	// before its input runs out and zero bits stand in for it. Beyond one layer (whose decoded size is 16 bits)
+	// the layers of a file may decode to no more than that, so sub-chunks of a few bytes can't each buy a decode.
+	constexpr int FREE_LAYER_BYTES = UINT16_MAX;
+
 	constexpr int HEADER_SIZE = 31;
 	constexpr int CHUNK_HEADER_SIZE = 6;
 	constexpr int TAG_SIZE = 4;
@@ -111,6 +118,11 @@ bool MIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	mif.depth = reader.readU16();
 	DebugAssert(!reader.hasFailed());
 
+	// A layer bigger than any decoded size is refused by its loader before it decodes anything.
+	const int64_t layerBytes = std::min<int64_t>(static_cast<int64_t>(mif.width) * mif.depth * 2, FREE_LAYER_BYTES);
+	const int64_t maxTotalLayerBytes = FREE_LAYER_BYTES + (static_cast<int64_t>(Compression::TYPE08_MAX_EXPANSION) * fileSize);
+	int64_t totalLayerBytes = 0;
+
 	// Every level moves the offset by at least its chunk header, so the loop ends.
 	int levelOffset = CHUNK_HEADER_SIZE + headerDataSize;
 	while (levelOffset < fileSize)
@@ -143,6 +155,14 @@ bool MIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 			}
 			else if (const auto dimsTagIter = MIFLevelTagsWithDims.find(tag); dimsTagIter != MIFLevelTagsWithDims.end())
 			{
+				totalLayerBytes += layerBytes;
+				if (totalLayerBytes > maxTotalLayerBytes)
+				{
+					DebugLogErrorFormat("Layers up to offset %d of \"%s\" decode to %lld bytes, more than its %d bytes can encode.", cursor,
+						filename, static_cast<long long>(totalLayerBytes), fileSize);
+					return false;
+				}
+
 				consumed = dimsTagIter->second(level, chunk, mif.width, mif.depth);
 			}
 			else

@@ -117,9 +117,12 @@ namespace
 			return -1;
 		}
 
-		std::vector<uint8_t> decoded(static_cast<size_t>(decodedSize));
+		// Only the layer's own bytes are decoded: the bytes after them in the decoded size are never read, and
+		// a stream's first bytes come out the same whatever output follows them.
+		const int layerBytes = static_cast<int>(layerByteCount);
+		std::vector<uint8_t> decoded(static_cast<size_t>(layerBytes));
 		const uint8_t *src = data.begin() + 2;
-		if (!Compression::decodeType08(src, data.end(), Span<uint8_t>(decoded.data(), decodedSize)))
+		if (!Compression::decodeType08(src, data.end(), Span<uint8_t>(decoded.data(), layerBytes)))
 		{
 			return -1;
 		}

@@ -1,5 +1,6 @@
 #include "OriginalGameLocator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,6 +80,46 @@ namespace
 		return true;
 	}
 
+	// The folder with the edition it holds, the CD edition first.
+	std::optional<OriginalGameLocation> tryFolder(const std::string &folder)
+	{
+		if (!isDirectory(folder))
+		{
+			return std::nullopt;
+		}
+
+		if (isRegularFile(fs::path(folder) / OriginalGameLocator::CD_VERSION_EXE_FILENAME))
+		{
+			DebugLog("CD version assets found in \"" + folder + "\".");
+			return OriginalGameLocation { folder, false };
+		}
+
+		if (isRegularFile(fs::path(folder) / OriginalGameLocator::FLOPPY_VERSION_EXE_FILENAME))
+		{
+			DebugLog("Floppy disk version assets found in \"" + folder + "\".");
+			return OriginalGameLocation { folder, true };
+		}
+
+		return std::nullopt;
+	}
+
+	// "a", "b", "c"; "none" for no folders.
+	std::string joinQuoted(const std::vector<std::string> &folders)
+	{
+		if (folders.empty())
+		{
+			return "none";
+		}
+
+		std::string text;
+		for (const std::string &folder : folders)
+		{
+			text += (text.empty() ? "\"" : ", \"") + folder + "\"";
+		}
+
+		return text;
+	}
+
 	std::string getHome()
 	{
 		return Platform::getHost().getEnv("HOME").value_or(std::string());
@@ -155,51 +196,47 @@ std::vector<std::string> OriginalGameLocator::getSteamCandidates(int steamAppId)
 	return candidates;
 }
 
-std::vector<std::string> OriginalGameLocator::getCandidates(const std::string &dovraPaths, int steamAppId)
-{
-	std::vector<std::string> candidates;
-	for (const std::string &piece : String::split(dovraPaths, ','))
-	{
-		candidates.push_back(piece);
-	}
-
-	for (std::string &steamCandidate : OriginalGameLocator::getSteamCandidates(steamAppId))
-	{
-		candidates.push_back(std::move(steamCandidate));
-	}
-
-	return candidates;
-}
-
 std::optional<OriginalGameLocation> OriginalGameLocator::find(const std::string &dovraPaths, int steamAppId)
 {
-	for (const std::string &candidate : OriginalGameLocator::getCandidates(dovraPaths, steamAppId))
+	// Relative folders belong to the program's folder, not the working directory.
+	auto resolve = [](const std::string &folder)
 	{
-		if (candidate.empty())
-		{
-			continue;
-		}
+		return Path::isRelative(folder.c_str()) ? (Platform::getBasePath() + folder) : folder;
+	};
 
-		// Relative folders belong to the program's folder, not the working directory.
-		const std::string folder = Path::isRelative(candidate.c_str()) ? (Platform::getBasePath() + candidate) : candidate;
-		if (!isDirectory(folder))
+	std::vector<std::string> listedFolders;
+	for (const std::string &piece : String::split(dovraPaths, ','))
+	{
+		if (!piece.empty())
 		{
-			continue;
-		}
-
-		if (isRegularFile(fs::path(folder) / OriginalGameLocator::CD_VERSION_EXE_FILENAME))
-		{
-			DebugLog("CD version assets found in \"" + folder + "\".");
-			return OriginalGameLocation { folder, false };
-		}
-
-		if (isRegularFile(fs::path(folder) / OriginalGameLocator::FLOPPY_VERSION_EXE_FILENAME))
-		{
-			DebugLog("Floppy disk version assets found in \"" + folder + "\".");
-			return OriginalGameLocation { folder, true };
+			listedFolders.push_back(resolve(piece));
 		}
 	}
 
-	DebugLogError("Couldn't find Dovra executable in these directories: " + dovraPaths);
+	std::vector<std::string> steamFolders = OriginalGameLocator::getSteamCandidates(steamAppId);
+	std::transform(steamFolders.begin(), steamFolders.end(), steamFolders.begin(), resolve);
+
+	for (const std::vector<std::string> *folders : { &listedFolders, &steamFolders })
+	{
+		for (const std::string &folder : *folders)
+		{
+			if (std::optional<OriginalGameLocation> location = tryFolder(folder))
+			{
+				return location;
+			}
+		}
+	}
+
+	std::string message = "Couldn't find Dovra executable in these directories: " + joinQuoted(listedFolders) + ".";
+	if (steamFolders.empty())
+	{
+		message += " Steam's libraries, searched after them, hold no installation of the game.";
+	}
+	else
+	{
+		message += " Nor do the game's folders in Steam's libraries: " + joinQuoted(steamFolders) + ".";
+	}
+
+	DebugLogError(message);
 	return std::nullopt;
 }

@@ -32,11 +32,9 @@ namespace OriginalGameLocator
 	// Install folders of the game named by the manifests of every library of every existing Steam root.
 	std::vector<std::string> getSteamCandidates(int steamAppId);
 
-	// The comma-separated pieces of the player's list (taken exactly as written), then the Steam candidates.
-	std::vector<std::string> getCandidates(const std::string &dovraPaths, int steamAppId);
-
-	// The first candidate holding the CD edition's executable or, failing that, the floppy edition's.
-	// Logs which one was found, or an error naming the player's list when none was.
+	// The first folder holding the CD edition's executable or, failing that, the floppy edition's: the
+	// comma-separated pieces of the player's list (taken exactly as written, relative ones from the program's
+	// folder), then the Steam candidates. Logs which one was found, or an error naming every folder searched.
 	std::optional<OriginalGameLocation> find(const std::string &dovraPaths, int steamAppId = STEAM_APP_ID);
 }
 

@@ -41,6 +41,8 @@ int main(int, char**)
 		return 1;
 	}
 
+	DebugLog("Logging to \"" + std::string(Log::pathBuffer) + "\".");
+
 	try
 	{
 		Options options;

@@ -439,6 +439,11 @@ void UiManager::setTransformSize(int elementID, const Int2 &size)
 	this->transforms.get(this->elements.get(elementID).transformID).size = size;
 }
 
+void UiManager::setTransformPivot(int elementID, UiPivotType pivot)
+{
+	this->transforms.get(this->elements.get(elementID).transformID).pivot = pivot;
+}
+
 int UiManager::allocElement(const UiElementInitInfo &initInfo, const UiContext &context, UiElementType type, const Int2 &size, int kindID)
 {
 	const int transformID = this->transforms.alloc();

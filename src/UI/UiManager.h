@@ -142,6 +142,7 @@ public:
 	void setElementActive(int elementID, bool active);
 	void setTransformPosition(int elementID, const Int2 &position);
 	void setTransformSize(int elementID, const Int2 &size); // Keeps the size type.
+	void setTransformPivot(int elementID, UiPivotType pivot);
 
 	// An image showing a texture it does not own. A Content-sized image takes the texture's size; a
 	// texture the renderer doesn't know (a missing file) gives size 0 after a warning.

@@ -42,7 +42,8 @@ namespace
 		return static_cast<uint16_t>(value >> 12);
 	}
 
-	void placeInFreeCell(DovraCityBlockPlan &plan, MIFUtils::BlockType blockType, DovraRandom &random)
+	// True when the block took the next free cell after running out of draws.
+	bool placeInFreeCell(DovraCityBlockPlan &plan, MIFUtils::BlockType blockType, DovraRandom &random)
 	{
 		const int cellCount = static_cast<int>(plan.cells.size());
 		int index = 0;
@@ -52,7 +53,7 @@ namespace
 			if (plan.cells[static_cast<size_t>(index)].blockType == MIFUtils::BlockType::Empty)
 			{
 				plan.cells[static_cast<size_t>(index)].blockType = blockType;
-				return;
+				return false;
 			}
 		}
 
@@ -62,7 +63,7 @@ namespace
 			if (cell.blockType == MIFUtils::BlockType::Empty)
 			{
 				cell.blockType = blockType;
-				return;
+				return true;
 			}
 		}
 
@@ -142,16 +143,25 @@ std::optional<DovraCityBlockPlan> DovraCityUtils::generateCityPlan(int blocksPer
 		return std::nullopt;
 	}
 
+	const uint32_t seed = random.getState();
+	int fallbackCount = 0;
 	for (const MIFUtils::BlockType blockType : UNIQUE_BLOCKS)
 	{
-		placeInFreeCell(plan, blockType, random);
+		fallbackCount += placeInFreeCell(plan, blockType, random) ? 1 : 0;
 	}
 
 	// As many filler blocks are drawn as cells are free, so each finds a place.
 	for (int i = 0; i < (freeCellCount - UNIQUE_BLOCK_COUNT); i++)
 	{
 		random.next();
-		placeInFreeCell(plan, getFillerBlock(random.getState()), random);
+		fallbackCount += placeInFreeCell(plan, getFillerBlock(random.getState()), random) ? 1 : 0;
+	}
+
+	// A stuck generator gives a city that still works but isn't the one the seed was meant to give.
+	if (fallbackCount > 0)
+	{
+		DebugLogWarningFormat("City plan from seed %u: %d of the blocks found no free cell in %d draws and took the next one.", seed,
+		                      fallbackCount, MAX_CELL_DRAWS);
 	}
 
 	for (DovraCityBlockPlan::Cell &cell : plan.cells)

@@ -67,6 +67,7 @@ std::optional<DovraDungeonPlan> DovraInteriorUtils::makeDungeonPlan(uint32_t see
 
 	DovraRandom stairRandom(plan.baseSeed);
 	plan.stairTiles.push_back(drawStairTile(stairRandom, widthBlocks, heightBlocks));
+	int fallbackCount = 0;
 	for (int levelIndex = 1; levelIndex < levelCount; levelIndex++)
 	{
 		const int previousTile = plan.stairTiles.back();
@@ -79,9 +80,17 @@ std::optional<DovraDungeonPlan> DovraInteriorUtils::makeDungeonPlan(uint32_t see
 		if (tile == previousTile)
 		{
 			tile = getNeighbourStairTile(previousTile, widthBlocks, heightBlocks);
+			fallbackCount++;
 		}
 
 		plan.stairTiles.push_back(tile);
+	}
+
+	// A stuck generator gives a plan that still works but isn't the one the seed was meant to give.
+	if (fallbackCount > 0)
+	{
+		DebugLogWarningFormat("Dungeon plan from seed %u: %d of the stairs drew the level above's tile %d times and took the next tile.",
+		                      seed, fallbackCount, MAX_STAIR_TILE_DRAWS);
 	}
 
 	for (int levelIndex = 0; levelIndex < levelCount; levelIndex++)

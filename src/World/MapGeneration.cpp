@@ -95,11 +95,13 @@ namespace
 		}
 	}
 
-	void nameCityBuildingsOfType(DovraInteriorType interiorType, int provinceID, bool coastal, std::string_view cityTypeName,
+	// Returns how many buildings took a repeated name after running out of draws.
+	int nameCityBuildingsOfType(DovraInteriorType interiorType, int provinceID, bool coastal, std::string_view cityTypeName,
 		DovraRandom &random, const ExeDataCityGeneration &cityGen, const MapGeneration::NpcNameGenerator &npcNameGenerator,
 		LevelDefinition &levelDef, LevelInfoDefinition &levelInfoDef)
 	{
 		std::vector<int> usedKeys;
+		int repeatCount = 0;
 		for (int x = 0; x < levelDef.getWidth(); x++)
 		{
 			for (int z = 0; z < levelDef.getDepth(); z++)
@@ -113,7 +115,8 @@ namespace
 
 				NamePair pair {};
 				int key = 0;
-				for (int draw = 0; draw < MapGeneration::MAX_BUILDING_NAME_DRAWS; draw++)
+				bool isRepeat = true;
+				for (int draw = 0; (draw < MapGeneration::MAX_BUILDING_NAME_DRAWS) && isRepeat; draw++)
 				{
 					const uint32_t state = random.getState();
 					const uint32_t p = (state * DovraRandom::MULTIPLIER) >> 16;
@@ -121,11 +124,10 @@ namespace
 					random.setState(state * DOUBLE_STEP_MULTIPLIER);
 					pair = makePair(interiorType, p, q, cityGen);
 					key = (pair.first * 256) + pair.second;
-					if (std::find(usedKeys.begin(), usedKeys.end(), key) == usedKeys.end())
-					{
-						break;
-					}
+					isRepeat = std::find(usedKeys.begin(), usedKeys.end(), key) != usedKeys.end();
 				}
+
+				repeatCount += isRepeat ? 1 : 0;
 
 				std::string name;
 				if (interiorType == DovraInteriorType::Tavern)
@@ -160,6 +162,8 @@ namespace
 				usedKeys.emplace_back(key);
 			}
 		}
+
+		return repeatCount;
 	}
 
 	const LevelTransitionPlacementDefinition *findFirstEntrance(const LevelDefinition &levelDef,
@@ -184,14 +188,21 @@ void MapGeneration::generateDovraCityBuildingNames(uint32_t citySeed, int provin
 	const ExeDataCityGeneration &cityGen = exeData.cityGeneration;
 
 	// Taverns continue from the state city generation left; the other two kinds restart from the seed.
-	nameCityBuildingsOfType(DovraInteriorType::Tavern, provinceID, coastal, cityTypeName, random, cityGen, npcNameGenerator,
-		levelDef, levelInfoDef);
+	int repeatCount = nameCityBuildingsOfType(DovraInteriorType::Tavern, provinceID, coastal, cityTypeName, random, cityGen,
+		npcNameGenerator, levelDef, levelInfoDef);
 	random.setState(citySeed);
-	nameCityBuildingsOfType(DovraInteriorType::Equipment, provinceID, coastal, cityTypeName, random, cityGen, npcNameGenerator,
-		levelDef, levelInfoDef);
+	repeatCount += nameCityBuildingsOfType(DovraInteriorType::Equipment, provinceID, coastal, cityTypeName, random, cityGen,
+		npcNameGenerator, levelDef, levelInfoDef);
 	random.setState(citySeed);
-	nameCityBuildingsOfType(DovraInteriorType::Temple, provinceID, coastal, cityTypeName, random, cityGen, npcNameGenerator,
-		levelDef, levelInfoDef);
+	repeatCount += nameCityBuildingsOfType(DovraInteriorType::Temple, provinceID, coastal, cityTypeName, random, cityGen,
+		npcNameGenerator, levelDef, levelInfoDef);
+
+	// A stuck generator, or more buildings of a kind than names, gives a city whose names repeat.
+	if (repeatCount > 0)
+	{
+		DebugLogWarningFormat("City building names from seed %u: %d of the buildings found no unused name in %d draws and repeat one.",
+			citySeed, repeatCount, MapGeneration::MAX_BUILDING_NAME_DRAWS);
+	}
 
 	if (mainQuestTempleOverride != nullptr)
 	{

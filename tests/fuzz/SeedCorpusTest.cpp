@@ -39,6 +39,7 @@
 #include "Assets/TextAssetParser.h"
 #include "Assets/WorldMapMask.h"
 #include "Assets/WorldMapTerrain.h"
+#include "Game/ScreenshotUtils.h"
 #include "Time/ClockLibrary.h"
 #include "UI/UiLibrary.h"
 #include "World/ObjFile.h"
@@ -138,6 +139,11 @@ namespace
 	{
 		ClockLibrary library;
 		return library.initFromText(textOf(seed), "Clocks.txt") && (library.getClockCount() > 0);
+	}
+
+	bool acceptsScreenshotName(const Bytes &seed)
+	{
+		return ScreenshotUtils::tryGetNumber(textOf(seed)).has_value();
 	}
 
 	bool acceptsCol(const Bytes &seed)
@@ -419,6 +425,7 @@ namespace
 		                                                                       { "PaletteLoader", acceptsPaletteFile },
 		                                                                       { "RawTileFile", acceptsRawTileFile },
 		                                                                       { "RMDFile", acceptsRmd },
+		                                                                       { "ScreenshotName", acceptsScreenshotName },
 		                                                                       { "TextAssetParser", acceptsTextAsset },
 		                                                                       { "UiLayout", acceptsUiLayout },
 		                                                                       { "VfsManager", acceptsVfsFolder } };

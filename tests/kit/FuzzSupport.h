@@ -31,6 +31,33 @@ namespace TestKit
 		}
 	}
 
+	// As readAllFramePixels, but a grid of at most 33 x 33 pixels of each frame, spread from the first to the last
+	// column and row: a frame still shows a sanitizer any storage shorter than its size, and a frame of millions
+	// of pixels costs no more than a small one.
+	template<typename ImageFile>
+	void readSampledFramePixels(const ImageFile &file, int frameCount)
+	{
+		constexpr int SAMPLE_STEPS = 32;
+		auto sampleAt = [](int count, int step) { return ((count - 1) * step) / SAMPLE_STEPS; };
+		volatile unsigned int sum = 0;
+		for (int i = 0; i < frameCount; i++)
+		{
+			const auto pixels = file.getPixels(i);
+			if ((pixels.getWidth() == 0) || (pixels.getHeight() == 0))
+			{
+				continue;
+			}
+
+			for (int row = 0; row <= SAMPLE_STEPS; row++)
+			{
+				for (int column = 0; column <= SAMPLE_STEPS; column++)
+				{
+					sum = sum + pixels.get(sampleAt(pixels.getWidth(), column), sampleAt(pixels.getHeight(), row));
+				}
+			}
+		}
+	}
+
 	// Reads the fuzz input front to back; past its end every read gives 0.
 	class FuzzInput
 	{

@@ -214,6 +214,11 @@ namespace TestKit
 
 	Surface RecordingRenderBackend::getScreenshot() const
 	{
+		if (this->failures.screenshot)
+		{
+			return Surface();
+		}
+
 		int width = 0;
 		int height = 0;
 		if ((this->contextSettings.window != nullptr) && (this->sdlRenderer != nullptr))

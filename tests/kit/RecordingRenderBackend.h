@@ -80,6 +80,7 @@ namespace TestKit
 			bool initRendering = false;
 			bool creates[RESOURCE_KIND_COUNT] = { }; // Per kind: creates return -1.
 			bool locks[RESOURCE_KIND_COUNT] = { }; // Per kind: locks of known handles return an invalid view.
+			bool screenshot = false; // getScreenshot gives an empty surface.
 		};
 	private:
 		int bytesPerFloat;

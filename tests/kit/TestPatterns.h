@@ -31,12 +31,44 @@ namespace TestKit
 		return "Error: Assertion failed: " + escapeRegex(condition) + "\n";
 	}
 
-	// Everything written to stderr while running the function.
+	// Everything written to stderr while running the function. The capture ends however the function leaves,
+	// so a throwing function can't leave stderr captured for the tests after it. A fatal assertion inside the
+	// function only returns from it: the caller goes on with what was written so far.
 	inline std::string captureStderr(const std::function<void()> &function)
 	{
-		testing::internal::CaptureStderr();
+		class Capture
+		{
+		private:
+			bool isActive;
+		public:
+			Capture()
+			{
+				testing::internal::CaptureStderr();
+				this->isActive = true;
+			}
+
+			Capture(const Capture&) = delete;
+
+			~Capture()
+			{
+				if (this->isActive)
+				{
+					testing::internal::GetCapturedStderr();
+				}
+			}
+
+			Capture &operator=(const Capture&) = delete;
+
+			std::string end()
+			{
+				this->isActive = false;
+				return testing::internal::GetCapturedStderr();
+			}
+		};
+
+		Capture capture;
 		function();
-		return testing::internal::GetCapturedStderr();
+		return capture.end();
 	}
 
 	inline int countOccurrences(const std::string &text, const std::string &part)

@@ -1,11 +1,12 @@
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "SDL.h"
 
 #include "XvfbServer.h"
 
@@ -13,10 +14,55 @@ extern char **environ;
 
 namespace
 {
-	bool pathExists(const std::string &path)
+	// A loaded machine running many test processes at once may take long to start a server.
+	constexpr std::chrono::seconds START_TIMEOUT(60);
+
+	// Reads the display number the server writes once it accepts connections. Empty when the server
+	// ended or the time ran out first.
+	std::string readDisplayNumber(int fd)
 	{
-		struct stat info;
-		return stat(path.c_str(), &info) == 0;
+		const auto deadline = std::chrono::steady_clock::now() + START_TIMEOUT;
+		std::string number;
+		while (true)
+		{
+			const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+			if (remaining.count() <= 0)
+			{
+				return std::string();
+			}
+
+			pollfd request = { fd, POLLIN, 0 };
+			const int ready = poll(&request, 1, static_cast<int>(remaining.count()));
+			if ((ready < 0) && (errno == EINTR))
+			{
+				continue;
+			}
+			else if (ready <= 0)
+			{
+				return std::string();
+			}
+
+			char ch;
+			const ssize_t count = read(fd, &ch, 1);
+			if ((count < 0) && (errno == EINTR))
+			{
+				continue;
+			}
+			else if (count <= 0)
+			{
+				return std::string(); // The server ended without a display.
+			}
+			else if (ch == '\n')
+			{
+				return number;
+			}
+			else if ((ch < '0') || (ch > '9'))
+			{
+				return std::string();
+			}
+
+			number += ch;
+		}
 	}
 }
 
@@ -44,43 +90,51 @@ namespace TestKit
 
 	bool XvfbServer::start(int width, int height)
 	{
-		// Parallel test processes start from different numbers and skip taken ones.
-		int displayNumber = 90 + (static_cast<int>(getpid()) % 400);
-		while (pathExists("/tmp/.X" + std::to_string(displayNumber) + "-lock") ||
-			pathExists("/tmp/.X11-unix/X" + std::to_string(displayNumber)))
+		// The server picks a free display itself and writes its number to a pipe once it accepts connections,
+		// so parallel servers never race for one number.
+		int pipeFds[2];
+		if (pipe2(pipeFds, O_CLOEXEC) != 0)
 		{
-			displayNumber++;
+			return false;
 		}
 
-		const std::string displayName = ":" + std::to_string(displayNumber);
+		const int readFd = pipeFds[0];
+		const int writeFd = pipeFds[1];
+
+		// Duplicating the write end onto itself keeps it open across the server's exec, and only there.
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_adddup2(&actions, writeFd, writeFd);
+
 		std::string arg0 = "Xvfb";
-		std::string displayArg = displayName;
+		std::string displayFdFlag = "-displayfd";
+		std::string displayFd = std::to_string(writeFd);
 		std::string screenFlag = "-screen";
 		std::string screenIndex = "0";
 		std::string screenSize = std::to_string(width) + "x" + std::to_string(height) + "x24";
 		std::string noListen = "-nolisten";
 		std::string tcp = "tcp";
-		char *argv[] = { arg0.data(), displayArg.data(), screenFlag.data(), screenIndex.data(), screenSize.data(),
-			noListen.data(), tcp.data(), nullptr };
-		if (posix_spawn(&this->pid, PATH, nullptr, nullptr, argv, environ) != 0)
+		char *argv[] = { arg0.data(), displayFdFlag.data(), displayFd.data(), screenFlag.data(), screenIndex.data(),
+			screenSize.data(), noListen.data(), tcp.data(), nullptr };
+		const bool spawned = posix_spawn(&this->pid, PATH, &actions, nullptr, argv, environ) == 0;
+		posix_spawn_file_actions_destroy(&actions);
+		close(writeFd);
+		if (!spawned)
 		{
 			this->pid = 0;
+			close(readFd);
 			return false;
 		}
 
-		const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
-		for (int i = 0; i < 100; i++)
+		const std::string displayNumber = readDisplayNumber(readFd);
+		close(readFd);
+		if (displayNumber.empty())
 		{
-			if (pathExists(socketPath))
-			{
-				this->displayName = displayName;
-				return true;
-			}
-
-			SDL_Delay(50);
+			return false;
 		}
 
-		return false;
+		this->displayName = ":" + displayNumber;
+		return true;
 	}
 
 	const std::string &XvfbServer::getDisplayName() const

@@ -7,7 +7,7 @@
 
 namespace TestKit
 {
-	// A virtual X server on a display number no other server holds, stopped on destruction.
+	// A virtual X server on a display number it picks itself, stopped on destruction.
 	class XvfbServer
 	{
 	private:
@@ -24,8 +24,8 @@ namespace TestKit
 
 		static bool isInstalled();
 
-		// Starts the server with one 24-bit screen and waits until its socket exists. False when it
-		// doesn't come up within a few seconds.
+		// Starts the server with one 24-bit screen and waits until it accepts connections. False when it
+		// ends first or doesn't come up within a minute.
 		bool start(int width, int height);
 
 		const std::string &getDisplayName() const;

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,17 +121,28 @@ TEST(Debug, StringFormatIsNeverCut)
 
 TEST(Debug, PlainMessagesAreNotFormats)
 {
-	testing::internal::CaptureStderr();
-	DebugLogWarning("50% %s %d");
-	const std::string written = testing::internal::GetCapturedStderr();
+	const std::string written = TestKit::captureStderr([]() { DebugLogWarning("50% %s %d"); });
 	EXPECT_TRUE(written.find("] Warning: 50% %s %d\n") != std::string::npos) << written;
+}
+
+// The test kit's capture of the log ends even when the code under it throws; a capture left on would make
+// the next one end the program.
+TEST(Debug, LogCaptureEndsWhenTheCodeThrows)
+{
+	EXPECT_THROW(TestKit::captureStderr([]()
+	{
+		DebugLog("before");
+		throw std::runtime_error("thrown");
+	}), std::runtime_error);
+
+	EXPECT_EQ(TestKit::captureStderr([]() { std::fputs("after\n", stderr); }), "after\n");
 }
 
 TEST(Debug, InitRejectsEmptyFolder)
 {
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(Debug::init(""));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can't init debug logging with empty directory.\n");
+	bool initialized = true;
+	EXPECT_EQ(TestKit::captureStderr([&]() { initialized = Debug::init(""); }), "Can't init debug logging with empty directory.\n");
+	EXPECT_FALSE(initialized);
 }
 
 TEST(Debug, LogFileNameAndLinesBeforeAndAfter)
@@ -270,11 +283,14 @@ TEST(Debug, RotationChoosesAnOldFolder)
 		makeAgedEntry(temp.file("oldest/inner"), 5);
 		fs::last_write_time(temp.file("oldest"), fs::file_time_type::clock::now() - std::chrono::hours(1000));
 
-		testing::internal::CaptureStderr();
-		ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
-		Debug::shutdown();
-		const std::string written = testing::internal::GetCapturedStderr();
+		bool initialized = false;
+		const std::string written = TestKit::captureStderr([&]()
+		{
+			initialized = Debug::init(temp.getPath().c_str());
+			Debug::shutdown();
+		});
 
+		ASSERT_TRUE(initialized) << written;
 		EXPECT_TRUE(fs::exists(temp.file("oldest/inner")));
 		EXPECT_EQ(listFolder(temp.getPath()).size(), 12u);
 		EXPECT_NE(written.find("] Error deleting oldest file \"" + temp.file("oldest") + "\": "), std::string::npos) << written;
@@ -313,26 +329,27 @@ TEST(Debug, ConcurrentLinesStayWhole)
 
 	constexpr int THREAD_COUNT = 8;
 	constexpr int LINES_PER_THREAD = 500;
-	testing::internal::CaptureStderr();
-	std::vector<std::thread> threads;
-	for (int t = 0; t < THREAD_COUNT; t++)
+	TestKit::captureStderr([]()
 	{
-		threads.emplace_back([t]()
+		std::vector<std::thread> threads;
+		for (int t = 0; t < THREAD_COUNT; t++)
 		{
-			const std::string payload(40 + t * 7, static_cast<char>('a' + t));
-			for (int i = 0; i < LINES_PER_THREAD; i++)
+			threads.emplace_back([t]()
 			{
-				DebugLogFormat("T%d %d %s", t, i, payload.c_str());
-			}
-		});
-	}
+				const std::string payload(40 + t * 7, static_cast<char>('a' + t));
+				for (int i = 0; i < LINES_PER_THREAD; i++)
+				{
+					DebugLogFormat("T%d %d %s", t, i, payload.c_str());
+				}
+			});
+		}
 
-	for (std::thread &thread : threads)
-	{
-		thread.join();
-	}
+		for (std::thread &thread : threads)
+		{
+			thread.join();
+		}
+	});
 
-	testing::internal::GetCapturedStderr();
 	Debug::shutdown();
 
 	const std::regex linePattern(R"(\[debug/DebugTest\.cpp\(\d+\)\] T(\d) (\d+) ([a-h]+))");

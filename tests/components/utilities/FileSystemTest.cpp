@@ -5,6 +5,7 @@
 #include "gtest/gtest.h"
 
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/Directory.h"
 #include "utilities/File.h"
 #include "utilities/Path.h"
@@ -19,16 +20,19 @@ TEST(File, ExistsFollowsLinksAndKinds)
 	fs::create_symlink(file, temp.file("link"));
 	fs::create_symlink(temp.file("missing"), temp.file("dangling"));
 
-	testing::internal::CaptureStderr();
-	EXPECT_TRUE(File::exists(file.c_str()));
-	EXPECT_TRUE(File::exists(temp.file("link").c_str()));
-	EXPECT_FALSE(File::exists(temp.file("dangling").c_str()));
-	EXPECT_FALSE(File::exists(temp.file("folder").c_str()));
-	EXPECT_FALSE(File::exists(temp.file("missing").c_str()));
-	EXPECT_TRUE(Directory::exists(temp.file("folder").c_str()));
-	EXPECT_FALSE(Directory::exists(file.c_str()));
-	EXPECT_FALSE(Directory::exists(temp.file("missing").c_str()));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // Absence is no error.
+	const std::string written = TestKit::captureStderr([&]()
+	{
+		EXPECT_TRUE(File::exists(file.c_str()));
+		EXPECT_TRUE(File::exists(temp.file("link").c_str()));
+		EXPECT_FALSE(File::exists(temp.file("dangling").c_str()));
+		EXPECT_FALSE(File::exists(temp.file("folder").c_str()));
+		EXPECT_FALSE(File::exists(temp.file("missing").c_str()));
+		EXPECT_TRUE(Directory::exists(temp.file("folder").c_str()));
+		EXPECT_FALSE(Directory::exists(file.c_str()));
+		EXPECT_FALSE(Directory::exists(temp.file("missing").c_str()));
+	});
+
+	EXPECT_EQ(written, ""); // Absence is no error.
 }
 
 TEST(File, ReadAllTextIsByteExact)
@@ -39,9 +43,7 @@ TEST(File, ReadAllTextIsByteExact)
 	EXPECT_EQ(File::readAllText(file.c_str()), bytes);
 	EXPECT_EQ(File::readAllText(temp.writeFile("empty", "").c_str()), "");
 
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(File::readAllText(temp.file("missing").c_str()), "");
-	const std::string written = testing::internal::GetCapturedStderr();
+	const std::string written = TestKit::captureStderr([&]() { EXPECT_EQ(File::readAllText(temp.file("missing").c_str()), ""); });
 	EXPECT_NE(written.find("Error: Couldn't open file \"" + temp.file("missing") + "\"."), std::string::npos) << written;
 }
 
@@ -49,21 +51,15 @@ TEST(Directory, CreateRecursivelyAndWarnWhenPresent)
 {
 	TestKit::TempDirectory temp;
 	const std::string path = temp.file("a/b/c");
-	testing::internal::CaptureStderr();
-	Directory::createRecursively(path.c_str());
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(TestKit::captureStderr([&]() { Directory::createRecursively(path.c_str()); }), "");
 	EXPECT_TRUE(Directory::exists(path.c_str()));
 
-	testing::internal::CaptureStderr();
-	Directory::createRecursively(path.c_str());
-	const std::string written = testing::internal::GetCapturedStderr();
+	const std::string written = TestKit::captureStderr([&]() { Directory::createRecursively(path.c_str()); });
 	EXPECT_NE(written.find("Warning: Couldn't create directories for \"" + path + "\"."), std::string::npos) << written;
 
 	// A file in the way is an error, not a warning.
 	const std::string blocker = temp.writeFile("blocker", "x");
-	testing::internal::CaptureStderr();
-	Directory::createRecursively((blocker + "/sub").c_str());
-	const std::string failure = testing::internal::GetCapturedStderr();
+	const std::string failure = TestKit::captureStderr([&]() { Directory::createRecursively((blocker + "/sub").c_str()); });
 	EXPECT_NE(failure.find("] Error creating directories for \"" + blocker + "/sub\": "), std::string::npos) << failure;
 }
 
@@ -86,9 +82,12 @@ TEST(Directory, FilesWithExtension)
 	noSlash.pop_back();
 	EXPECT_EQ(Directory::getFilesWithExtension(noSlash.c_str(), ".TXT"), expected);
 
-	testing::internal::CaptureStderr();
-	EXPECT_TRUE(Directory::getFilesWithExtension(temp.file("missing").c_str(), ".txt").empty());
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	const std::string written = TestKit::captureStderr([&]()
+	{
+		EXPECT_TRUE(Directory::getFilesWithExtension(temp.file("missing").c_str(), ".txt").empty());
+	});
+
+	EXPECT_EQ(written, ""); // A missing folder is no error.
 }
 
 TEST(Path, IsRelative)

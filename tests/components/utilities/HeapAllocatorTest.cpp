@@ -7,6 +7,7 @@
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
+#include "kit/TestPatterns.h"
 #include "utilities/HeapAllocator.h"
 
 namespace
@@ -122,18 +123,20 @@ TEST(HeapAllocator, Scenarios)
 		{
 			const Step &step = scenario.steps[i];
 			const std::string context = std::string(scenario.name) + ", step " + std::to_string(i);
-			testing::internal::CaptureStderr();
-			if (step.operation == 'a')
+			const std::string log = TestKit::captureStderr([&]()
 			{
-				const HeapBlock block = allocator.alloc(step.first, step.second);
-				EXPECT_EQ(describe({ block }), describe({ step.result })) << context;
-			}
-			else
-			{
-				allocator.free(HeapBlock(step.first, step.second));
-			}
+				if (step.operation == 'a')
+				{
+					const HeapBlock block = allocator.alloc(step.first, step.second);
+					EXPECT_EQ(describe({ block }), describe({ step.result })) << context;
+				}
+				else
+				{
+					allocator.free(HeapBlock(step.first, step.second));
+				}
+			});
 
-			EXPECT_EQ(lastMessage(testing::internal::GetCapturedStderr()), step.message) << context;
+			EXPECT_EQ(lastMessage(log), step.message) << context;
 			EXPECT_EQ(describe(allocator.getFreeBlocks()), step.freeBlocks) << context;
 		}
 
@@ -219,9 +222,9 @@ TEST(HeapAllocator, RandomUseMatchesByteOwnership)
 			}
 			else
 			{
-				testing::internal::CaptureStderr();
-				const HeapBlock block = allocator.alloc(byteCount, alignment);
-				ASSERT_NE(testing::internal::GetCapturedStderr().find("Couldn't find free block"), std::string::npos) << "op " << op;
+				HeapBlock block;
+				const std::string log = TestKit::captureStderr([&]() { block = allocator.alloc(byteCount, alignment); });
+				ASSERT_NE(log.find("Couldn't find free block"), std::string::npos) << "op " << op;
 				ASSERT_FALSE(block.isValid()) << "op " << op;
 				failedAllocCount++;
 			}
@@ -233,9 +236,8 @@ TEST(HeapAllocator, RandomUseMatchesByteOwnership)
 			if ((random() % 50) == 0)
 			{
 				// A block never handed out in this form changes nothing.
-				testing::internal::CaptureStderr();
-				allocator.free(HeapBlock(it->first, it->second + 1));
-				ASSERT_NE(testing::internal::GetCapturedStderr().find("Couldn't find block to free"), std::string::npos);
+				const std::string log = TestKit::captureStderr([&]() { allocator.free(HeapBlock(it->first, it->second + 1)); });
+				ASSERT_NE(log.find("Couldn't find block to free"), std::string::npos);
 			}
 			else
 			{

@@ -5,6 +5,7 @@
 
 #include "debug/Debug.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
 
 namespace
@@ -51,9 +52,8 @@ namespace
 	{
 		const std::string path = temp.writeFile("file.txt", contents);
 		KeyValueFile file;
-		testing::internal::CaptureStderr();
-		const bool success = file.init(path.c_str());
-		std::string output = testing::internal::GetCapturedStderr();
+		bool success = false;
+		std::string output = TestKit::captureStderr([&]() { success = file.init(path.c_str()); });
 		for (size_t i = output.find(path); i != std::string::npos; i = output.find(path))
 		{
 			output.replace(i, path.size(), "F");
@@ -78,18 +78,32 @@ namespace
 
 		return result;
 	}
+
+	struct ParseCase
+	{
+		const char *contents;
+		const char *structure; // After an error: the sections and pairs read before the bad line.
+		const char *messages;
+	};
+
+	// The contents read alike with LF and with CRLF line ends.
+	void expectParse(const ParseCase &c, bool success)
+	{
+		for (const bool crlf : { false, true })
+		{
+			TestKit::TempDirectory temp;
+			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
+			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
+			EXPECT_EQ(result.success, success) << context;
+			EXPECT_EQ(result.structure, c.structure) << context;
+			EXPECT_EQ(messages(result.output), c.messages) << context;
+		}
+	}
 }
 
 TEST(KeyValueFile, ParsesValidFiles)
 {
-	struct Case
-	{
-		const char *contents;
-		const char *structure;
-		const char *output;
-	};
-
-	const Case cases[] =
+	const ParseCase cases[] =
 	{
 		{ "", "", "" },
 		{ "\n   \n# only a comment\n\t# another\n", "", "" },
@@ -105,30 +119,15 @@ TEST(KeyValueFile, ParsesValidFiles)
 		{ "[A]\nk=v\tv2\n", "A{k=v\tv2}", "" },
 	};
 
-	for (const Case &c : cases)
+	for (const ParseCase &c : cases)
 	{
-		for (const bool crlf : { false, true })
-		{
-			TestKit::TempDirectory temp;
-			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
-			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
-			EXPECT_EQ(result.success, std::string(c.output).find("Error") == std::string::npos) << context;
-			EXPECT_EQ(result.structure, c.structure) << context;
-			EXPECT_EQ(messages(result.output), c.output) << context;
-		}
+		expectParse(c, true);
 	}
 }
 
 TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 {
-	struct Case
-	{
-		const char *contents;
-		const char *structureBefore; // Sections and pairs read before the bad line stay.
-		const char *message;
-	};
-
-	const Case cases[] =
+	const ParseCase cases[] =
 	{
 		{ "[A]\n\n# c\nk=\n", "A{}", "Error: Syntax error \"k=\" (line 4) in F.\n" },
 		{ "[A]\na # cut to two\n", "A{}", "Error: Syntax error \"a \" (line 2) in F.\n" },
@@ -149,17 +148,9 @@ TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 		{ "[A]\n  plain words \t\n", "A{}", "Error: Invalid line \"  plain words \t\" (line 2) in F.\n" },
 	};
 
-	for (const Case &c : cases)
+	for (const ParseCase &c : cases)
 	{
-		for (const bool crlf : { false, true })
-		{
-			TestKit::TempDirectory temp;
-			const ParseResult result = parse(temp, crlf ? withCrlf(c.contents) : std::string(c.contents));
-			const std::string context = std::string(crlf ? "CRLF " : "LF ") + c.contents;
-			EXPECT_FALSE(result.success) << context;
-			EXPECT_EQ(result.structure, c.structureBefore) << context;
-			EXPECT_EQ(messages(result.output), c.message) << context;
-		}
+		expectParse(c, false);
 	}
 }
 
@@ -168,9 +159,8 @@ TEST(KeyValueFile, MissingFile)
 	TestKit::TempDirectory temp;
 	const std::string path = temp.file("absent.txt");
 	KeyValueFile file;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(file.init(path.c_str()));
-	EXPECT_EQ(messages(testing::internal::GetCapturedStderr()), "Error: Couldn't find key value file \"" + path + "\".\n");
+	const std::string log = TestKit::captureStderr([&]() { EXPECT_FALSE(file.init(path.c_str())); });
+	EXPECT_EQ(messages(log), "Error: Couldn't find key value file \"" + path + "\".\n");
 	EXPECT_EQ(file.getSectionCount(), 0);
 }
 
@@ -193,10 +183,11 @@ TEST(KeyValueFile, Lookups)
 	EXPECT_EQ(value, "");
 
 	value = "untouched";
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(graphics->tryGetValue("a", value));
-	EXPECT_FALSE(graphics->tryGetValue("Volume", value));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // A missing key is only a result.
+	EXPECT_EQ(TestKit::captureStderr([&]()
+	{
+		EXPECT_FALSE(graphics->tryGetValue("a", value));
+		EXPECT_FALSE(graphics->tryGetValue("Volume", value));
+	}), ""); // A missing key is only a result.
 	EXPECT_EQ(value, "untouched");
 
 	// The view stays valid when the file object is moved.
@@ -205,9 +196,8 @@ TEST(KeyValueFile, Lookups)
 	EXPECT_EQ(value, "0.5");
 	EXPECT_EQ(moved.getSection(1).getName(), "Audio");
 
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(moved.findSection("graphics"), nullptr);
-	EXPECT_EQ(messages(testing::internal::GetCapturedStderr()), "Warning: Couldn't find section \"graphics\".\n");
+	const std::string log = TestKit::captureStderr([&]() { EXPECT_EQ(moved.findSection("graphics"), nullptr); });
+	EXPECT_EQ(messages(log), "Warning: Couldn't find section \"graphics\".\n");
 }
 
 TEST(KeyValueFile, InitReplacesEarlierContents)

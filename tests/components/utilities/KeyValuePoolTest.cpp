@@ -7,6 +7,7 @@
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
+#include "kit/TestPatterns.h"
 #include "utilities/KeyValuePool.h"
 
 namespace
@@ -42,9 +43,7 @@ namespace
 	template<typename Pool>
 	std::string captureFree(Pool &pool, int key)
 	{
-		testing::internal::CaptureStderr();
-		pool.free(key);
-		return testing::internal::GetCapturedStderr();
+		return TestKit::captureStderr([&]() { pool.free(key); });
 	}
 }
 

@@ -4,6 +4,7 @@
 
 #include "debug/Debug.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/TextLinesFile.h"
 
 namespace
@@ -53,9 +54,7 @@ TEST(TextLinesFile, MissingFileKeepsEarlierLinesAndInitReplacesThem)
 	ASSERT_TRUE(file.init(temp.writeFile("a.txt", "one\ntwo\n").c_str()));
 
 	const std::string missing = temp.file("missing.txt");
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(file.init(missing.c_str()));
-	const std::string output = testing::internal::GetCapturedStderr();
+	const std::string output = TestKit::captureStderr([&]() { EXPECT_FALSE(file.init(missing.c_str())); });
 	EXPECT_NE(output.find("] Error: Could not find \"" + missing + "\".\n"), std::string::npos) << output;
 	EXPECT_EQ(joinLines(file), "one|two|");
 

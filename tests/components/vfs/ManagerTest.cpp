@@ -12,6 +12,7 @@
 #include "kit/BsaWriter.h"
 #include "kit/Privileges.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "vfs/Manager.h"
 
 namespace
@@ -54,11 +55,15 @@ namespace
 		std::string lookUp(const char *name)
 		{
 			bool inGlobalBSA = true;
-			testing::internal::CaptureStderr();
 			Buffer<std::byte> buffer;
-			const bool found = this->vfs.open(name, &inGlobalBSA) != nullptr;
-			const bool read = found && this->vfs.read(name, &buffer);
-			testing::internal::GetCapturedStderr();
+			bool found = false;
+			bool read = false;
+			TestKit::captureStderr([&]()
+			{
+				found = this->vfs.open(name, &inGlobalBSA) != nullptr;
+				read = found && this->vfs.read(name, &buffer);
+			});
+
 			if (!found)
 			{
 				return inGlobalBSA ? "missing but flagged" : "missing";
@@ -186,9 +191,7 @@ TEST_F(VfsManagerTest, ReadWholeFiles)
 	{
 		SCOPED_TRACE(failure.name);
 		buffer = makeBuffer("kept");
-		testing::internal::CaptureStderr();
-		EXPECT_FALSE(this->vfs.read(failure.name, &buffer));
-		const std::string log = testing::internal::GetCapturedStderr();
+		const std::string log = TestKit::captureStderr([&]() { EXPECT_FALSE(this->vfs.read(failure.name, &buffer)); });
 		EXPECT_NE(log.find(failure.message), std::string::npos) << log;
 		EXPECT_EQ(toString(buffer), "kept");
 	}
@@ -224,9 +227,11 @@ TEST_F(VfsManagerTest, ReadCaseInsensitiveTriesTwoForms)
 		SCOPED_TRACE(test.name);
 		Buffer<std::byte> buffer = makeBuffer("kept");
 		bool inGlobalBSA = !test.inGlobalBSA;
-		testing::internal::CaptureStderr();
-		const bool success = this->vfs.readCaseInsensitive(test.name, &buffer, &inGlobalBSA);
-		const std::string log = testing::internal::GetCapturedStderr();
+		bool success = false;
+		const std::string log = TestKit::captureStderr([&]()
+		{
+			success = this->vfs.readCaseInsensitive(test.name, &buffer, &inGlobalBSA);
+		});
 		if (test.contents != nullptr)
 		{
 			ASSERT_TRUE(success) << log;

@@ -19,6 +19,7 @@
 #include "Assets/WorldMapMask.h"
 #include "Assets/WorldMapTerrain.h"
 #include "kit/SyntheticInstallation.h"
+#include "kit/TestPatterns.h"
 
 // Every prefix of every data file the asset libraries read goes through the file's loader: under the
 // sanitizers this shows that no length makes a loader read outside its data.
@@ -240,35 +241,36 @@ TEST_P(AssetFileTruncationTest, EveryPrefixLoadsWithinItsBytes)
 	std::memcpy(copy.get(), file.data(), size);
 	ASAN_POISON_MEMORY_REGION(copy.get(), size);
 
-	testing::internal::CaptureStderr();
-	int previous = 0;
-	for (size_t length = 0; length < size; length++)
+	TestKit::captureStderr([&]()
 	{
-		ASAN_UNPOISON_MEMORY_REGION(copy.get(), length);
-		const int loaded = rule.load(copy.get(), length);
-		if (rule.prefixRule == PrefixRule::WholeOrNothing)
+		int previous = 0;
+		for (size_t length = 0; length < size; length++)
 		{
-			EXPECT_EQ(loaded, 0) << name << " cut to " << length << " bytes";
-		}
-		else
-		{
-			EXPECT_LE(loaded, full) << name << " cut to " << length << " bytes";
-			if (rule.prefixRule == PrefixRule::Growing)
+			ASAN_UNPOISON_MEMORY_REGION(copy.get(), length);
+			const int loaded = rule.load(copy.get(), length);
+			if (rule.prefixRule == PrefixRule::WholeOrNothing)
 			{
-				EXPECT_GE(loaded, previous) << name << " cut to " << length << " bytes";
+				EXPECT_EQ(loaded, 0) << name << " cut to " << length << " bytes";
+			}
+			else
+			{
+				EXPECT_LE(loaded, full) << name << " cut to " << length << " bytes";
+				if (rule.prefixRule == PrefixRule::Growing)
+				{
+					EXPECT_GE(loaded, previous) << name << " cut to " << length << " bytes";
+				}
+
+				previous = loaded;
 			}
 
-			previous = loaded;
+			if (testing::Test::HasFailure())
+			{
+				break;
+			}
 		}
-
-		if (testing::Test::HasFailure())
-		{
-			break;
-		}
-	}
+	});
 
 	ASAN_UNPOISON_MEMORY_REGION(copy.get(), size);
-	testing::internal::GetCapturedStderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFiles, AssetFileTruncationTest,

@@ -9,6 +9,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "debug/Debug.h"
 #include "kit/SyntheticInstallation.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -30,9 +31,7 @@ namespace
 		std::unique_ptr<BinaryAssetLibrary> load(bool floppyVersion, std::string *outLog)
 		{
 			auto library = std::make_unique<BinaryAssetLibrary>();
-			testing::internal::CaptureStderr();
-			library->init(floppyVersion);
-			*outLog = testing::internal::GetCapturedStderr();
+			*outLog = TestKit::captureStderr([&]() { library->init(floppyVersion); });
 			return library;
 		}
 	};
@@ -284,10 +283,9 @@ TEST(DovraProvinceData, LocationIDsMapToTheirGroups)
 	EXPECT_EQ(province.dungeons[13].name, "47");
 
 	const DovraProvinceData &constProvince = province;
-	testing::internal::CaptureStderr();
-	const DovraLocationData &bad = constProvince.getLocationData(48);
-	const std::string log = testing::internal::GetCapturedStderr();
-	EXPECT_EQ(&bad, &province.cityStates[0]);
+	const DovraLocationData *bad = nullptr;
+	const std::string log = TestKit::captureStderr([&]() { bad = &constProvince.getLocationData(48); });
+	EXPECT_EQ(bad, &province.cityStates[0]);
 	EXPECT_NE(log.find("Error: Bad location ID 48."), std::string::npos) << log;
 }
 

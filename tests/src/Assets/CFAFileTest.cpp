@@ -183,6 +183,10 @@ TEST(CFAFileTest, UntrustworthyHeadersAreRejected)
 		{ "packed row wider than the row buffer", with({ { 4, 6 + 17 } }), "packed rows of 23 bytes are too wide for 6 pixels at 4 bits." },
 		{ "8-bit row wider than the frame", with({ { 10, 8 }, { 4, 7 } }), "packed rows of 7 bytes are too wide for 6 pixels at 8 bits." },
 		{ "RLE data ends early", shortData, "Could not decode \"BAD.CFA\"." },
+		{ "packed rows too short for the width", with({ { 4, 2 } }),
+			"packed rows of 2 bytes hold 4 values, fewer than its 6 pixels at 4 bits." },
+		{ "8-bit rows narrower than the frame", with({ { 10, 8 }, { 4, 5 } }),
+			"packed rows of 5 bytes hold 5 values, fewer than its 6 pixels at 8 bits." },
 		{ "frames too large", with({ { 0, 4000 }, { 2, 4000 } }), "is too large (2 frames of 4000x4000)." },
 	};
 
@@ -195,4 +199,57 @@ TEST(CFAFileTest, UntrustworthyHeadersAreRejected)
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;
 	}
+}
+
+TEST(CFAFileTest, SmallFilesCantClaimHugeFrames)
+{
+	// 79 bytes: 136 frames of 13 x 65,497 pixels whose packed rows are 0 bytes wide, one lookup entry per bit
+	// value and a single byte of RLE data. Taken as it stands it would be 110 MiB of frames made of nothing.
+	Bytes zeroWidthRows(79, 0);
+	const auto put16 = [](Bytes &bytes, size_t offset, int value)
+	{
+		bytes[offset] = static_cast<uint8_t>(value & 0xFF);
+		bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+	};
+
+	put16(zeroWidthRows, 0, 13);
+	put16(zeroWidthRows, 2, 65497);
+	zeroWidthRows[10] = 1;
+	zeroWidthRows[11] = 136;
+	put16(zeroWidthRows, 12, 78);
+
+	// Packed rows that fit their pixels but ask for far more than 3 bytes of RLE data can give: one 128-byte
+	// run and nothing after it.
+	Bytes tooLittleData = zeroWidthRows;
+	put16(tooLittleData, 0, 8);
+	put16(tooLittleData, 4, 1);
+	tooLittleData.back() = 0xFF;
+	tooLittleData.push_back(0x00);
+	tooLittleData.push_back(0x00);
+
+	const std::pair<Bytes, const char*> cases[] = {
+		{ zeroWidthRows, "Error: \"HUGE.CFA\" packed rows of 0 bytes hold 0 values, fewer than its 13 pixels at 1 bits." },
+		{ tooLittleData, "Error: \"HUGE.CFA\" RLE data of 3 bytes can't produce 8907592 bytes of packed rows (136 frames of 8x65497)." },
+	};
+
+	for (const auto &[file, message] : cases)
+	{
+		CFAFile cfa;
+		bool result = true;
+		const std::string errors = captureStderr([&]() { result = cfa.initFromBytes("HUGE.CFA", TestKit::asByteSpan(file)); });
+		EXPECT_FALSE(result) << message;
+		EXPECT_NE(std::string::npos, errors.find(message)) << errors;
+		EXPECT_EQ(0, cfa.getFrameCount());
+	}
+
+	// Exactly as many packed bytes as the RLE data gives are accepted: 128 rows of 1 byte from one run.
+	Bytes exact = tooLittleData;
+	exact.resize(exact.size() - 1);
+	put16(exact, 2, 16);
+	exact[11] = 8;
+	exact[76] = 5;
+	CFAFile cfa;
+	ASSERT_TRUE(cfa.initFromBytes("EXACT.CFA", TestKit::asByteSpan(exact)));
+	EXPECT_EQ(8, cfa.getFrameCount());
+	EXPECT_EQ(Bytes(8 * 16, 5), pixelsOf(cfa, 7));
 }

@@ -201,6 +201,31 @@ TEST(CIFFileTest, EmptyFileAndShortRawRecord)
 	EXPECT_EQ((Bytes { 9, 8, 7, 6, 0, 0 }), pixelsOf(cif, 0));
 }
 
+TEST(CIFFileTest, SmallFilesCantClaimManyLargeImages)
+{
+	// Records of 12 bytes claiming 1024 x 1024 raw pixels each: one largest image may be mostly default fill,
+	// but beyond it a file's images can't hold more than RLE's 64 pixels per byte of the file.
+	Bytes record = { 0, 0, 0, 0, 0x00, 0x04, 0x00, 0x04, 0, 0, 0, 0 };
+	Bytes file;
+	for (int i = 0; i < 64; i++)
+	{
+		file.insert(file.end(), record.begin(), record.end());
+	}
+
+	CIFFile cif;
+	bool result = true;
+	const std::string errors = captureStderr([&]() { result = cif.initFromBytes("MANY.CIF", TestKit::asByteSpan(file)); });
+	EXPECT_FALSE(result);
+	EXPECT_NE(std::string::npos,
+		errors.find("Error: \"MANY.CIF\" record at offset 12 brings its images to 2097152 pixels, more than 768 bytes can encode."))
+		<< errors;
+
+	ASSERT_TRUE(cif.initFromBytes("ONE.CIF", TestKit::asByteSpan(record)));
+	ASSERT_EQ(1, cif.getImageCount());
+	EXPECT_EQ(1024, cif.getWidth(0));
+	EXPECT_EQ(0, cif.getPixels(0).get(1023, 1023));
+}
+
 TEST(CIFFileTest, MalformedRecordsAreRejected)
 {
 	TestKit::CifWriter::Image image;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -98,39 +100,59 @@ namespace
 		return sets;
 	}
 
-	template<typename Decoder>
-	bool decodeInto(Decoder decoder, const Bytes &stream, Bytes &out)
+	// Each decoder as the readers call it, filling the whole output; RLE stops once the output is full.
+	using Decoder = bool (*)(const Bytes &stream, Span<uint8_t> out);
+
+	bool decode04(const Bytes &stream, Span<uint8_t> out)
 	{
-		return decoder(stream.data(), stream.data() + stream.size(), Span<uint8_t>(out.data(), static_cast<int>(out.size())));
+		return Compression::decodeType04(stream.data(), stream.data() + stream.size(), out);
 	}
 
-	bool decode04(const Bytes &stream, Bytes &out)
+	bool decode08(const Bytes &stream, Span<uint8_t> out)
 	{
-		return decodeInto([](const uint8_t *b, const uint8_t *e, Span<uint8_t> o) { return Compression::decodeType04(b, e, o); }, stream, out);
+		return Compression::decodeType08(stream.data(), stream.data() + stream.size(), out);
 	}
 
-	bool decode08(const Bytes &stream, Bytes &out)
+	bool decodeRLE(const Bytes &stream, Span<uint8_t> out)
 	{
-		return decodeInto([](const uint8_t *b, const uint8_t *e, Span<uint8_t> o) { return Compression::decodeType08(b, e, o); }, stream, out);
+		return Compression::decodeRLE(stream.data(), static_cast<int>(stream.size()), out.getCount(), out);
 	}
 
-	bool decodeRLE(const Bytes &stream, int stopCount, Bytes &out)
+	Span<uint8_t> spanOf(Bytes &bytes)
 	{
-		return Compression::decodeRLE(stream.data(), static_cast<int>(stream.size()), stopCount, Span<uint8_t>(out.data(), static_cast<int>(out.size())));
+		return Span<uint8_t>(bytes.data(), static_cast<int>(bytes.size()));
 	}
 
 	using TestKit::captureStderr;
 }
 
-TEST(CompressionTest, Type04RoundTripsThroughEncoder)
+TEST(CompressionTest, EveryDecoderRoundTripsThroughTheEncoder)
 {
-	for (const NamedData &set : makeRoundTripData())
+	// Type 04 zero-fills the output its input leaves over.
+	struct Case
 	{
-		const Bytes stream = TestKit::CompressionEncoder::encodeType04(set.data);
-		Bytes out(set.data.size() + 7, 0xCC);
-		ASSERT_TRUE(decode04(stream, out)) << set.name;
-		EXPECT_TRUE(std::equal(set.data.begin(), set.data.end(), out.begin())) << set.name;
-		EXPECT_EQ(Bytes(7, 0), Bytes(out.end() - 7, out.end())) << set.name << ": tail is zero-filled";
+		const char *name;
+		Bytes (*encode)(const Bytes &data);
+		Decoder decode;
+		int zeroFillCount;
+	};
+
+	const Case cases[] = {
+		{ "type 04", TestKit::CompressionEncoder::encodeType04, decode04, 7 },
+		{ "type 08", TestKit::CompressionEncoder::encodeType08, decode08, 0 },
+		{ "RLE", TestKit::CompressionEncoder::encodeRLE, decodeRLE, 0 },
+	};
+
+	for (const Case &c : cases)
+	{
+		for (const NamedData &set : makeRoundTripData())
+		{
+			const std::string label = std::string(c.name) + ", " + set.name;
+			Bytes out(set.data.size() + static_cast<size_t>(c.zeroFillCount), 0xCC);
+			ASSERT_TRUE(c.decode(c.encode(set.data), spanOf(out))) << label;
+			EXPECT_EQ(set.data, Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(set.data.size()))) << label;
+			EXPECT_EQ(Bytes(static_cast<size_t>(c.zeroFillCount), 0), Bytes(out.end() - c.zeroFillCount, out.end())) << label;
+		}
 	}
 }
 
@@ -165,7 +187,7 @@ TEST(CompressionTest, Type04ReferencesMatchTheModel)
 
 	const Bytes expected = model.output();
 	Bytes out(expected.size(), 0xCC);
-	ASSERT_TRUE(decode04(writer.getBytes(), out));
+	ASSERT_TRUE(decode04(writer.getBytes(), spanOf(out)));
 	EXPECT_EQ(expected, out);
 }
 
@@ -197,7 +219,7 @@ TEST(CompressionTest, Type04RawReferenceFields)
 	for (const Case &c : cases)
 	{
 		Bytes out(c.expected.size(), 0xCC);
-		ASSERT_TRUE(decode04(c.stream, out)) << c.name;
+		ASSERT_TRUE(decode04(c.stream, spanOf(out))) << c.name;
 		EXPECT_EQ(c.expected, out) << c.name;
 	}
 
@@ -214,51 +236,8 @@ TEST(CompressionTest, Type04RawReferenceFields)
 	EXPECT_EQ(Bytes({ 0x00, 0xF0 }), Bytes(stream.end() - 2, stream.end()));
 
 	Bytes out(0xF13 + 3, 0);
-	ASSERT_TRUE(decode04(stream, out));
+	ASSERT_TRUE(decode04(stream, spanOf(out)));
 	EXPECT_EQ(Bytes({ 0x11, 0x5A, 0x5A, 0x5A, 0x5A }), Bytes(out.end() - 5, out.end()));
-}
-
-TEST(CompressionTest, Type04RejectsMalformedInput)
-{
-	struct Case
-	{
-		const char *name;
-		Bytes stream;
-		int outputCount;
-		const char *message;
-	};
-
-	const Case cases[] = {
-		{ "flag byte is the last byte", { 0x01, 'a', 0x01 }, 8, "Unexpected end of image." },
-		{ "reference with one byte", { 0x00, 0x12 }, 8, "Unexpected end of image." },
-		{ "literal with output full", { 0x03, 'a', 'b' }, 1, "Decoded image overflow." },
-		{ "reference longer than the room left", { 0x00, 0x00, 0x0F }, 17, "Decoded image overflow." },
-	};
-
-	for (const Case &c : cases)
-	{
-		Bytes out(static_cast<size_t>(c.outputCount + 4), 0xCC);
-		bool result = true;
-		const std::string errors = captureStderr([&]()
-		{
-			result = Compression::decodeType04(c.stream.data(), c.stream.data() + c.stream.size(), Span<uint8_t>(out.data(), c.outputCount));
-		});
-
-		EXPECT_FALSE(result) << c.name;
-		EXPECT_NE(std::string::npos, errors.find(std::string("Error: ") + c.message)) << c.name << ": " << errors;
-		EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end())) << c.name << ": nothing written past the output";
-	}
-}
-
-TEST(CompressionTest, Type08RoundTripsThroughEncoder)
-{
-	for (const NamedData &set : makeRoundTripData())
-	{
-		const Bytes stream = TestKit::CompressionEncoder::encodeType08(set.data);
-		Bytes out(set.data.size(), 0xCC);
-		ASSERT_TRUE(decode08(stream, out)) << set.name;
-		EXPECT_EQ(set.data, out) << set.name;
-	}
 }
 
 TEST(CompressionTest, Type08EveryLiteralAndMatchMatchesTheModel)
@@ -303,7 +282,7 @@ TEST(CompressionTest, Type08EveryLiteralAndMatchMatchesTheModel)
 
 	const Bytes expected = model.output();
 	Bytes out(expected.size(), 0xCC);
-	ASSERT_TRUE(decode08(writer.finish(), out));
+	ASSERT_TRUE(decode08(writer.finish(), spanOf(out)));
 	EXPECT_EQ(expected, out);
 }
 
@@ -313,7 +292,7 @@ TEST(CompressionTest, Type08EmptyInputIsRepeatable)
 	// literal 't'. Its update swaps leaf 116 with the last leaf of count 1, symbol 313 (a 60-byte match),
 	// which zero bits then read with position 0: 60 more 't'.
 	Bytes first(61, 0xCC);
-	ASSERT_TRUE(decode08({}, first));
+	ASSERT_TRUE(decode08({}, spanOf(first)));
 	EXPECT_EQ(Bytes(61, 't'), first);
 
 	// Longer outputs come out the same on every run, or are refused the same way.
@@ -323,8 +302,8 @@ TEST(CompressionTest, Type08EmptyInputIsRepeatable)
 		bool resultA = false, resultB = true;
 		captureStderr([&]()
 		{
-			resultA = decode08({}, a);
-			resultB = decode08({}, b);
+			resultA = decode08({}, spanOf(a));
+			resultB = decode08({}, spanOf(b));
 		});
 
 		EXPECT_EQ(resultA, resultB) << count;
@@ -335,43 +314,22 @@ TEST(CompressionTest, Type08EmptyInputIsRepeatable)
 	}
 }
 
-TEST(CompressionTest, Type08RejectsOverlongMatchAndOverlongStream)
+TEST(CompressionTest, Type08LastMatchIsCutAtTheOutputsEnd)
 {
-	// A match longer than the room left in the output.
-	TestKit::Type08Writer shortWriter;
-	shortWriter.literal('a');
-	shortWriter.match(1, 10);
+	// 'a' and a 10-byte match of it fill an 8-byte output: the match is cut after 7 and nothing passes the end.
+	TestKit::Type08Writer writer;
+	writer.literal('a');
+	writer.match(1, 10);
+	const Bytes stream = writer.finish();
 	Bytes out(8 + 4, 0xCC);
-	bool result = true;
-	std::string errors = captureStderr([&]()
-	{
-		const Bytes stream = shortWriter.finish();
-		result = Compression::decodeType08(stream.data(), stream.data() + stream.size(), Span<uint8_t>(out.data(), 8));
-	});
-
-	EXPECT_FALSE(result);
-	EXPECT_NE(std::string::npos, errors.find("Error: Type 08 match runs past the end of the output.")) << errors;
+	ASSERT_TRUE(decode08(stream, Span<uint8_t>(out.data(), 8)));
+	EXPECT_EQ(Bytes(8, 'a'), Bytes(out.begin(), out.begin() + 8));
 	EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end()));
 
-	// Literals up to the symbol limit decode; one more needs the frozen tree and is refused.
-	TestKit::Type08Writer longWriter;
-	std::mt19937 rng(9);
-	Bytes data;
-	for (int i = 0; i <= TestKit::Type08Writer::MAX_SYMBOLS; i++)
-	{
-		data.push_back(static_cast<uint8_t>(rng()));
-		longWriter.literal(data.back());
-	}
-
-	const Bytes stream = longWriter.finish();
-	Bytes accepted(static_cast<size_t>(TestKit::Type08Writer::MAX_SYMBOLS));
-	ASSERT_TRUE(decode08(stream, accepted));
-	EXPECT_TRUE(std::equal(accepted.begin(), accepted.end(), data.begin()));
-
-	Bytes refused(data.size());
-	errors = captureStderr([&]() { result = decode08(stream, refused); });
-	EXPECT_FALSE(result);
-	EXPECT_NE(std::string::npos, errors.find("Error: Type 08 stream is too long for its code tree.")) << errors;
+	// With one byte of room the match gives one byte.
+	Bytes two(2, 0xCC);
+	ASSERT_TRUE(decode08(stream, spanOf(two)));
+	EXPECT_EQ(Bytes(2, 'a'), two);
 }
 
 TEST(CompressionTest, RLEControlBytes)
@@ -401,72 +359,74 @@ TEST(CompressionTest, RLEControlBytes)
 	for (const Case &c : cases)
 	{
 		Bytes out(c.expected.size(), 0xCC);
-		ASSERT_TRUE(decodeRLE(c.stream, static_cast<int>(c.expected.size()), out)) << c.name;
+		ASSERT_TRUE(decodeRLE(c.stream, spanOf(out))) << c.name;
 		EXPECT_EQ(c.expected, out) << c.name;
 	}
 }
 
-TEST(CompressionTest, RLERoundTripsAndStopsAtStopCount)
+TEST(CompressionTest, RLEStopsAtStopCount)
 {
-	std::mt19937 rng(10);
-	Bytes data;
-	while (data.size() < 50000)
-	{
-		const int run = std::uniform_int_distribution<int>(1, 300)(rng);
-		const bool repeat = (rng() & 1) != 0;
-		const uint8_t value = static_cast<uint8_t>(rng());
-		for (int i = 0; i < run; i++)
-		{
-			data.push_back(repeat ? value : static_cast<uint8_t>(rng()));
-		}
-	}
-
-	const Bytes stream = TestKit::CompressionEncoder::encodeRLE(data);
-	Bytes out(data.size(), 0xCC);
-	ASSERT_TRUE(decodeRLE(stream, static_cast<int>(data.size()), out));
-	EXPECT_EQ(data, out);
-
 	// The last chunk may run past stopCount, never past the output; stopCount 0 reads nothing.
 	const Bytes run = { 0xFF, 0x05, 0x80, 0x06 };
 	Bytes partial(200, 0xCC);
-	ASSERT_TRUE(decodeRLE(run, 10, partial));
+	ASSERT_TRUE(Compression::decodeRLE(run.data(), static_cast<int>(run.size()), 10, spanOf(partial)));
 	EXPECT_EQ(Bytes(128, 0x05), Bytes(partial.begin(), partial.begin() + 128));
 	EXPECT_EQ(0xCC, partial[128]);
 
 	Bytes untouched(4, 0xCC);
-	EXPECT_TRUE(Compression::decodeRLE(nullptr, 0, 0, Span<uint8_t>(untouched.data(), 4)));
+	EXPECT_TRUE(Compression::decodeRLE(nullptr, 0, 0, spanOf(untouched)));
 	EXPECT_EQ(Bytes(4, 0xCC), untouched);
 }
 
-TEST(CompressionTest, RLERejectsShortInputAndOverflow)
+TEST(CompressionTest, MalformedInputIsRefusedWithinTheOutput)
 {
+	// A type 08 stream of one literal more than its code tree can count.
+	TestKit::Type08Writer longWriter;
+	std::mt19937 rng(9);
+	Bytes literals;
+	for (int i = 0; i <= TestKit::Type08Writer::MAX_SYMBOLS; i++)
+	{
+		literals.push_back(static_cast<uint8_t>(rng()));
+		longWriter.literal(literals.back());
+	}
+
+	const Bytes longStream = longWriter.finish();
+
 	struct Case
 	{
 		const char *name;
+		Decoder decode;
 		Bytes stream;
 		int outputCount;
 		const char *message;
 	};
 
 	const Case cases[] = {
-		{ "no input", {}, 4, "RLE input ends" },
-		{ "run without its value", { 0x85 }, 8, "past the end of the input" },
-		{ "copy cut short", { 0x05, 1, 2, 3 }, 8, "past the end of the input" },
-		{ "run overflows", { 0x85, 0x01 }, 5, "overflows the output" },
-		{ "copy overflows", { 0x03, 1, 2, 3, 4 }, 3, "overflows the output" },
+		{ "type 04 flag byte is the last byte", decode04, { 0x01, 'a', 0x01 }, 8, "Error: Unexpected end of image." },
+		{ "type 04 reference with one byte", decode04, { 0x00, 0x12 }, 8, "Error: Unexpected end of image." },
+		{ "type 04 literal with output full", decode04, { 0x03, 'a', 'b' }, 1, "Error: Decoded image overflow." },
+		{ "type 04 reference longer than the room left", decode04, { 0x00, 0x00, 0x0F }, 17, "Error: Decoded image overflow." },
+		{ "type 08 stream too long for its code tree", decode08, longStream, TestKit::Type08Writer::MAX_SYMBOLS + 1,
+			"Error: Type 08 stream is too long for its code tree." },
+		{ "RLE without input", decodeRLE, {}, 4, "Error: RLE input ends" },
+		{ "RLE run without its value", decodeRLE, { 0x85 }, 8, "past the end of the input" },
+		{ "RLE copy cut short", decodeRLE, { 0x05, 1, 2, 3 }, 8, "past the end of the input" },
+		{ "RLE run overflows", decodeRLE, { 0x85, 0x01 }, 5, "overflows the output" },
+		{ "RLE copy overflows", decodeRLE, { 0x03, 1, 2, 3, 4 }, 3, "overflows the output" },
 	};
 
 	for (const Case &c : cases)
 	{
 		Bytes out(static_cast<size_t>(c.outputCount + 4), 0xCC);
 		bool result = true;
-		const std::string errors = captureStderr([&]()
-		{
-			result = Compression::decodeRLE(c.stream.data(), static_cast<int>(c.stream.size()), c.outputCount, Span<uint8_t>(out.data(), c.outputCount));
-		});
-
+		const std::string errors = captureStderr([&]() { result = c.decode(c.stream, Span<uint8_t>(out.data(), c.outputCount)); });
 		EXPECT_FALSE(result) << c.name;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.name << ": " << errors;
-		EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end())) << c.name;
+		EXPECT_EQ(Bytes(4, 0xCC), Bytes(out.end() - 4, out.end())) << c.name << ": nothing written past the output";
 	}
+
+	// The too-long stream decodes up to the last symbol its tree can count.
+	Bytes accepted(static_cast<size_t>(TestKit::Type08Writer::MAX_SYMBOLS));
+	ASSERT_TRUE(decode08(longStream, spanOf(accepted)));
+	EXPECT_TRUE(std::equal(accepted.begin(), accepted.end(), literals.begin()));
 }

@@ -125,6 +125,8 @@ TEST(DFAFileTest, MalformedFilesAreRejected)
 		{ "chunk data past the end", Bytes(good.begin(), good.end() - 1), "frame 1 chunk 0 runs past the end of the file." },
 		{ "chunk past the image", withU16(good, chunkOffset, 5), "frame 1 chunk 0 writes pixels 5 to 6 of 6." },
 		{ "frames too large", withU16(withU16(good, 6, 4000), 8, 4000), "is too large (2 frames of 4000x4000)." },
+		{ "base image more than its data can give", withU16(good, 6, 300), "can't produce 300x2 pixels." },
+		{ "frames without records", withU16(good, 0, 10), "has 10 frames, but the 10 bytes after its base image hold at most 2 more." },
 	};
 
 	for (const Case &c : cases)
@@ -136,4 +138,33 @@ TEST(DFAFileTest, MalformedFilesAreRejected)
 		EXPECT_NE(std::string::npos, errors.find("Error: ")) << c.label;
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.label << ": " << errors;
 	}
+}
+
+TEST(DFAFileTest, FramesCantHoldMoreThanTheFileEncodes)
+{
+	// A 1024 x 1024 base image from 16 KiB of runs and empty 4-byte records, each repeating the 1 MiB base
+	// image. Beyond one largest frame, frames can't hold more than 4096 bytes per byte of file.
+	const auto write = [](uint8_t frameCount)
+	{
+		Bytes file = { frameCount, 0, 0, 0, 0, 0, 0x00, 0x04, 0x00, 0x04, 0x00, 0x40 };
+		for (int i = 0; i < 8192; i++)
+		{
+			file.insert(file.end(), { 0xFF, static_cast<uint8_t>(i) });
+		}
+
+		file.insert(file.end(), static_cast<size_t>(4 * (frameCount - 1)), 0);
+		return file;
+	};
+
+	DFAFile dfa;
+	bool result = true;
+	const std::string errors = captureStderr([&]() { result = dfa.initFromBytes("HELD.DFA", TestKit::asByteSpan(write(100))); });
+	EXPECT_FALSE(result);
+	EXPECT_NE(std::string::npos, errors.find("Error: \"HELD.DFA\" has 100 frames of 1024x1024, more than its 16792 bytes can encode."))
+		<< errors;
+
+	// Fewer frames of that size fit.
+	ASSERT_TRUE(dfa.initFromBytes("HELD.DFA", TestKit::asByteSpan(write(10))));
+	ASSERT_EQ(10, dfa.getFrameCount());
+	EXPECT_EQ(8, dfa.getPixels(9).get(0, 1));
 }

@@ -11,6 +11,7 @@
 #include "kit/MifWriter.h"
 #include "kit/RmdWriter.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/Singleton.h"
 #include "vfs/Manager.h"
 
@@ -65,9 +66,8 @@ namespace
 
 	bool initLibrary(DovraLevelLibrary &library, std::string &log)
 	{
-		testing::internal::CaptureStderr();
-		const bool result = library.init();
-		log = testing::internal::GetCapturedStderr();
+		bool result = false;
+		log = TestKit::captureStderr([&]() { result = library.init(); });
 		return result;
 	}
 }

@@ -10,6 +10,7 @@
 #include "Assets/ExeDataReaders.h"
 #include "debug/Debug.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
 
 namespace
@@ -80,10 +81,11 @@ TEST_F(ExeDataReadersTest, OffsetAndLengthPairs)
 TEST_F(ExeDataReadersTest, MissingKeyLogsAndGivesZero)
 {
 	const KeyValueFileSection &section = this->makeSection("100");
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(ExeDataReaders::GetExeAddress(section, "Other"), 0);
-	EXPECT_EQ(ExeDataReaders::GetExeAddressAndLength(section, "Other"), std::make_pair(0, 0));
-	const std::string log = testing::internal::GetCapturedStderr();
+	const std::string log = TestKit::captureStderr([&]()
+	{
+		EXPECT_EQ(ExeDataReaders::GetExeAddress(section, "Other"), 0);
+		EXPECT_EQ(ExeDataReaders::GetExeAddressAndLength(section, "Other"), std::make_pair(0, 0));
+	});
 	EXPECT_NE(log.find("Error: Couldn't get \"Other\" (section \"S\")."), std::string::npos) << log;
 }
 

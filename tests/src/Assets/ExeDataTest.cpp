@@ -1,4 +1,5 @@
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,7 @@
 #include "debug/Debug.h"
 #include "kit/ExeImageBuilder.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
 #include "vfs/Manager.h"
 
@@ -56,6 +58,13 @@ namespace
 		return output;
 	}
 
+	// A section to leave out of the text the engine reads, or only one of its keys when `key` isn't empty.
+	struct Removal
+	{
+		const char *section;
+		const char *key;
+	};
+
 	struct LoadedImage
 	{
 		TestKit::TempDirectory folder;
@@ -71,6 +80,20 @@ namespace
 			std::string error;
 			ASSERT_TRUE(TestKit::buildExeImage(complete, &this->image, &error)) << error;
 			ASSERT_TRUE(this->exeStrings.init(this->folder.writeFile("exe.txt", engineText).c_str()));
+		}
+
+		// The edition's shipped exe-strings file, planted whole; the engine reads it without the removals.
+		void initShipped(bool floppy, std::initializer_list<Removal> removals = {})
+		{
+			const std::string text = readShippedFile(floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME);
+			ASSERT_FALSE(text.empty());
+			std::string engineText = text;
+			for (const Removal &removal : removals)
+			{
+				engineText = removeFromText(engineText, removal.section, removal.key);
+			}
+
+			this->init(text, engineText);
 		}
 
 		Span<const std::byte> getBytes() const
@@ -169,15 +192,8 @@ TEST_F(ExeDataTest, ShippedFilesReadBackEveryPlantedField)
 	for (const bool floppy : { true, false })
 	{
 		SCOPED_TRACE(floppy ? "A.EXE" : "ACD.EXE");
-		const std::string text = readShippedFile(floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME);
-		ASSERT_FALSE(text.empty());
-
 		LoadedImage loaded;
-		loaded.init(text, text);
-		if (testing::Test::HasFatalFailure())
-		{
-			return;
-		}
+		ASSERT_NO_FATAL_FAILURE(loaded.initShipped(floppy));
 
 		ExeData exeData;
 		ASSERT_TRUE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, floppy));
@@ -254,9 +270,7 @@ TEST_F(ExeDataTest, InitFailsWithoutExecutableOrExeStringsFile)
 	// Only the CD edition is installed.
 	this->setBasePath(std::string(GREYVAULT_SOURCE_DIR) + "/");
 	ExeData missingExe;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(missingExe.init(true));
-	std::string log = testing::internal::GetCapturedStderr();
+	std::string log = TestKit::captureStderr([&]() { EXPECT_FALSE(missingExe.init(true)); });
 	EXPECT_NE(log.find("Error: Couldn't init .EXE unpacker for \"A.EXE\"."), std::string::npos) << log;
 	EXPECT_FALSE(missingExe.isFloppyVersion);
 	EXPECT_TRUE(missingExe.calendar.monthNames[0].empty());
@@ -265,30 +279,24 @@ TEST_F(ExeDataTest, InitFailsWithoutExecutableOrExeStringsFile)
 	TestKit::TempDirectory emptyBase;
 	this->setBasePath(emptyBase.getPath());
 	ExeData missingStrings;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(missingStrings.init(false));
-	log = testing::internal::GetCapturedStderr();
+	log = TestKit::captureStderr([&]() { EXPECT_FALSE(missingStrings.init(false)); });
 	EXPECT_NE(log.find("Error: Couldn't init KeyValueFile for \"ACD.EXE\"."), std::string::npos) << log;
 	EXPECT_TRUE(missingStrings.calendar.monthNames[0].empty());
 }
 
 TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
 	for (const char *section : { "Camping", "Entities" })
 	{
 		SCOPED_TRACE(section);
 		LoadedImage loaded;
-		loaded.init(text, removeFromText(text, section, ""));
-		if (testing::Test::HasFatalFailure())
-		{
-			return;
-		}
+		ASSERT_NO_FATAL_FAILURE(loaded.initShipped(true, { { section, "" } }));
 
 		ExeData exeData;
-		testing::internal::CaptureStderr();
-		EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
-		const std::string log = testing::internal::GetCapturedStderr();
+		const std::string log = TestKit::captureStderr([&]()
+		{
+			EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
+		});
 		EXPECT_NE(log.find("Warning: Couldn't find \"" + std::string(section) + "\" section in .exe strings file."), std::string::npos)
 		    << log;
 		EXPECT_NE(log.find("Error: Couldn't initialize one or more sections of ExeData."), std::string::npos) << log;
@@ -314,20 +322,12 @@ TEST_F(ExeDataTest, MissingSectionKeepsItsDefaultsAndFailsAfterReadingTheRest)
 
 TEST_F(ExeDataTest, MissingSectionLeavesRecordEmpty)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
-	std::string engineText = removeFromText(text, "Camping", "");
-	engineText = removeFromText(engineText, "CharacterClasses", "");
-	engineText = removeFromText(engineText, "RaisedPlatforms", "");
-	engineText = removeFromText(engineText, "Wilderness", "");
-
 	LoadedImage loaded;
-	loaded.init(text, engineText);
-	ASSERT_FALSE(testing::Test::HasFatalFailure());
+	ASSERT_NO_FATAL_FAILURE(
+		loaded.initShipped(true, { { "Camping", "" }, { "CharacterClasses", "" }, { "RaisedPlatforms", "" }, { "Wilderness", "" } }));
 
 	ExeData exeData;
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, false));
-	testing::internal::GetCapturedStderr();
+	TestKit::captureStderr([&]() { EXPECT_FALSE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, false)); });
 
 	EXPECT_TRUE(exeData.camping.singularHourPassed.empty());
 	EXPECT_TRUE(exeData.camping.tavernBedNotRented.empty());
@@ -341,19 +341,15 @@ TEST_F(ExeDataTest, MissingSectionLeavesRecordEmpty)
 
 TEST_F(ExeDataTest, MissingKeyReadsFromOffsetZeroAndTheSectionStillCounts)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
-	std::string engineText = removeFromText(text, "Items", "GoldPiece");
-	engineText = removeFromText(engineText, "Travel", "DiseaseRiskOfDeathYes");
-	engineText = removeFromText(engineText, "Meta", "DataSegmentOffset");
-
 	LoadedImage loaded;
-	loaded.init(text, engineText);
-	ASSERT_FALSE(testing::Test::HasFatalFailure());
+	ASSERT_NO_FATAL_FAILURE(
+		loaded.initShipped(true, { { "Items", "GoldPiece" }, { "Travel", "DiseaseRiskOfDeathYes" }, { "Meta", "DataSegmentOffset" } }));
 
 	ExeData exeData;
-	testing::internal::CaptureStderr();
-	EXPECT_TRUE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
-	const std::string log = testing::internal::GetCapturedStderr();
+	const std::string log = TestKit::captureStderr([&]()
+	{
+		EXPECT_TRUE(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true));
+	});
 	EXPECT_NE(log.find("Error: Couldn't get \"GoldPiece\" (section \"Items\")."), std::string::npos) << log;
 	EXPECT_NE(log.find("Error: Couldn't get \"DiseaseRiskOfDeathYes\" (section \"Travel\")."), std::string::npos) << log;
 	EXPECT_TRUE(exeData.isFloppyVersion);
@@ -379,10 +375,8 @@ TEST_F(ExeDataTest, MissingKeyReadsFromOffsetZeroAndTheSectionStillCounts)
 // Six distinct shield references with five shield lists would hand users an index past the last list.
 TEST_F(ExeDataTest, ListReferencesBeyondTheListsAreRefused)
 {
-	const std::string text = readShippedFile(ExeData::FLOPPY_VERSION_MAP_FILENAME);
 	LoadedImage loaded;
-	loaded.init(text, text);
-	ASSERT_FALSE(testing::Test::HasFatalFailure());
+	ASSERT_NO_FATAL_FAILURE(loaded.initShipped(true));
 
 	const KeyValueFileSection *section = loaded.exeStrings.findSection("CharacterClasses");
 	ASSERT_NE(section, nullptr);
@@ -431,8 +425,7 @@ TEST_F(ExeDataTest, ValueFormsAreCheckedPerKey)
 	for (const auto &[engineText, message] : cases)
 	{
 		LoadedImage loaded;
-		loaded.init(text, engineText);
-		ASSERT_FALSE(testing::Test::HasFatalFailure());
+		ASSERT_NO_FATAL_FAILURE(loaded.init(text, engineText));
 		ExeData exeData;
 		EXPECT_EXIT(exeData.initSections(loaded.getBytes(), loaded.exeStrings, true), testing::ExitedWithCode(1), message);
 	}

@@ -9,6 +9,7 @@
 #include "kit/BsaWriter.h"
 #include "kit/ExePacker.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "vfs/Manager.h"
 
 namespace
@@ -50,10 +51,8 @@ namespace
 	UnpackResult unpack(const std::string &file)
 	{
 		ExeUnpacker unpacker;
-		testing::internal::CaptureStderr();
 		UnpackResult result;
-		result.success = unpacker.initFromBytes(asBytes(file), "A.EXE");
-		result.log = testing::internal::GetCapturedStderr();
+		result.log = TestKit::captureStderr([&]() { result.success = unpacker.initFromBytes(asBytes(file), "A.EXE"); });
 		result.image = toString(unpacker.getData());
 		return result;
 	}
@@ -279,9 +278,7 @@ TEST(ExeUnpacker, ReadsThroughTheVirtualFileSystem)
 	ASSERT_TRUE(unpacker.init("A.EXE"));
 	EXPECT_EQ(toString(unpacker.getData()), "DovraDovra");
 
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(unpacker.init("ACD.EXE"));
-	const std::string log = testing::internal::GetCapturedStderr();
+	const std::string log = TestKit::captureStderr([&]() { EXPECT_FALSE(unpacker.init("ACD.EXE")); });
 	EXPECT_NE(log.find("Error: Could not open \"ACD.EXE\"."), std::string::npos) << log;
 	EXPECT_NE(log.find("Error: Could not read \"ACD.EXE\"."), std::string::npos) << log;
 	EXPECT_EQ(unpacker.getData().getCount(), 0); // A failed init drops the earlier image.

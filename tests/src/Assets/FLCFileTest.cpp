@@ -365,7 +365,7 @@ TEST(FLCFileTest, FramesMatchAnIndependentDecoder)
 	std::string ffmpeg;
 	if (!findFfmpeg(ffmpeg))
 	{
-		FAIL() << "ffmpeg is not installed (scripts/install-deps.sh installs it).";
+		FAIL() << "ffmpeg is not installed (scripts/install-deps.sh --tests installs it).";
 	}
 
 	// An even width that is not a multiple of 64 (wide enough for skips past one skip byte), no
@@ -407,4 +407,35 @@ TEST(FLCFileTest, FramesMatchAnIndependentDecoder)
 		const Bytes actual(rgb.begin() + static_cast<std::ptrdiff_t>(i * frameSize), rgb.begin() + static_cast<std::ptrdiff_t>((i + 1) * frameSize));
 		EXPECT_EQ(expected, actual) << "frame " << i;
 	}
+}
+
+TEST(FLCFileTest, FramesCantHoldMoreThanTheFileEncodes)
+{
+	// 2048 x 2048 frames from delta sub-chunks of 8 bytes that change nothing: each repeats 4 MiB. Beyond one
+	// largest frame, frames can't hold more than 4096 bytes per byte of file.
+	const auto write = [](int deltaCount)
+	{
+		TestKit::FlcWriter writer(2048, 2048, 70);
+		writer.beginFrame();
+		for (int i = 0; i < deltaCount; i++)
+		{
+			writer.addSubChunk(7, { 0, 0 });
+		}
+
+		writer.endFrame();
+		return writer.finish();
+	};
+
+	// 160 bytes: 4 MiB + 4096 x 160 = 4,849,664 bytes of frames, short of the second frame.
+	const Bytes file = write(2);
+	ASSERT_EQ(160u, file.size());
+	FLCFile flc;
+	bool result = true;
+	const std::string errors = captureStderr([&]() { result = flc.initFromBytes("HELD.FLC", TestKit::asByteSpan(file)); });
+	EXPECT_FALSE(result);
+	EXPECT_NE(std::string::npos, errors.find("Error: \"HELD.FLC\" has more frame data than 4849664 bytes.")) << errors;
+
+	// One such frame is the largest frame, and fits; the loop frame is then dropped.
+	ASSERT_TRUE(flc.initFromBytes("ONE.FLC", TestKit::asByteSpan(write(1))));
+	EXPECT_EQ(0, flc.getFrameCount());
 }

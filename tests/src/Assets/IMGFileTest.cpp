@@ -9,6 +9,7 @@
 #include "kit/ByteFile.h"
 #include "kit/ImgWriter.h"
 #include "kit/TestPatterns.h"
+#include "kit/Type08Writer.h"
 
 namespace
 {
@@ -219,6 +220,18 @@ TEST(IMGFileTest, SpecialSizesAndNames)
 	IMGFile empty08;
 	ASSERT_TRUE(empty08.initFromBytes("E.IMG", TestKit::asByteSpan(emptyStream)));
 	EXPECT_EQ(Bytes({ 't' }), pixelsOf(empty08));
+
+	// A stream whose last match runs past the image is cut at the image's end: 7 and a 60-byte match of it
+	// make a 3 x 3 image.
+	TestKit::Type08Writer type08;
+	type08.literal(7);
+	type08.match(1, 60);
+	const Bytes stream = type08.finish();
+	Bytes cutMatch = { 0, 0, 0, 0, 3, 0, 3, 0, 8, 0, static_cast<uint8_t>(2 + stream.size()), 0, 0, 0 };
+	cutMatch.insert(cutMatch.end(), stream.begin(), stream.end());
+	IMGFile cut08;
+	ASSERT_TRUE(cut08.initFromBytes("CUT.IMG", TestKit::asByteSpan(cutMatch)));
+	EXPECT_EQ(Bytes(9, 7), pixelsOf(cut08));
 }
 
 TEST(IMGFileTest, RejectsMalformedFiles)

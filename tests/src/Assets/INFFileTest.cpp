@@ -8,6 +8,7 @@
 #include "kit/BsaWriter.h"
 #include "kit/InfWriter.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "vfs/Manager.h"
 
 namespace
@@ -16,9 +17,8 @@ namespace
 	{
 		const std::string text = TestKit::InfWriter::writePlain(lines);
 		const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(text.data()), static_cast<int>(text.size()));
-		testing::internal::CaptureStderr();
-		const bool result = inf.initFromBytes("TEST.INF", bytes);
-		const std::string captured = testing::internal::GetCapturedStderr();
+		bool result = false;
+		const std::string captured = TestKit::captureStderr([&]() { result = inf.initFromBytes("TEST.INF", bytes); });
 		if (log != nullptr)
 		{
 			*log = captured;
@@ -158,9 +158,7 @@ TEST(INFFileTest, BoxSideFallsBackToEntryZero)
 {
 	INFFile inf;
 	ASSERT_TRUE(readInf({ "@WALLS", "*BOXSIDE 0", "A.IMG", "*BOXSIDE 1", "B.IMG" }, inf));
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(0, inf.getBoxSide(9));
-	const std::string log = testing::internal::GetCapturedStderr();
+	const std::string log = TestKit::captureStderr([&]() { EXPECT_EQ(0, inf.getBoxSide(9)); });
 	EXPECT_NE(std::string::npos, log.find("Warning: Invalid *BOXSIDE index \"9\", defaulting to value in entry 0.")) << log;
 	EXPECT_EQ(1, inf.getBoxSide(1));
 }
@@ -206,18 +204,14 @@ TEST(INFFileTest, FlatsAndSounds)
 			{
 				EXPECT_EQ(2u, inf.getSounds().size());
 				EXPECT_EQ("BELL.VOC", inf.getSound(4));
-				testing::internal::CaptureStderr();
-				EXPECT_EQ("DOOR.VOC", inf.getSound(7));
-				const std::string log = testing::internal::GetCapturedStderr();
+				const std::string log = TestKit::captureStderr([&]() { EXPECT_EQ("DOOR.VOC", inf.getSound(7)); });
 				EXPECT_NE(std::string::npos, log.find("Warning: Invalid sound index \"7\".")) << log;
 			} },
 	});
 
 	INFFile noSounds;
 	ASSERT_TRUE(readInf({ "@SOUND" }, noSounds));
-	testing::internal::CaptureStderr();
-	EXPECT_EQ("", noSounds.getSound(1));
-	static_cast<void>(testing::internal::GetCapturedStderr());
+	TestKit::captureStderr([&]() { EXPECT_EQ("", noSounds.getSound(1)); });
 }
 
 TEST(INFFileTest, TextEntries)
@@ -306,6 +300,8 @@ TEST(INFFileTest, MalformedLinesFailAndLeaveObjectUntouched)
 		{ { "@WALLS", "*BOXSIDE 99999999999", "A.IMG" }, "Invalid number \"99999999999\"." },
 		{ { "A.SET #0" }, "Invalid texture count 0 (1 to 256)." },
 		{ { "A.SET #257" }, "Invalid texture count 257" },
+		{ { "A.SET #200", "@WALLS", "B.SET #57" }, "Line 3 of \"TEST.INF\": More than 256 voxel textures." },
+		{ { "A.SET #256", "B.IMG" }, "Line 2 of \"TEST.INF\": More than 256 voxel textures." },
 		{ { "@SOUND", "a.voc" }, "Missing number after \"a.voc\"." },
 		{ { "@TEXT", "*TEXT" }, "Missing number after \"*TEXT\"." },
 		{ { "@TEXT", "+" }, "Invalid number \"\"." },
@@ -322,6 +318,11 @@ TEST(INFFileTest, MalformedLinesFailAndLeaveObjectUntouched)
 		EXPECT_NE(std::string::npos, log.find(c.message)) << log;
 		EXPECT_EQ("KEPT.VOC", inf.getSound(0));
 	}
+
+	// The most voxel textures a file may list, across its sections.
+	ASSERT_TRUE(readInf({ "A.SET #200", "@WALLS", "B.SET #55", "C.IMG" }, inf));
+	ASSERT_EQ(256u, inf.getVoxelTextures().size());
+	EXPECT_EQ("C.IMG", inf.getVoxelTextures().back().filename);
 
 	// Numbers read as the standard conversion does: leading blanks and a sign, trailing text ignored.
 	ASSERT_TRUE(readInf({ "@SOUND", "a.voc +3", "b.voc 4x", "c.voc \t-2" }, inf));
@@ -353,14 +354,11 @@ TEST(INFFileTest, ArchivedFilesAreDescrambled)
 
 	// The wrong key garbles the text.
 	INFFile garbled;
-	testing::internal::CaptureStderr();
-	const bool garbledRead = garbled.init("ARCH.INF", INFFile::ScrambleKey { 1, 2, 3, 4, 5, 6, 7, 8 });
-	static_cast<void>(testing::internal::GetCapturedStderr());
+	bool garbledRead = false;
+	TestKit::captureStderr([&]() { garbledRead = garbled.init("ARCH.INF", INFFile::ScrambleKey { 1, 2, 3, 4, 5, 6, 7, 8 }); });
 	EXPECT_TRUE(!garbledRead || (garbled.getSounds().count(1) == 0));
 
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(garbled.init("NONE.INF"));
-	const std::string log = testing::internal::GetCapturedStderr();
+	const std::string log = TestKit::captureStderr([&]() { EXPECT_FALSE(garbled.init("NONE.INF")); });
 	EXPECT_NE(std::string::npos, log.find("Error: Could not read \"NONE.INF\".")) << log;
 	VFS::Manager::get().clear();
 }

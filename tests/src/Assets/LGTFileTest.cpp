@@ -7,6 +7,7 @@
 #include "Assets/LGTFile.h"
 #include "kit/ByteFile.h"
 #include "kit/RawTileWriter.h"
+#include "kit/TestPatterns.h"
 
 TEST(LGTFileTest, ThirteenTablesOrRefused)
 {
@@ -32,8 +33,6 @@ TEST(LGTFileTest, ThirteenTablesOrRefused)
 	}
 
 	file.resize(3327);
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(lgt.initFromBytes("SHORT.LGT", TestKit::asByteSpan(file)));
-	const std::string errors = testing::internal::GetCapturedStderr();
+	const std::string errors = TestKit::captureStderr([&]() { EXPECT_FALSE(lgt.initFromBytes("SHORT.LGT", TestKit::asByteSpan(file))); });
 	EXPECT_NE(std::string::npos, errors.find("Error: \"SHORT.LGT\" has 3327 bytes, needs 3328 for 13 light tables.")) << errors;
 }

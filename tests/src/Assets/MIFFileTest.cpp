@@ -9,6 +9,7 @@
 #include "kit/ByteFile.h"
 #include "kit/MifWriter.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "kit/Type08Writer.h"
 #include "vfs/Manager.h"
 
@@ -51,9 +52,8 @@ namespace
 
 	bool readMif(const std::vector<uint8_t> &bytes, MIFFile &mif, std::string *errors = nullptr)
 	{
-		testing::internal::CaptureStderr();
-		const bool result = mif.initFromBytes("TEST.MIF", TestKit::asByteSpan(bytes));
-		const std::string captured = testing::internal::GetCapturedStderr();
+		bool result = false;
+		const std::string captured = TestKit::captureStderr([&]() { result = mif.initFromBytes("TEST.MIF", TestKit::asByteSpan(bytes)); });
 		if (errors != nullptr)
 		{
 			*errors = captured;
@@ -224,18 +224,6 @@ TEST(MIFFileTest, MalformedFilesFailAndLeaveObjectUntouched)
 		return bytes;
 	};
 
-	// Decoded size 16, but the stream's last match runs to 24 bytes.
-	TestKit::Type08Writer type08;
-	for (int i = 0; i < 14; i++)
-	{
-		type08.literal(static_cast<uint8_t>(i));
-	}
-
-	type08.match(1, 10);
-	std::vector<uint8_t> overflowingLayer = { 16, 0 };
-	const std::vector<uint8_t> stream = type08.finish();
-	overflowingLayer.insert(overflowingLayer.end(), stream.begin(), stream.end());
-
 	struct Case
 	{
 		const char *name;
@@ -252,7 +240,6 @@ TEST(MIFFileTest, MalformedFilesFailAndLeaveObjectUntouched)
 		{ "numf without byte", withLevel(MifWriter::Level().add("NUMF", {})), "sub-chunk \"NUMF\"" },
 		{ "layer without size", withLevel(MifWriter::Level().add("MAP1", { 1 })), "sub-chunk \"MAP1\"" },
 		{ "layer too small", withLevel(MifWriter::Level().addLayer("FLOR", std::vector<uint16_t>(7, 1))), "Layer of 4 x 2 needs 16 bytes but decodes to 14." },
-		{ "layer stream overflows", withLevel(MifWriter::Level().add("MAP2", overflowingLayer)), "sub-chunk \"MAP2\"" },
 	};
 
 	MIFFile mif;
@@ -264,6 +251,53 @@ TEST(MIFFileTest, MalformedFilesFailAndLeaveObjectUntouched)
 		EXPECT_NE(std::string::npos, errors.find(c.message)) << c.name << ": " << errors;
 		EXPECT_EQ(7, mif.getWidth()) << c.name;
 	}
+}
+
+TEST(MIFFileTest, LayerStreamsLastMatchIsCutAtTheLayersEnd)
+{
+	// Decoded size 16, but the stream's last match runs to 24 bytes: the layer is complete at 16.
+	TestKit::Type08Writer type08;
+	for (int i = 0; i < 14; i++)
+	{
+		type08.literal(static_cast<uint8_t>(i));
+	}
+
+	type08.match(1, 10);
+	std::vector<uint8_t> layer = { 16, 0 };
+	const std::vector<uint8_t> stream = type08.finish();
+	layer.insert(layer.end(), stream.begin(), stream.end());
+
+	MIFFile mif;
+	std::string errors;
+	ASSERT_TRUE(readMif(MifWriter(4, 2).addLevel(MifWriter::Level().add("MAP2", layer)).build(), mif, &errors)) << errors;
+	const Span2D<const uint16_t> map2 = mif.getLevel(0).getMAP2();
+	ASSERT_EQ(4, map2.getWidth());
+	ASSERT_EQ(2, map2.getHeight());
+	EXPECT_EQ(0x0100, map2.get(0, 0));
+	EXPECT_EQ(0x0B0A, map2.get(1, 1));
+	EXPECT_EQ(0x0D0C, map2.get(2, 1));
+	EXPECT_EQ(0x0D0D, map2.get(3, 1));
+}
+
+TEST(MIFFileTest, LayersCantDecodeToMoreThanTheFileEncodes)
+{
+	// 128 x 128 layers of 32 KiB from empty streams: sub-chunks of 8 bytes. Beyond one layer's worth, a file's
+	// layers can't decode to more than type 08's 48 bytes per byte of the file.
+	MifWriter::Level level;
+	for (const char *tag : { "FLOR", "MAP1" })
+	{
+		level.add(tag, { 0x00, 0x80 });
+	}
+
+	MIFFile mif;
+	std::string errors;
+	ASSERT_TRUE(readMif(MifWriter(128, 128).addLevel(level).build(), mif, &errors)) << errors;
+	EXPECT_EQ(128, mif.getLevel(0).getMAP1().getWidth());
+
+	level.add("MAP2", { 0x00, 0x80 });
+	EXPECT_FALSE(readMif(MifWriter(128, 128).addLevel(level).build(), mif, &errors));
+	EXPECT_NE(std::string::npos,
+		errors.find("Error: Layers up to offset 53 of \"TEST.MIF\" decode to 98304 bytes, more than its 61 bytes can encode.")) << errors;
 }
 
 TEST(MIFFileTest, ReadsThroughFileSystem)
@@ -280,9 +314,7 @@ TEST(MIFFileTest, ReadsThroughFileSystem)
 	EXPECT_EQ("ARCH.MIF", mif.getName());
 	EXPECT_EQ("A.INF", mif.getLevel(0).getInfo());
 
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(mif.init("NONE.MIF"));
-	const std::string errors = testing::internal::GetCapturedStderr();
+	const std::string errors = TestKit::captureStderr([&]() { EXPECT_FALSE(mif.init("NONE.MIF")); });
 	EXPECT_NE(std::string::npos, errors.find("Error: Could not read \"NONE.MIF\".")) << errors;
 	EXPECT_EQ("ARCH.MIF", mif.getName());
 	VFS::Manager::get().clear();

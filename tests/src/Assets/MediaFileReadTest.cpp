@@ -17,6 +17,7 @@
 #include "kit/ImgWriter.h"
 #include "kit/RawTileWriter.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "vfs/Manager.h"
 
 namespace
@@ -117,9 +118,8 @@ TEST_F(MediaFileReadTest, ReadsFilesAndReportsMissingOnes)
 
 	for (const Missing &c : cases)
 	{
-		testing::internal::CaptureStderr();
-		const bool result = c.read();
-		const std::string errors = testing::internal::GetCapturedStderr();
+		bool result = true;
+		const std::string errors = TestKit::captureStderr([&]() { result = c.read(); });
 		EXPECT_FALSE(result) << c.name;
 		EXPECT_NE(std::string::npos, errors.find(std::string("Error: ") + c.message)) << c.name << ": " << errors;
 	}

@@ -7,6 +7,7 @@
 #include "Assets/RMDFile.h"
 #include "kit/ByteFile.h"
 #include "kit/RmdWriter.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -29,9 +30,11 @@ namespace
 
 	bool readRmd(const std::vector<uint8_t> &bytes, RMDFile &rmd, std::string *errors = nullptr)
 	{
-		testing::internal::CaptureStderr();
-		const bool result = rmd.initFromBytes("WILD001.RMD", TestKit::asByteSpan(bytes));
-		const std::string captured = testing::internal::GetCapturedStderr();
+		bool result = false;
+		const std::string captured = TestKit::captureStderr([&]()
+		{
+			result = rmd.initFromBytes("WILD001.RMD", TestKit::asByteSpan(bytes));
+		});
 		if (errors != nullptr)
 		{
 			*errors = captured;

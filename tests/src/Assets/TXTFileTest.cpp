@@ -7,6 +7,7 @@
 #include "Assets/TXTFile.h"
 #include "kit/ByteFile.h"
 #include "kit/RawTileWriter.h"
+#include "kit/TestPatterns.h"
 
 TEST(TXTFileTest, SizesAndTexels)
 {
@@ -33,9 +34,8 @@ TEST(TXTFileTest, SizesAndTexels)
 		std::vector<uint8_t> sized = file;
 		sized.resize(static_cast<size_t>(size), 0);
 		TXTFile txt;
-		testing::internal::CaptureStderr();
-		const bool result = txt.initFromBytes("B.TXT", TestKit::asByteSpan(sized));
-		const std::string errors = testing::internal::GetCapturedStderr();
+		bool result = true;
+		const std::string errors = TestKit::captureStderr([&]() { result = txt.initFromBytes("B.TXT", TestKit::asByteSpan(sized)); });
 		EXPECT_FALSE(result) << size;
 		const std::string expected = "Error: Invalid .TXT file pixel count (" + std::to_string(size / 2) + "), needs to be 128x128.";
 		EXPECT_NE(std::string::npos, errors.find(expected)) << errors;

@@ -8,6 +8,7 @@
 #include "Math/DovraRandom.h"
 #include "debug/Debug.h"
 #include "kit/SyntheticInstallation.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -36,9 +37,7 @@ namespace
 			std::string error;
 			EXPECT_TRUE(this->mounted.mount(this->installation, false, false, &error)) << error;
 			auto library = std::make_unique<TextAssetLibrary>();
-			testing::internal::CaptureStderr();
-			*outSuccess = library->init();
-			*outLog = testing::internal::GetCapturedStderr();
+			*outLog = TestKit::captureStderr([&]() { *outSuccess = library->init(); });
 			return library;
 		}
 	};
@@ -52,9 +51,7 @@ namespace
 	std::vector<std::vector<DovraTemplateDatEntry>> parseTemplates(const std::string &text, std::string *outLog = nullptr)
 	{
 		DovraTemplateDat templateDat;
-		testing::internal::CaptureStderr();
-		templateDat.initFromText(text);
-		const std::string log = testing::internal::GetCapturedStderr();
+		const std::string log = TestKit::captureStderr([&]() { templateDat.initFromText(text); });
 		if (outLog != nullptr)
 		{
 			*outLog = log;
@@ -280,9 +277,10 @@ TEST(TextAssetParser, AnswerCategories)
 
 	for (const Case &c : cases)
 	{
-		testing::internal::CaptureStderr();
-		EXPECT_EQ(TextAssetParser::getAnswerCategory(c.text), c.category) << c.text;
-		const std::string log = testing::internal::GetCapturedStderr();
+		const std::string log = TestKit::captureStderr([&]()
+		{
+			EXPECT_EQ(TextAssetParser::getAnswerCategory(c.text), c.category) << c.text;
+		});
 		if (c.error != nullptr)
 		{
 			EXPECT_NE(log.find(c.error), std::string::npos) << log;
@@ -297,11 +295,12 @@ TEST(TextAssetParser, AnswerCategories)
 TEST(TextAssetParser, Questions)
 {
 	std::vector<CharacterQuestion> questions;
-	testing::internal::CaptureStderr();
-	TextAssetParser::parseQuestionTxt("1. First\r\n2 still the first\r\na) A (5c)\r\n  still in a\r\nb) B (5l)\r\nc) C (5v)\r\n"
-	                                  "2. Second\r\nb) only b (5v)\r\n",
-	                                  &questions);
-	const std::string log = testing::internal::GetCapturedStderr();
+	const std::string log = TestKit::captureStderr([&]()
+	{
+		TextAssetParser::parseQuestionTxt("1. First\r\n2 still the first\r\na) A (5c)\r\n  still in a\r\nb) B (5l)\r\nc) C (5v)\r\n"
+		                                  "2. Second\r\nb) only b (5v)\r\n",
+		                                  &questions);
+	});
 	ASSERT_EQ(questions.size(), 2u);
 	EXPECT_EQ(questions[0].description, "1. First\r\n2 still the first\r\n");
 	EXPECT_EQ(questions[0].a.text, "a) A (5c)\r\n  still in a\r\n");
@@ -318,10 +317,11 @@ TEST(TextAssetParser, Questions)
 
 	// An empty file still gives one empty question; texts are cut to their fields.
 	questions.clear();
-	testing::internal::CaptureStderr();
-	TextAssetParser::parseQuestionTxt("", &questions);
-	TextAssetParser::parseQuestionTxt("1" + std::string(2000, 'q') + "\r\na" + std::string(600, 'x') + "(5c)\r\n", &questions);
-	testing::internal::GetCapturedStderr();
+	TestKit::captureStderr([&]()
+	{
+		TextAssetParser::parseQuestionTxt("", &questions);
+		TextAssetParser::parseQuestionTxt("1" + std::string(2000, 'q') + "\r\na" + std::string(600, 'x') + "(5c)\r\n", &questions);
+	});
 	ASSERT_EQ(questions.size(), 2u);
 	EXPECT_TRUE(questions[0].description.empty() && questions[0].a.text.empty());
 	EXPECT_EQ(questions[0].a.category, -1);
@@ -360,9 +360,10 @@ TEST(TextAssetParser, SpellMakerDescriptions)
 	for (const Case &c : cases)
 	{
 		TextAssetParser::SpellMakerDescriptions descriptions;
-		testing::internal::CaptureStderr();
-		TextAssetParser::parseSpellMakerDescriptions("SPELLMKR.TXT", c.text, &descriptions);
-		const std::string log = testing::internal::GetCapturedStderr();
+		const std::string log = TestKit::captureStderr([&]()
+		{
+			TextAssetParser::parseSpellMakerDescriptions("SPELLMKR.TXT", c.text, &descriptions);
+		});
 
 		std::vector<std::pair<int, std::string>> actual;
 		for (int i = 0; i < TextAssetParser::SPELL_MAKER_DESCRIPTION_COUNT; i++)
@@ -394,11 +395,13 @@ TEST(TextAssetParser, NameChunks)
 
 	auto parse = [](const std::string &bytes, TextAssetParser::NameChunks *outChunks, std::string *outLog)
 	{
-		testing::internal::CaptureStderr();
-		const bool success = TextAssetParser::parseNameChunks(
-		    "NAMECHNK.DAT", Span<const std::byte>(reinterpret_cast<const std::byte *>(bytes.data()), static_cast<int>(bytes.size())),
-		    outChunks);
-		*outLog = testing::internal::GetCapturedStderr();
+		bool success = false;
+		*outLog = TestKit::captureStderr([&]()
+		{
+			success = TextAssetParser::parseNameChunks(
+			    "NAMECHNK.DAT", Span<const std::byte>(reinterpret_cast<const std::byte *>(bytes.data()), static_cast<int>(bytes.size())),
+			    outChunks);
+		});
 		return success;
 	};
 

@@ -515,7 +515,7 @@ TEST(TextureManagerTest, BmpFilesFromImageMagickLoadExactly)
 {
 	if (std::system("command -v convert > /dev/null 2>&1") != 0)
 	{
-		FAIL() << "ImageMagick's convert is not installed (scripts/install-deps.sh installs it).";
+		FAIL() << "ImageMagick's convert is not installed (scripts/install-deps.sh --tests installs it).";
 	}
 
 	// 5 x 3 pixels (odd row sizes need padding at 24 bits) with every alpha kind.

@@ -2,20 +2,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
 #include "Game/OptionKeys.h"
 #include "Game/Options.h"
+#include "kit/Privileges.h"
 #include "kit/ScopedPlatformHost.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -27,16 +27,7 @@ namespace
 		return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 	}
 
-	int countOccurrences(const std::string &text, const std::string &part)
-	{
-		int count = 0;
-		for (size_t position = text.find(part); position != std::string::npos; position = text.find(part, position + 1))
-		{
-			count++;
-		}
-
-		return count;
-	}
+	using TestKit::countOccurrences;
 
 	// A program folder and a user options folder under one temporary folder, with the platform host
 	// pointing at them.
@@ -74,9 +65,7 @@ TEST(Options, SavedFileFormat)
 		Options options;
 		options.setGraphics_TargetFPS(60);
 		options.setAudio_MusicVolume(0.8);
-		testing::internal::CaptureStderr();
-		EXPECT_TRUE(options.saveChanges());
-		const std::string written = testing::internal::GetCapturedStderr();
+		const std::string written = TestKit::captureStderr([&]() { EXPECT_TRUE(options.saveChanges()); });
 		EXPECT_EQ(readFile(folders.changesPath()), "# The engine saves options here that differ from the defaults.\n"
 			"\n[Graphics]\nTargetFPS=60\n\n[Audio]\nMusicVolume=0.8\n\n");
 		EXPECT_NE(written.find("] Saved settings in \"" + folders.changesPath() + "\".\n"), std::string::npos) << written;
@@ -161,9 +150,7 @@ TEST(Options, LoadingRules)
 
 	Options::resetMissingValueWarnings();
 	Options options;
-	testing::internal::CaptureStderr();
-	options.loadDefaults(path);
-	const std::string written = testing::internal::GetCapturedStderr();
+	const std::string written = TestKit::captureStderr([&]() { options.loadDefaults(path); });
 
 	EXPECT_EQ(options.getInt("Graphics", "TargetFPS"), 45);
 	EXPECT_EQ(options.getDouble("Graphics", "VerticalFOV"), 90.0);
@@ -188,14 +175,11 @@ TEST(Options, LoadingRules)
 	EXPECT_EQ(countOccurrences(written, "\n"), 4) << written;
 
 	// A stored empty string is a value, not a missing one.
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(options.getAudio_MidiConfig(), "");
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(TestKit::captureStderr([&]() { EXPECT_EQ(options.getAudio_MidiConfig(), ""); }), "");
 
 	// A key is found only through the accessor of its type.
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(options.getDouble("Graphics", "TargetFPS"), 0.0);
-	EXPECT_NE(testing::internal::GetCapturedStderr().find("Expected \"TargetFPS\" decimal value under [Graphics]"), std::string::npos);
+	const std::string mismatch = TestKit::captureStderr([&]() { EXPECT_EQ(options.getDouble("Graphics", "TargetFPS"), 0.0); });
+	EXPECT_NE(mismatch.find("Expected \"TargetFPS\" decimal value under [Graphics]"), std::string::npos) << mismatch;
 }
 
 TEST(Options, ChangesOverrideDefaults)
@@ -251,25 +235,25 @@ TEST(Options, MissingValueWarnsOnce)
 	Options::resetMissingValueWarnings();
 	for (const Case &c : cases)
 	{
-		testing::internal::CaptureStderr();
-		c.read(Options());
-		c.read(Options());
-		const std::string written = testing::internal::GetCapturedStderr();
+		const std::string written = TestKit::captureStderr([&]()
+		{
+			c.read(Options());
+			c.read(Options());
+		});
 		EXPECT_EQ(countOccurrences(written, c.warning), 1) << written;
 		EXPECT_EQ(countOccurrences(written, "\n"), 1) << written;
 	}
 
 	// Shared by the accessors: "Count" was reported through getInt, so getBool stays silent.
-	testing::internal::CaptureStderr();
-	EXPECT_FALSE(Options().getBool("TestMissing", "Count"));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(TestKit::captureStderr([&]() { EXPECT_FALSE(Options().getBool("TestMissing", "Count")); }), "");
 
 	// The range rule then applies to the zero value, with its warning at every read.
 	Options options;
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(options.getMisc_ChunkDistance(), 1);
-	EXPECT_EQ(options.getMisc_ChunkDistance(), 1);
-	const std::string written = testing::internal::GetCapturedStderr();
+	const std::string written = TestKit::captureStderr([&]()
+	{
+		EXPECT_EQ(options.getMisc_ChunkDistance(), 1);
+		EXPECT_EQ(options.getMisc_ChunkDistance(), 1);
+	});
 	EXPECT_EQ(countOccurrences(written, "Expected \"ChunkDistance\" integer under [Misc]"), 1) << written;
 	EXPECT_EQ(countOccurrences(written, "Warning: ChunkDistance (0) must be at least 1.\n"), 2) << written;
 }
@@ -363,10 +347,11 @@ TEST(Options, EveryRangedKeyIsClamped)
 			options.setDouble(c.section, c.key, c.outside);
 		}
 
-		testing::internal::CaptureStderr();
-		EXPECT_EQ(c.get(options), c.expected) << c.key;
-		EXPECT_EQ(c.get(options), c.expected) << c.key;
-		std::string written = testing::internal::GetCapturedStderr();
+		std::string written = TestKit::captureStderr([&]()
+		{
+			EXPECT_EQ(c.get(options), c.expected) << c.key;
+			EXPECT_EQ(c.get(options), c.expected) << c.key;
+		});
 		if (c.warning != nullptr)
 		{
 			EXPECT_EQ(countOccurrences(written, expectedLine), 2) << c.key << ": " << written;
@@ -383,9 +368,7 @@ TEST(Options, EveryRangedKeyIsClamped)
 		if (c.set != nullptr)
 		{
 			Options setOptions;
-			testing::internal::CaptureStderr();
-			c.set(setOptions, c.outside);
-			written = testing::internal::GetCapturedStderr();
+			written = TestKit::captureStderr([&]() { c.set(setOptions, c.outside); });
 			EXPECT_EQ(countOccurrences(written, expectedLine), 1) << c.key << ": " << written;
 			EXPECT_EQ(countOccurrences(written, "\n"), 1) << written;
 			EXPECT_EQ(readStored(setOptions), c.expected) << c.key;
@@ -458,42 +441,45 @@ TEST(Options, ShippedDefaultsAreCompleteAndInRange)
 	Options options;
 	options.loadDefaults(std::string(GREYVAULT_SOURCE_DIR) + "/options/" + Options::DEFAULT_FILENAME);
 
-	testing::internal::CaptureStderr();
-	EXPECT_EQ(options.getGraphics_GraphicsAPI(), 1); // Software.
-	options.getGraphics_ScreenWidth();
-	options.getGraphics_ScreenHeight();
-	options.getGraphics_WindowMode();
-	options.getGraphics_TargetFPS();
-	options.getGraphics_ResolutionScale();
-	options.getGraphics_VerticalFOV();
-	options.getGraphics_LetterboxMode();
-	options.getGraphics_CursorScale();
-	options.getGraphics_ModernInterface();
-	options.getGraphics_TallPixelCorrection();
-	options.getGraphics_RenderThreadsMode();
-	options.getGraphics_DitheringMode();
-	options.getInput_HorizontalSensitivity();
-	options.getInput_VerticalSensitivity();
-	options.getInput_InvertVerticalAxis();
-	options.getInput_CameraPitchLimit();
-	options.getAudio_MusicVolume();
-	options.getAudio_SoundVolume();
-	EXPECT_EQ(options.getAudio_MidiConfig(), "/etc/timidity/freepats.cfg");
-	options.getAudio_SoundChannels();
-	options.getAudio_SoundResampling();
-	options.getAudio_Is3DAudio();
-	EXPECT_FALSE(options.getMisc_DovraPaths().empty());
-	EXPECT_FALSE(options.getMisc_DovraSavesPath().empty());
-	options.getMisc_GhostMode();
-	options.getMisc_ImmuneToDamage();
-	options.getMisc_ProfilerLevel();
-	options.getMisc_ShowIntro();
-	options.getMisc_ShowCompass();
-	options.getMisc_ChunkDistance();
-	options.getMisc_StarDensity();
-	options.getMisc_PlayerHasLight();
-	options.getMisc_EnableValidationLayers();
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	const std::string written = TestKit::captureStderr([&]()
+	{
+		EXPECT_EQ(options.getGraphics_GraphicsAPI(), 1); // Software.
+		options.getGraphics_ScreenWidth();
+		options.getGraphics_ScreenHeight();
+		options.getGraphics_WindowMode();
+		options.getGraphics_TargetFPS();
+		options.getGraphics_ResolutionScale();
+		options.getGraphics_VerticalFOV();
+		options.getGraphics_LetterboxMode();
+		options.getGraphics_CursorScale();
+		options.getGraphics_ModernInterface();
+		options.getGraphics_TallPixelCorrection();
+		options.getGraphics_RenderThreadsMode();
+		options.getGraphics_DitheringMode();
+		options.getInput_HorizontalSensitivity();
+		options.getInput_VerticalSensitivity();
+		options.getInput_InvertVerticalAxis();
+		options.getInput_CameraPitchLimit();
+		options.getAudio_MusicVolume();
+		options.getAudio_SoundVolume();
+		EXPECT_EQ(options.getAudio_MidiConfig(), "/etc/timidity/freepats.cfg");
+		options.getAudio_SoundChannels();
+		options.getAudio_SoundResampling();
+		options.getAudio_Is3DAudio();
+		EXPECT_FALSE(options.getMisc_DovraPaths().empty());
+		EXPECT_FALSE(options.getMisc_DovraSavesPath().empty());
+		options.getMisc_GhostMode();
+		options.getMisc_ImmuneToDamage();
+		options.getMisc_ProfilerLevel();
+		options.getMisc_ShowIntro();
+		options.getMisc_ShowCompass();
+		options.getMisc_ChunkDistance();
+		options.getMisc_StarDensity();
+		options.getMisc_PlayerHasLight();
+		options.getMisc_EnableValidationLayers();
+	});
+
+	EXPECT_EQ(written, "");
 
 	// All 34 keys are held, each under its own section.
 	const std::string text = readFile(std::string(GREYVAULT_SOURCE_DIR) + "/options/" + Options::DEFAULT_FILENAME);
@@ -521,9 +507,7 @@ TEST(Options, StartUpCreatesThenReadsTheChangesFile)
 	// First start: the user's folder doesn't exist; it is created with a header-only changes file.
 	{
 		Options options;
-		testing::internal::CaptureStderr();
-		options.loadStartUpFiles();
-		const std::string written = testing::internal::GetCapturedStderr();
+		const std::string written = TestKit::captureStderr([&]() { options.loadStartUpFiles(); });
 		EXPECT_NE(written.find("] Reading defaults \"" + folders.defaultsPath() + "\".\n"), std::string::npos) << written;
 		EXPECT_NE(written.find("] Creating options file at \"" + folders.changesPath() + "\".\n"), std::string::npos) << written;
 		EXPECT_EQ(readFile(folders.changesPath()), HEADER);
@@ -533,9 +517,7 @@ TEST(Options, StartUpCreatesThenReadsTheChangesFile)
 	// Second start reads it.
 	folders.temp.writeFile("config/Greyvault/options/options-changes.txt", "[Graphics]\nTargetFPS=90\n");
 	Options options;
-	testing::internal::CaptureStderr();
-	options.loadStartUpFiles();
-	const std::string written = testing::internal::GetCapturedStderr();
+	const std::string written = TestKit::captureStderr([&]() { options.loadStartUpFiles(); });
 	EXPECT_NE(written.find("] Reading changes \"" + folders.changesPath() + "\".\n"), std::string::npos) << written;
 	EXPECT_EQ(written.find("Creating"), std::string::npos) << written;
 	EXPECT_EQ(options.getGraphics_TargetFPS(), 90);
@@ -606,27 +588,31 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 	options.loadChanges(source.writeFile("long.txt", "[Misc]\nDovraPaths=" + std::string(6000, 'p') + "\n"));
 	options.setAudio_MusicVolume(0.25);
 
+	// Each save runs in a child process, so that it can give up root and lower its own file size limit.
 	struct Case
 	{
 		const char *name;
-		std::function<bool(const OptionsFolders&)> prepare; // False: the case can't be set up here.
-		std::function<void()> undo;
+		std::function<void(const OptionsFolders&)> prepare; // Here, before the save.
+		std::function<bool()> enterChild; // In the child, before the save; false when it failed.
 	};
 
 	const Case cases[] =
 	{
 		{ "read-only folder", [](const OptionsFolders &f)
 			{
-				fs::permissions(f.optionsFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-				// Privileged users write anyway; the case can't happen for them.
-				return access(f.optionsFolder().c_str(), W_OK) != 0;
-			}, nullptr },
+				// The child, an ordinary user when the tests run as root, may pass through but not write.
+				const fs::perms passable = fs::perms::owner_all | fs::perms::others_exec;
+				fs::permissions(f.temp.getPath(), passable);
+				fs::permissions(f.temp.file("config"), passable);
+				fs::permissions(f.temp.file("config/Greyvault"), passable);
+				fs::permissions(f.optionsFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+					fs::perms::others_exec);
+			}, TestKit::dropRootPrivileges },
 		{ "temporary name taken by a folder", [](const OptionsFolders &f)
 			{
 				fs::create_directories(f.changesPath() + ".tmp/inner");
-				return true;
 			}, nullptr },
-		{ "disk full part-way", [](const OptionsFolders&)
+		{ "disk full part-way", nullptr, []()
 			{
 				std::signal(SIGXFSZ, SIG_IGN);
 				rlimit limit;
@@ -635,13 +621,6 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 				// log, so it leaves room for a few lines.
 				limit.rlim_cur = 3000;
 				return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-			}, []()
-			{
-				rlimit limit;
-				getrlimit(RLIMIT_FSIZE, &limit);
-				limit.rlim_cur = limit.rlim_max;
-				setrlimit(RLIMIT_FSIZE, &limit);
-				std::signal(SIGXFSZ, SIG_DFL);
 			} },
 	};
 
@@ -649,28 +628,23 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 	{
 		OptionsFolders folders;
 		folders.temp.writeFile("config/Greyvault/options/options-changes.txt", previous);
-		if (!c.prepare(folders))
+		if (c.prepare != nullptr)
 		{
-			if (c.undo != nullptr)
+			c.prepare(folders);
+		}
+
+		// Exit codes: 0 refused, 1 saved, 2 the child couldn't be set up.
+		EXPECT_EXIT(
 			{
-				c.undo();
-			}
+				if ((c.enterChild != nullptr) && !c.enterChild())
+				{
+					std::exit(2);
+				}
 
-			std::cout << "Skipping \"" << c.name << "\": can't be simulated for this user.\n";
-			continue;
-		}
-
-		testing::internal::CaptureStderr();
-		const bool saved = options.saveChanges();
-		const std::string written = testing::internal::GetCapturedStderr();
-		if (c.undo != nullptr)
-		{
-			c.undo();
-		}
-
-		EXPECT_FALSE(saved) << c.name;
-		EXPECT_NE(written.find("] Error: Could not save to \"" + folders.changesPath() + "\".\n"), std::string::npos) << c.name << ": " << written;
-		EXPECT_EQ(written.find("Saved settings"), std::string::npos) << c.name;
+				std::exit(options.saveChanges() ? 1 : 0);
+			},
+			testing::ExitedWithCode(0), TestKit::escapeRegex("] Error: Could not save to \"" + folders.changesPath() + "\".\n"))
+			<< c.name;
 		EXPECT_EQ(readFile(folders.changesPath()), previous) << c.name;
 		EXPECT_FALSE(fs::is_regular_file(folders.changesPath() + ".tmp")) << c.name;
 		fs::permissions(folders.optionsFolder(), fs::perms::owner_all);

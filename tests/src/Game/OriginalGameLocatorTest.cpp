@@ -6,6 +6,7 @@
 #include "Game/OriginalGameLocator.h"
 #include "kit/ScopedPlatformHost.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -44,9 +45,7 @@ namespace
 
 	std::string captureFind(const std::string &dovraPaths, std::optional<OriginalGameLocation> &result)
 	{
-		testing::internal::CaptureStderr();
-		result = OriginalGameLocator::find(dovraPaths, TEST_APP_ID);
-		return testing::internal::GetCapturedStderr();
+		return TestKit::captureStderr([&]() { result = OriginalGameLocator::find(dovraPaths, TEST_APP_ID); });
 	}
 }
 
@@ -144,7 +143,7 @@ TEST(OriginalGameLocator, CandidateOrderAndEditions)
 
 	const Case cases[] =
 	{
-		{ both, both, false }, // Both executables: the CD edition.
+		{ both, both, false }, // Both executables: the CD edition. The player's list wins over Steam's.
 		{ floppy, floppy, true },
 		{ none + "," + floppy + "," + cd, floppy, true }, // The earlier entry wins.
 		{ cd + "," + floppy, cd, false },
@@ -168,31 +167,44 @@ TEST(OriginalGameLocator, CandidateOrderAndEditions)
 			("] CD version assets found in \"" + c.folder + "\".\n");
 		EXPECT_NE(written.find(expectedLine), std::string::npos) << written;
 	}
-
-	// The player's list wins over a valid Steam installation.
-	const std::vector<std::string> candidates = OriginalGameLocator::getCandidates(cd + ", x,", TEST_APP_ID);
-	EXPECT_EQ(candidates, (std::vector<std::string> { cd, " x", "", steam }));
 }
 
-TEST(OriginalGameLocator, NothingFoundNamesOnlyThePlayersList)
+TEST(OriginalGameLocator, NothingFoundNamesEveryFolderSearched)
 {
 	TestKit::TempDirectory temp;
 	const std::string none = makeGameFolder(temp, "none", false, false);
 	temp.writeFile("file", "not a folder");
 
+	// A Steam library whose manifest names an install folder without the game.
+	temp.writeFile("steam-home/.steam/root/steamapps/appmanifest_" + std::to_string(TEST_APP_ID) + ".acf",
+		"\"AppState\"\n{\n\t\"installdir\"\t\t\"Gone\"\n}\n");
+	const std::string steamFolder = temp.file("steam-home/.steam/root") + "/steamapps/common/Gone/DOVRA";
+
+	const std::string noSteam = " Steam's libraries, searched after them, hold no installation of the game.";
 	struct Case
 	{
 		std::string dovraPaths;
+		std::string home;
+		std::string message; // After "Couldn't find Dovra executable in these directories: ".
 	};
 
-	const Case cases[] = { { "" }, { none + "," + temp.file("file") + ",missing" }, { " " } };
-	const TestKit::ScopedPlatformHost host("Linux", { { "HOME", temp.file("no-home") } }, temp.getPath());
+	const Case cases[] =
+	{
+		{ "", "no-home", "none." + noSteam },
+		// Relative entries from the program's folder; empty ones aren't searched.
+		{ none + "," + temp.file("file") + ",missing,", "no-home",
+			"\"" + none + "\", \"" + temp.file("file") + "\", \"" + temp.file("missing") + "\"." + noSteam },
+		{ " ", "no-home", "\"" + temp.file(" ") + "\"." + noSteam },
+		{ "missing", "steam-home", "\"" + temp.file("missing") + "\". Nor do the game's folders in Steam's libraries: \"" + steamFolder + "\"." },
+	};
+
 	for (const Case &c : cases)
 	{
+		const TestKit::ScopedPlatformHost host("Linux", { { "HOME", temp.file(c.home) } }, temp.getPath());
 		std::optional<OriginalGameLocation> result;
 		const std::string written = captureFind(c.dovraPaths, result);
 		EXPECT_FALSE(result.has_value()) << c.dovraPaths;
-		const std::string expected = "] Error: Couldn't find Dovra executable in these directories: " + c.dovraPaths + "\n";
+		const std::string expected = "] Error: Couldn't find Dovra executable in these directories: " + c.message + "\n";
 		ASSERT_GE(written.size(), expected.size()) << written;
 		EXPECT_EQ(written.substr(written.size() - expected.size()), expected);
 		EXPECT_EQ(written.find('\n'), written.size() - 1) << written; // One line, nothing else.

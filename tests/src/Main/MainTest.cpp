@@ -75,16 +75,21 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 	ASSERT_FALSE(logPath.empty());
 	const std::string log = readFile(logPath);
 	const std::string changesPath = temp.file("config/Greyvault/options/options-changes.txt");
-	const std::string defaultsPath = (fs::path(GREYVAULT_PROGRAM_PATH).parent_path() / "options/options-default.txt").string();
+	const std::string basePath = fs::path(GREYVAULT_PROGRAM_PATH).parent_path().string() + "/";
+	const std::string defaultsPath = basePath + "options/options-default.txt";
 
-	// In order: platform, defaults, the new changes file, the failed search, the end.
+	// In order: the log's own path, platform, defaults, the new changes file, the failed search naming the
+	// folders searched (the default relative ones from the program's folder; this home has no Steam), the end.
 	const std::vector<std::string> lines =
 	{
+		"] Logging to \"" + logPath + "\".\n",
 		"] Initializing (Platform: Linux).\n",
 		"] Reading defaults \"" + defaultsPath + "\".\n",
 		"] Creating options file at \"" + changesPath + "\".\n",
 		"] Saved settings in \"" + changesPath + "\".\n",
-		"] Error: Couldn't find Dovra executable in these directories: Dovra,DOVRA,",
+		"] Error: Couldn't find Dovra executable in these directories: \"" + basePath + "Dovra\", \"" + basePath +
+			"DOVRA\", \"/usr/local/share/games/dovra\", \"/usr/share/games/dovra\", \"/opt/dovra\". Steam's libraries, searched after "
+			"them, hold no installation of the game.\n",
 		"] Error: No installation of the original game was found.",
 		"] Error: Couldn't init Game instance. Closing.\n",
 	};

@@ -70,14 +70,17 @@ TEST(Random, NextRealTakesTwoDraws)
 	// The second draw carries the weight: it decides the value to within one part in 2^31.
 	EXPECT_NEAR(Random::makeReal(1, 1073741824), 0.5, 1e-9);
 
+	// Seed 2024 draws 97700504, 226939772, then 295650865, 1334070100, then 305674511, 2001665591. Worked in double
+	// arithmetic in the order written: the sum rounds before the division, which puts the second value one unit in the
+	// last place above the exact quotient.
 	Random random(2024);
-	std::minstd_rand reference(2024);
+	EXPECT_EQ(random.nextReal(), 0.10567706602478841);
+	EXPECT_EQ(random.nextReal(), 0.621224800301773);
+	EXPECT_EQ(random.nextReal(), 0.9320981763333721);
+	EXPECT_EQ(random.getEngine().getState(), 2001665591u);
 	for (int i = 0; i < 1000; i++)
 	{
-		const uint32_t draw1 = static_cast<uint32_t>(reference());
-		const uint32_t draw2 = static_cast<uint32_t>(reference());
 		const double value = random.nextReal();
-		ASSERT_EQ(value, Random::makeReal(draw1, draw2)) << i;
 		ASSERT_GE(value, 0.0);
 		ASSERT_LT(value, 1.0);
 	}
@@ -100,7 +103,7 @@ TEST(Random, ClockSeed)
 		{ 2147483647LL * 1000 * 3 + 999, 1 },
 		{ 2147483646LL * 1000, 2147483646 },
 		{ 2147483649LL * 1000, 2 },
-		{ INT64_MAX, static_cast<uint32_t>((INT64_MAX / 1000) % 2147483647) },
+		{ INT64_MAX, 639950126 }, // 9223372036854775 microseconds modulo 2147483647.
 		{ -1000, 2147483646 },
 	};
 

@@ -14,21 +14,24 @@
 
 namespace
 {
+	// zoom = cot(fovY / 2) and fovX = 2 atan(tan(fovY / 2) x aspect), worked: 60 degrees give sqrt 3 and
+	// 2 atan(1.6 / sqrt 3) = 85.46 degrees at aspect 1.6; 30 give 2 + sqrt 3; 120 give 1 / sqrt 3.
 	struct CameraCase
 	{
 		Double3 worldPoint;
 		double yaw, pitch, fovY, aspectRatio, tallPixelRatio;
+		double zoom, fovX;
 	};
 
 	const CameraCase CameraCases[] =
 	{
-		{ Double3(0.0, 0.0, 0.0), 0.0, 0.0, 90.0, 1.0, 1.0 },
-		{ Double3(-0.5, 1.0, 130.2), 0.0, 0.0, 60.0, 1.6, 1.0 },
-		{ Double3(12.25, 0.6, -7.5), 45.0, 10.0, 60.0, 16.0 / 9.0, RenderCamera::TALL_PIXEL_RATIO },
-		{ Double3(1000.75, 2.5, 300.125), 137.5, -35.0, 75.0, 4.0 / 3.0, 1.0 },
-		{ Double3(-640.1, 0.5, -64.0), -90.0, 60.0, 100.0, 2.35, RenderCamera::TALL_PIXEL_RATIO },
-		{ Double3(5.0, 5.0, 5.0), 270.0, -85.0, 30.0, 0.75, 1.0 },
-		{ Double3(63.999, 1.0, 64.0), 359.0, 89.0, 120.0, 1.25, RenderCamera::TALL_PIXEL_RATIO },
+		{ Double3(0.0, 0.0, 0.0), 0.0, 0.0, 90.0, 1.0, 1.0, 1.0, 90.0 },
+		{ Double3(-0.5, 1.0, 130.2), 0.0, 0.0, 60.0, 1.6, 1.0, 1.7320508075688772, 85.461055576797 },
+		{ Double3(12.25, 0.6, -7.5), 45.0, 10.0, 60.0, 16.0 / 9.0, RenderCamera::TALL_PIXEL_RATIO, 1.7320508075688772, 91.492844519677 },
+		{ Double3(1000.75, 2.5, 300.125), 137.5, -35.0, 75.0, 4.0 / 3.0, 1.0, 1.3032253728412058, 91.308511798691 },
+		{ Double3(-640.1, 0.5, -64.0), -90.0, 60.0, 100.0, 2.35, RenderCamera::TALL_PIXEL_RATIO, 0.8390996311772800, 140.700399484368 },
+		{ Double3(5.0, 5.0, 5.0), 270.0, -85.0, 30.0, 0.75, 1.0, 3.7320508075688772, 22.725830864491 },
+		{ Double3(63.999, 1.0, 64.0), 359.0, 89.0, 120.0, 1.25, RenderCamera::TALL_PIXEL_RATIO, 0.5773502691896258, 130.417438205710 },
 	};
 
 	// The eye relative to its chunk's origin, worked out here from the chunk size alone.
@@ -98,8 +101,8 @@ TEST(RenderCamera, MatricesAgreeWithReference)
 		EXPECT_NEAR(camera.forward.x, forward.x, 1e-12) << what;
 		EXPECT_NEAR(camera.forward.y, forward.y, 1e-12) << what;
 		EXPECT_NEAR(camera.forward.z, forward.z, 1e-12) << what;
-		EXPECT_NEAR(camera.zoom, 1.0 / std::tan(glm::radians(c.fovY) / 2.0), 1e-12) << what;
-		EXPECT_NEAR(camera.fovX, glm::degrees(2.0 * std::atan(std::tan(glm::radians(c.fovY) / 2.0) * c.aspectRatio)), 1e-9) << what;
+		EXPECT_NEAR(camera.zoom, c.zoom, 1e-12) << what;
+		EXPECT_NEAR(camera.fovX, c.fovX, 1e-9) << what;
 
 		// The horizon point lies one unit ahead on the ground plane through the eye.
 		const glm::dvec3 eye = makeFloatingEye(c.worldPoint);
@@ -122,7 +125,7 @@ TEST(RenderCamera, FloatingOriginIsTheEyesChunk)
 
 	// fovY 90: zoom 1; fovX = 2 atan(1.6).
 	EXPECT_NEAR(camera.zoom, 1.0, 1e-15);
-	EXPECT_NEAR(camera.fovX, 115.99, 0.005);
+	EXPECT_NEAR(camera.fovX, 115.989233583833, 1e-9);
 	EXPECT_EQ(camera.forward, Double3(0.0, 0.0, 1.0));
 	EXPECT_NEAR(camera.right.x, -1.0, 1e-15);
 	EXPECT_NEAR(camera.up.y, 1.0, 1e-15);

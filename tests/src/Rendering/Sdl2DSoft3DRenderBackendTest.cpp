@@ -493,7 +493,7 @@ TEST(Sdl2DSoft3DRenderBackend, ComposesTheSameFrameUnderXvfb)
 {
 	if (!TestKit::XvfbServer::isInstalled())
 	{
-		FAIL() << "Xvfb is not installed (scripts/install-deps.sh installs it).";
+		FAIL() << "Xvfb is not installed (scripts/install-deps.sh --tests installs it).";
 	}
 
 	TestKit::XvfbServer server;

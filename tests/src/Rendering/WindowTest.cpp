@@ -1,36 +1,20 @@
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-// The leak checker runs with AddressSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-#define GREYVAULT_LEAK_CHECKER
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GREYVAULT_LEAK_CHECKER
-#endif
-#endif
-
-#ifdef GREYVAULT_LEAK_CHECKER
-#include <sanitizer/lsan_interface.h>
-#endif
+#include <vulkan/vulkan.h>
 
 #include "SDL.h"
+#include "SDL_vulkan.h"
 #include "gtest/gtest.h"
 
 #include "RenderingTestUtils.h"
 
+#include "kit/ScopedEnvironmentVariable.h"
+#include "kit/ScopedLeakCheckerPause.h"
+#include "kit/XvfbServer.h"
 #include "Rendering/Window.h"
 #include "UI/Surface.h"
-
-extern char **environ;
 
 using RenderingTest::captureStderr;
 
@@ -110,38 +94,6 @@ namespace
 		}
 	};
 
-	// Sets an environment variable for a scope and restores it.
-	class ScopedEnv
-	{
-	private:
-		std::string name;
-		std::optional<std::string> oldValue;
-	public:
-		ScopedEnv(const char *name, const char *value)
-			: name(name)
-		{
-			const char *old = std::getenv(name);
-			if (old != nullptr)
-			{
-				this->oldValue = old;
-			}
-
-			setenv(name, value, 1);
-		}
-
-		~ScopedEnv()
-		{
-			if (this->oldValue.has_value())
-			{
-				setenv(this->name.c_str(), this->oldValue->c_str(), 1);
-			}
-			else
-			{
-				unsetenv(this->name.c_str());
-			}
-		}
-	};
-
 	// A renderer like the one the software backend makes, so that the window has drawable pixels.
 	class ScopedSdlRenderer
 	{
@@ -167,23 +119,114 @@ namespace
 		}
 	};
 
-	// The X11 and offscreen drivers load system libraries that keep allocations past their unloading; those
-	// are not the window's to free, so the leak checker ignores what is allocated in this scope.
-	class ScopedSystemLibraryAllocations
+	// A Vulkan instance with the surface extensions SDL asks for and a surface on a window, through the loader
+	// SDL has loaded. Each failure names what is missing.
+	class VulkanWindowSurface
 	{
-	public:
-		ScopedSystemLibraryAllocations()
+	private:
+		PFN_vkGetInstanceProcAddr getProcAddress = nullptr;
+		VkInstance instance = VK_NULL_HANDLE;
+		VkSurfaceKHR surface = VK_NULL_HANDLE;
+
+		template<typename T>
+		T getFunction(const char *name) const
 		{
-#ifdef GREYVAULT_LEAK_CHECKER
-			__lsan_disable();
-#endif
+			return reinterpret_cast<T>(this->getProcAddress(this->instance, name));
+		}
+	public:
+		VulkanWindowSurface() = default;
+		VulkanWindowSurface(const VulkanWindowSurface&) = delete;
+
+		~VulkanWindowSurface()
+		{
+			if (this->surface != VK_NULL_HANDLE)
+			{
+				this->getFunction<PFN_vkDestroySurfaceKHR>("vkDestroySurfaceKHR")(this->instance, this->surface, nullptr);
+			}
+
+			if (this->instance != VK_NULL_HANDLE)
+			{
+				this->getFunction<PFN_vkDestroyInstance>("vkDestroyInstance")(this->instance, nullptr);
+			}
 		}
 
-		~ScopedSystemLibraryAllocations()
+		VulkanWindowSurface &operator=(const VulkanWindowSurface&) = delete;
+
+		// Empty on success, otherwise why it failed.
+		std::string create(SDL_Window *window)
 		{
-#ifdef GREYVAULT_LEAK_CHECKER
-			__lsan_enable();
-#endif
+			this->getProcAddress = reinterpret_cast<PFN_vkGetInstanceProcAddr>(SDL_Vulkan_GetVkGetInstanceProcAddr());
+			if (this->getProcAddress == nullptr)
+			{
+				return std::string("SDL has no Vulkan loader (package libvulkan1): ") + SDL_GetError();
+			}
+
+			unsigned int extensionCount = 0;
+			if (!SDL_Vulkan_GetInstanceExtensions(window, &extensionCount, nullptr))
+			{
+				return std::string("SDL names no surface extensions: ") + SDL_GetError();
+			}
+
+			std::vector<const char*> extensions(extensionCount);
+			SDL_Vulkan_GetInstanceExtensions(window, &extensionCount, extensions.data());
+
+			VkApplicationInfo application = { };
+			application.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
+			application.apiVersion = VK_API_VERSION_1_0;
+			VkInstanceCreateInfo createInfo = { };
+			createInfo.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
+			createInfo.pApplicationInfo = &application;
+			createInfo.enabledExtensionCount = extensionCount;
+			createInfo.ppEnabledExtensionNames = extensions.data();
+			const VkResult result = this->getFunction<PFN_vkCreateInstance>("vkCreateInstance")(&createInfo, nullptr, &this->instance);
+			if (result != VK_SUCCESS)
+			{
+				this->instance = VK_NULL_HANDLE;
+				return "vkCreateInstance failed with " + std::to_string(result) +
+					((result == VK_ERROR_INCOMPATIBLE_DRIVER) ? " (no Vulkan driver: package mesa-vulkan-drivers has lavapipe)." : ".");
+			}
+
+			if (!SDL_Vulkan_CreateSurface(window, this->instance, &this->surface))
+			{
+				this->surface = VK_NULL_HANDLE;
+				return std::string("SDL_Vulkan_CreateSurface failed: ") + SDL_GetError();
+			}
+
+			return std::string();
+		}
+
+		// The extent of the surface as the first device that can present to it sees it; empty when no device can.
+		std::optional<VkExtent2D> findPresentableExtent() const
+		{
+			const auto enumerateDevices = this->getFunction<PFN_vkEnumeratePhysicalDevices>("vkEnumeratePhysicalDevices");
+			const auto getQueueFamilies =
+				this->getFunction<PFN_vkGetPhysicalDeviceQueueFamilyProperties>("vkGetPhysicalDeviceQueueFamilyProperties");
+			const auto getSurfaceSupport =
+				this->getFunction<PFN_vkGetPhysicalDeviceSurfaceSupportKHR>("vkGetPhysicalDeviceSurfaceSupportKHR");
+			const auto getCapabilities =
+				this->getFunction<PFN_vkGetPhysicalDeviceSurfaceCapabilitiesKHR>("vkGetPhysicalDeviceSurfaceCapabilitiesKHR");
+
+			uint32_t deviceCount = 0;
+			enumerateDevices(this->instance, &deviceCount, nullptr);
+			std::vector<VkPhysicalDevice> devices(deviceCount);
+			enumerateDevices(this->instance, &deviceCount, devices.data());
+			for (VkPhysicalDevice device : devices)
+			{
+				uint32_t familyCount = 0;
+				getQueueFamilies(device, &familyCount, nullptr);
+				for (uint32_t family = 0; family < familyCount; family++)
+				{
+					VkBool32 supported = VK_FALSE;
+					VkSurfaceCapabilitiesKHR capabilities;
+					if ((getSurfaceSupport(device, family, this->surface, &supported) == VK_SUCCESS) && (supported == VK_TRUE) &&
+						(getCapabilities(device, this->surface, &capabilities) == VK_SUCCESS))
+					{
+						return capabilities.currentExtent;
+					}
+				}
+			}
+
+			return std::nullopt;
 		}
 	};
 
@@ -452,8 +495,8 @@ TEST(Window, IconMakesBlackTransparent)
 // The offscreen driver, as CI can run it without a display.
 TEST(Window, OffscreenDriver)
 {
-	const ScopedSystemLibraryAllocations systemAllocations;
-	const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+	const TestKit::ScopedLeakCheckerPause leakCheckerPause;
+	const TestKit::ScopedEnvironmentVariable driver("SDL_VIDEODRIVER", "offscreen");
 	Window window;
 	if (!window.init(800, 600, 0, 0, false, RenderBackendType::Sdl2DSoft3D))
 	{
@@ -467,80 +510,49 @@ TEST(Window, OffscreenDriver)
 	EXPECT_EQ(window.getSceneViewDimensions(), Int2(800, 441));
 }
 
-// A real X server: the window's sizes, and the Vulkan drawable size when the Vulkan flag is set.
-TEST(Window, UnderXvfb)
+// A real X server with the X11 driver, started for each test.
+class WindowUnderXvfb : public testing::Test
 {
-	constexpr char xvfbPath[] = "/usr/bin/Xvfb";
-	if (access(xvfbPath, X_OK) != 0)
+private:
+	TestKit::XvfbServer server;
+	const TestKit::ScopedLeakCheckerPause leakCheckerPause;
+	std::optional<TestKit::ScopedEnvironmentVariable> driver, display;
+protected:
+	void SetUp() override
 	{
-		FAIL() << "Xvfb is not installed (scripts/install-deps.sh installs it).";
+		ASSERT_TRUE(TestKit::XvfbServer::isInstalled()) << "Xvfb is not installed (package xvfb).";
+		ASSERT_TRUE(this->server.start(1024, 768)) << "Xvfb didn't start.";
+		this->driver.emplace("SDL_VIDEODRIVER", "x11");
+		this->display.emplace("DISPLAY", this->server.getDisplayName().c_str());
 	}
+};
 
-	// A display number no other server holds, starting from one unlikely to be taken by parallel test processes.
-	int displayNumber = 90 + (static_cast<int>(getpid()) % 400);
-	struct stat existing;
-	while ((stat(("/tmp/.X" + std::to_string(displayNumber) + "-lock").c_str(), &existing) == 0) ||
-		(stat(("/tmp/.X11-unix/X" + std::to_string(displayNumber)).c_str(), &existing) == 0))
-	{
-		displayNumber++;
-	}
+TEST_F(WindowUnderXvfb, SoftwareWindowSizes)
+{
+	Window window;
+	ASSERT_TRUE(window.init(640, 480, 0, 0, true, RenderBackendType::Sdl2DSoft3D)) << SDL_GetError();
+	EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+	const ScopedSdlRenderer renderer(window);
+	ASSERT_TRUE(renderer.isValid()) << SDL_GetError();
+	EXPECT_EQ(window.getPixelDimensions(), Int2(640, 480));
+	EXPECT_EQ(window.getSceneViewDimensions(), Int2(640, 480));
+	EXPECT_EQ(window.nativeToOriginal(Int2(639, 439)), Int2(319, 199));
+}
 
-	const std::string displayName = ":" + std::to_string(displayNumber);
-	const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
-	char arg0[] = "Xvfb";
-	std::string displayArg = displayName;
-	char screenFlag[] = "-screen";
-	char screenIndex[] = "0";
-	char screenSize[] = "1024x768x24";
-	char noListen[] = "-nolisten";
-	char tcp[] = "tcp";
-	char *argv[] = { arg0, displayArg.data(), screenFlag, screenIndex, screenSize, noListen, tcp, nullptr };
-	pid_t pid = 0;
-	ASSERT_EQ(posix_spawn(&pid, xvfbPath, nullptr, nullptr, argv, environ), 0);
+// The Vulkan window's drawable size, and a surface on it that the software Vulkan driver presents to at that size.
+TEST_F(WindowUnderXvfb, VulkanWindowCarriesASurface)
+{
+	Window window;
+	ASSERT_TRUE(window.init(512, 384, 0, 0, false, RenderBackendType::Vulkan))
+		<< "No Vulkan window (the loader is package libvulkan1, the software driver lavapipe mesa-vulkan-drivers): " << SDL_GetError();
+	EXPECT_EQ(window.getPixelDimensions(), Int2(512, 384));
+	EXPECT_EQ(window.getSceneViewDimensions(), Int2(512, 283)); // 0.735 x 384 = 282.24, rounded up.
 
-	struct stat socketStat;
-	bool isReady = false;
-	for (int i = 0; (i < 100) && !isReady; i++)
-	{
-		isReady = stat(socketPath.c_str(), &socketStat) == 0;
-		if (!isReady)
-		{
-			SDL_Delay(50);
-		}
-	}
-
-	{
-		const ScopedSystemLibraryAllocations systemAllocations;
-		const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-		const ScopedEnv display("DISPLAY", displayName.c_str());
-		if (isReady)
-		{
-			Window window;
-			ASSERT_TRUE(window.init(640, 480, 0, 0, true, RenderBackendType::Sdl2DSoft3D)) << SDL_GetError();
-			const ScopedSdlRenderer renderer(window);
-			ASSERT_TRUE(renderer.isValid()) << SDL_GetError();
-			EXPECT_EQ(window.getPixelDimensions(), Int2(640, 480));
-			EXPECT_EQ(window.getSceneViewDimensions(), Int2(640, 480));
-			EXPECT_EQ(window.nativeToOriginal(Int2(639, 439)), Int2(319, 199));
-		}
-
-		if (isReady)
-		{
-			Window window;
-			if (window.init(512, 384, 0, 0, false, RenderBackendType::Vulkan))
-			{
-				EXPECT_EQ(window.getPixelDimensions(), Int2(512, 384));
-				EXPECT_EQ(window.getSceneViewDimensions(), Int2(512, 283));
-			}
-			else
-			{
-				std::cout << "No Vulkan window under Xvfb: " << SDL_GetError() << "\n";
-			}
-		}
-	}
-
-	kill(pid, SIGTERM);
-	int status = 0;
-	waitpid(pid, &status, 0);
-	ASSERT_TRUE(isReady) << "Xvfb didn't start.";
+	VulkanWindowSurface surface;
+	const std::string failure = surface.create(window.window);
+	ASSERT_EQ(failure, "");
+	const std::optional<VkExtent2D> extent = surface.findPresentableExtent();
+	ASSERT_TRUE(extent.has_value()) << "No Vulkan device presents to the window (package mesa-vulkan-drivers has lavapipe).";
+	EXPECT_EQ(extent->width, 512u);
+	EXPECT_EQ(extent->height, 384u);
 }

@@ -47,16 +47,6 @@ namespace
 		return SkyUtils::toText(sky.skyDef, sky.skyInfoDef);
 	}
 
-	double landAngle(int drawMod512)
-	{
-		return (Constants::TWO_PI * (1.0 - (drawMod512 / 512.0))) - Constants::HALF_PI;
-	}
-
-	double cloudAngleY(int drawMod64)
-	{
-		return ((drawMod64 / 64.0) * (Constants::PI / 6.0)) - (Constants::PI / 18.0);
-	}
-
 	int countPositions(const std::vector<SkyDefinition::StarPlacementDef> &defs)
 	{
 		int count = 0;
@@ -79,8 +69,10 @@ TEST(SkyGeneration, HandCheckedTemperateClearSky)
 	const SkyInfoDefinition &info = sky.skyInfoDef;
 	EXPECT_FALSE(info.hasInteriorFog());
 
+	// Horizontal angles from the draw remainders d (mod 512) 411, 12, 73, 262 and 328:
+	// 2 pi (1 - d / 512) - pi / 2 = pi (3/2 - d / 256), so -0.10546875 pi for the first.
 	const std::vector<std::string> landNames = { "LAND01.IMG", "LAND04.IMG", "LAND09.IMG", "LAND10.IMG", "LAND05.IMG" };
-	const std::vector<int> landDraws = { 411, 12, 73, 262, 328 };
+	const double landAngles[] = { -0.3313398501832985, 4.565126824747668, 3.816544200259475, 1.4971652489763856, 0.6872233929727671 };
 	ASSERT_EQ(info.getLandCount(), 5);
 	const auto &lands = sky.skyDef.getLandPlacementDefs();
 	ASSERT_EQ(lands.size(), 5u);
@@ -92,7 +84,7 @@ TEST(SkyGeneration, HandCheckedTemperateClearSky)
 		EXPECT_EQ(def.shadingType, SkyLandShadingType::Ambient);
 		EXPECT_EQ(lands[i].id, i);
 		ASSERT_EQ(lands[i].positions.size(), 1u);
-		EXPECT_DOUBLE_EQ(lands[i].positions[0], landAngle(landDraws[i]));
+		EXPECT_DOUBLE_EQ(lands[i].positions[0], landAngles[i]);
 	}
 
 	// Seven clouds; CLOUD01 and CLOUD02 are drawn twice and share their definitions.
@@ -103,13 +95,22 @@ TEST(SkyGeneration, HandCheckedTemperateClearSky)
 		EXPECT_EQ(info.getAir(i).textureAsset, TextureAsset(airNames[i]));
 	}
 
+	// Horizontal angles like the land's; vertical ones from the remainders t (mod 64): (t / 64) pi/6 - pi/18 = pi (t / 384 - 1/18).
 	struct Cloud
 	{
-		int id, drawX, drawY;
+		int id;
+		double angleX, angleY;
 	};
-	const std::vector<std::vector<Cloud>> groups = {
-		{ { 0, 121, 43 }, { 0, 74, 40 } }, { { 1, 87, 7 } }, { { 2, 114, 11 }, { 2, 191, 11 } }, { { 3, 140, 8 } }, { { 4, 33, 63 } }
+
+	const std::vector<std::vector<Cloud>> groups =
+	{
+		{ { 0, 3.227495577711389, 0.17726000215567408 }, { 0, 3.8042723539563905, 0.1527163095495038 } }, // 121, 43 and 74, 40.
+		{ { 1, 3.644738352016283, -0.11726430911836902 } }, // 87, 7.
+		{ { 2, 3.3133985018329852, -0.08453938564347534 }, { 2, 2.36846633649543, -0.08453938564347534 } }, // 114, 11 and 191, 11.
+		{ { 3, 2.994330497952771, -0.1090830782496456 } }, // 140, 8.
+		{ { 4, 4.3074180523828804, 0.3408846195301424 } }, // 33, 63.
 	};
+
 	const auto &airs = sky.skyDef.getAirPlacementDefs();
 	ASSERT_EQ(airs.size(), groups.size());
 	for (size_t i = 0; i < groups.size(); i++)
@@ -118,8 +119,8 @@ TEST(SkyGeneration, HandCheckedTemperateClearSky)
 		for (size_t j = 0; j < groups[i].size(); j++)
 		{
 			EXPECT_EQ(airs[i].id, groups[i][j].id);
-			EXPECT_DOUBLE_EQ(airs[i].positions[j].angleX, landAngle(groups[i][j].drawX));
-			EXPECT_DOUBLE_EQ(airs[i].positions[j].angleY, cloudAngleY(groups[i][j].drawY));
+			EXPECT_DOUBLE_EQ(airs[i].positions[j].angleX, groups[i][j].angleX);
+			EXPECT_DOUBLE_EQ(airs[i].positions[j].angleY, groups[i][j].angleY);
 		}
 	}
 
@@ -268,17 +269,19 @@ TEST(SkyGeneration, WeatherDecidesTheObjectsAfterTheLand)
 
 TEST(SkyGeneration, AnimatedLandFileAndDirectionFollowTheLocalPoint)
 {
+	// The angle is atan2(y - 52, 132 - x).
 	struct Case
 	{
 		uint32_t x, y;
 		int frames; // Tells which of the three files was taken.
+		double angle;
 	};
 
 	const Case cases[] = {
-		{ 150, 60, 2 },  // Distance 18 + 8 / 4 = 20.
-		{ 52, 52, 3 },   // Exactly 80.
-		{ 100, 152, 3 }, // 100 + 32 / 4 = 108.
-		{ 300, 10, 4 }   // 168 + 42 / 4 = 178.
+		{ 150, 60, 2, 2.723368324010564 },   // Distance 18 + 8 / 4 = 20; atan2(8, -18).
+		{ 52, 52, 3, 0.0 },                  // Exactly 80; atan2(0, 80).
+		{ 100, 152, 3, 1.2610933822524404 }, // 100 + 32 / 4 = 108; atan2(100, 32).
+		{ 300, 10, 4, -2.896613990462929 }   // 168 + 42 / 4 = 178; atan2(-42, -168).
 	};
 
 	SkyFiles files;
@@ -296,7 +299,7 @@ TEST(SkyGeneration, AnimatedLandFileAndDirectionFollowTheLocalPoint)
 		const auto &placements = sky.skyDef.getLandPlacementDefs();
 		ASSERT_EQ(placements.back().id, id);
 		ASSERT_EQ(placements.back().positions.size(), 1u);
-		EXPECT_DOUBLE_EQ(placements.back().positions[0], std::atan2(static_cast<double>(c.y) - 52.0, 132.0 - static_cast<double>(c.x)));
+		EXPECT_DOUBLE_EQ(placements.back().positions[0], c.angle);
 	}
 }
 

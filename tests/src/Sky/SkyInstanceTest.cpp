@@ -128,15 +128,35 @@ namespace
 		camera.forward = forward;
 		return camera;
 	}
+
+	// The hand-made sky built for day 3 (the moon shows), a clear weather and a generator for its updates.
+	class SkyInstanceTest : public testing::Test
+	{
+	protected:
+		SkyFiles files;
+		HandSky hand;
+		SkyInstance sky;
+		std::string initLog;
+		WeatherInstance clear;
+		Random random;
+
+		SkyInstanceTest()
+			: hand(files), random(1)
+		{
+			this->initLog = SkyTest::captureStderr([this]()
+			{
+				this->sky.init(this->hand.skyDef, this->hand.skyInfoDef, 3, this->files.textureManager);
+			});
+		}
+	};
+
+	using SkyVisibilityManagerTest = SkyInstanceTest;
 } // namespace
 
-TEST(SkyInstance, InitBuildsEachKindInItsRangeAndSharesEntries)
+TEST_F(SkyInstanceTest, InitBuildsEachKindInItsRangeAndSharesEntries)
 {
-	SkyFiles files;
-	HandSky hand(files);
-	SkyInstance sky;
-	const std::string log = SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
-	EXPECT_NE(log.find("Error: Couldn't load first texture metadata \"MISSING.IMG\" for sky object.\n"), std::string::npos) << log;
+	EXPECT_NE(this->initLog.find("Error: Couldn't load first texture metadata \"MISSING.IMG\" for sky object.\n"), std::string::npos)
+		<< this->initLog;
 
 	EXPECT_EQ(sky.getLandStart(), 0);
 	EXPECT_EQ(sky.getLandEnd(), 3);
@@ -172,15 +192,16 @@ TEST(SkyInstance, InitBuildsEachKindInItsRangeAndSharesEntries)
 	EXPECT_EQ(sky.getAnimation(0).objectIndex, 2);
 	EXPECT_EQ(sky.getTextureAssetEntry(fire.textureAssetEntryID).textureAssets.getCount(), 3);
 
+	// The cloud at angles (pi, pi/6): (-sin pi, sin pi/6, -cos pi) = (0, 0.5, 1), over its length sqrt(1.25).
 	const SkyObjectInstance &cloud = sky.getObject(3);
-	expectNear(cloud.baseDirection, Double3(0.0, 0.5, 1.0).normalized());
+	expectNear(cloud.baseDirection, Double3(0.0, 0.4472135954999579, 0.8944271909999159));
 	EXPECT_EQ(cloud.transformedDirection, cloud.baseDirection);
 	EXPECT_FALSE(cloud.emissive);
 
-	// The moon shows the phase image of its placement.
+	// The moon shows the phase image of its placement. Its latitude is 15 x pi/8 and its orbit a quarter turn:
+	// (sin 15pi/8, -cos 15pi/8 x cos pi/2, -cos 15pi/8 x sin pi/2) = (-sin pi/8, 0, -cos pi/8).
 	const SkyObjectInstance &moon = sky.getObject(4);
-	const double moonLatitude = 15.0 * Constants::PI / 8.0;
-	expectNear(moon.baseDirection, Double3(std::sin(moonLatitude), 0.0, -std::cos(moonLatitude)));
+	expectNear(moon.baseDirection, Double3(-0.3826834323650898, 0.0, -0.9238795325112867));
 	const Buffer<TextureAsset> &moonAssets = sky.getTextureAssetEntry(moon.textureAssetEntryID).textureAssets;
 	ASSERT_EQ(moonAssets.getCount(), 1);
 	EXPECT_EQ(moonAssets[0], TextureAsset("MOONA.CFA", 7));
@@ -188,9 +209,9 @@ TEST(SkyInstance, InitBuildsEachKindInItsRangeAndSharesEntries)
 	EXPECT_TRUE(moon.emissive);
 	EXPECT_EQ(moon.transformedDirection, Double3(0.0, 0.0, 0.0));
 
+	// The sun's latitude 0.13 x pi/8 = 0.0510508806 gives (sin, -cos, 0) of it.
 	const SkyObjectInstance &sun = sky.getObject(5);
-	const double sunLatitude = 0.13 * Constants::PI / 8.0;
-	expectNear(sun.baseDirection, Double3(std::sin(sunLatitude), -std::cos(sunLatitude), 0.0));
+	expectNear(sun.baseDirection, Double3(0.05102870877395161, -0.9986971867792875, 0.0));
 
 	// Small stars of one colour share a palette entry; the large one is an image.
 	EXPECT_EQ(sky.getPaletteIndexEntryCount(), 2);
@@ -254,15 +275,8 @@ TEST(SkyInstance, InteriorSkyHasNoObjectsAndNothingIsVisible)
 	EXPECT_EQ(visibility.getVisibleCount(), 0);
 }
 
-TEST(SkyInstance, MoonsSunAndStarsTurnWithTimeAndLatitude)
+TEST_F(SkyInstanceTest, MoonsSunAndStarsTurnWithTimeAndLatitude)
 {
-	SkyFiles files;
-	HandSky hand(files);
-	SkyInstance sky;
-	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
-	WeatherInstance clear;
-	Random random(1);
-
 	// The sun is below the horizon at midnight and above it at noon, on the equator.
 	sky.update(0.0, 0.0, makeClock(0, 0, 0), clear, random);
 	EXPECT_LT(sky.getObject(5).transformedDirection.y, -0.9);
@@ -270,41 +284,50 @@ TEST(SkyInstance, MoonsSunAndStarsTurnWithTimeAndLatitude)
 	EXPECT_GT(sky.getObject(5).transformedDirection.y, 0.9);
 
 	// At 6:00 (a quarter turn): the star straight up turns to -z on the equator; the star along +x tilts by
-	// the latitude (1 gives pi/8).
+	// the latitude, 1 giving pi/8: (-cos pi/8, sin pi/8, 0).
 	sky.update(0.0, 0.0, makeClock(6, 0, 0), clear, random);
 	expectNear(sky.getObject(6).transformedDirection, Double3(0.0, 0.0, -1.0));
 	sky.update(0.0, 1.0, makeClock(6, 0, 0), clear, random);
-	expectNear(sky.getObject(8).transformedDirection, Double3(-std::cos(Constants::PI / 8.0), std::sin(Constants::PI / 8.0), 0.0));
+	expectNear(sky.getObject(8).transformedDirection, Double3(-0.9238795325112867, 0.3826834323650898, 0.0));
 
 	// Land and clouds never turn.
 	EXPECT_EQ(sky.getObject(0).transformedDirection, sky.getObject(0).baseDirection);
 	EXPECT_EQ(sky.getObject(3).transformedDirection, sky.getObject(3).baseDirection);
 }
 
-TEST(SkyInstance, AnimationsLoopButIdleBoltsStandStill)
+// The fire's three images loop in 3/18 s: 0.1 s is 60 % of it, 0.2 s wraps to 0.2 - 1/6 = 1/30.
+TEST_F(SkyInstanceTest, AnimationsLoopButIdleBoltsStandStill)
 {
-	SkyFiles files;
-	HandSky hand(files);
-	SkyInstance sky;
-	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
-	WeatherInstance clear;
-	Random random(1);
 	sky.update(0.1, 0.0, makeClock(12, 0, 0), clear, random);
 	EXPECT_DOUBLE_EQ(sky.getAnimation(0).currentSeconds, 0.1);
-	EXPECT_DOUBLE_EQ(sky.getAnimation(0).percentDone, 0.1 / (3.0 / 18.0));
+	EXPECT_DOUBLE_EQ(sky.getAnimation(0).percentDone, 0.6);
 	sky.update(0.1, 0.0, makeClock(12, 0, 0), clear, random);
-	EXPECT_DOUBLE_EQ(sky.getAnimation(0).currentSeconds, std::fmod(0.2, 3.0 / 18.0));
+	EXPECT_DOUBLE_EQ(sky.getAnimation(0).currentSeconds, 1.0 / 30.0);
 	EXPECT_EQ(sky.getAnimation(1).currentSeconds, 0.0);
 	EXPECT_EQ(sky.getAnimation(2).currentSeconds, 0.0);
 	EXPECT_FALSE(sky.isLightningBoltVisible());
 }
 
-TEST(SkyInstance, OneBoltAtATimeFollowsTheStorm)
+// The storm of seed 77 in frames of 0.05 s, worked by the rules of rain and storm: bolts start on the 77th, 136th
+// and 145th frame with the angles 5.0585115315, 1.6732696531 and 4.5598670209; a bolt turns to (-sin c, 0, -cos c).
+TEST_F(SkyInstanceTest, OneBoltAtATimeFollowsTheStorm)
 {
-	SkyFiles files;
-	HandSky hand(files);
-	SkyInstance sky;
-	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
+	struct Bolt
+	{
+		int frame;
+		Double3 direction;
+	};
+
+	const Bolt expectedBolts[] =
+	{
+		{ 77, Double3(0.9406952166861327, 0.0, -0.3392528692639605) },
+		{ 136, Double3(-0.9947542015243797, 0.0, 0.10229407876115729) },
+		{ 145, Double3(0.988391056988626, 0.0, 0.15193129521236481) },
+	};
+
+	// The bolt's animation is set from the storm's bolt time, then advances by the frame: 0.05 s on its first frame,
+	// then 0.1 and 0.15; on the fourth 0.15 + 0.05 reaches the 0.2 s length and wraps to 0.
+	const double boltSeconds[] = { 0.05, 0.1, 0.15, 0.0 };
 
 	WeatherDefinition stormDef;
 	stormDef.initRain(true);
@@ -317,41 +340,39 @@ TEST(SkyInstance, OneBoltAtATimeFollowsTheStorm)
 
 	int bolts = 0;
 	int visibleFrames = 0;
-	bool wasVisible = false;
+	int boltFrame = 0;
 	const double dt = 0.05;
-	for (int frame = 0; (frame < 2000) && (bolts < 3); frame++)
+	for (int frame = 1; (frame <= 2000) && (bolts < 3); frame++)
 	{
 		weather.update(dt, night, 1.6, weatherRandom, getClocks(), playSound);
 		sky.update(dt, 0.0, night, weather, skyRandom);
-		const WeatherInstance::Thunderstorm *storm = weather.getThunderstorm();
-		const std::optional<double> percent = storm->getLightningBoltPercent();
-		ASSERT_EQ(sky.isLightningBoltVisible(), percent.has_value());
+		ASSERT_EQ(sky.isLightningBoltVisible(), weather.getThunderstorm()->getLightningBoltPercent().has_value());
 		if (!sky.isLightningBoltVisible())
 		{
-			wasVisible = false;
+			boltFrame = 0;
 			continue;
 		}
 
 		visibleFrames++;
 		const int boltIndex = sky.getCurrentLightningBoltObjectIndex();
-		if (!wasVisible)
+		if (boltFrame == 0)
 		{
 			// A new bolt: picked at random among the two, turned towards the storm's angle.
+			EXPECT_EQ(frame, expectedBolts[bolts].frame);
 			EXPECT_EQ(boltIndex, 10 + (reference.next() % 2));
-			expectNear(sky.getObject(boltIndex).transformedDirection,
-			           Double3(-std::sin(storm->boltAngle), 0.0, -std::cos(storm->boltAngle)));
+			expectNear(sky.getObject(boltIndex).transformedDirection, expectedBolts[bolts].direction);
 			bolts++;
 		}
 
-		// The bolt's animation follows the storm's bolt time, then advances by the frame.
+		ASSERT_LT(boltFrame, 4);
 		const SkyObjectAnimationInstance &anim = sky.getAnimation(sky.getObject(boltIndex).animIndex);
-		EXPECT_NEAR(anim.currentSeconds, std::fmod((0.2 * (*percent)) + dt, 0.2), 1e-12);
-		wasVisible = true;
+		EXPECT_NEAR(anim.currentSeconds, boltSeconds[boltFrame], 1e-12) << "frame " << frame;
+		boltFrame++;
 	}
 
 	EXPECT_EQ(bolts, 3);
 	EXPECT_EQ(sounds, 3);
-	EXPECT_GE(visibleFrames, 3 * 3); // 0.2 s of 0.05 s frames each.
+	EXPECT_EQ(visibleFrames, 9); // Four frames (0.2 s) for each of the first two bolts, the first of the third.
 
 	// Outside the storm's hours no bolt shows.
 	for (int frame = 0; frame < 200; frame++)
@@ -362,15 +383,8 @@ TEST(SkyInstance, OneBoltAtATimeFollowsTheStorm)
 	}
 }
 
-TEST(SkyVisibilityManager, CelestialObjectsBehindTheCameraAreCulled)
+TEST_F(SkyVisibilityManagerTest, CelestialObjectsBehindTheCameraAreCulled)
 {
-	SkyFiles files;
-	HandSky hand(files);
-	SkyInstance sky;
-	SkyTest::captureStderr([&]() { sky.init(hand.skyDef, hand.skyInfoDef, 3, files.textureManager); });
-	WeatherInstance clear;
-	Random random(1);
-
 	// At 6:00 on the equator the stars at +y, +z, +x and -y point to -z, -y, -x and +z.
 	sky.update(0.0, 0.0, makeClock(6, 0, 0), clear, random);
 	SkyVisibilityManager visibility;

@@ -5,14 +5,14 @@
 #include "Math/Color.h"
 #include "Math/Rect.h"
 #include "UI/Surface.h"
+#include "kit/TestPatterns.h"
 
 TEST(SurfaceTest, LoadBmpWithoutANameIsSilent)
 {
 	for (const char *name : { static_cast<const char*>(nullptr), "" })
 	{
-		testing::internal::CaptureStderr();
-		const Surface surface = Surface::loadBMP(name);
-		EXPECT_EQ("", testing::internal::GetCapturedStderr());
+		Surface surface;
+		EXPECT_EQ("", TestKit::captureStderr([&]() { surface = Surface::loadBMP(name); }));
 		EXPECT_FALSE(surface.isValid());
 	}
 }

@@ -6,6 +6,7 @@
 
 #include "Utilities/Platform.h"
 #include "Utilities/PlatformHost.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -100,11 +101,12 @@ TEST(Platform, FolderRulesPerPlatform)
 	for (const Case &c : cases)
 	{
 		const ScopedHost scopedHost(c.setup);
-		testing::internal::CaptureStderr();
-		EXPECT_EQ(Platform::getOptionsPath(), c.options) << c.setup.platformName;
-		EXPECT_EQ(Platform::getLogPath(), c.log) << c.setup.platformName;
-		EXPECT_EQ(Platform::getScreenshotPath(), c.screenshots) << c.setup.platformName;
-		const std::string written = testing::internal::GetCapturedStderr();
+		const std::string written = TestKit::captureStderr([&]()
+		{
+			EXPECT_EQ(Platform::getOptionsPath(), c.options) << c.setup.platformName;
+			EXPECT_EQ(Platform::getLogPath(), c.log) << c.setup.platformName;
+			EXPECT_EQ(Platform::getScreenshotPath(), c.screenshots) << c.setup.platformName;
+		});
 		if (c.warning.empty())
 		{
 			EXPECT_EQ(written, "") << c.setup.platformName;
@@ -139,9 +141,8 @@ TEST(Platform, BasePathAndThreads)
 	{
 		const ScopedHost host({ "Windows", {}, std::nullopt, 0 });
 		EXPECT_EQ(Platform::getBasePath(), "C:/Games/Greyvault/");
-		testing::internal::CaptureStderr();
-		EXPECT_EQ(Platform::getThreadCount(), 1);
-		EXPECT_NE(testing::internal::GetCapturedStderr().find("Warning: hardware_concurrency() returned 0."), std::string::npos);
+		const std::string written = TestKit::captureStderr([&]() { EXPECT_EQ(Platform::getThreadCount(), 1); });
+		EXPECT_NE(written.find("Warning: hardware_concurrency() returned 0."), std::string::npos) << written;
 	}
 
 	{
@@ -149,9 +150,8 @@ TEST(Platform, BasePathAndThreads)
 		PlatformHost fake = makeFakeHost(setup);
 		fake.getBasePath = []() { return std::optional<std::string>(); };
 		Platform::setHost(&fake);
-		testing::internal::CaptureStderr();
-		EXPECT_EQ(Platform::getBasePath(), "./");
-		EXPECT_NE(testing::internal::GetCapturedStderr().find("Warning: SDL_GetBasePath() not available on this platform."), std::string::npos);
+		const std::string written = TestKit::captureStderr([&]() { EXPECT_EQ(Platform::getBasePath(), "./"); });
+		EXPECT_NE(written.find("Warning: SDL_GetBasePath() not available on this platform."), std::string::npos) << written;
 		Platform::setHost(nullptr);
 	}
 

@@ -8,7 +8,6 @@
 #include "kit/TestPatterns.h"
 
 #include "Assets/ExeData.h"
-#include "Math/Constants.h"
 #include "Math/Random.h"
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
@@ -206,7 +205,8 @@ TEST(WeatherInstance, InitDrawsParticlesAndTheFirstBoltWaitInOrder)
 
 	const WeatherInstance::Thunderstorm *storm = rain.getThunderstorm();
 	ASSERT_NE(storm, nullptr);
-	EXPECT_EQ(storm->secondsUntilNextBolt, (reference.nextReal() * 5.0) + 0.35);
+	reference.nextReal();
+	EXPECT_EQ(storm->secondsUntilNextBolt, 1.935486066541369); // The 121st real of seed 99: 0.31709721330827 x 5 + 0.35.
 	EXPECT_EQ(storm->secondsSinceLastBolt, std::numeric_limits<double>::infinity());
 	EXPECT_FALSE(storm->getLightningBoltPercent().has_value());
 	EXPECT_EQ(storm->boltAngle, 0.0);
@@ -250,8 +250,27 @@ TEST(WeatherInstance, InitDrawsParticlesAndTheFirstBoltWaitInOrder)
 
 TEST(WeatherInstance, RaindropsFallInThreeGroupsAndRespawnOnTheEdges)
 {
-	for (const double aspect : { 0.5, 1.6, 8.0 })
+	// Half a second of fall for the fast, medium and slow groups. Leftward: 0.5 x 1.6 / aspect x 0.9375, 0.78125 and
+	// 0.625 (at aspect 1.6, 0.5 x 0.9375 = 0.46875); down: 0.5 x 3.0, 2.5 and 2.0 whatever the aspect. A drop comes
+	// back on the top edge with the chance aspect / (1 + aspect).
+	struct Case
 	{
+		double aspect;
+		double left[3];
+		double topChance;
+	};
+
+	const Case cases[] =
+	{
+		{ 0.5, { 1.5, 1.25, 1.0 }, 1.0 / 3.0 },
+		{ 1.6, { 0.46875, 0.390625, 0.3125 }, 8.0 / 13.0 },
+		{ 8.0, { 0.09375, 0.078125, 0.0625 }, 8.0 / 9.0 },
+	};
+
+	const double down[] = { 1.5, 1.25, 1.0 };
+	for (const Case &c : cases)
+	{
+		const double aspect = c.aspect;
 		SCOPED_TRACE("aspect " + std::to_string(aspect));
 		Random random(7), reference(7);
 		WeatherInstance weather;
@@ -264,24 +283,20 @@ TEST(WeatherInstance, RaindropsFallInThreeGroupsAndRespawnOnTheEdges)
 		std::vector<Double2> before(weather.getRain().particles.begin(), weather.getRain().particles.end());
 		const double dt = 0.5;
 		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
-		const double k = 1.6 / aspect;
-		const double speedsX[] = { 0.9375, 0.78125, 0.625 };
-		const double speedsY[] = { 3.0, 2.5, 2.0 };
 		for (int i = 0; i < 60; i++)
 		{
 			const Double2 &after = weather.getRain().particles[i];
-			EXPECT_DOUBLE_EQ(after.x, before[i].x - (dt * k * speedsX[i / 20]));
-			EXPECT_DOUBLE_EQ(after.y, before[i].y + (dt * speedsY[i / 20]));
+			EXPECT_DOUBLE_EQ(after.x, before[i].x - c.left[i / 20]);
+			EXPECT_DOUBLE_EQ(after.y, before[i].y + down[i / 20]);
 		}
 
 		// Every drop is now below the view: each comes back on the top or the right edge without moving.
 		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
-		const double topChance = aspect / (1.0 + aspect);
 		int topCount = 0;
 		for (int i = 0; i < 60; i++)
 		{
 			const Double2 &particle = weather.getRain().particles[i];
-			if (reference.nextReal() <= topChance)
+			if (reference.nextReal() <= c.topChance)
 			{
 				EXPECT_EQ(particle, Double2(reference.nextReal(), 0.0));
 				topCount++;
@@ -304,62 +319,45 @@ TEST(WeatherInstance, RaindropsFallInThreeGroupsAndRespawnOnTheEdges)
 	}
 }
 
+// The numbers are worked from the stream of seed 2024 by the rules of rain and storm: the 60 drops take the first
+// 120 reals, the 121st (0.59398747135590) gives the first wait; every frame, drops that have left the view draw
+// before the storm does.
 TEST(WeatherInstance, BoltsComeOnTheStormsTimerWithThunder)
 {
-	Random random(2024), reference(2024);
+	Random random(2024);
 	const Clock night = makeClock(23, 0, 0);
 	WeatherInstance weather = makeStorm(random, night);
-	for (int i = 0; i < 120; i++)
-	{
-		reference.nextReal();
-	}
-
-	const double untilNextBolt = (reference.nextReal() * 5.0) + 0.35;
+	const double untilNextBolt = 3.3199373567795063; // 0.59398747135590 x 5 + 0.35.
 	ASSERT_EQ(weather.getThunderstorm()->secondsUntilNextBolt, untilNextBolt);
-
-	// Rain without a storm from the same stream makes the same rain draws, so its generator shows where the
-	// storm's own draws start.
-	WeatherInstance twin;
-	Random twinRandom(2024);
-	twin.init(makeDefinition(WeatherType::Rain), night, getExeData(), getClocks(), twinRandom);
-	twinRandom.nextReal();
 
 	std::vector<std::string> sounds;
 	const WeatherInstance::PlaySoundFunction playSound = [&](const std::string &name) { sounds.push_back(name); };
 
-	// Outside the window the timers stand still.
+	// Outside the window the timers stand still; the drops fall out of the view.
 	const Clock noon = makeClock(12, 0, 0);
 	weather.update(10.0, noon, 1.6, random, getClocks(), playSound);
-	twin.update(10.0, noon, 1.6, twinRandom, getClocks(), nullptr);
 	EXPECT_FALSE(weather.getThunderstorm()->active);
 	EXPECT_EQ(weather.getThunderstorm()->secondsUntilNextBolt, untilNextBolt);
 	EXPECT_TRUE(sounds.empty());
 
-	// Frames of 0.1 s: the bolt starts on the frame that uses up the wait.
+	// Frames of 0.1 s: 33 of them leave 0.02 s of the wait, the 34th uses it up and starts the bolt.
 	const double dt = 0.1;
-	int expectedFrames = 0;
-	for (double wait = untilNextBolt; wait > 0.0; wait -= dt)
-	{
-		expectedFrames++;
-	}
-
 	int frames = 0;
 	while (sounds.empty())
 	{
 		ASSERT_LT(frames, 100);
 		weather.update(dt, night, 1.6, random, getClocks(), playSound);
-		twin.update(dt, night, 1.6, twinRandom, getClocks(), nullptr);
 		frames++;
 		EXPECT_TRUE(weather.getThunderstorm()->active);
 	}
 
 	const WeatherInstance::Thunderstorm *storm = weather.getThunderstorm();
-	EXPECT_EQ(frames, expectedFrames);
+	EXPECT_EQ(frames, 34);
 	EXPECT_EQ(sounds, std::vector<std::string> { "THUNDER.VOC" });
 	EXPECT_EQ(storm->secondsSinceLastBolt, 0.0);
-	EXPECT_EQ(storm->secondsUntilNextBolt, (twinRandom.nextReal() * 5.0) + 0.35);
-	EXPECT_EQ(storm->boltAngle, twinRandom.nextReal() * Constants::TWO_PI);
-	EXPECT_EQ(random.getEngine().getState(), twinRandom.getEngine().getState());
+	EXPECT_EQ(storm->secondsUntilNextBolt, 4.823614094621412); // 0.89472281892428 x 5 + 0.35.
+	EXPECT_EQ(storm->boltAngle, 4.645660437637046); // 0.73937982257639 x 2 pi.
+	EXPECT_EQ(random.getEngine().getState(), 1587806078u); // After 2250 draws.
 	ASSERT_TRUE(storm->getLightningBoltPercent().has_value());
 	EXPECT_EQ(*storm->getLightningBoltPercent(), 0.0);
 

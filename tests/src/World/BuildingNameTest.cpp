@@ -12,6 +12,7 @@
 #include "World/MapGeneration.h"
 #include "World/MapGenerationWildChunkBuildingNameInfo.h"
 #include "WorldMap/LocationCityMainQuestTempleOverride.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -170,8 +171,13 @@ TEST(BuildingNames, ManyBuildingsNeverRepeatAPairAndTooManyStillFinish)
 	}
 
 	DovraRandom random(777);
-	MapGeneration::generateDovraCityBuildingNames(CITY_SEED, 0, false, "Town", nullptr, random, taverns.exeData,
-		fakeNpcName, taverns.level, taverns.info);
+	std::string log = TestKit::captureStderr([&]()
+	{
+		MapGeneration::generateDovraCityBuildingNames(CITY_SEED, 0, false, "Town", nullptr, random, taverns.exeData,
+			fakeNpcName, taverns.level, taverns.info);
+	});
+
+	EXPECT_EQ("", log);
 	std::set<std::string> names;
 	std::set<std::string> prefixes;
 	for (int i = 0; i < taverns.info.getBuildingNameCount(); i++)
@@ -190,9 +196,40 @@ TEST(BuildingNames, ManyBuildingsNeverRepeatAPairAndTooManyStillFinish)
 		temples.level.addTransition(temples.templeDefID, Int3(x, 1, 0));
 	}
 
-	MapGeneration::generateDovraCityBuildingNames(CITY_SEED, 0, false, "Town", nullptr, random, temples.exeData,
-		fakeNpcName, temples.level, temples.info);
+	log = TestKit::captureStderr([&]()
+	{
+		MapGeneration::generateDovraCityBuildingNames(CITY_SEED, 0, false, "Town", nullptr, random, temples.exeData,
+			fakeNpcName, temples.level, temples.info);
+	});
+
 	EXPECT_EQ(temples.info.getBuildingNameCount(), 30);
+	EXPECT_NE(std::string::npos,
+		log.find("Warning: City building names from seed 2424867: 6 of the buildings found no unused name in 1024 draws and repeat one."))
+		<< log;
+}
+
+TEST(BuildingNames, StuckGeneratorRepeatsANameWithOneWarning)
+{
+	// State 0 never changes, so every draw gives the first tavern's name again.
+	CityFixture fixture(3, 1);
+	for (int x = 0; x < 3; x++)
+	{
+		fixture.level.addTransition(fixture.tavernDefID, Int3(x, 1, 0));
+	}
+
+	DovraRandom random(0);
+	const std::string log = TestKit::captureStderr([&]()
+	{
+		MapGeneration::generateDovraCityBuildingNames(0, 0, false, "Town", nullptr, random, fixture.exeData, fakeNpcName, fixture.level,
+			fixture.info);
+	});
+
+	EXPECT_EQ("TP0 TS0", fixture.nameAt(Int3(0, 1, 0)));
+	EXPECT_EQ("TP0 TS0", fixture.nameAt(Int3(2, 1, 0)));
+	EXPECT_EQ(1, TestKit::countOccurrences(log, "Warning: ")) << log;
+	EXPECT_NE(std::string::npos,
+		log.find("Warning: City building names from seed 0: 2 of the buildings found no unused name in 1024 draws and repeat one."))
+		<< log;
 }
 
 TEST(BuildingNames, WildChunkNamesComeFromTheChunkSeed)

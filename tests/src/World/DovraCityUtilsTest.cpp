@@ -155,14 +155,24 @@ TEST(DovraCityUtilsTest, ReservedCellsAndImpossibleGrids)
 
 TEST(DovraCityUtilsTest, StuckGeneratorStillFillsEveryCell)
 {
-	// State 0 draws cell 0 for ever; the blocks take the next free cells instead.
-	const std::optional<DovraCityBlockPlan> plan = makePlan(0, 4, { 0, 2 });
+	// State 0 draws cell 0 for ever; the blocks take the next free cells instead, with one warning naming
+	// the seed. The first block's draw of cell 0 finds it reserved too.
+	std::optional<DovraCityBlockPlan> plan;
+	std::string log = captureStderr([&]() { plan = makePlan(0, 4, { 0, 2 }); });
 	ASSERT_TRUE(plan.has_value());
 	EXPECT_EQ("reserved EQBD1A   reserved MGBD1A\n"
 	          "NBBD1A   TPBD1A   TVBD1A   TSBD1A\n"
 	          "BSBD1A   BSBD1A   BSBD1A   BSBD1A\n"
 	          "BSBD1A   BSBD1A   BSBD1A   BSBD1A\n",
 	          DovraCityUtils::makeCityPlanText(*plan));
+	EXPECT_EQ(1, WorldTest::countOccurrences(log, "Warning: ")) << log;
+	const std::string warning = "Warning: City plan from seed 0: 14 of the blocks found no free cell in 16384 draws and took the next one.";
+	EXPECT_NE(std::string::npos, log.find(warning)) << log;
+
+	// A seed that reaches every cell says nothing.
+	log = captureStderr([&]() { plan = makePlan(1, 4, { 0, 2 }); });
+	ASSERT_TRUE(plan.has_value());
+	EXPECT_EQ("", log);
 }
 
 TEST(DovraCityUtilsTest, VariationRollsOfZeroGiveOne)

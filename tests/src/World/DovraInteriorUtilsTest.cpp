@@ -85,15 +85,30 @@ TEST(DovraInteriorUtilsTest, StuckGeneratorStillGivesDistinctStairs)
 	for (const StuckCase &testCase : cases)
 	{
 		SCOPED_TRACE(testCase.seed);
-		const std::optional<DovraDungeonPlan> plan =
-		    DovraInteriorUtils::makeDungeonPlan(testCase.seed, testCase.widthBlocks, testCase.heightBlocks, true);
+		std::optional<DovraDungeonPlan> plan;
+		const std::string log = captureStderr(
+		    [&]() { plan = DovraInteriorUtils::makeDungeonPlan(testCase.seed, testCase.widthBlocks, testCase.heightBlocks, true); });
 		ASSERT_TRUE(plan.has_value());
 		ASSERT_EQ(4, plan->getLevelCount());
 		for (int i = 0; i < 4; i++)
 		{
 			EXPECT_EQ(testCase.expectedTiles[i], plan->stairTiles[i]);
 		}
+
+		// One warning names the seed, so that a degenerate map can be traced. Levels 1 and 3 fall back; level 2's
+		// first draw already differs from level 1's moved stair.
+		const std::string warning = "Warning: Dungeon plan from seed " + std::to_string(testCase.seed) +
+		                            ": 2 of the stairs drew the level above's tile 256 times and took the next tile.";
+		EXPECT_EQ(1, WorldTest::countOccurrences(log, "Warning: ")) << log;
+		EXPECT_NE(std::string::npos, log.find(warning)) << log;
 	}
+
+	// A seed whose draws move on says nothing.
+	std::optional<DovraDungeonPlan> plan;
+	const std::string log = captureStderr([&]() { plan = DovraInteriorUtils::makeDungeonPlan(7919, 2, 1, true); });
+	ASSERT_TRUE(plan.has_value());
+	EXPECT_EQ(4, plan->getLevelCount());
+	EXPECT_EQ("", log);
 }
 
 TEST(DovraInteriorUtilsTest, SizesTheStairsAndRecordsCannotHoldAreRefused)

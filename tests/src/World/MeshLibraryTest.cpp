@@ -390,7 +390,7 @@ TEST(MeshLibrary, ObjFilesFromOtherSourcesAreRejectedSafely)
 
 	if (fileCount == 0)
 	{
-		FAIL() << "No sample .obj files installed (Debian package assimp-testmodels; scripts/install-deps.sh installs it).";
+		FAIL() << "No sample .obj files installed (Debian package assimp-testmodels; scripts/install-deps.sh --tests installs it).";
 	}
 }
 

@@ -1,0 +1,93 @@
+#ifndef GAME_H
+#define GAME_H
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "GameState.h"
+#include "Options.h"
+
+#include "Assets/TextureManager.h"
+#include "Input/InputManager.h"
+#include "Math/DovraRandom.h"
+#include "Math/Random.h"
+#include "Physics/PhysicsSystem.h"
+#include "Rendering/Renderer.h"
+#include "Rendering/Window.h"
+#include "UI/UiCursorOverrideState.h"
+#include "UI/UiManager.h"
+#include "World/SceneManager.h"
+
+// The one central object: it owns every manager for the whole run, the two random generators and the
+// frame-time history, and keeps the IDs of the "Global" UI context's objects. Screens, ticks and map logic
+// receive it and reach every manager through it. Members are constructed in declaration order and destroyed
+// in reverse, so the renderer goes before the window that SDL closes with it.
+class Game
+{
+public:
+	static constexpr int FRAME_TIME_HISTORY_COUNT = 30;
+	static constexpr int GLOBAL_CONTEXT_DRAW_ORDER = 100;
+
+	InputManager inputManager;
+	Options options;
+	Window window;
+	Renderer renderer;
+	TextureManager textureManager;
+	Physics::PhysicsSystem physicsSystem; // Initialised by the frame loop.
+private:
+	std::string nextContextName; // Empty when no switch is pending.
+public:
+	Random random; // Seeded from the steady clock.
+	DovraRandom dovraRandom; // The original game's rolls.
+	std::array<double, FRAME_TIME_HISTORY_COUNT> frameTimeHistory; // Seconds, newest first.
+	SceneManager sceneManager;
+	UiManager uiManager;
+	int globalContextID; // -1 until start-up makes it, likewise the three below.
+	int cursorImageElementID;
+	int defaultCursorTextureID; // Owned: freed with the game.
+	int debugTextBoxElementID;
+	GameState gameState;
+	bool shouldSimulateScene; // The game world advances; cleared while it is paused.
+	bool shouldRenderScene; // The 3D scene is drawn.
+	bool running; // The frame loop goes on while it is set.
+
+	Game();
+
+	// Draws through the backends the factory makes instead of the program's own.
+	explicit Game(const Renderer::BackendFactory &backendFactory);
+
+	Game(const Game&) = delete;
+	~Game();
+
+	Game &operator=(const Game&) = delete;
+
+	// Start-up pieces, in the order start-up calls them; each returns false after an error line.
+
+	// Opens the window the graphics options describe.
+	bool initWindow();
+
+	// The renderer of the backend the options choose, drawing into the window.
+	bool initRenderer(const std::string &dataFolderPath);
+
+	// Needs the renderer, which gives the window its pixel size.
+	void initInputManager();
+
+	// The "Global" context, which lives for the whole run: the mouse cursor showing the given texture (the
+	// game takes it over) and the listeners for quitting, resizing, render-target resets, screenshots and
+	// the profiler key. The UI manager must be initialised.
+	void initGlobalContext(int defaultCursorTextureID);
+
+	// Asks for a UI context switch; the last request before the switch is applied wins.
+	void setNextContext(const char *contextName);
+	const std::string &getNextContextName() const;
+
+	// Applies a requested switch: the top-most active context other than "Global" is ended and the
+	// requested one begun. A switch the begin function itself asks for is dropped.
+	void handleContextChanges();
+
+	// A screen's own cursor, or the default arrow without one; scaled by the option CursorScale.
+	void setCursorOverride(const std::optional<UiCursorOverrideState> &cursorOverride);
+};
+
+#endif

@@ -1,0 +1,21 @@
+#ifndef INPUT_STATE_SOURCE_H
+#define INPUT_STATE_SOURCE_H
+
+#include <cstdint>
+#include <functional>
+
+#include "SDL_scancode.h"
+
+// Where the input manager reads the keyboard and mouse as they are now (as opposed to their events).
+// The system source asks SDL; tests hand in their own, because pushed events don't change SDL's state.
+struct InputStateSource
+{
+	std::function<bool(SDL_Scancode scancode)> isKeyDown;
+	std::function<uint16_t()> getModState;
+	std::function<uint32_t(int *x, int *y)> getMouseState; // Button mask; position in window points.
+	std::function<uint32_t(int *dx, int *dy)> getRelativeMouseState; // Motion since the last call, in window points.
+
+	static InputStateSource makeSystem();
+};
+
+#endif

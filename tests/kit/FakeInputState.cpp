@@ -1,0 +1,42 @@
+#include "FakeInputState.h"
+
+namespace TestKit
+{
+	InputStateSource FakeInputState::makeSource()
+	{
+		InputStateSource source;
+		source.isKeyDown = [this](SDL_Scancode scancode)
+		{
+			return this->keysDown.count(scancode) > 0;
+		};
+
+		source.getModState = [this]()
+		{
+			return this->modState;
+		};
+
+		source.getMouseState = [this](int *x, int *y)
+		{
+			if (x != nullptr)
+			{
+				*x = this->mousePosition.x;
+			}
+
+			if (y != nullptr)
+			{
+				*y = this->mousePosition.y;
+			}
+
+			return this->mouseButtons;
+		};
+
+		source.getRelativeMouseState = [this](int *dx, int *dy)
+		{
+			*dx = this->relativeMotion.x;
+			*dy = this->relativeMotion.y;
+			return this->mouseButtons;
+		};
+
+		return source;
+	}
+}

@@ -1,0 +1,104 @@
+#include <string>
+
+#include "GameRig.h"
+
+#include "debug/Debug.h"
+
+namespace TestKit
+{
+	GameRig::GameRig()
+	{
+		Debug::setMessageBoxEnabled(false);
+		this->game = std::make_unique<Game>(makeRecordingBackendFactory(this->backend));
+	}
+
+	GameRig::~GameRig()
+	{
+		this->game = nullptr;
+		Options::resetMissingValueWarnings();
+	}
+
+	bool GameRig::init(int windowWidth, int windowHeight)
+	{
+		Options &options = this->game->options;
+		options.loadDefaults(std::string(GREYVAULT_SOURCE_DIR) + "/options/options-default.txt");
+		options.setInt(Options::SECTION_GRAPHICS, "ScreenWidth", windowWidth);
+		options.setInt(Options::SECTION_GRAPHICS, "ScreenHeight", windowHeight);
+		options.setGraphics_LetterboxMode(0);
+		if (!this->game->initWindow() || !this->game->initRenderer("data/"))
+		{
+			return false;
+		}
+
+		this->game->initInputManager();
+		this->game->inputManager.setStateSource(this->input.makeSource());
+		SDL_PumpEvents();
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+		return true;
+	}
+
+	void GameRig::initGlobalContext(int cursorWidth, int cursorHeight)
+	{
+		this->game->uiManager.init();
+		this->game->initGlobalContext(this->game->renderer.createUiTexture(cursorWidth, cursorHeight));
+	}
+
+	void GameRig::updateInput(double frameSeconds)
+	{
+		Game &game = *this->game;
+		game.inputManager.update(game, frameSeconds, game.uiManager, [&game]() { game.handleContextChanges(); });
+		game.handleContextChanges();
+	}
+
+	void pushEvent(SDL_Event event)
+	{
+		DebugAssert(SDL_PushEvent(&event) == 1);
+	}
+
+	void pushKeyEvent(SDL_Keycode keycode, bool down, uint16_t modifiers, bool repeat)
+	{
+		SDL_Event event = { };
+		event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+		event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+		event.key.repeat = repeat ? 1 : 0;
+		event.key.keysym.sym = keycode;
+		event.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
+		event.key.keysym.mod = modifiers;
+		pushEvent(event);
+	}
+
+	void pushKeyPress(SDL_Keycode keycode, uint16_t modifiers)
+	{
+		pushKeyEvent(keycode, true, modifiers);
+		pushKeyEvent(keycode, false, modifiers);
+	}
+
+	void pushMouseButtonEvent(uint8_t button, bool down)
+	{
+		SDL_Event event = { };
+		event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+		event.button.button = button;
+		event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+		event.button.clicks = 1;
+		pushEvent(event);
+	}
+
+	void pushMouseWheelEvent(int y)
+	{
+		SDL_Event event = { };
+		event.type = SDL_MOUSEWHEEL;
+		event.wheel.y = y;
+		event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+		pushEvent(event);
+	}
+
+	void pushWindowEvent(SDL_WindowEventID windowEvent, int data1, int data2)
+	{
+		SDL_Event event = { };
+		event.type = SDL_WINDOWEVENT;
+		event.window.event = static_cast<uint8_t>(windowEvent);
+		event.window.data1 = data1;
+		event.window.data2 = data2;
+		pushEvent(event);
+	}
+}
