@@ -32,6 +32,14 @@ if(GREYVAULT_TSAN)
   target_link_options(greyvault_options INTERFACE -fsanitize=thread)
 endif()
 
+# Unity builds compile the engine in batches of files: headers and template instances are then compiled once per
+# batch instead of once per file, which takes about two thirds off the engine's build. Names at file scope
+# (anonymous namespaces) must therefore be unique within the engine and within the foundation.
+option(GREYVAULT_UNITY_BUILD "Compile the engine and the foundation in batches of files" ON)
+function(greyvault_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${GREYVAULT_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # Collects the sources of a folder tree, so that adding a file needs no edit of a list.
 function(greyvault_collect_sources out_var)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${ARGN})
