@@ -15,6 +15,13 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export CC=clang CXX=clang++
 jobs="$(nproc)"
 
+# A build folder that an earlier version of this script configured with another compiler starts afresh.
+for dir in build/test build/tsan; do
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+done
+
 # Let ccache hit across clones in different folders, and across the precompiled GoogleTest header.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
