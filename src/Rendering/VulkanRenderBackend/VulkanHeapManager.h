@@ -28,7 +28,8 @@ public:
 	// The memory type comes from a probe buffer of the size and usage; the heap size is that buffer's
 	// memory requirement. False after error lines when no memory type serves the usage or the first heap
 	// can't be made.
-	bool initBufferManager(vk::Device device, int byteCount, vk::BufferUsageFlags usage, bool isHostVisible, vk::PhysicalDevice physicalDevice);
+	bool initBufferManager(vk::Device device, int byteCount, vk::BufferUsageFlags usage, bool isHostVisible,
+		vk::PhysicalDevice physicalDevice);
 
 	// Heaps of exactly byteCount bytes, device-local, with the memory type of a 1x1 RGBA probe image.
 	bool initImageManager(vk::Device device, int byteCount, vk::ImageUsageFlags usage, vk::PhysicalDevice physicalDevice);

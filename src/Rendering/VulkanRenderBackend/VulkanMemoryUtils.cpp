@@ -186,8 +186,8 @@ vk::MemoryAllocateInfo VulkanMemoryUtils::CreateImageMemoryAllocateInfo(vk::Devi
 		"Couldn't find suitable memory type for image.");
 }
 
-bool VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(vk::Device device, int byteCount, vk::BufferUsageFlags usage, uint32_t queueFamilyIndex,
-	VulkanHeapManager &heapManager, vk::Buffer *outBuffer, Span<std::byte> *outHostMappedBytes)
+bool VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(vk::Device device, int byteCount, vk::BufferUsageFlags usage,
+	uint32_t queueFamilyIndex, VulkanHeapManager &heapManager, vk::Buffer *outBuffer, Span<std::byte> *outHostMappedBytes)
 {
 	vk::BufferCreateInfo createInfo;
 	createInfo.size = static_cast<vk::DeviceSize>(byteCount);
@@ -239,8 +239,8 @@ bool VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(vk::Device device, int by
 	return true;
 }
 
-bool VulkanMemoryUtils::TryCreateImageAndBindWithHeap(vk::Device device, int width, int height, vk::Format format, vk::ImageUsageFlags usage,
-	uint32_t queueFamilyIndex, VulkanHeapManager &heapManager, vk::Image *outImage)
+bool VulkanMemoryUtils::TryCreateImageAndBindWithHeap(vk::Device device, int width, int height, vk::Format format,
+	vk::ImageUsageFlags usage, uint32_t queueFamilyIndex, VulkanHeapManager &heapManager, vk::Image *outImage)
 {
 	vk::Image image;
 	if (!VulkanMemoryUtils::TryCreateImage(device, width, height, format, usage, queueFamilyIndex, &image))

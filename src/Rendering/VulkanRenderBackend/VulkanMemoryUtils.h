@@ -48,9 +48,9 @@ namespace VulkanMemoryUtils
 
 	// A device-local buffer and its staging twin (usage transfer source), each in its own manager. When the
 	// staging half fails the device-local half is released again.
-	bool TryCreateBuffersAndBindWithHeaps(vk::Device device, int byteCount, vk::BufferUsageFlags deviceLocalUsage, uint32_t queueFamilyIndex,
-		VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager, vk::Buffer *outDeviceLocalBuffer,
-		vk::Buffer *outStagingBuffer, Span<std::byte> *outStagingHostMappedBytes);
+	bool TryCreateBuffersAndBindWithHeaps(vk::Device device, int byteCount, vk::BufferUsageFlags deviceLocalUsage,
+		uint32_t queueFamilyIndex, VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager,
+		vk::Buffer *outDeviceLocalBuffer, vk::Buffer *outStagingBuffer, Span<std::byte> *outStagingHostMappedBytes);
 
 	// Fills the buffer pair of a VulkanBuffer; the device-local half also gets transfer destination usage.
 	bool TryCreateBufferStagingAndDevice(vk::Device device, VulkanBuffer &buffer, int byteCount, vk::BufferUsageFlags usage,

@@ -260,7 +260,8 @@ bool VulkanRenderBackend::initDevice()
 		return false;
 	}
 
-	if (!VulkanSetupUtils::TryCreateDevice(this->physicalDevice, this->graphicsQueueFamilyIndex, this->presentQueueFamilyIndex, &this->device))
+	if (!VulkanSetupUtils::TryCreateDevice(this->physicalDevice, this->graphicsQueueFamilyIndex, this->presentQueueFamilyIndex,
+		&this->device))
 	{
 		DebugLogError("Couldn't create device.");
 		return false;
@@ -336,9 +337,9 @@ bool VulkanRenderBackend::initRenderTargets(const RenderInitSettings &settings)
 		vk::ImageUsageFlagBits::eSampled | vk::ImageUsageFlagBits::eColorAttachment;
 	for (int i = 0; i < COLOR_BUFFER_COUNT; i++)
 	{
-		if (!tryCreateRenderTarget(this->device, this->physicalDevice, this->graphicsQueueFamilyIndex, this->internalExtent, COLOR_BUFFER_FORMAT,
-			colorBufferUsage, vk::ImageAspectFlagBits::eColor, colorBufferMessages, &this->colorBufferMemories[i], &this->colorBufferImages[i],
-			&this->colorBufferImageViews[i]))
+		if (!tryCreateRenderTarget(this->device, this->physicalDevice, this->graphicsQueueFamilyIndex, this->internalExtent,
+			COLOR_BUFFER_FORMAT, colorBufferUsage, vk::ImageAspectFlagBits::eColor, colorBufferMessages, &this->colorBufferMemories[i],
+			&this->colorBufferImages[i], &this->colorBufferImageViews[i]))
 		{
 			return false;
 		}
@@ -359,9 +360,9 @@ bool VulkanRenderBackend::initRenderTargets(const RenderInitSettings &settings)
 	};
 
 	const vk::ImageUsageFlags depthBufferUsage = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eDepthStencilAttachment;
-	return tryCreateRenderTarget(this->device, this->physicalDevice, this->graphicsQueueFamilyIndex, this->internalExtent, DEPTH_BUFFER_FORMAT,
-		depthBufferUsage, vk::ImageAspectFlagBits::eDepth, depthBufferMessages, &this->depthBufferMemory, &this->depthBufferImage,
-		&this->depthBufferImageView);
+	return tryCreateRenderTarget(this->device, this->physicalDevice, this->graphicsQueueFamilyIndex, this->internalExtent,
+		DEPTH_BUFFER_FORMAT, depthBufferUsage, vk::ImageAspectFlagBits::eDepth, depthBufferMessages, &this->depthBufferMemory,
+		&this->depthBufferImage, &this->depthBufferImageView);
 }
 
 bool VulkanRenderBackend::initCommands()
@@ -421,13 +422,17 @@ bool VulkanRenderBackend::initHeapManagers()
 
 	const BufferHeapEntry bufferEntries[] =
 	{
-		{ &this->vertexBufferDeviceLocalHeapManager, smallHeapByteCount, vertexUsage, false, "Couldn't create vertex buffer device-local heap." },
+		{ &this->vertexBufferDeviceLocalHeapManager, smallHeapByteCount, vertexUsage, false,
+			"Couldn't create vertex buffer device-local heap." },
 		{ &this->vertexBufferStagingHeapManager, smallHeapByteCount, stagingUsage, true, "Couldn't create vertex buffer staging heap." },
-		{ &this->indexBufferDeviceLocalHeapManager, smallHeapByteCount, indexUsage, false, "Couldn't create index buffer device-local heap." },
+		{ &this->indexBufferDeviceLocalHeapManager, smallHeapByteCount, indexUsage, false,
+			"Couldn't create index buffer device-local heap." },
 		{ &this->indexBufferStagingHeapManager, smallHeapByteCount, stagingUsage, true, "Couldn't create index buffer staging heap." },
-		{ &this->uniformBufferDeviceLocalHeapManager, mediumHeapByteCount, uniformUsage, false, "Couldn't create uniform buffer device-local heap." },
+		{ &this->uniformBufferDeviceLocalHeapManager, mediumHeapByteCount, uniformUsage, false,
+			"Couldn't create uniform buffer device-local heap." },
 		{ &this->uniformBufferStagingHeapManager, mediumHeapByteCount, stagingUsage, true, "Couldn't create uniform buffer staging heap." },
-		{ &this->storageBufferDeviceLocalHeapManager, largeHeapByteCount, storageUsage, false, "Couldn't create storage buffer device-local heap." },
+		{ &this->storageBufferDeviceLocalHeapManager, largeHeapByteCount, storageUsage, false,
+			"Couldn't create storage buffer device-local heap." },
 		{ &this->storageBufferStagingHeapManager, largeHeapByteCount, stagingUsage, true, "Couldn't create storage buffer staging heap." }
 	};
 
@@ -701,27 +706,13 @@ void VulkanRenderBackend::shutdown()
 	}
 }
 
-void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
-	int internalHeight)
+void VulkanRenderBackend::resize(int, int, int, int, int, int)
 {
-	static_cast<void>(windowWidth);
-	static_cast<void>(windowHeight);
-	static_cast<void>(sceneViewWidth);
-	static_cast<void>(sceneViewHeight);
-	static_cast<void>(internalWidth);
-	static_cast<void>(internalHeight);
 	logNotBuilt("resize");
 }
 
-void VulkanRenderBackend::handleRenderTargetsReset(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight,
-	int internalWidth, int internalHeight)
+void VulkanRenderBackend::handleRenderTargetsReset(int, int, int, int, int, int)
 {
-	static_cast<void>(windowWidth);
-	static_cast<void>(windowHeight);
-	static_cast<void>(sceneViewWidth);
-	static_cast<void>(sceneViewHeight);
-	static_cast<void>(internalWidth);
-	static_cast<void>(internalHeight);
 	logNotBuilt("handleRenderTargetsReset");
 }
 
@@ -749,211 +740,169 @@ int VulkanRenderBackend::getBytesPerFloat() const
 	return static_cast<int>(sizeof(float));
 }
 
-int VulkanRenderBackend::createVertexPositionBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
+int VulkanRenderBackend::createVertexPositionBuffer(int, int, int)
 {
-	static_cast<void>(vertexCount);
-	static_cast<void>(componentsPerVertex);
-	static_cast<void>(bytesPerComponent);
 	logNotBuilt("createVertexPositionBuffer");
 	return -1;
 }
 
-void VulkanRenderBackend::freeVertexPositionBuffer(int id)
+void VulkanRenderBackend::freeVertexPositionBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeVertexPositionBuffer");
 }
 
-LockedBuffer VulkanRenderBackend::lockVertexPositionBuffer(int id)
+LockedBuffer VulkanRenderBackend::lockVertexPositionBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("lockVertexPositionBuffer");
 	return LockedBuffer();
 }
 
-void VulkanRenderBackend::unlockVertexPositionBuffer(int id)
+void VulkanRenderBackend::unlockVertexPositionBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("unlockVertexPositionBuffer");
 }
 
-int VulkanRenderBackend::createVertexAttributeBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
+int VulkanRenderBackend::createVertexAttributeBuffer(int, int, int)
 {
-	static_cast<void>(vertexCount);
-	static_cast<void>(componentsPerVertex);
-	static_cast<void>(bytesPerComponent);
 	logNotBuilt("createVertexAttributeBuffer");
 	return -1;
 }
 
-void VulkanRenderBackend::freeVertexAttributeBuffer(int id)
+void VulkanRenderBackend::freeVertexAttributeBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeVertexAttributeBuffer");
 }
 
-LockedBuffer VulkanRenderBackend::lockVertexAttributeBuffer(int id)
+LockedBuffer VulkanRenderBackend::lockVertexAttributeBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("lockVertexAttributeBuffer");
 	return LockedBuffer();
 }
 
-void VulkanRenderBackend::unlockVertexAttributeBuffer(int id)
+void VulkanRenderBackend::unlockVertexAttributeBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("unlockVertexAttributeBuffer");
 }
 
-int VulkanRenderBackend::createIndexBuffer(int indexCount, int bytesPerIndex)
+int VulkanRenderBackend::createIndexBuffer(int, int)
 {
-	static_cast<void>(indexCount);
-	static_cast<void>(bytesPerIndex);
 	logNotBuilt("createIndexBuffer");
 	return -1;
 }
 
-void VulkanRenderBackend::freeIndexBuffer(int id)
+void VulkanRenderBackend::freeIndexBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeIndexBuffer");
 }
 
-LockedBuffer VulkanRenderBackend::lockIndexBuffer(int id)
+LockedBuffer VulkanRenderBackend::lockIndexBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("lockIndexBuffer");
 	return LockedBuffer();
 }
 
-void VulkanRenderBackend::unlockIndexBuffer(int id)
+void VulkanRenderBackend::unlockIndexBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("unlockIndexBuffer");
 }
 
-int VulkanRenderBackend::createUniformBuffer(int elementCount, int bytesPerElement, int alignmentOfElement)
+int VulkanRenderBackend::createUniformBuffer(int, int, int)
 {
-	static_cast<void>(elementCount);
-	static_cast<void>(bytesPerElement);
-	static_cast<void>(alignmentOfElement);
 	logNotBuilt("createUniformBuffer");
 	return -1;
 }
 
-void VulkanRenderBackend::freeUniformBuffer(int id)
+void VulkanRenderBackend::freeUniformBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeUniformBuffer");
 }
 
-LockedBuffer VulkanRenderBackend::lockUniformBuffer(int id)
+LockedBuffer VulkanRenderBackend::lockUniformBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("lockUniformBuffer");
 	return LockedBuffer();
 }
 
-LockedBuffer VulkanRenderBackend::lockUniformBufferIndex(int id, int index)
+LockedBuffer VulkanRenderBackend::lockUniformBufferIndex(int, int)
 {
-	static_cast<void>(id);
-	static_cast<void>(index);
 	logNotBuilt("lockUniformBufferIndex");
 	return LockedBuffer();
 }
 
-void VulkanRenderBackend::unlockUniformBuffer(int id)
+void VulkanRenderBackend::unlockUniformBuffer(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("unlockUniformBuffer");
 }
 
-void VulkanRenderBackend::unlockUniformBufferIndex(int id, int index)
+void VulkanRenderBackend::unlockUniformBufferIndex(int, int)
 {
-	static_cast<void>(id);
-	static_cast<void>(index);
 	logNotBuilt("unlockUniformBufferIndex");
 }
 
-int VulkanRenderBackend::createObjectTexture(int width, int height, int bytesPerTexel)
+int VulkanRenderBackend::createObjectTexture(int, int, int)
 {
-	static_cast<void>(width);
-	static_cast<void>(height);
-	static_cast<void>(bytesPerTexel);
 	logNotBuilt("createObjectTexture");
 	return -1;
 }
 
-void VulkanRenderBackend::freeObjectTexture(int id)
+void VulkanRenderBackend::freeObjectTexture(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeObjectTexture");
 }
 
-std::optional<Int2> VulkanRenderBackend::tryGetObjectTextureDims(int id) const
+std::optional<Int2> VulkanRenderBackend::tryGetObjectTextureDims(int) const
 {
-	static_cast<void>(id);
 	logNotBuilt("tryGetObjectTextureDims");
 	return std::nullopt;
 }
 
-LockedTexture VulkanRenderBackend::lockObjectTexture(int id)
+LockedTexture VulkanRenderBackend::lockObjectTexture(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("lockObjectTexture");
 	return LockedTexture();
 }
 
-void VulkanRenderBackend::unlockObjectTexture(int id)
+void VulkanRenderBackend::unlockObjectTexture(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("unlockObjectTexture");
 }
 
-int VulkanRenderBackend::createUiTexture(int width, int height)
+int VulkanRenderBackend::createUiTexture(int, int)
 {
-	static_cast<void>(width);
-	static_cast<void>(height);
 	logNotBuilt("createUiTexture");
 	return -1;
 }
 
-void VulkanRenderBackend::freeUiTexture(int id)
+void VulkanRenderBackend::freeUiTexture(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeUiTexture");
 }
 
-std::optional<Int2> VulkanRenderBackend::tryGetUiTextureDims(int id) const
+std::optional<Int2> VulkanRenderBackend::tryGetUiTextureDims(int) const
 {
-	static_cast<void>(id);
 	logNotBuilt("tryGetUiTextureDims");
 	return std::nullopt;
 }
 
-LockedTexture VulkanRenderBackend::lockUiTexture(int id)
+LockedTexture VulkanRenderBackend::lockUiTexture(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("lockUiTexture");
 	return LockedTexture();
 }
 
-void VulkanRenderBackend::unlockUiTexture(int id)
+void VulkanRenderBackend::unlockUiTexture(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("unlockUiTexture");
 }
 
-int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
+int VulkanRenderBackend::createMaterial(RenderMaterialKey)
 {
-	static_cast<void>(key);
 	logNotBuilt("createMaterial");
 	return -1;
 }
 
-void VulkanRenderBackend::freeMaterial(int id)
+void VulkanRenderBackend::freeMaterial(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeMaterial");
 }
 
@@ -963,33 +912,24 @@ int VulkanRenderBackend::createMaterialInstance()
 	return -1;
 }
 
-void VulkanRenderBackend::freeMaterialInstance(int id)
+void VulkanRenderBackend::freeMaterialInstance(int)
 {
-	static_cast<void>(id);
 	logNotBuilt("freeMaterialInstance");
 }
 
-void VulkanRenderBackend::setMaterialInstanceMeshLightPercent(int id, double value)
+void VulkanRenderBackend::setMaterialInstanceMeshLightPercent(int, double)
 {
-	static_cast<void>(id);
-	static_cast<void>(value);
 	logNotBuilt("setMaterialInstanceMeshLightPercent");
 }
 
-void VulkanRenderBackend::setMaterialInstanceTexCoordAnimPercent(int id, double value)
+void VulkanRenderBackend::setMaterialInstanceTexCoordAnimPercent(int, double)
 {
-	static_cast<void>(id);
-	static_cast<void>(value);
 	logNotBuilt("setMaterialInstanceTexCoordAnimPercent");
 }
 
-void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList,
-	const RenderCamera &camera, const RenderFrameSettings &frameSettings)
+void VulkanRenderBackend::submitFrame(const RenderDrawCommandList&, const UiDrawCommandList&, const RenderCamera&,
+	const RenderFrameSettings&)
 {
-	static_cast<void>(drawCommandList);
-	static_cast<void>(uiCommandList);
-	static_cast<void>(camera);
-	static_cast<void>(frameSettings);
 	logNotBuilt("submitFrame");
 }
 

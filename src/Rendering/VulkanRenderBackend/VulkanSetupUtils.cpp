@@ -101,7 +101,8 @@ std::vector<const char*> VulkanSetupUtils::MakeInstanceExtensions(Span<const cha
 
 vk::InstanceCreateFlags VulkanSetupUtils::MakeInstanceCreateFlags(const std::string &platformName)
 {
-	return isMacOS(platformName) ? vk::InstanceCreateFlags(vk::InstanceCreateFlagBits::eEnumeratePortabilityKHR) : vk::InstanceCreateFlags();
+	return isMacOS(platformName) ? vk::InstanceCreateFlags(vk::InstanceCreateFlagBits::eEnumeratePortabilityKHR) :
+		vk::InstanceCreateFlags();
 }
 
 std::vector<const char*> VulkanSetupUtils::MakeDeviceExtensions(const std::string &platformName)
@@ -417,7 +418,8 @@ bool VulkanSetupUtils::TryGetQueueFamilyIndices(vk::PhysicalDevice physicalDevic
 		return result;
 	};
 
-	return VulkanSetupUtils::TryGetQueueFamilyIndices(makeSpan(queueFamilies), canPresent, outGraphicsQueueFamilyIndex, outPresentQueueFamilyIndex);
+	return VulkanSetupUtils::TryGetQueueFamilyIndices(makeSpan(queueFamilies), canPresent, outGraphicsQueueFamilyIndex,
+		outPresentQueueFamilyIndex);
 }
 
 std::vector<vk::DeviceQueueCreateInfo> VulkanSetupUtils::MakeDeviceQueueCreateInfos(uint32_t graphicsQueueFamilyIndex,
@@ -433,8 +435,8 @@ std::vector<vk::DeviceQueueCreateInfo> VulkanSetupUtils::MakeDeviceQueueCreateIn
 	return createInfos;
 }
 
-bool VulkanSetupUtils::TryCreateDevice(vk::PhysicalDevice physicalDevice, uint32_t graphicsQueueFamilyIndex, uint32_t presentQueueFamilyIndex,
-	vk::Device *outDevice)
+bool VulkanSetupUtils::TryCreateDevice(vk::PhysicalDevice physicalDevice, uint32_t graphicsQueueFamilyIndex,
+	uint32_t presentQueueFamilyIndex, vk::Device *outDevice)
 {
 	constexpr float queuePriority = 1.0f;
 	const std::vector<vk::DeviceQueueCreateInfo> queueCreateInfos = VulkanSetupUtils::MakeDeviceQueueCreateInfos(graphicsQueueFamilyIndex,
@@ -470,7 +472,8 @@ vk::SurfaceFormatKHR VulkanSetupUtils::ChooseSurfaceFormat(Span<const vk::Surfac
 	return (iter != surfaceFormats.end()) ? *iter : surfaceFormats[0];
 }
 
-bool VulkanSetupUtils::TryGetSurfaceFormat(vk::PhysicalDevice physicalDevice, vk::SurfaceKHR surface, vk::SurfaceFormatKHR *outSurfaceFormat)
+bool VulkanSetupUtils::TryGetSurfaceFormat(vk::PhysicalDevice physicalDevice, vk::SurfaceKHR surface,
+	vk::SurfaceFormatKHR *outSurfaceFormat)
 {
 	std::vector<vk::SurfaceFormatKHR> surfaceFormats;
 	const vk::Result result = VulkanSetupUtils::EnumerateList(
@@ -591,8 +594,8 @@ bool VulkanSetupUtils::TryCreateSwapchain(vk::Device device, vk::SurfaceKHR surf
 	uint32_t graphicsQueueFamilyIndex, uint32_t presentQueueFamilyIndex, vk::SwapchainKHR *outSwapchain)
 {
 	const std::array<uint32_t, 2> queueFamilyIndices = { graphicsQueueFamilyIndex, presentQueueFamilyIndex };
-	const vk::SwapchainCreateInfoKHR createInfo = VulkanSetupUtils::MakeSwapchainCreateInfo(surface, surfaceFormat, presentMode, capabilities,
-		extent, queueFamilyIndices);
+	const vk::SwapchainCreateInfoKHR createInfo = VulkanSetupUtils::MakeSwapchainCreateInfo(surface, surfaceFormat, presentMode,
+		capabilities, extent, queueFamilyIndices);
 
 	vk::SwapchainKHR swapchain;
 	const vk::Result result = device.createSwapchainKHR(&createInfo, nullptr, &swapchain);

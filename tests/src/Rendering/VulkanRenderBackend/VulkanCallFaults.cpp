@@ -202,7 +202,8 @@ extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkGetPhysicalDeviceSurfaceFormatsKHR(V
 	return loader(physicalDevice, surface, pSurfaceFormatCount, pSurfaceFormats);
 }
 
-extern "C" VKAPI_ATTR void VKAPI_CALL vkGetBufferMemoryRequirements(VkDevice device, VkBuffer buffer, VkMemoryRequirements *pMemoryRequirements)
+extern "C" VKAPI_ATTR void VKAPI_CALL vkGetBufferMemoryRequirements(VkDevice device, VkBuffer buffer,
+	VkMemoryRequirements *pMemoryRequirements)
 {
 	GREYVAULT_LOADER(vkGetBufferMemoryRequirements);
 	const ArmedFault *fault = takeFault("vkGetBufferMemoryRequirements");
@@ -213,7 +214,8 @@ extern "C" VKAPI_ATTR void VKAPI_CALL vkGetBufferMemoryRequirements(VkDevice dev
 	}
 }
 
-extern "C" VKAPI_ATTR void VKAPI_CALL vkGetImageMemoryRequirements(VkDevice device, VkImage image, VkMemoryRequirements *pMemoryRequirements)
+extern "C" VKAPI_ATTR void VKAPI_CALL vkGetImageMemoryRequirements(VkDevice device, VkImage image,
+	VkMemoryRequirements *pMemoryRequirements)
 {
 	GREYVAULT_LOADER(vkGetImageMemoryRequirements);
 	const ArmedFault *fault = takeFault("vkGetImageMemoryRequirements");

@@ -140,8 +140,8 @@ TEST_F(VulkanHeapManagerOnLavapipe, FreeingAnUnmappedHandleWarnsEachTime)
 	ASSERT_TRUE(bufferManager.addBufferMapping(makeBufferHandle(1), 100, 4).block.isValid());
 
 	VulkanHeapManager imageManager;
-	ASSERT_TRUE(imageManager.initImageManager(getDevice(), 16777216, vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eSampled,
-		getPhysicalDevice()));
+	ASSERT_TRUE(imageManager.initImageManager(getDevice(), 16777216,
+		vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eSampled, getPhysicalDevice()));
 	EXPECT_EQ(imageManager.getType(), VulkanHeapType::Image);
 	EXPECT_EQ(imageManager.getHeapAllocateInfo().allocationSize, 16777216u);
 	EXPECT_FALSE(imageManager.getHeap(0).hostMappedBytes.isValid());
@@ -205,7 +205,8 @@ TEST_F(VulkanHeapManagerOnLavapipe, RandomCreatesAndFreesNeverOverlap)
 	const auto findMapping = [&manager](vk::Buffer buffer)
 	{
 		const std::vector<VulkanHeapBufferMapping> &mappings = manager.getBufferMappings();
-		return *std::find_if(mappings.begin(), mappings.end(), [buffer](const VulkanHeapBufferMapping &mapping) { return mapping.buffer == buffer; });
+		return *std::find_if(mappings.begin(), mappings.end(),
+			[buffer](const VulkanHeapBufferMapping &mapping) { return mapping.buffer == buffer; });
 	};
 
 	const auto setOwner = [&byteOwners](const VulkanHeapBufferMapping &mapping, int expectedOwner, int newOwner)

@@ -94,7 +94,8 @@ TEST(VulkanMemoryUtils, MemoryTypeChoice)
 
 	for (const Case &c : cases)
 	{
-		EXPECT_EQ(VulkanMemoryUtils::FindMemoryTypeIndex(properties, c.memoryTypeBits, c.requiredFlags), c.expectedIndex) << c.memoryTypeBits;
+		EXPECT_EQ(VulkanMemoryUtils::FindMemoryTypeIndex(properties, c.memoryTypeBits, c.requiredFlags),
+			c.expectedIndex) << c.memoryTypeBits;
 	}
 }
 
@@ -105,7 +106,8 @@ TEST_F(VulkanMemoryUtilsOnLavapipe, StagingSpanHoldsTheAskedBytes)
 
 	vk::Buffer buffer;
 	Span<std::byte> bytes;
-	ASSERT_TRUE(VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(getDevice(), 5, STAGING_USAGE, getQueueFamilyIndex(), manager, &buffer, &bytes));
+	ASSERT_TRUE(VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(getDevice(), 5, STAGING_USAGE, getQueueFamilyIndex(), manager, &buffer,
+		&bytes));
 	ASSERT_EQ(manager.getBufferMappings().size(), 1u);
 	const VulkanHeapBufferMapping &mapping = manager.getBufferMappings()[0];
 	EXPECT_EQ(mapping.buffer, buffer);
@@ -146,8 +148,8 @@ TEST_F(VulkanMemoryUtilsOnLavapipe, HeapSizeIsTheLimitOfOneBuffer)
 	EXPECT_TRUE(manager.getBufferMappings().empty());
 
 	// Heap size minus alignment fits an empty heap.
-	ASSERT_TRUE(VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(getDevice(), heapByteCount - alignment, STAGING_USAGE, getQueueFamilyIndex(),
-		manager, &buffer, &bytes));
+	ASSERT_TRUE(VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(getDevice(), heapByteCount - alignment, STAGING_USAGE,
+		getQueueFamilyIndex(), manager, &buffer, &bytes));
 	EXPECT_EQ(manager.getHeapCount(), 1);
 	EXPECT_EQ(manager.getBufferMappings()[0].block.offset, 0);
 
@@ -160,23 +162,24 @@ TEST_F(VulkanMemoryUtilsOnLavapipe, FailedStagingHalfReleasesTheDeviceLocalHalf)
 {
 	VulkanHeapManager deviceLocalManager;
 	VulkanHeapManager stagingManager;
-	ASSERT_TRUE(initBufferManager(deviceLocalManager, 1048576, vk::BufferUsageFlagBits::eUniformBuffer | vk::BufferUsageFlagBits::eTransferDst,
-		false));
+	ASSERT_TRUE(initBufferManager(deviceLocalManager, 1048576,
+		vk::BufferUsageFlagBits::eUniformBuffer | vk::BufferUsageFlagBits::eTransferDst, false));
 	ASSERT_TRUE(initBufferManager(stagingManager, 65536, STAGING_USAGE, true));
 	EXPECT_FALSE(deviceLocalManager.getHeap(0).hostMappedBytes.isValid());
 
 	VulkanBuffer buffer;
 	const std::string log = captureStderr([&]()
 	{
-		EXPECT_FALSE(VulkanMemoryUtils::TryCreateBufferStagingAndDevice(getDevice(), buffer, 131072, vk::BufferUsageFlagBits::eUniformBuffer,
-			getQueueFamilyIndex(), deviceLocalManager, stagingManager));
+		EXPECT_FALSE(VulkanMemoryUtils::TryCreateBufferStagingAndDevice(getDevice(), buffer, 131072,
+			vk::BufferUsageFlagBits::eUniformBuffer, getQueueFamilyIndex(), deviceLocalManager, stagingManager));
 	});
 
 	const std::vector<std::string> messages = getLogMessages(log);
 	ASSERT_EQ(messages.size(), 4u) << log;
 	EXPECT_THAT(messages[0], testing::StartsWith("Error: Buffer mapping of "));
-	EXPECT_THAT(std::vector<std::string>(messages.begin() + 1, messages.end()), ElementsAre("Error: Couldn't add heap block mapping for buffer.",
-		"Error: Couldn't create and bind staging buffer.", "Error: Couldn't create buffers for host and device-local buffer."));
+	EXPECT_THAT(std::vector<std::string>(messages.begin() + 1, messages.end()), ElementsAre(
+		"Error: Couldn't add heap block mapping for buffer.", "Error: Couldn't create and bind staging buffer.",
+		"Error: Couldn't create buffers for host and device-local buffer."));
 	EXPECT_TRUE(deviceLocalManager.getBufferMappings().empty());
 	EXPECT_TRUE(stagingManager.getBufferMappings().empty());
 	EXPECT_FALSE(buffer.deviceLocalBuffer);
@@ -209,10 +212,10 @@ TEST_F(VulkanMemoryUtilsOnLavapipe, ImagesShareTheImageHeaps)
 	const vk::ImageUsageFlags usage = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eSampled;
 	vk::Image paletteImage;
 	vk::Image colorImage;
-	ASSERT_TRUE(VulkanMemoryUtils::TryCreateImageAndBindWithHeap(getDevice(), 64, 32, vk::Format::eR8Uint, usage, getQueueFamilyIndex(), manager,
-		&paletteImage));
-	ASSERT_TRUE(VulkanMemoryUtils::TryCreateImageAndBindWithHeap(getDevice(), 16, 16, vk::Format::eR8G8B8A8Unorm, usage, getQueueFamilyIndex(),
-		manager, &colorImage));
+	ASSERT_TRUE(VulkanMemoryUtils::TryCreateImageAndBindWithHeap(getDevice(), 64, 32, vk::Format::eR8Uint, usage, getQueueFamilyIndex(),
+		manager, &paletteImage));
+	ASSERT_TRUE(VulkanMemoryUtils::TryCreateImageAndBindWithHeap(getDevice(), 16, 16, vk::Format::eR8G8B8A8Unorm, usage,
+		getQueueFamilyIndex(), manager, &colorImage));
 	ASSERT_EQ(manager.getImageMappings().size(), 2u);
 	EXPECT_EQ(manager.getImageMappings()[0].image, paletteImage);
 	EXPECT_EQ(manager.getImageMappings()[1].image, colorImage);
@@ -260,7 +263,8 @@ TEST_F(VulkanMemoryUtilsOnLavapipe, MemoryTypesThatDontQualifyAreRefused)
 
 	EXPECT_TRUE(VulkanCallFaults::hasFired());
 	const std::string memoryTypeIndex = std::to_string(imageManager.getHeapAllocateInfo().memoryTypeIndex);
-	EXPECT_THAT(getLogMessages(log), ElementsAre("Error: Image memory type bits 0x0 don't include heap memory type " + memoryTypeIndex + ".",
+	EXPECT_THAT(getLogMessages(log), ElementsAre(
+		"Error: Image memory type bits 0x0 don't include heap memory type " + memoryTypeIndex + ".",
 		"Error: Couldn't add heap block mapping for image."));
 	EXPECT_FALSE(image);
 	EXPECT_TRUE(imageManager.getImageMappings().empty());

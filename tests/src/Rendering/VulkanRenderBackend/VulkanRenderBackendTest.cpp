@@ -40,10 +40,10 @@ namespace
 		"Couldn't choose physical device.", "Couldn't get queue family indices from physical device.", "Couldn't create device.",
 		"Couldn't get surface format for swapchain.", "Couldn't get surface capabilities for swapchain.", "Couldn't create swapchain.",
 		"Couldn't get swapchain images.", "Couldn't create swapchain image views.",
-		"Couldn't allocate color buffer image memory.", "Couldn't create color buffer image.", "Couldn't bind color buffer image to memory.",
-		"Couldn't create color buffer image view.", "Couldn't create color buffer sampler.",
-		"Couldn't allocate depth buffer image memory.", "Couldn't create depth buffer image.", "Couldn't bind depth buffer image to memory.",
-		"Couldn't create depth buffer image view.",
+		"Couldn't allocate color buffer image memory.", "Couldn't create color buffer image.",
+		"Couldn't bind color buffer image to memory.", "Couldn't create color buffer image view.", "Couldn't create color buffer sampler.",
+		"Couldn't allocate depth buffer image memory.", "Couldn't create depth buffer image.",
+		"Couldn't bind depth buffer image to memory.", "Couldn't create depth buffer image view.",
 		"Couldn't create command pool.", "Couldn't create command buffer.",
 		"Couldn't create image-is-available semaphore.", "Couldn't create render-is-finished semaphore.",
 		"Couldn't create vertex buffer device-local heap.", "Couldn't create vertex buffer staging heap.",
@@ -54,8 +54,9 @@ namespace
 		"Couldn't create UI texture device-local heap.", "Couldn't create UI texture staging heap.",
 		"Couldn't create camera buffer.", "Couldn't create framebuffer dimensions buffer.", "Couldn't create ambient light buffer.",
 		"Couldn't create screen space animation buffer.", "Couldn't create horizon mirror buffer.",
-		"Couldn't create optimized visible lights buffer.", "Couldn't create light bins buffer.", "Couldn't create light bin light counts buffer.",
-		"Couldn't create light bin dimensions buffer.", "Couldn't create per-pixel light mode buffer.", "Couldn't create per-mesh light mode buffer."
+		"Couldn't create optimized visible lights buffer.", "Couldn't create light bins buffer.",
+		"Couldn't create light bin light counts buffer.", "Couldn't create light bin dimensions buffer.",
+		"Couldn't create per-pixel light mode buffer.", "Couldn't create per-mesh light mode buffer."
 	};
 
 	bool isStageMessage(const std::string &message)
@@ -260,50 +261,55 @@ TEST_F(VulkanRenderBackendOnLavapipe, FailureAtAnyCallLeavesNothing)
 		int callIndex;
 		Kind kind;
 		int handleCount;
-		std::vector<std::string> expectedLastMessages; // Empty: any stage's message.
 		bool expectsSuccess;
+		std::vector<std::string> expectedLastMessages; // Empty: any stage's message.
 	};
 
 	std::vector<FaultCase> faultCases =
 	{
-		{ "vkEnumeratePhysicalDevices", 0, Kind::Fail, 0, { "Error: Couldn't get vk::PhysicalDevice list (-1)." }, false },
-		{ "vkEnumeratePhysicalDevices", 0, Kind::NullHandles, 0, { "Error: No physical devices in vk::PhysicalDevice list." }, false },
-		{ "vkEnumeratePhysicalDevices", 0, Kind::NullHandles, 1,
-			{ "Physical devices:", "-  | Other | Vendor: 0x0", "Error: No valid physical device available.", "Error: Couldn't choose physical device." },
-			false },
-		{ "vkGetPhysicalDeviceSurfaceSupportKHR", 0, Kind::Fail, 0,
-			{ "Error: Couldn't query physical device getSurfaceSupportKHR() index 0 (-1).", "Error: Couldn't find present queue family index.",
-				"Error: Couldn't get queue family indices from physical device." }, false },
-		{ "vkCreateDevice", 0, Kind::Fail, 0, { "Error: Couldn't create vk::Device (-1).", "Error: Couldn't create device." }, false },
-		{ "vkGetPhysicalDeviceSurfaceFormatsKHR", 0, Kind::NullHandles, 0,
-			{ "Error: No surface formats available.", "Error: Couldn't get surface format for swapchain." }, false },
-		{ "vkGetPhysicalDeviceSurfaceFormatsKHR", 0, Kind::Fail, 0,
-			{ "Error: Couldn't query physical device getSurfaceFormatsKHR() (-1).", "Error: Couldn't get surface format for swapchain." }, false },
+		{ "vkEnumeratePhysicalDevices", 0, Kind::Fail, 0, false, { "Error: Couldn't get vk::PhysicalDevice list (-1)." } },
+		{ "vkEnumeratePhysicalDevices", 0, Kind::NullHandles, 0, false, { "Error: No physical devices in vk::PhysicalDevice list." } },
+		{ "vkEnumeratePhysicalDevices", 0, Kind::NullHandles, 1, false,
+			{ "Physical devices:", "-  | Other | Vendor: 0x0", "Error: No valid physical device available.",
+				"Error: Couldn't choose physical device." } },
+		{ "vkGetPhysicalDeviceSurfaceSupportKHR", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't query physical device getSurfaceSupportKHR() index 0 (-1).",
+				"Error: Couldn't find present queue family index.", "Error: Couldn't get queue family indices from physical device." } },
+		{ "vkCreateDevice", 0, Kind::Fail, 0, false, { "Error: Couldn't create vk::Device (-1).", "Error: Couldn't create device." } },
+		{ "vkGetPhysicalDeviceSurfaceFormatsKHR", 0, Kind::NullHandles, 0, false,
+			{ "Error: No surface formats available.", "Error: Couldn't get surface format for swapchain." } },
+		{ "vkGetPhysicalDeviceSurfaceFormatsKHR", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't query physical device getSurfaceFormatsKHR() (-1).", "Error: Couldn't get surface format for swapchain." } },
 		// Without the present modes, FIFO.
-		{ "vkGetPhysicalDeviceSurfacePresentModesKHR", 0, Kind::Fail, 0, { "Error: Couldn't query physical device present modes (-1)." }, true },
-		{ "vkGetPhysicalDeviceSurfaceCapabilitiesKHR", 0, Kind::Fail, 0,
-			{ "Error: Couldn't query physical device getSurfaceCapabilitiesKHR() (-1).", "Error: Couldn't get surface capabilities for swapchain." },
-			false },
-		{ "vkCreateSwapchainKHR", 0, Kind::Fail, 0, { "Error: Couldn't create device swapchain (-1).", "Error: Couldn't create swapchain." }, false },
-		{ "vkGetSwapchainImagesKHR", 0, Kind::NullHandles, 0,
-			{ "Error: No swapchain images available.", "Error: Couldn't get swapchain images." }, false },
+		{ "vkGetPhysicalDeviceSurfacePresentModesKHR", 0, Kind::Fail, 0, true,
+			{ "Error: Couldn't query physical device present modes (-1)." } },
+		{ "vkGetPhysicalDeviceSurfaceCapabilitiesKHR", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't query physical device getSurfaceCapabilitiesKHR() (-1).",
+				"Error: Couldn't get surface capabilities for swapchain." } },
+		{ "vkCreateSwapchainKHR", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't create device swapchain (-1).", "Error: Couldn't create swapchain." } },
+		{ "vkGetSwapchainImagesKHR", 0, Kind::NullHandles, 0, false,
+			{ "Error: No swapchain images available.", "Error: Couldn't get swapchain images." } },
 		// Views made before the failing one are released by shutdown.
-		{ "vkCreateImageView", 1, Kind::Fail, 0,
+		{ "vkCreateImageView", 1, Kind::Fail, 0, false,
 			{ "Error: Couldn't create image view (-1).", "Error: Couldn't create swapchain image view index 1.",
-				"Error: Couldn't create swapchain image views." }, false },
-		{ "vkCreateImage", 0, Kind::Fail, 0,
-			{ "Error: Couldn't create dummy vk::Image with dims 320x200 and format 13 (-1).", "Error: Couldn't allocate color buffer image memory." },
-			false },
-		{ "vkCreateSampler", 0, Kind::Fail, 0, { "Error: Couldn't create vk::Sampler (-1).", "Error: Couldn't create color buffer sampler." }, false },
-		{ "vkBindImageMemory", 2, Kind::Fail, 0,
-			{ "Error: Couldn't bind image to device memory at byte offset 0 (-1).", "Error: Couldn't bind depth buffer image to memory." }, false },
-		{ "vkAllocateCommandBuffers", 0, Kind::Fail, 0,
-			{ "Error: Couldn't create vk::CommandBuffer list (-1).", "Error: Couldn't create command buffer." }, false },
-		{ "vkCreateSemaphore", 1, Kind::Fail, 0,
-			{ "Error: Couldn't create semaphore (-1).", "Error: Couldn't create render-is-finished semaphore." }, false },
-		{ "vkMapMemory", 0, Kind::Fail, 0,
-			{ "Error: Couldn't map device memory at byte offset 0 with 4194304 bytes.", "Error: Couldn't map 4194304 bytes for heap (type 0).",
-				"Error: Couldn't create first buffer heap with 4194304 bytes.", "Error: Couldn't create vertex buffer staging heap." }, false }
+				"Error: Couldn't create swapchain image views." } },
+		{ "vkCreateImage", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't create dummy vk::Image with dims 320x200 and format 13 (-1).",
+				"Error: Couldn't allocate color buffer image memory." } },
+		{ "vkCreateSampler", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't create vk::Sampler (-1).", "Error: Couldn't create color buffer sampler." } },
+		{ "vkBindImageMemory", 2, Kind::Fail, 0, false,
+			{ "Error: Couldn't bind image to device memory at byte offset 0 (-1).",
+				"Error: Couldn't bind depth buffer image to memory." } },
+		{ "vkAllocateCommandBuffers", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't create vk::CommandBuffer list (-1).", "Error: Couldn't create command buffer." } },
+		{ "vkCreateSemaphore", 1, Kind::Fail, 0, false,
+			{ "Error: Couldn't create semaphore (-1).", "Error: Couldn't create render-is-finished semaphore." } },
+		{ "vkMapMemory", 0, Kind::Fail, 0, false,
+			{ "Error: Couldn't map device memory at byte offset 0 with 4194304 bytes.",
+				"Error: Couldn't map 4194304 bytes for heap (type 0).", "Error: Couldn't create first buffer heap with 4194304 bytes.",
+				"Error: Couldn't create vertex buffer staging heap." } }
 	};
 
 	std::map<std::string, int> callCounts;
@@ -332,7 +338,7 @@ TEST_F(VulkanRenderBackendOnLavapipe, FailureAtAnyCallLeavesNothing)
 
 			if (!isChosen)
 			{
-				faultCases.push_back({ functionName, callIndex, kind, 0, {}, isPresentModeQuery });
+				faultCases.push_back({ functionName, callIndex, kind, 0, isPresentModeQuery, {} });
 			}
 		}
 	}

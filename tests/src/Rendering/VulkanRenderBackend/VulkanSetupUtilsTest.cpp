@@ -163,7 +163,8 @@ TEST(VulkanSetupUtils, NoDeviceToChoose)
 	const std::vector<vk::PhysicalDevice> nullDevice = { vk::PhysicalDevice() };
 	log = captureStderr([&]() { chosen = VulkanSetupUtils::GetBestPhysicalDevice(makeSpan(nullDevice)); });
 	EXPECT_FALSE(chosen);
-	EXPECT_THAT(getLogMessages(log), ElementsAre("Physical devices:", "-  | Other | Vendor: 0x0", "Error: No valid physical device available."));
+	EXPECT_THAT(getLogMessages(log), ElementsAre("Physical devices:", "-  | Other | Vendor: 0x0",
+		"Error: No valid physical device available."));
 }
 
 TEST(VulkanSetupUtils, QueueFamilies)
@@ -204,7 +205,8 @@ TEST(VulkanSetupUtils, QueueFamilies)
 
 	{
 		// A graphics family that presents is the present family, even above a lower one that presents.
-		const std::vector<vk::QueueFamilyProperties> families = { makeQueueFamily(compute), makeQueueFamily(graphics), makeQueueFamily(compute) };
+		const std::vector<vk::QueueFamilyProperties> families = { makeQueueFamily(compute), makeQueueFamily(graphics),
+			makeQueueFamily(compute) };
 		uint32_t graphicsIndex = 99;
 		uint32_t presentIndex = 99;
 		ASSERT_TRUE(VulkanSetupUtils::TryGetQueueFamilyIndices(makeSpan(families), makePresentQuery({ true, true, true }), &graphicsIndex,
@@ -233,7 +235,8 @@ TEST(VulkanSetupUtils, QueueFamilies)
 		});
 
 		EXPECT_EQ(presentIndex, 1u);
-		EXPECT_THAT(getLogMessages(log), ElementsAre("Error: Couldn't query physical device getSurfaceSupportKHR() index 0 (-1000000000)."));
+		EXPECT_THAT(getLogMessages(log),
+			ElementsAre("Error: Couldn't query physical device getSurfaceSupportKHR() index 0 (-1000000000)."));
 	}
 
 	struct FailureCase
@@ -351,7 +354,8 @@ TEST(VulkanSetupUtils, ListsAreAskedAgainWhileIncomplete)
 
 TEST(VulkanSetupUtils, ValidationLayerChoice)
 {
-	const std::vector<vk::LayerProperties> withValidation = { makeLayer("VK_LAYER_MESA_overlay"), makeLayer("VK_LAYER_KHRONOS_validation") };
+	const std::vector<vk::LayerProperties> withValidation = { makeLayer("VK_LAYER_MESA_overlay"),
+		makeLayer("VK_LAYER_KHRONOS_validation") };
 	const std::vector<vk::LayerProperties> withoutValidation = { makeLayer("VK_LAYER_MESA_overlay") };
 
 	struct Case
@@ -414,8 +418,8 @@ TEST(VulkanSetupUtils, PortabilityExtensionsOnMacOSOnly)
 {
 	const std::vector<const char*> windowExtensions = { "VK_KHR_surface", "VK_EXT_metal_surface" };
 	const std::vector<const char*> macInstanceExtensions = VulkanSetupUtils::MakeInstanceExtensions(makeSpan(windowExtensions), "Mac OS X");
-	EXPECT_THAT(std::vector<std::string>(macInstanceExtensions.begin(), macInstanceExtensions.end()), ElementsAre("VK_KHR_surface", "VK_EXT_metal_surface", "VK_KHR_portability_enumeration",
-		"VK_KHR_get_physical_device_properties2"));
+	EXPECT_THAT(std::vector<std::string>(macInstanceExtensions.begin(), macInstanceExtensions.end()), ElementsAre("VK_KHR_surface",
+		"VK_EXT_metal_surface", "VK_KHR_portability_enumeration", "VK_KHR_get_physical_device_properties2"));
 	EXPECT_EQ(VulkanSetupUtils::MakeInstanceCreateFlags("Mac OS X"), vk::InstanceCreateFlagBits::eEnumeratePortabilityKHR);
 	EXPECT_THAT(VulkanSetupUtils::MakeDeviceExtensions("Mac OS X"), ElementsAre(std::string("VK_KHR_swapchain"),
 		std::string("VK_KHR_portability_subset")));
