@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "VulkanSetupUtils.h"
 #include "Utilities/Platform.h"

@@ -1,6 +1,6 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>

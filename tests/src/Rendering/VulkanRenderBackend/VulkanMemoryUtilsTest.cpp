@@ -1,4 +1,4 @@
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
