@@ -175,6 +175,7 @@ VulkanRenderBackend::~VulkanRenderBackend()
 bool VulkanRenderBackend::initContext(const RenderContextSettings &settings)
 {
 	DebugAssert(settings.window != nullptr);
+	DebugAssert(!this->instance);
 	SDL_Window *sdlWindow = settings.window->window;
 
 	unsigned int extensionCount = 0;
@@ -194,14 +195,8 @@ bool VulkanRenderBackend::initContext(const RenderContextSettings &settings)
 	}
 
 	extensions.resize(std::min<size_t>(extensionCount, extensions.size()));
-	return this->initInstance(makeSpan(extensions), settings.enableValidationLayers);
-}
-
-bool VulkanRenderBackend::initInstance(Span<const char* const> windowExtensions, bool enableValidationLayers)
-{
-	DebugAssert(!this->instance);
-	return VulkanSetupUtils::TryCreateInstance(windowExtensions, enableValidationLayers, &this->validationMessageCount, &this->instance,
-		&this->debugMessenger);
+	return VulkanSetupUtils::TryCreateInstance(makeSpan(extensions), settings.enableValidationLayers, &this->validationMessageCount,
+		&this->instance, &this->debugMessenger);
 }
 
 bool VulkanRenderBackend::initSurface(const RenderInitSettings &settings)

@@ -113,10 +113,6 @@ public:
 	VulkanRenderBackend &operator=(const VulkanRenderBackend&) = delete;
 
 	bool initContext(const RenderContextSettings &settings) override;
-
-	// initContext after SDL has named the window's instance extensions.
-	bool initInstance(Span<const char* const> windowExtensions, bool enableValidationLayers);
-
 	bool initRendering(const RenderInitSettings &settings) override;
 	void shutdown() override;
 
