@@ -106,6 +106,9 @@ void Game::handleInput(double frameSeconds, double deltaTime)
 	this->inputManager.update(*this, frameSeconds, this->uiManager, [this]() { this->handleContextChanges(); });
 	this->handleContextChanges();
 
+	// The cursor image is drawn in window pixels with its pivot at the mouse.
+	this->uiManager.setTransformPosition(this->cursorImageElementID, this->inputManager.getMousePosition());
+
 	const Int2 windowDims = this->window.getPixelDimensions();
 	this->uiManager.update(deltaTime, this->renderer, this->textureManager, windowDims, this->window.getLetterboxAspectRatio());
 }

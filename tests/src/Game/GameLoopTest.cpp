@@ -9,6 +9,7 @@
 
 #include "Game/Game.h"
 #include "kit/BootedGame.h"
+#include "kit/FakeInputState.h"
 #include "kit/TestPatterns.h"
 
 namespace
@@ -87,6 +88,25 @@ TEST_F(GameLoopTest, AQuitInTheInputStageEndsTheLoopAfterThatFrame)
 	std::ifstream changes(changesPath);
 	const std::string text((std::istreambuf_iterator<char>(changes)), std::istreambuf_iterator<char>());
 	EXPECT_NE(text.find("[Misc]\nProfilerLevel=2\n"), std::string::npos) << text;
+}
+
+TEST_F(GameLoopTest, TheCursorFollowsTheMouseEveryFrame)
+{
+	TestKit::FakeInputState input;
+	this->game().inputManager.setStateSource(input.makeSource());
+	const int cursorID = this->game().uiManager.getElementByName("MouseCursor");
+	ASSERT_GE(cursorID, 0);
+	this->booted.runFrames(3, this->clock.makeHost(), [&](int frame, FrameStage stage)
+	{
+		if (stage == FrameStage::Input)
+		{
+			input.mousePosition = Int2(100 * frame, 7 * frame);
+		}
+		else if (stage == FrameStage::Tick)
+		{
+			EXPECT_EQ(this->game().uiManager.getElementTransform(cursorID).position, Int2(100 * frame, 7 * frame));
+		}
+	});
 }
 
 TEST_F(GameLoopTest, TheFirstScreenIsTheMainMenuOverTheGlobalContext)
