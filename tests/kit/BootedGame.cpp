@@ -2,7 +2,6 @@
 
 #include "BootedGame.h"
 #include "GameRig.h"
-#include "TestPatterns.h"
 
 #include "debug/Debug.h"
 
@@ -43,12 +42,11 @@ namespace TestKit
 		Options::resetMissingValueWarnings();
 	}
 
-	bool BootedGame::boot(bool floppyVersion, std::string *outLog, const std::function<void()> &beforeInit)
+	bool BootedGame::boot(bool floppyVersion, std::string *outError, const std::function<void()> &beforeInit)
 	{
-		std::string error;
-		if (!this->folders.write(floppyVersion, &error))
+		if (!this->folders.write(floppyVersion, outError))
 		{
-			*outLog = "Couldn't write the start-up folders: " + error;
+			*outError = "Couldn't write the start-up folders: " + *outError;
 			return false;
 		}
 
@@ -57,9 +55,7 @@ namespace TestKit
 			beforeInit();
 		}
 
-		bool success = false;
-		*outLog = captureStderr([&]() { success = this->game->init(); });
-		return success;
+		return this->game->init();
 	}
 
 	void BootedGame::runFrames(int frameCount, FrameLoopHost host, const std::function<void(int frame, FrameStage stage)> &onStage)

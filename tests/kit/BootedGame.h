@@ -46,8 +46,8 @@ namespace TestKit
 		BootedGame &operator=(const BootedGame&) = delete;
 
 		// Writes the folders with the installation of the edition, lets the test change them and runs
-		// Game::init; outLog receives what it logged.
-		bool boot(bool floppyVersion, std::string *outLog, const std::function<void()> &beforeInit = {});
+		// Game::init. False, with a reason when the folders can't be written, when start-up fails.
+		bool boot(bool floppyVersion, std::string *outError, const std::function<void()> &beforeInit = {});
 
 		// Runs the frame loop on the host until the given frame (counted from 1) has run: a quit event is pushed
 		// in that frame's input stage. onStage, when given, is called at the start of every stage.

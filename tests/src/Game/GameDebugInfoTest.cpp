@@ -9,6 +9,7 @@
 #include "UI/UiDrawCommandList.h"
 #include "UI/UiLibrary.h"
 #include "kit/BootedGame.h"
+#include "kit/TestPatterns.h"
 
 #include "utilities/Singleton.h"
 
@@ -22,8 +23,10 @@ namespace
 
 		void SetUp() override
 		{
-			std::string log;
-			ASSERT_TRUE(this->booted.boot(false, &log)) << log;
+			bool started = false;
+			std::string error;
+			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
+			ASSERT_TRUE(started) << error << log;
 		}
 
 		Game &game()

@@ -24,8 +24,10 @@ namespace
 
 		void SetUp() override
 		{
-			std::string log;
-			ASSERT_TRUE(this->booted.boot(false, &log)) << log;
+			bool started = false;
+			std::string error;
+			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
+			ASSERT_TRUE(started) << error << log;
 		}
 
 		Game &game()

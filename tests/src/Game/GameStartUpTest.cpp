@@ -18,6 +18,16 @@ using TestKit::logHasInOrder;
 
 namespace
 {
+	// Boots the game; log receives what start-up wrote.
+	bool boot(TestKit::BootedGame &booted, std::string &log, const std::function<void()> &beforeInit = {})
+	{
+		bool success = false;
+		std::string error;
+		log = TestKit::captureStderr([&]() { success = booted.boot(false, &error, beforeInit); });
+		log += error;
+		return success;
+	}
+
 	std::string readFile(const std::string &path)
 	{
 		std::ifstream stream(path, std::ios::binary);
@@ -36,7 +46,7 @@ TEST(GameStartUp, TheSyntheticInstallationBootsAndRunsUntilTheQuitEvent)
 	TestKit::BootedGame booted(false);
 	const TestKit::StartUpFolders &folders = booted.folders;
 	std::string log;
-	ASSERT_TRUE(booted.boot(false, &log)) << log;
+	ASSERT_TRUE(boot(booted, log)) << log;
 
 	int framesRun = 0;
 	log += TestKit::captureStderr([&]()
@@ -136,7 +146,7 @@ TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
 		SCOPED_TRACE(failureCase.name);
 		TestKit::BootedGame booted;
 		std::string log;
-		EXPECT_FALSE(booted.boot(false, &log, [&]() { failureCase.prepare(booted.folders); }));
+		EXPECT_FALSE(boot(booted, log, [&]() { failureCase.prepare(booted.folders); }));
 
 		const std::vector<std::string> lines = failureCase.lines(booted.folders);
 		EXPECT_TRUE(logHasInOrder(log, lines));
@@ -157,7 +167,7 @@ TEST(GameStartUp, TheChangesFileIsCreatedThenReadAtTheNextStart)
 {
 	TestKit::BootedGame booted;
 	std::string log;
-	ASSERT_TRUE(booted.boot(false, &log)) << log;
+	ASSERT_TRUE(boot(booted, log)) << log;
 	const std::string changesPath = booted.folders.getChangesFilePath();
 	EXPECT_NE(log.find("] Creating options file at \"" + changesPath + "\".\n"), std::string::npos) << log;
 
@@ -174,7 +184,7 @@ TEST(GameStartUp, AScreenWidthBelowOneOpensAWindowOnePixelWide)
 {
 	TestKit::BootedGame booted;
 	std::string log;
-	ASSERT_TRUE(booted.boot(false, &log, [&]()
+	ASSERT_TRUE(boot(booted, log, [&]()
 	{
 		booted.folders.writeChangesFile("[Graphics]\nScreenWidth=0\n");
 	})) << log;

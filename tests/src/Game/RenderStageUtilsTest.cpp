@@ -7,6 +7,7 @@
 #include "Game/RenderStageUtils.h"
 #include "Time/Clock.h"
 #include "kit/BootedGame.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -27,8 +28,10 @@ namespace
 
 		void SetUp() override
 		{
-			std::string log;
-			ASSERT_TRUE(this->booted.boot(false, &log)) << log;
+			bool started = false;
+			std::string error;
+			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
+			ASSERT_TRUE(started) << error << log;
 		}
 
 		Game &game()
