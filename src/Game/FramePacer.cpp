@@ -24,7 +24,7 @@ int64_t FramePacer::waitForNextFrame(int targetFPS)
 		return elapsed;
 	}
 
-	// The wait is shortened by a thousandth of the frame so far, which leaves room for what the measuring costs.
+	// A thousandth of the frame so far comes off the wait.
 	const int64_t wait = remaining - (elapsed / 1000);
 	this->host.sleepFor(wait / 2);
 	while ((this->host.getNanoseconds() - now) <= wait)
