@@ -86,6 +86,29 @@ void RasterizerInstances::rasterizeEntry(RasterizerFrame &frame, const DrawCallC
 	}
 }
 
+int RasterizerInstances::getReadTextureCount(FragmentShaderType fragmentShaderType)
+{
+	switch (fragmentShaderType)
+	{
+	case FragmentShaderType::OpaqueWithAlphaTestLayer:
+	case FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer:
+	case FragmentShaderType::AlphaTestedWithPaletteIndexLookup:
+		return 2;
+	case FragmentShaderType::Opaque:
+	case FragmentShaderType::OpaqueScreenSpaceAnimation:
+	case FragmentShaderType::AlphaTested:
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordUMin:
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordVMin:
+	case FragmentShaderType::AlphaTestedWithLightLevelOpacity:
+	case FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit:
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass:
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass:
+		return 1;
+	default:
+		return 0;
+	}
+}
+
 bool RasterizerInstances::readsOtherTiles(const DrawCallCache &drawCall)
 {
 	return drawCall.fragmentShaderType == FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;

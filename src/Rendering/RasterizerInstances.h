@@ -1,6 +1,8 @@
 #ifndef RASTERIZER_INSTANCES_H
 #define RASTERIZER_INSTANCES_H
 
+#include "RenderShaderUtils.h"
+
 struct DrawCallCache;
 struct RasterizerBin;
 struct RasterizerBinEntry;
@@ -59,6 +61,10 @@ namespace RasterizerInstances
 	// is skipped.
 	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
+	// How many of a draw call's texture IDs its fragment shader kind reads: the first in every kind that is
+	// drawn, the second too for layers and palette lookups.
+	int getReadTextureCount(FragmentShaderType fragmentShaderType);
 
 	// Whether the colour tables have an entry for every 8-bit value: the palette a colour per index, the light
 	// table a column per index and at least one row. The members draw nothing otherwise.
