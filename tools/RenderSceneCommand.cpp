@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -9,10 +10,13 @@
 #include "PngWriter.h"
 
 #include "Rendering/RasterizerFrame.h"
+#include "Rendering/RasterizerLightBinning.h"
 #include "Rendering/RasterizerWorker.h"
+#include "Rendering/RendererUtils.h"
 #include "Rendering/SoftwareIndexBuffer.h"
 #include "Rendering/SoftwareVertexAttributeBuffer.h"
 #include "Rendering/SoftwareVertexPositionBuffer.h"
+#include "Math/Constants.h"
 
 #include "utilities/KeyValuePool.h"
 
@@ -59,12 +63,51 @@ namespace
 		return mesh;
 	}
 
-	// Draws a floor, a back wall and overlapping panels in perspective, lit at several levels, and saves it.
-	int runRenderScene(const std::vector<std::string> &args)
+	// Lights of the per-pixel picture (position, start and end radius) over the panels and the floor.
+	struct SceneLight
 	{
-		if (args.empty())
+		double x, y, z, startRadius, endRadius;
+	};
+
+	constexpr SceneLight SCENE_LIGHTS[] =
+	{
+		{ -2.0, 0.2, -6.8, 0.5, 3.5 },
+		{ 1.0, 1.5, -11.0, 1.0, 5.0 },
+		{ 2.3, 0.3, -6.9, 0.3, 2.5 },
+		{ 0.0, -0.6, -3.0, 0.4, 3.0 },
+		{ -4.0, 2.5, -22.5, 1.0, 6.0 },
+	};
+
+	constexpr double SCENE_AMBIENT_PERCENT = 0.2;
+
+	// Draws a floor, a back wall and overlapping panels in perspective, lit at several levels or per pixel by
+	// a few lights, and saves it.
+	int runRenderScene(const std::vector<std::string> &allArgs)
+	{
+		const char *USAGE = "usage: render-scene <file.png> [width height] [--per-pixel [--dither 0|1|2]]\n";
+		std::vector<std::string> args;
+		bool isPerPixel = false;
+		int ditheringMode = -1;
+		for (size_t i = 0; i < allArgs.size(); i++)
 		{
-			std::fprintf(stderr, "usage: render-scene <file.png> [width height]\n");
+			if (allArgs[i] == "--per-pixel")
+			{
+				isPerPixel = true;
+			}
+			else if ((allArgs[i] == "--dither") && ((i + 1) < allArgs.size()))
+			{
+				i++;
+				ditheringMode = ((allArgs[i] == "0") || (allArgs[i] == "1") || (allArgs[i] == "2")) ? std::stoi(allArgs[i]) : 3;
+			}
+			else
+			{
+				args.emplace_back(allArgs[i]);
+			}
+		}
+
+		if (args.empty() || (args.size() == 2) || (args.size() > 3) || (ditheringMode > 2) || ((ditheringMode >= 0) && !isPerPixel))
+		{
+			std::fprintf(stderr, "%s", USAGE);
 			return 1;
 		}
 
@@ -125,6 +168,7 @@ namespace
 			drawCall.texCoordBuffer = &mesh->texCoords;
 			drawCall.indexBuffer = &mesh->indices;
 			drawCall.textureIDs[0] = textureID;
+			drawCall.lightingType = isPerPixel ? RenderLightingType::PerPixel : RenderLightingType::PerMesh;
 			drawCall.meshLightPercent = light;
 			drawCall.enableBackFaceCulling = true;
 			drawCall.enableDepthRead = depthRead;
@@ -155,6 +199,35 @@ namespace
 		frame.viewProjMatrix = projection * view;
 		frame.setFrameBuffer(width, height, paletteIndices.data(), depths.data(), colors.data());
 		frame.objectTextures = &textures;
+		if (isPerPixel)
+		{
+			// The camera of the view and projection above, for binning the lights into the light grid.
+			frame.camera.init(Double3(0.0, 0.6, 1.0), 180.0, -0.12 * Constants::RAD_TO_DEG, 2.0 * std::atan(1.0 / focal) * Constants::RAD_TO_DEG,
+				aspect, 1.0);
+			frame.invProjMatrix = Matrix4d::inverse(projection);
+			frame.invViewMatrix = Matrix4d::inverse(view);
+			frame.ambientPercent = SCENE_AMBIENT_PERCENT;
+			for (const SceneLight &light : SCENE_LIGHTS)
+			{
+				frame.visibleLights[frame.visibleLightCount].init(Double3(light.x, light.y, light.z), light.startRadius, light.endRadius);
+				frame.visibleLightCount++;
+			}
+
+			frame.setLightBins();
+			RasterizerLightBinning::fillLightBins(frame, 0, 1);
+
+			const DitheringMode mode = static_cast<DitheringMode>(std::max(ditheringMode, 0));
+			int ditherWidth, ditherHeight;
+			const Span<const uint8_t> ditherTexels = RendererUtils::getDitherTexels(mode, &ditherWidth, &ditherHeight);
+			const int ditherID = textures.alloc();
+			SoftwareObjectTexture &ditherTexture = textures.get(ditherID);
+			ditherTexture.init(ditherWidth, ditherHeight, 1);
+			std::copy(ditherTexels.begin(), ditherTexels.end(), ditherTexture.texels8Bit);
+			frame.ditheringMode = static_cast<int>(mode);
+			frame.ditherTexture = &ditherTexture;
+		}
+
+		// After the last texture is made: the pool may move its textures while it grows.
 		frame.paletteTexture = &textures.get(paletteID);
 		frame.lightTableTexture = &textures.get(lightTableID);
 		worker->drawBatch(frame);
@@ -171,6 +244,7 @@ namespace
 		return 0;
 	}
 
-	const DevCommandRegistration registration({ "render-scene", "<file.png> [width height]",
-		"Draws a synthetic scene with the software rasterizer and saves it as a PNG.", runRenderScene });
+	const DevCommandRegistration registration({ "render-scene", "<file.png> [width height] [--per-pixel [--dither 0|1|2]]",
+		"Draws a synthetic scene with the software rasterizer, lit per mesh or per pixel by a few lights, and saves it as a PNG.",
+		runRenderScene });
 }
