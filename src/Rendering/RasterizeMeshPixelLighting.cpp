@@ -26,34 +26,48 @@ namespace
 		return _mm_add_pd(_mm_add_pd(sum, _mm_mul_pd(_mm_load_pd(elements[8 + r]), z)), _mm_mul_pd(_mm_load_pd(elements[12 + r]), w));
 	}
 
+	// One light's values in both lanes.
+	struct LightPair
+	{
+		__m128d x, y, z, startRadius, startRadiusSqr, endRadiusSqr, startEndRadiusDiffRecip;
+
+		explicit LightPair(const VisibleLight &light)
+		{
+			this->x = _mm_set1_pd(light.position.x);
+			this->y = _mm_set1_pd(light.position.y);
+			this->z = _mm_set1_pd(light.position.z);
+			this->startRadius = _mm_set1_pd(light.startRadius);
+			this->startRadiusSqr = _mm_set1_pd(light.startRadiusSqr);
+			this->endRadiusSqr = _mm_set1_pd(light.endRadiusSqr);
+			this->startEndRadiusDiffRecip = _mm_set1_pd(light.startEndRadiusDiffRecip);
+		}
+	};
+
 	// The light's share in each lane: 1 within the start radius, 0 from the end radius on, else the falloff
 	// held to 0..1, each lane computed as getLightPercent computes one pixel. minpd and maxpd give their
 	// second operand when either is not a number, which keeps a falloff that is not a number as the
 	// comparisons in getLightPercent do, and a zero holds its sign in both.
-	__m128d getShares(const VisibleLight &light, __m128d lightX, __m128d lightY, __m128d lightZ, __m128d pointX, __m128d pointY,
-		__m128d pointZ)
+	__m128d getShares(const LightPair &light, __m128d pointX, __m128d pointY, __m128d pointZ)
 	{
 		const __m128d one = _mm_set1_pd(1.0);
-		const __m128d dx = _mm_sub_pd(lightX, pointX);
-		const __m128d dy = _mm_sub_pd(lightY, pointY);
-		const __m128d dz = _mm_sub_pd(lightZ, pointZ);
+		const __m128d dx = _mm_sub_pd(light.x, pointX);
+		const __m128d dy = _mm_sub_pd(light.y, pointY);
+		const __m128d dz = _mm_sub_pd(light.z, pointZ);
 		const __m128d distanceSqr = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
-		__m128d band = _mm_sub_pd(one, _mm_mul_pd(_mm_sub_pd(_mm_sqrt_pd(distanceSqr), _mm_set1_pd(light.startRadius)),
-			_mm_set1_pd(light.startEndRadiusDiffRecip)));
+		__m128d band = _mm_sub_pd(one, _mm_mul_pd(_mm_sub_pd(_mm_sqrt_pd(distanceSqr), light.startRadius), light.startEndRadiusDiffRecip));
 		band = _mm_max_pd(_mm_setzero_pd(), _mm_min_pd(one, band));
-		const __m128d beforeEnd = _mm_andnot_pd(_mm_cmpge_pd(distanceSqr, _mm_set1_pd(light.endRadiusSqr)), band);
-		return select(_mm_cmple_pd(distanceSqr, _mm_set1_pd(light.startRadiusSqr)), one, beforeEnd);
+		const __m128d beforeEnd = _mm_andnot_pd(_mm_cmpge_pd(distanceSqr, light.endRadiusSqr), band);
+		return select(_mm_cmple_pd(distanceSqr, light.startRadiusSqr), one, beforeEnd);
 	}
 
-	// Adds the shares to the lanes below 1; a lane that reaches 1 keeps 1 and adds nothing more, as
+	// Adds the shares to the lanes below 1; a lane that reaches 1 keeps exactly 1 and adds nothing more, as
 	// getLightPercent stops.
 	void addShares(__m128d shares, __m128d &percents, __m128d &isFull)
 	{
 		const __m128d one = _mm_set1_pd(1.0);
 		const __m128d sum = _mm_add_pd(percents, shares);
-		const __m128d reachesOne = _mm_cmpge_pd(sum, one);
-		percents = select(isFull, percents, select(reachesOne, one, sum));
-		isFull = _mm_or_pd(isFull, reachesOne);
+		isFull = _mm_or_pd(isFull, _mm_cmpge_pd(sum, one));
+		percents = select(isFull, one, sum);
 	}
 #endif
 }
@@ -138,14 +152,11 @@ void RasterizeMesh::getBlockLightPercents(const PixelWorldPoints &worldPoints, d
 
 	for (int i = 0; i < bin.lightIndexCount; i++)
 	{
-		const VisibleLight &light = lights[bin.lightIndices[i]];
-		const __m128d lightX = _mm_set1_pd(light.position.x);
-		const __m128d lightY = _mm_set1_pd(light.position.y);
-		const __m128d lightZ = _mm_set1_pd(light.position.z);
+		const LightPair light(lights[bin.lightIndices[i]]);
 		bool isBlockFull = true;
 		for (int p = 0; p < BLOCK_PAIRS; p++)
 		{
-			addShares(getShares(light, lightX, lightY, lightZ, pointXs[p], pointYs[p], pointZs[p]), percents[p], isFull[p]);
+			addShares(getShares(light, pointXs[p], pointYs[p], pointZs[p]), percents[p], isFull[p]);
 			isBlockFull = isBlockFull && (_mm_movemask_pd(isFull[p]) == 0x3);
 		}
 
