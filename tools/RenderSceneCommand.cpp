@@ -94,10 +94,11 @@ namespace
 			{
 				isPerPixel = true;
 			}
-			else if ((allArgs[i] == "--dither") && ((i + 1) < allArgs.size()))
+			else if (allArgs[i] == "--dither")
 			{
 				i++;
-				ditheringMode = ((allArgs[i] == "0") || (allArgs[i] == "1") || (allArgs[i] == "2")) ? std::stoi(allArgs[i]) : 3;
+				const bool isMode = (i < allArgs.size()) && ((allArgs[i] == "0") || (allArgs[i] == "1") || (allArgs[i] == "2"));
+				ditheringMode = isMode ? std::stoi(allArgs[i]) : 3;
 			}
 			else
 			{
@@ -105,7 +106,7 @@ namespace
 			}
 		}
 
-		if (args.empty() || (args.size() == 2) || (args.size() > 3) || (ditheringMode > 2) || ((ditheringMode >= 0) && !isPerPixel))
+		if (args.empty() || (ditheringMode > 2) || ((ditheringMode >= 0) && !isPerPixel))
 		{
 			std::fprintf(stderr, "%s", USAGE);
 			return 1;
