@@ -261,13 +261,37 @@ namespace
 	}
 } // namespace
 
-bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, std::string *outError)
+std::vector<uint8_t> TestKit::makeExeTextsPlant(const std::vector<std::string> &texts)
+{
+	std::vector<uint8_t> bytes;
+	for (const std::string &text : texts)
+	{
+		bytes.insert(bytes.end(), text.begin(), text.end());
+		bytes.push_back(0);
+	}
+
+	return bytes;
+}
+
+std::vector<uint8_t> TestKit::makeExeInt16Plant(const std::vector<uint16_t> &values)
+{
+	std::vector<uint8_t> bytes;
+	for (const uint16_t value : values)
+	{
+		appendLittleEndian(bytes, value, 2);
+	}
+
+	return bytes;
+}
+
+bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, std::string *outError, const ExePlants &plants)
 {
 	struct Placed
 	{
 		int offset;
 		std::string section, key;
 		ExeItem item;
+		const std::vector<uint8_t> *plant; // Written in place of the item's bytes when set.
 	};
 
 	std::vector<Placed> placed;
@@ -303,10 +327,24 @@ bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, 
 				return false;
 			}
 
-			Placed item { offset, sectionInfo.name, info.key, TestKit::makeExeItem(sectionInfo.name, info, length) };
+			Placed item { offset, sectionInfo.name, info.key, TestKit::makeExeItem(sectionInfo.name, info, length), nullptr };
 			if (info.reader == ExeReader::OffsetValue)
 			{
 				item.item.expected.rows.push_back({ offset });
+			}
+
+			const auto plantIter = plants.find(std::make_pair(std::string(sectionInfo.name), std::string(info.key)));
+			if (plantIter != plants.end())
+			{
+				if (plantIter->second.size() > item.item.bytes.size())
+				{
+					*outError = std::string("the plant for ") + sectionInfo.name + "." + info.key + " has " +
+					            std::to_string(plantIter->second.size()) + " bytes; the item has room for " +
+					            std::to_string(item.item.bytes.size());
+					return false;
+				}
+
+				item.plant = &plantIter->second;
 			}
 
 			placed.push_back(std::move(item));
@@ -340,9 +378,12 @@ bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, 
 	outImage->expected.clear();
 	for (const Placed &item : placed)
 	{
-		std::transform(item.item.bytes.begin(), item.item.bytes.end(), outImage->bytes.begin() + item.offset,
-		               [](uint8_t b) { return std::byte { b }; });
-		outImage->expected[std::make_pair(item.section, item.key)] = item.item.expected;
+		const std::vector<uint8_t> &bytes = (item.plant != nullptr) ? *item.plant : item.item.bytes;
+		std::transform(bytes.begin(), bytes.end(), outImage->bytes.begin() + item.offset, [](uint8_t b) { return std::byte { b }; });
+		if (item.plant == nullptr)
+		{
+			outImage->expected[std::make_pair(item.section, item.key)] = item.item.expected;
+		}
 	}
 
 	return true;
@@ -359,9 +400,9 @@ namespace
 } // namespace
 
 bool TestKit::writeExeInstallation(const std::string &folder, bool floppyVersion, const KeyValueFile &exeStrings, ExeImage *outImage,
-                                   std::string *outError)
+                                   std::string *outError, const ExePlants &plants)
 {
-	if (!TestKit::buildExeImage(exeStrings, outImage, outError))
+	if (!TestKit::buildExeImage(exeStrings, outImage, outError, plants))
 	{
 		return false;
 	}

@@ -244,7 +244,7 @@ namespace TestKit
 		}
 
 		// The executable's writer also leaves an empty archive, which is replaced.
-		return writeExeInstallation(folder, floppyVersion, exeStrings, &this->exeImage, outError) && this->writeArchive(folder, outError);
+		return writeExeInstallation(folder, floppyVersion, exeStrings, &this->exeImage, outError, this->exePlants) && this->writeArchive(folder, outError);
 	}
 
 	bool SyntheticInstallation::writeArchive(const std::string &folder, std::string *outError) const
