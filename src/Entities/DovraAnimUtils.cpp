@@ -18,10 +18,10 @@ namespace
 {
 	constexpr double ANIM_TEXELS_PER_UNIT = 128.0;
 
-	// The executable's sprite heights are for its 320x200 screen drawn at 4:3.
+	// Sprite heights are scaled by 200 / 256 in integer steps.
 	constexpr int ANIM_TALL_PIXEL_NUMERATOR = 200;
 
-	// One unit in the last place above 1.2, as the game's effects are stretched.
+	// Tall effects are stretched by the double just above 1.2, not by 1.2 itself: the results differ in the last bit.
 	const double VFX_TALL_FACTOR = std::bit_cast<double>(uint64_t { 0x3FF3333333333334 });
 
 	constexpr double CREATURE_SECONDS_PER_FRAME = 1.0 / 12.0;
@@ -114,7 +114,7 @@ namespace
 		return directionID >= 6;
 	}
 
-	// The keyframe list of one direction: the table's images, where one past the file's images shows image 0.
+	// The keyframe list of one direction: the table's images, where an index past the file's images shows image 0.
 	void addDirectionKeyframes(int stateIndex, int directionID, const std::string &filename, const TextureFileMetadata &metadata,
 	                           Span<const int> frameIndices, AnimSizeRule sizeRule, int creatureScale,
 	                           EntityAnimationDefinition *outAnimDef)
