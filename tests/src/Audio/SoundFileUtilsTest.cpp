@@ -40,7 +40,7 @@ namespace
 
 		return messages;
 	}
-}
+} // namespace
 
 TEST(SoundFileUtilsTest, FileTypeComesFromAThreeLetterExtension)
 {
@@ -135,7 +135,7 @@ TEST(SoundFileUtilsTest, RepairLinesOfOneFileFormOneEntry)
 {
 	std::string log;
 	const std::vector<VocRepairEntry> repairs =
-		parse("# comment\nB.VOC,1,1,1\nA.VOC,2,2,2\n\nB.VOC,3,3,3\nbad line\nb.voc,4,4,4\nA.VOC,5,5,5\n", log);
+	    parse("# comment\nB.VOC,1,1,1\nA.VOC,2,2,2\n\nB.VOC,3,3,3\nbad line\nb.voc,4,4,4\nA.VOC,5,5,5\n", log);
 	ASSERT_EQ(3u, repairs.size());
 	EXPECT_EQ("B.VOC", repairs[0].filename);
 	EXPECT_EQ("A.VOC", repairs[1].filename);
@@ -153,18 +153,26 @@ TEST(SoundFileUtilsTest, RepairsOverwriteSpansInsideTheSamples)
 {
 	std::vector<VocRepairEntry> repairs = { { "OTHER.VOC", { { 0, 20, 99 } } },
 		                                    { "BASH.VOC",
-		                                      { { 10, 4, 128 }, { 10, 0, 1 }, { 12, -3, 1 }, { 11, 1, 50 }, { -3, 5, 9 }, { 18, 5, 7 },
-		                                        { 20, 1, 1 }, { -10, 5, 1 }, { INT_MAX, INT_MAX, 1 } } },
+		                                      { { 10, 4, 128 },
+		                                        { 10, 0, 1 },
+		                                        { 12, -3, 1 },
+		                                        { 11, 1, 50 },
+		                                        { -3, 5, 9 },
+		                                        { 18, 5, 7 },
+		                                        { 20, 1, 1 },
+		                                        { -10, 5, 1 },
+		                                        { INT_MAX, INT_MAX, 1 } } },
 		                                    { "BASH.VOC", { { 0, 20, 66 } } } }; // Only the first entry of a name applies.
 	Bytes samples(20, 0);
 	const std::string log = TestKit::captureStderr(
-		[&] { SoundFileUtils::applyVocRepairs(repairs, "BASH.VOC", Span<uint8_t>(samples.data(), static_cast<int>(samples.size()))); });
+	    [&] { SoundFileUtils::applyVocRepairs(repairs, "BASH.VOC", Span<uint8_t>(samples.data(), static_cast<int>(samples.size()))); });
 	const Bytes expected = { 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 128, 50, 128, 128, 0, 0, 0, 0, 7, 7 };
 	EXPECT_EQ(expected, samples);
-	EXPECT_EQ((std::vector<std::string> { "Warning: Repair of 1 bytes at 20 lies outside the 20 sample bytes of \"BASH.VOC\".",
-		                                   "Warning: Repair of 5 bytes at -10 lies outside the 20 sample bytes of \"BASH.VOC\".",
-		                                   "Warning: Repair of 2147483647 bytes at 2147483647 lies outside the 20 sample bytes of \"BASH.VOC\"." }),
-		messagesOf(log));
+	EXPECT_EQ((std::vector<std::string> {
+	              "Warning: Repair of 1 bytes at 20 lies outside the 20 sample bytes of \"BASH.VOC\".",
+	              "Warning: Repair of 5 bytes at -10 lies outside the 20 sample bytes of \"BASH.VOC\".",
+	              "Warning: Repair of 2147483647 bytes at 2147483647 lies outside the 20 sample bytes of \"BASH.VOC\"." }),
+	          messagesOf(log));
 
 	// Names compare exactly.
 	Bytes untouched(4, 0);

@@ -36,8 +36,7 @@ namespace
 		return samples;
 	}
 
-	template<typename T>
-	Bytes bytesOf(const std::vector<T> &values)
+	template <typename T> Bytes bytesOf(const std::vector<T> &values)
 	{
 		Bytes bytes(values.size() * sizeof(T));
 		std::memcpy(bytes.data(), values.data(), bytes.size());
@@ -50,7 +49,7 @@ namespace
 		log = TestKit::captureStderr([&] { result = wav.initFromBytes("TEST.WAV", TestKit::asByteSpan(file)); });
 		return result;
 	}
-}
+} // namespace
 
 TEST(WAVFileTest, EightAndSixteenBitSamplesStayAsTheyAre)
 {
