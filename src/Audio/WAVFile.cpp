@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "SDL_audio.h"
 #include "SDL_error.h"
@@ -30,6 +31,52 @@ namespace
 		return static_cast<int16_t>(std::clamp(scaled, static_cast<double>(INT16_MIN), static_cast<double>(INT16_MAX)));
 	}
 
+	uint32_t readU32(const uint8_t *bytes)
+	{
+		return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) | (static_cast<uint32_t>(bytes[2]) << 16) |
+		       (static_cast<uint32_t>(bytes[3]) << 24);
+	}
+
+	void writeU32(uint8_t *bytes, uint32_t value)
+	{
+		for (int i = 0; i < 4; i++)
+		{
+			bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+		}
+	}
+
+	// SDL allocates a chunk's stated size before reading it, so a damaged size could ask for gigabytes. Sizes
+	// beyond the file are cut to what it holds; SDL then decodes as it does a truncated file. SDL also takes
+	// files that begin at "WAVE", without the RIFF chunk around the others.
+	void clampChunkSizes(std::vector<uint8_t> &file)
+	{
+		constexpr size_t CHUNK_HEADER_SIZE = 8; // Four-letter code, size.
+		size_t offset = 0;
+		if ((file.size() >= (CHUNK_HEADER_SIZE + 4)) && (std::memcmp(file.data(), "RIFF", 4) == 0))
+		{
+			offset = CHUNK_HEADER_SIZE + 4; // The RIFF chunk's size counts "WAVE" and the chunks after it.
+			writeU32(file.data() + 4,
+			         std::min(readU32(file.data() + 4), static_cast<uint32_t>(std::min<size_t>(file.size() - 8, UINT32_MAX))));
+		}
+		else if ((file.size() >= 4) && (std::memcmp(file.data(), "WAVE", 4) == 0))
+		{
+			offset = 4;
+		}
+		else
+		{
+			return;
+		}
+
+		// Chunks are padded to even sizes.
+		while ((offset + CHUNK_HEADER_SIZE) <= file.size())
+		{
+			const uint32_t room = static_cast<uint32_t>(std::min<size_t>(file.size() - offset - CHUNK_HEADER_SIZE, UINT32_MAX));
+			const uint32_t size = std::min(readU32(file.data() + offset + 4), room);
+			writeU32(file.data() + offset + 4, size);
+			offset += CHUNK_HEADER_SIZE + size + (size & 1);
+		}
+	}
+
 	template <typename T> void convertToSigned16(const uint8_t *bytes, int sampleCount, std::vector<uint8_t> &out)
 	{
 		out.resize(static_cast<size_t>(sampleCount) * sizeof(int16_t));
@@ -57,10 +104,14 @@ bool WAVFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	this->channelCount = 0;
 	this->bitsPerSample = 0;
 
+	const uint8_t *fileBytes = reinterpret_cast<const uint8_t *>(bytes.begin());
+	std::vector<uint8_t> file(fileBytes, fileBytes + bytes.getCount());
+	clampChunkSizes(file);
+
 	SDL_AudioSpec spec;
 	Uint8 *samples = nullptr;
 	Uint32 byteCount = 0;
-	SDL_RWops *stream = SDL_RWFromConstMem(bytes.begin(), bytes.getCount());
+	SDL_RWops *stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
 	if (SDL_LoadWAV_RW(stream, 1, &spec, &samples, &byteCount) == nullptr)
 	{
 		DebugLogErrorFormat("Couldn't load .WAV file \"%s\" (%s).", filename, SDL_GetError());

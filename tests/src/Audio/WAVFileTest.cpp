@@ -104,6 +104,31 @@ TEST(WAVFileTest, WiderSamplesBecomeSigned16)
 	}
 }
 
+// Chunk sizes beyond the end of the file (the RIFF chunk's, the data's) are cut to it rather than allocated
+// by SDL: the samples that are there decode, as from a truncated file.
+TEST(WAVFileTest, ChunkSizesBeyondTheFileAreCutToIt)
+{
+	const Bytes samples = { 10, 20, 30, 40, 50, 60, 70 };
+	Bytes file = WavWriter::write(WavWriter::FORMAT_PCM, 1, 11025, 8, samples);
+	for (const size_t sizeOffset : { size_t(4), file.size() - samples.size() - 4 })
+	{
+		file[sizeOffset] = 0xF0;
+		file[sizeOffset + 1] = 0xFF;
+		file[sizeOffset + 2] = 0xFF;
+		file[sizeOffset + 3] = 0xFF;
+	}
+
+	// SDL also takes the chunks without the RIFF chunk around them.
+	const Bytes withoutRiff(file.begin() + 8, file.end());
+	for (const Bytes &bytes : { file, withoutRiff })
+	{
+		WAVFile wav;
+		std::string log;
+		ASSERT_TRUE(decode(wav, bytes, log)) << log;
+		EXPECT_EQ(samples, samplesOf(wav));
+	}
+}
+
 TEST(WAVFileTest, RefusedFilesNameTheReason)
 {
 	WAVFile wav;
