@@ -13,6 +13,7 @@
 #include "World/LevelDefinition.h"
 #include "World/LevelInfoDefinition.h"
 #include "World/MapGenerationLayers.h"
+#include "kit/GameTables.h"
 #include "kit/LevelLayerKit.h"
 
 namespace
@@ -66,7 +67,7 @@ static void LevelLayers_ReadMap1Interior(benchmark::State &state)
 		MapGeneration::TransitionMappingCache transitionMappings;
 		MapGeneration::DoorMappingCache doorMappings;
 		MapGeneration::readDovraMAP1(map1, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, std::nullopt, std::nullopt,
-			std::nullopt, nullptr, std::nullopt, inf, TestKit::getCharacterClassLibraryStandIn(), entityDefLibrary,
+			std::nullopt, nullptr, std::nullopt, inf, TestKit::getCharacterClassLibrary(), entityDefLibrary,
 			BinaryAssetLibrary::getInstance(), exeData, textureManager, &levelDef, &levelInfoDef, &voxelMappings, &entityMappings,
 			&transitionMappings, &doorMappings);
 		benchmark::DoNotOptimize(levelInfoDef.getVoxelShapeDefCount());

@@ -23,6 +23,7 @@
 #include "WorldMap/LocationCityDefinition.h"
 #include "kit/ByteFile.h"
 #include "kit/GameFolder.h"
+#include "kit/GameTables.h"
 #include "kit/InfWriter.h"
 #include "kit/LevelLayerKit.h"
 #include "kit/MifWriter.h"
@@ -253,7 +254,7 @@ namespace
 		MapGenerationLibraries makeLibraries() const
 		{
 			MapGenerationLibraries libraries;
-			libraries.charClassLibrary = &TestKit::getCharacterClassLibraryStandIn();
+			libraries.charClassLibrary = &TestKit::getCharacterClassLibrary();
 			libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
 			libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
 			libraries.exeData = &this->exeData;

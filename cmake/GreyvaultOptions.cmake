@@ -22,10 +22,23 @@ if(GREYVAULT_SANITIZE)
   target_link_options(greyvault_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer watches the code that runs threads of its own: the software renderer's workers. Its build
+# compiles only the engine areas the test programs of those areas reach, and only those programs.
+set(GREYVAULT_TSAN_TEST_AREAS Rendering)
+set(GREYVAULT_TSAN_ENGINE_AREAS Rendering Math Utilities Time UI)
+
 if(GREYVAULT_TSAN)
   target_compile_options(greyvault_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(greyvault_options INTERFACE -fsanitize=thread)
 endif()
+
+# Unity builds compile the engine in batches of files: headers and template instances are then compiled once per
+# batch instead of once per file, which takes about two thirds off the engine's build. Names at file scope
+# (anonymous namespaces) must therefore be unique within the engine and within the foundation.
+option(GREYVAULT_UNITY_BUILD "Compile the engine and the foundation in batches of files" ON)
+function(greyvault_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${GREYVAULT_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
 
 # Collects the sources of a folder tree, so that adding a file needs no edit of a list.
 function(greyvault_collect_sources out_var)
@@ -37,3 +50,12 @@ if(GREYVAULT_FUZZERS)
   # Coverage instrumentation for everything the fuzz targets reach.
   target_compile_options(greyvault_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# Test and benchmark programs of a Debug build: their own code runs once and only drives the engine, so it is
+# compiled without optimisation (a third of the build's time) and without the fuzzers' coverage counters; the
+# engine and the kit below them keep the build's flags. Benchmarks meant to be read are built in Release.
+function(greyvault_light_test_code target)
+  target_compile_options(${target} PRIVATE
+    $<$<CONFIG:Debug>:-O0>
+    $<$<BOOL:${GREYVAULT_FUZZERS}>:-fno-sanitize=fuzzer-no-link>)
+endfunction()

@@ -16,6 +16,7 @@
 #include "WorldMap/LocationDungeonDefinition.h"
 #include "kit/FuzzSupport.h"
 #include "kit/GameFolder.h"
+#include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
 #include "kit/LevelLayerKit.h"
 
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	MapGeneration::DoorMappingCache doorMappings;
 	MapGeneration::LockMappingCache lockMappings;
 	MapGeneration::TriggerMappingCache triggerMappings;
-	const CharacterClassLibrary &charClassLibrary = TestKit::getCharacterClassLibraryStandIn();
+	const CharacterClassLibrary &charClassLibrary = TestKit::getCharacterClassLibrary();
 
 	MapGeneration::readDovraFLOR(flor, mapType, interiorType, rulerIsMale, context->inf, charClassLibrary, context->entityDefLibrary,
 		BinaryAssetLibrary::getInstance(), context->exeData, textureManager, &levelDef, &levelInfoDef, &floorMappings, &entityMappings,

@@ -50,6 +50,11 @@ namespace
 
 	using Seeds = std::vector<Seed>;
 
+	// Inputs that once cost a reader dearly stay in the corpus under this prefix; the reader must refuse them.
+	constexpr const char *REFUSED_PREFIX = "refused-";
+
+	constexpr size_t LOOT_SEED_SIZE = 2048;
+
 	Bytes toBytes(const std::string &text)
 	{
 		return Bytes(text.begin(), text.end());
@@ -186,6 +191,16 @@ namespace
 			// Selector byte 0: the rest is the file.
 			seeds.push_back({ std::to_string(bits) + "-bit", join({ 0 }, TestKit::CfaWriter::write(animation)) });
 		}
+
+		// 79 bytes once took seconds: 136 frames of 13 x 65,497 pixels whose packed rows are 0 bytes wide.
+		Bytes zeroWidthRows(79, 0);
+		zeroWidthRows[0] = 13;
+		zeroWidthRows[2] = 65497 & 0xFF;
+		zeroWidthRows[3] = 65497 >> 8;
+		zeroWidthRows[10] = 1;
+		zeroWidthRows[11] = 136;
+		zeroWidthRows[12] = 78;
+		seeds.push_back({ std::string(REFUSED_PREFIX) + "zero-width-rows", join({ 0 }, zeroWidthRows) });
 
 		return seeds;
 	}
@@ -850,6 +865,27 @@ namespace
 			     { "other-prefix", toBytes("photograph0042.bmp") } };
 	}
 
+	// The loot target reads its tables and rolls straight from the input: varied bytes, long enough that no read
+	// runs past the end, reach every rule.
+	Seeds makeLootSeeds()
+	{
+		Seeds seeds;
+		for (uint32_t start : { 1u, 77u, 4242u })
+		{
+			Bytes bytes(LOOT_SEED_SIZE);
+			uint32_t state = start;
+			for (uint8_t &value : bytes)
+			{
+				state = (state * 1103515245u) + 12345u;
+				value = static_cast<uint8_t>(state >> 16);
+			}
+
+			seeds.push_back({ "noise-" + std::to_string(start), bytes });
+		}
+
+		return seeds;
+	}
+
 	void writeSeeds(const fs::path &folder, const Seeds &seeds)
 	{
 		fs::create_directories(folder);
@@ -897,6 +933,7 @@ int main(int argc, char **argv)
 		                                                     { "PaletteLoader", makePaletteLoaderSeeds },
 		                                                     { "RawTileFile", makeRawTileFileSeeds },
 		                                                     { "RMDFile", makeRmdSeeds },
+		                                                     { "Loot", makeLootSeeds },
 		                                                     { "ScreenshotName", makeScreenshotNameSeeds },
 		                                                     { "TextAssetParser", makeTextAssetParserSeeds },
 		                                                     { "UiLayout", makeUiLayoutSeeds },

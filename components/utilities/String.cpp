@@ -81,6 +81,15 @@ std::string String::replace(const std::string &text, const std::string &searchTe
 	return result;
 }
 
+void String::replaceFirst(std::string &text, const std::string &searchText, const std::string &replacementText)
+{
+	const size_t position = text.find(searchText);
+	if (position != std::string::npos)
+	{
+		text.replace(position, searchText.size(), replacementText);
+	}
+}
+
 std::string String::distributeNewlines(const std::string &text, int lineLength)
 {
 	std::string result = text;

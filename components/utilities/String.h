@@ -54,6 +54,9 @@ namespace String
 	// leaves the text unchanged.
 	std::string replace(const std::string &text, const std::string &searchText, const std::string &replacementText);
 
+	// Replaces the first occurrence in place, if any: the original game's texts fill their markers in order.
+	void replaceFirst(std::string &text, const std::string &searchText, const std::string &replacementText);
+
 	// Wraps the text so that no line is longer than the line length: a line breaks at its last space (which
 	// becomes the line feed) or, without one, is cut hard. Line feeds already in the text count as ordinary
 	// characters. A line length below 1 leaves the text unchanged.

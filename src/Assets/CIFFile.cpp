@@ -33,7 +33,7 @@ namespace
 		{ "SCROLL.CIF", 9, 20, 20 }
 	};
 
-	const RawCifOverride *findRawOverride(std::string_view name)
+	const RawCifOverride *findRawCifOverride(std::string_view name)
 	{
 		for (const RawCifOverride &entry : RAW_CIF_OVERRIDES)
 		{
@@ -67,7 +67,7 @@ bool CIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	std::vector<Buffer2D<uint8_t>> images;
 	std::vector<Int2> offsets;
 
-	const RawCifOverride *rawOverride = findRawOverride(filename);
+	const RawCifOverride *rawOverride = findRawCifOverride(filename);
 	if (rawOverride != nullptr)
 	{
 		const int imageSize = rawOverride->width * rawOverride->height;

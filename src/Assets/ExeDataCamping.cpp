@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataCamping>, 16> FIELDS = {
+	const std::array<ExeField<ExeDataCamping>, 16> CAMPING_FIELDS = {
 		{ makeExeField<ExeReader::String, &ExeDataCamping::singularHourPassed>("SingularHourPassed"),
 		  makeExeField<ExeReader::String, &ExeDataCamping::pluralHoursPassed>("PluralHoursPassed"),
 		  makeExeField<ExeReader::String, &ExeDataCamping::singularHourRemaining>("SingularHourRemaining"),
@@ -25,15 +25,15 @@ namespace
 
 bool ExeDataCamping::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, CAMPING_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataCamping::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, CAMPING_FIELDS);
 }
 
 bool ExeDataCamping::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, CAMPING_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataCharacterClasses>, 12> FIELDS = {
+	const std::array<ExeField<ExeDataCharacterClasses>, 12> CHARACTER_CLASSES_FIELDS = {
 		{ makeExeField<ExeReader::Int8Array, &ExeDataCharacterClasses::allowedArmors>("AllowedArmors"),
 		  makeExeField<ExeReader::Int16Array, &ExeDataCharacterClasses::allowedShields>("AllowedShields"),
 		  makeExeField<ExeReader::TerminatedLists, &ExeDataCharacterClasses::allowedShieldsLists, 0xFF>("AllowedShieldsLists"),
@@ -37,7 +37,7 @@ namespace
 
 bool ExeDataCharacterClasses::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	if (!ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile))
+	if (!ExeSection::init(*this, SECTION_NAME, CHARACTER_CLASSES_FIELDS, exeBytes, keyValueFile))
 	{
 		return false;
 	}
@@ -49,10 +49,10 @@ bool ExeDataCharacterClasses::init(Span<const std::byte> exeBytes, const KeyValu
 
 ExeSectionInfo ExeDataCharacterClasses::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, CHARACTER_CLASSES_FIELDS);
 }
 
 bool ExeDataCharacterClasses::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, CHARACTER_CLASSES_FIELDS, key, outValue);
 }

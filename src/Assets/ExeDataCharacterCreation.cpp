@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataCharacterCreation>, 22> FIELDS = {
+	const std::array<ExeField<ExeDataCharacterCreation>, 22> CHARACTER_CREATION_FIELDS = {
 		{ makeExeField<ExeReader::StringFixedLength, &ExeDataCharacterCreation::chooseClassCreation>("ChooseClassCreation"),
 		  makeExeField<ExeReader::StringFixedLength, &ExeDataCharacterCreation::chooseClassCreationGenerate>("ChooseClassCreationGenerate"),
 		  makeExeField<ExeReader::StringFixedLength, &ExeDataCharacterCreation::chooseClassCreationSelect>("ChooseClassCreationSelect"),
@@ -32,15 +32,15 @@ namespace
 
 bool ExeDataCharacterCreation::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, CHARACTER_CREATION_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataCharacterCreation::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, CHARACTER_CREATION_FIELDS);
 }
 
 bool ExeDataCharacterCreation::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, CHARACTER_CREATION_FIELDS, key, outValue);
 }

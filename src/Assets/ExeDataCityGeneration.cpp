@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataCityGeneration>, 14> FIELDS = {
+	const std::array<ExeField<ExeDataCityGeneration>, 14> CITY_GENERATION_FIELDS = {
 		{ makeExeField<ExeReader::Int8Array, &ExeDataCityGeneration::coastalCityList>("CoastalCityList"),
 		  makeExeField<ExeReader::StringArray, &ExeDataCityGeneration::cityTemplateFilenames>("CityTemplateFilenames"),
 		  makeExeField<ExeReader::Int8PairArray, &ExeDataCityGeneration::startingPositions>("StartingPositions"),
@@ -23,15 +23,15 @@ namespace
 
 bool ExeDataCityGeneration::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, CITY_GENERATION_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataCityGeneration::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, CITY_GENERATION_FIELDS);
 }
 
 bool ExeDataCityGeneration::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, CITY_GENERATION_FIELDS, key, outValue);
 }

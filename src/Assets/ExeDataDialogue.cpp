@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataDialogue>, 6> FIELDS = {
+	const std::array<ExeField<ExeDataDialogue>, 6> DIALOGUE_FIELDS = {
 		{ makeExeField<ExeReader::StringArray, &ExeDataDialogue::neighborWarPeace>("NeighborWarPeace"),
 		  makeExeField<ExeReader::StringArray, &ExeDataDialogue::subjectPronouns>("SubjectPronouns"),
 		  makeExeField<ExeReader::StringArray, &ExeDataDialogue::objectPronouns>("ObjectPronouns"),
@@ -15,15 +15,15 @@ namespace
 
 bool ExeDataDialogue::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, DIALOGUE_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataDialogue::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, DIALOGUE_FIELDS);
 }
 
 bool ExeDataDialogue::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, DIALOGUE_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataEntities>, 46> FIELDS = {
+	const std::array<ExeField<ExeDataEntities>, 46> ENTITIES_FIELDS = {
 		{ makeExeField<ExeReader::StringArray, &ExeDataEntities::attributeNames>("AttributeNames"),
 		  makeExeField<ExeReader::StringArray, &ExeDataEntities::creatureNames>("CreatureNames"),
 		  makeExeField<ExeReader::Int8Array, &ExeDataEntities::creatureLevels>("CreatureLevels"),
@@ -55,15 +55,15 @@ namespace
 
 bool ExeDataEntities::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, ENTITIES_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataEntities::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, ENTITIES_FIELDS);
 }
 
 bool ExeDataEntities::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, ENTITIES_FIELDS, key, outValue);
 }

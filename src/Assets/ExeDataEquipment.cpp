@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataEquipment>, 84> FIELDS = {
+	const std::array<ExeField<ExeDataEquipment>, 84> EQUIPMENT_FIELDS = {
 		{ makeExeField<ExeReader::Int8Array, &ExeDataEquipment::enchantmentChances>("EnchantmentChances"),
 		  makeExeField<ExeReader::StringArray, &ExeDataEquipment::materialNames>("MaterialNames"),
 		  makeExeField<ExeReader::Int8Array, &ExeDataEquipment::materialBonuses>("MaterialBonuses"),
@@ -102,15 +102,15 @@ namespace
 
 bool ExeDataEquipment::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, EQUIPMENT_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataEquipment::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, EQUIPMENT_FIELDS);
 }
 
 bool ExeDataEquipment::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, EQUIPMENT_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataItems>, 4> FIELDS = {
+	const std::array<ExeField<ExeDataItems>, 4> ITEMS_FIELDS = {
 		{ makeExeField<ExeReader::String, &ExeDataItems::goldPiece>("GoldPiece"),
 		  makeExeField<ExeReader::String, &ExeDataItems::bagOfGoldPieces>("BagOfGoldPieces"),
 		  makeExeField<ExeReader::Int8Array, &ExeDataItems::lootChances>("LootChances"),
@@ -13,15 +13,15 @@ namespace
 
 bool ExeDataItems::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, ITEMS_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataItems::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, ITEMS_FIELDS);
 }
 
 bool ExeDataItems::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, ITEMS_FIELDS, key, outValue);
 }

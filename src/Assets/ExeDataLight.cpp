@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataLight>, 2> FIELDS = {
+	const std::array<ExeField<ExeDataLight>, 2> LIGHT_FIELDS = {
 		{ makeExeField<ExeReader::Int8Array, &ExeDataLight::windowTwilightColors>("WindowTwilightColors"),
 		  makeExeField<ExeReader::Int16Array, &ExeDataLight::waterTwilightLightLevels>("WaterTwilightLightLevels") }
 	};
@@ -11,15 +11,15 @@ namespace
 
 bool ExeDataLight::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, LIGHT_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataLight::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, LIGHT_FIELDS);
 }
 
 bool ExeDataLight::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, LIGHT_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataLocations>, 23> FIELDS = {
+	const std::array<ExeField<ExeDataLocations>, 23> LOCATIONS_FIELDS = {
 		{ makeExeField<ExeReader::StridedStrings, &ExeDataLocations::provinceNames, 98>("ProvinceNames"),
 		  makeExeField<ExeReader::StringArray, &ExeDataLocations::charCreationProvinceNames>("CharCreationProvinceNames"),
 		  makeExeField<ExeReader::StringArray, &ExeDataLocations::provinceImgFilenames>("ProvinceImgFilenames"),
@@ -32,15 +32,15 @@ namespace
 
 bool ExeDataLocations::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, LOCATIONS_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataLocations::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, LOCATIONS_FIELDS);
 }
 
 bool ExeDataLocations::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, LOCATIONS_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataQuests>, 2> FIELDS = {
+	const std::array<ExeField<ExeDataQuests>, 2> QUESTS_FIELDS = {
 		{ makeExeField<ExeReader::StringArray, &ExeDataQuests::mainQuestItemNames>("MainQuestItemNames"),
 		  makeExeField<ExeReader::String, &ExeDataQuests::staffPieces>("StaffPieces") }
 	};
@@ -11,15 +11,15 @@ namespace
 
 bool ExeDataQuests::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, QUESTS_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataQuests::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, QUESTS_FIELDS);
 }
 
 bool ExeDataQuests::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, QUESTS_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataRaisedPlatforms>, 5> FIELDS = {
+	const std::array<ExeField<ExeDataRaisedPlatforms>, 5> RAISED_PLATFORMS_FIELDS = {
 		{ makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::boxArrays>("BoxArrays"),
 		  makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::boxArraysCopy>("BoxArraysCopy"),
 		  makeExeField<ExeReader::Int16Array, &ExeDataRaisedPlatforms::box3A>("Box3A"),
@@ -14,7 +14,7 @@ namespace
 
 bool ExeDataRaisedPlatforms::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	if (!ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile))
+	if (!ExeSection::init(*this, SECTION_NAME, RAISED_PLATFORMS_FIELDS, exeBytes, keyValueFile))
 	{
 		return false;
 	}
@@ -34,10 +34,10 @@ bool ExeDataRaisedPlatforms::init(Span<const std::byte> exeBytes, const KeyValue
 
 ExeSectionInfo ExeDataRaisedPlatforms::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, RAISED_PLATFORMS_FIELDS);
 }
 
 bool ExeDataRaisedPlatforms::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, RAISED_PLATFORMS_FIELDS, key, outValue);
 }

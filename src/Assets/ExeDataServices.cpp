@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataServices>, 74> FIELDS = {
+	const std::array<ExeField<ExeDataServices>, 74> SERVICES_FIELDS = {
 		{ makeExeField<ExeReader::Int8Array, &ExeDataServices::tavernRoomHealModifiers>("TavernRoomHealModifiers"),
 		  makeExeField<ExeReader::Int8Array, &ExeDataServices::serviceQualityChances>("ServiceQualityChances"),
 		  makeExeField<ExeReader::Int8PairArray, &ExeDataServices::cityStateServiceQualities>("CityStateServiceQualities"),
@@ -83,15 +83,15 @@ namespace
 
 bool ExeDataServices::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, SERVICES_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataServices::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, SERVICES_FIELDS);
 }
 
 bool ExeDataServices::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, SERVICES_FIELDS, key, outValue);
 }

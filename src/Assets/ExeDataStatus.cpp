@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataStatus>, 20> FIELDS = {
+	const std::array<ExeField<ExeDataStatus>, 20> STATUS_FIELDS = {
 		{ makeExeField<ExeReader::String, &ExeDataStatus::popUp>("PopUp"),
 		  makeExeField<ExeReader::String, &ExeDataStatus::date>("Date"),
 		  makeExeField<ExeReader::String, &ExeDataStatus::fortify>("Fortify"),
@@ -29,15 +29,15 @@ namespace
 
 bool ExeDataStatus::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, STATUS_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataStatus::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, STATUS_FIELDS);
 }
 
 bool ExeDataStatus::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, STATUS_FIELDS, key, outValue);
 }

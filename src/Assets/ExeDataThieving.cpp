@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataThieving>, 10> FIELDS = {
+	const std::array<ExeField<ExeDataThieving>, 10> THIEVING_FIELDS = {
 		{ makeExeField<ExeReader::String, &ExeDataThieving::thievingInteractionType>("ThievingInteractionType"),
 		  makeExeField<ExeReader::String, &ExeDataThieving::thievingSuccess>("ThievingSuccess"),
 		  makeExeField<ExeReader::String, &ExeDataThieving::thievingSuccessChest>("ThievingSuccessChest"),
@@ -20,15 +20,15 @@ namespace
 
 bool ExeDataThieving::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, THIEVING_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataThieving::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, THIEVING_FIELDS);
 }
 
 bool ExeDataThieving::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, THIEVING_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataTravel>, 19> FIELDS = {
+	const std::array<ExeField<ExeDataTravel>, 19> TRAVEL_FIELDS = {
 		{ makeExeField<ExeReader::StringArray, &ExeDataTravel::locationFormatTexts>("LocationFormatTexts"),
 		  makeExeField<ExeReader::StringArray, &ExeDataTravel::dayPrediction>("DayPrediction"),
 		  makeExeField<ExeReader::String, &ExeDataTravel::distancePrediction>("DistancePrediction"),
@@ -28,15 +28,15 @@ namespace
 
 bool ExeDataTravel::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, TRAVEL_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataTravel::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, TRAVEL_FIELDS);
 }
 
 bool ExeDataTravel::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, TRAVEL_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataUI>, 21> FIELDS = {
+	const std::array<ExeField<ExeDataUI>, 21> UI_FIELDS = {
 		{ makeExeField<ExeReader::List, &ExeDataUI::chooseClassList>("ChooseClassList"),
 		  makeExeField<ExeReader::List, &ExeDataUI::buyingWeapons>("BuyingWeapons"),
 		  makeExeField<ExeReader::List, &ExeDataUI::buyingArmor>("BuyingArmor"),
@@ -30,15 +30,15 @@ namespace
 
 bool ExeDataUI::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, UI_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataUI::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, UI_FIELDS);
 }
 
 bool ExeDataUI::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, UI_FIELDS, key, outValue);
 }

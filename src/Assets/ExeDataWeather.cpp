@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataWeather>, 2> FIELDS = {
+	const std::array<ExeField<ExeDataWeather>, 2> WEATHER_FIELDS = {
 		{ makeExeField<ExeReader::Int16Array, &ExeDataWeather::fogTxtSampleHelper>("FogTxtSampleHelper"),
 		  makeExeField<ExeReader::Int8Array, &ExeDataWeather::thunderstormFlashColors>("ThunderstormFlashColors") }
 	};
@@ -11,15 +11,15 @@ namespace
 
 bool ExeDataWeather::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, WEATHER_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataWeather::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, WEATHER_FIELDS);
 }
 
 bool ExeDataWeather::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, WEATHER_FIELDS, key, outValue);
 }

@@ -3,7 +3,7 @@
 
 namespace
 {
-	const std::array<ExeField<ExeDataWilderness>, 5> FIELDS = {
+	const std::array<ExeField<ExeDataWilderness>, 5> WILDERNESS_FIELDS = {
 		{ makeExeField<ExeReader::CountedList, &ExeDataWilderness::normalBlocks>("NormalBlocks"),
 		  makeExeField<ExeReader::CountedList, &ExeDataWilderness::villageBlocks>("VillageBlocks"),
 		  makeExeField<ExeReader::CountedList, &ExeDataWilderness::dungeonBlocks>("DungeonBlocks"),
@@ -14,15 +14,15 @@ namespace
 
 bool ExeDataWilderness::init(Span<const std::byte> exeBytes, const KeyValueFile &keyValueFile)
 {
-	return ExeSection::init(*this, SECTION_NAME, FIELDS, exeBytes, keyValueFile);
+	return ExeSection::init(*this, SECTION_NAME, WILDERNESS_FIELDS, exeBytes, keyValueFile);
 }
 
 ExeSectionInfo ExeDataWilderness::getInfo()
 {
-	return ExeSection::getInfo(SECTION_NAME, FIELDS);
+	return ExeSection::getInfo(SECTION_NAME, WILDERNESS_FIELDS);
 }
 
 bool ExeDataWilderness::tryDescribe(const std::string &key, ExeFieldValue *outValue) const
 {
-	return ExeSection::tryDescribe(*this, FIELDS, key, outValue);
+	return ExeSection::tryDescribe(*this, WILDERNESS_FIELDS, key, outValue);
 }

@@ -15,11 +15,11 @@
 
 namespace
 {
-	constexpr int HEADER_SIZE = 128;
+	constexpr int FLC_HEADER_SIZE = 128;
 	constexpr uint16_t FLC_MAGIC = 0xAF12;
 	constexpr uint16_t CHUNK_PREFIX = 0xF100;
 	constexpr uint16_t CHUNK_FRAME = 0xF1FA;
-	constexpr int CHUNK_HEADER_SIZE = 6;
+	constexpr int FLC_CHUNK_HEADER_SIZE = 6;
 	constexpr int FRAME_HEADER_SIZE = 16;
 	constexpr uint16_t SUB_COLOR_256 = 4;
 	constexpr uint16_t SUB_DELTA_FLC = 7;
@@ -296,13 +296,13 @@ bool FLCFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 
 	const uint8_t *src = reinterpret_cast<const uint8_t*>(bytes.begin());
 	const int fileSize = bytes.getCount();
-	int offset = HEADER_SIZE;
+	int offset = FLC_HEADER_SIZE;
 	while (offset < fileSize)
 	{
 		reader.seek(offset);
 		const uint32_t chunkSize = reader.readU32();
 		const int chunkType = reader.readU16();
-		if (reader.hasFailed() || (chunkSize < CHUNK_HEADER_SIZE) || (chunkSize > static_cast<uint32_t>(fileSize - offset)))
+		if (reader.hasFailed() || (chunkSize < FLC_CHUNK_HEADER_SIZE) || (chunkSize > static_cast<uint32_t>(fileSize - offset)))
 		{
 			DebugLogErrorFormat("\"%s\" chunk at offset %d has a bad size (%u of %d bytes left).", filename, offset, chunkSize,
 				fileSize - offset);
@@ -325,14 +325,14 @@ bool FLCFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 				reader.seek(subOffset);
 				const uint32_t subSize = reader.readU32();
 				const int subType = reader.readU16();
-				if (reader.hasFailed() || (subSize < CHUNK_HEADER_SIZE) || (subSize > static_cast<uint32_t>(chunkEnd - subOffset)))
+				if (reader.hasFailed() || (subSize < FLC_CHUNK_HEADER_SIZE) || (subSize > static_cast<uint32_t>(chunkEnd - subOffset)))
 				{
 					DebugLogErrorFormat("\"%s\" sub-chunk at offset %d has a bad size (%u of %d bytes left in its frame).", filename,
 						subOffset, subSize, chunkEnd - subOffset);
 					return false;
 				}
 
-				const Span<const uint8_t> data(src + subOffset + CHUNK_HEADER_SIZE, static_cast<int>(subSize) - CHUNK_HEADER_SIZE);
+				const Span<const uint8_t> data(src + subOffset + FLC_CHUNK_HEADER_SIZE, static_cast<int>(subSize) - FLC_CHUNK_HEADER_SIZE);
 				bool success = true;
 				if (subType == SUB_COLOR_256)
 				{

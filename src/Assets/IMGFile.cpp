@@ -18,7 +18,7 @@
 
 namespace
 {
-	constexpr int HEADER_SIZE = 12;
+	constexpr int IMG_HEADER_SIZE = 12;
 	constexpr int PALETTE_SIZE = 768;
 	constexpr int RAW_64_SIZE = 64 * 64;
 
@@ -50,7 +50,7 @@ namespace
 	constexpr std::string_view PADDED_TAVERN_NAME = "DZTTAV.IMG";
 	constexpr int PADDED_TAVERN_SIZE = 64;
 
-	const RawImgOverride *findRawOverride(std::string_view name)
+	const RawImgOverride *findRawImgOverride(std::string_view name)
 	{
 		for (const RawImgOverride &entry : RAW_IMG_OVERRIDES)
 		{
@@ -108,7 +108,7 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		return true;
 	}
 
-	const RawImgOverride *rawOverride = findRawOverride(name);
+	const RawImgOverride *rawOverride = findRawImgOverride(name);
 	if (rawOverride != nullptr)
 	{
 		const int rawCount = rawOverride->width * rawOverride->height;
@@ -173,7 +173,7 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		return false;
 	}
 
-	if ((HEADER_SIZE + dataLength) > srcCount)
+	if ((IMG_HEADER_SIZE + dataLength) > srcCount)
 	{
 		DebugLogErrorFormat("\"%s\" pixel data (%d bytes) runs past the end of the file (%d bytes).", filename, dataLength, srcCount);
 		return false;
@@ -182,24 +182,24 @@ bool IMGFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	std::unique_ptr<Palette> palette;
 	if ((flags & 1) != 0)
 	{
-		if ((HEADER_SIZE + dataLength + PALETTE_SIZE) > srcCount)
+		if ((IMG_HEADER_SIZE + dataLength + PALETTE_SIZE) > srcCount)
 		{
 			DebugLogErrorFormat("\"%s\" palette runs past the end of the file.", filename);
 			return false;
 		}
 
 		palette = std::make_unique<Palette>();
-		IMGFile::decodePalette(src + HEADER_SIZE + dataLength, *palette);
+		IMGFile::decodePalette(src + IMG_HEADER_SIZE + dataLength, *palette);
 	}
 
 	const int pixelCount = width * height;
 	Buffer2D<uint8_t> decoded(width, height);
 	const Span<uint8_t> decodedSpan(decoded.get(), pixelCount);
-	const uint8_t *data = src + HEADER_SIZE;
+	const uint8_t *data = src + IMG_HEADER_SIZE;
 	bool success = false;
 	if (compression == 0)
 	{
-		if ((HEADER_SIZE + pixelCount) > srcCount)
+		if ((IMG_HEADER_SIZE + pixelCount) > srcCount)
 		{
 			DebugLogErrorFormat("\"%s\" raw pixels (%dx%d) run past the end of the file.", filename, width, height);
 			return false;
@@ -321,7 +321,7 @@ bool IMGFile::extractPaletteFromBytes(const char *filename, Span<const std::byte
 		return false;
 	}
 
-	reader.seek(HEADER_SIZE + dataLength);
+	reader.seek(IMG_HEADER_SIZE + dataLength);
 	const uint8_t *paletteBytes = reader.readBytes(PALETTE_SIZE);
 	if (paletteBytes == nullptr)
 	{

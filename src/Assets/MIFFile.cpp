@@ -24,8 +24,8 @@ namespace
 	// the layers of a file may decode to no more than that, so sub-chunks of a few bytes can't each buy a decode.
 	constexpr int FREE_LAYER_BYTES = UINT16_MAX;
 
-	constexpr int HEADER_SIZE = 31;
-	constexpr int CHUNK_HEADER_SIZE = 6;
+	constexpr int MIF_HEADER_SIZE = 31;
+	constexpr int MIF_CHUNK_HEADER_SIZE = 6;
 	constexpr int TAG_SIZE = 4;
 
 	using LevelLoader = int (*)(MIFLevel&, Span<const uint8_t>);
@@ -88,9 +88,9 @@ bool MIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 {
 	ByteReader reader(bytes);
 	const int fileSize = reader.getCount();
-	if (fileSize < HEADER_SIZE)
+	if (fileSize < MIF_HEADER_SIZE)
 	{
-		DebugLogErrorFormat("Invalid .MIF file \"%s\" (%d bytes, the header needs %d).", filename, fileSize, HEADER_SIZE);
+		DebugLogErrorFormat("Invalid .MIF file \"%s\" (%d bytes, the header needs %d).", filename, fileSize, MIF_HEADER_SIZE);
 		return false;
 	}
 
@@ -124,17 +124,17 @@ bool MIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	int64_t totalLayerBytes = 0;
 
 	// Every level moves the offset by at least its chunk header, so the loop ends.
-	int levelOffset = CHUNK_HEADER_SIZE + headerDataSize;
+	int levelOffset = MIF_CHUNK_HEADER_SIZE + headerDataSize;
 	while (levelOffset < fileSize)
 	{
-		if ((fileSize - levelOffset) < CHUNK_HEADER_SIZE)
+		if ((fileSize - levelOffset) < MIF_CHUNK_HEADER_SIZE)
 		{
 			DebugLogErrorFormat("Level chunk at offset %d of \"%s\" runs past the end of the file.", levelOffset, filename);
 			return false;
 		}
 
 		const int levelDataSize = data[levelOffset + 4] | (data[levelOffset + 5] << 8);
-		int cursor = levelOffset + CHUNK_HEADER_SIZE;
+		int cursor = levelOffset + MIF_CHUNK_HEADER_SIZE;
 		const int levelEnd = std::min(cursor + levelDataSize, fileSize);
 
 		MIFLevel level;

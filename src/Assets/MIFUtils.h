@@ -21,6 +21,9 @@ namespace MIFUtils
 		BS
 	};
 
+	// Positions and heights in level files are in classic units, 128 to a voxel.
+	constexpr double CLASSIC_UNITS_PER_VOXEL = 128.0;
+
 	constexpr int CITY_BLOCK_CODE_COUNT = 7;
 	constexpr int CITY_BLOCK_ROTATION_COUNT = 4;
 

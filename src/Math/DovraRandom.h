@@ -12,6 +12,7 @@ private:
 public:
 	static constexpr uint32_t DEFAULT_SEED = 12345;
 	static constexpr uint32_t MULTIPLIER = 7143469;
+	static constexpr uint32_t DOUBLE_STEP_MULTIPLIER = MULTIPLIER * MULTIPLIER; // Two steps at once, modulo 2^32.
 
 	DovraRandom();
 	explicit DovraRandom(uint32_t seed);

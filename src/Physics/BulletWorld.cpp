@@ -7,26 +7,15 @@
 #include "BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h"
 #include "LinearMath/btAabbUtil2.h"
 
+#include "BulletConversions.h"
 #include "BulletWorld.h"
 
 #include "debug/Debug.h"
 
 namespace
 {
-	btVector3 toBullet(const Physics::Vec3 &v)
-	{
-		return btVector3(v.x, v.y, v.z);
-	}
-
-	btQuaternion toBullet(const Physics::Quat &q)
-	{
-		return btQuaternion(q.x, q.y, q.z, q.w);
-	}
-
-	Physics::Vec3 fromBullet(const btVector3 &v)
-	{
-		return Physics::Vec3(v.x(), v.y(), v.z());
-	}
+	using Physics::BulletConversions::fromBullet;
+	using Physics::BulletConversions::toBullet;
 
 	btVector3 makeLinearFactor(Physics::AllowedDOFs dofs)
 	{

@@ -4,16 +4,14 @@
 
 #include "btBulletCollisionCommon.h"
 
+#include "BulletConversions.h"
 #include "Shape.h"
 
 #include "debug/Debug.h"
 
 namespace
 {
-	btVector3 toBullet(const Physics::Vec3 &v)
-	{
-		return btVector3(v.x, v.y, v.z);
-	}
+	using Physics::BulletConversions::toBullet;
 
 	// The bounds of a box (centre, half size) placed at the position and rotation.
 	Physics::AABox transformBounds(const Physics::AABox &bounds, const Physics::Vec3 &position, const Physics::Quat &rotation)

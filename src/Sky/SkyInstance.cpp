@@ -25,8 +25,6 @@ namespace
 
 	constexpr double SMALL_STAR_SIZE = 0.00625; // One pixel.
 
-	constexpr double SECONDS_PER_DAY = 86400.0;
-
 	bool textureAssetsEqual(const Buffer<TextureAsset> &a, Span<const TextureAsset> b)
 	{
 		if (a.getCount() != b.getCount())
@@ -353,7 +351,7 @@ void SkyInstance::update(double dt, double latitude, const Clock &clock, const W
 	}
 
 	// Moons, sun and stars turn about the x axis by the time of day, then tilt by the latitude.
-	const double timeAngle = Constants::TWO_PI * (clock.getTotalSeconds() / SECONDS_PER_DAY);
+	const double timeAngle = Constants::TWO_PI * (clock.getTotalSeconds() / Clock::SECONDS_PER_DAY);
 	const double latitudeAngle = latitude * (Constants::PI / 8.0);
 	const double cosT = std::cos(timeAngle);
 	const double sinT = std::sin(timeAngle);

@@ -4,6 +4,8 @@
 // A time of day. The fraction of the current second keeps frame-sized steps from being lost.
 struct Clock
 {
+	static constexpr double SECONDS_PER_DAY = 86400.0;
+
 	int hours; // 0 to 23.
 	int minutes; // 0 to 59.
 	int seconds; // 0 to 59.

@@ -4,18 +4,7 @@
 #include "Assets/ExeData.h"
 
 #include "debug/Debug.h"
-
-namespace
-{
-	void replaceFirst(std::string &text, const std::string &marker, const std::string &replacement)
-	{
-		const size_t index = text.find(marker);
-		if (index != std::string::npos)
-		{
-			text.replace(index, marker.size(), replacement);
-		}
-	}
-}
+#include "utilities/String.h"
 
 const char *DovraDateUtils::getOrdinalSuffix(int number)
 {
@@ -47,9 +36,9 @@ std::string DovraDateUtils::makeDateString(const Date &date, const ExeData &exeD
 
 	const int dayNumber = date.day + 1;
 	std::string text = exeData.status.date;
-	replaceFirst(text, "%s", weekdayNames[weekdayIndex]);
-	replaceFirst(text, "%u%s", std::to_string(dayNumber) + DovraDateUtils::getOrdinalSuffix(dayNumber));
-	replaceFirst(text, "%s", monthNames[date.month]);
-	replaceFirst(text, "%d", std::to_string(date.year));
+	String::replaceFirst(text, "%s", weekdayNames[weekdayIndex]);
+	String::replaceFirst(text, "%u%s", std::to_string(dayNumber) + DovraDateUtils::getOrdinalSuffix(dayNumber));
+	String::replaceFirst(text, "%s", monthNames[date.month]);
+	String::replaceFirst(text, "%d", std::to_string(date.year));
 	return text;
 }

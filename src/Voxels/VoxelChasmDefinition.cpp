@@ -10,7 +10,7 @@ namespace
 {
 	constexpr uint8_t DRY_CHASM_COLOR = 112;
 
-	[[noreturn]] void crashUnhandled(const char *file, int line, int value)
+	[[noreturn]] void assertUnhandledReturn(const char *file, int line, int value)
 	{
 		Debug::failMessageAssertion(file, line, "Unhandled return: " + std::to_string(value));
 	}
@@ -78,7 +78,7 @@ const char *VoxelChasmDefinition::getAnimationFilename(DovraChasmType chasmType)
 	case DovraChasmType::Lava:
 		return "LAVAANI.RCI";
 	default:
-		crashUnhandled(__FILE__, __LINE__, static_cast<int>(chasmType));
+		assertUnhandledReturn(__FILE__, __LINE__, static_cast<int>(chasmType));
 	}
 }
 
@@ -109,7 +109,7 @@ void VoxelChasmDefinition::initClassic(DovraChasmType chasmType, const TextureAs
 
 		break;
 	default:
-		crashUnhandled(__FILE__, __LINE__, static_cast<int>(chasmType));
+		assertUnhandledReturn(__FILE__, __LINE__, static_cast<int>(chasmType));
 	}
 }
 
@@ -159,6 +159,6 @@ bool VoxelChasmDefinition::operator==(const VoxelChasmDefinition &other) const
 		return true;
 	}
 	default:
-		crashUnhandled(__FILE__, __LINE__, static_cast<int>(this->animType));
+		assertUnhandledReturn(__FILE__, __LINE__, static_cast<int>(this->animType));
 	}
 }

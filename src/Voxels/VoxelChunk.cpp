@@ -3,6 +3,7 @@
 #include "VoxelChunk.h"
 
 #include "debug/Debug.h"
+#include "utilities/DefinitionList.h"
 
 namespace
 {
@@ -10,20 +11,6 @@ namespace
 	Span<const T> makeSpan(const std::vector<T> &values)
 	{
 		return Span<const T>(values.data(), static_cast<int>(values.size()));
-	}
-
-	template<typename T>
-	int addDef(std::vector<T> &defs, T &&def)
-	{
-		defs.emplace_back(std::move(def));
-		return static_cast<int>(defs.size()) - 1;
-	}
-
-	template<typename T>
-	const T &getDef(const std::vector<T> &defs, int id)
-	{
-		DebugAssertIndex(id, static_cast<int>(defs.size()));
-		return defs[id];
 	}
 
 	bool tryGetMapping(const std::unordered_map<Int3, int> &map, int x, int y, int z, int *outID)
@@ -123,15 +110,15 @@ int VoxelChunk::getLockDefCount() const { return static_cast<int>(this->lockDefs
 int VoxelChunk::getBuildingNameCount() const { return static_cast<int>(this->buildingNames.size()); }
 int VoxelChunk::getDoorDefCount() const { return static_cast<int>(this->doorDefs.size()); }
 
-const VoxelShapeDefinition &VoxelChunk::getShapeDef(VoxelShapeDefID id) const { return getDef(this->shapeDefs, id); }
-const VoxelTextureDefinition &VoxelChunk::getTextureDef(VoxelTextureDefID id) const { return getDef(this->textureDefs, id); }
-const VoxelShadingDefinition &VoxelChunk::getShadingDef(VoxelShadingDefID id) const { return getDef(this->shadingDefs, id); }
-const VoxelTraitsDefinition &VoxelChunk::getTraitsDef(VoxelTraitsDefID id) const { return getDef(this->traitsDefs, id); }
-const TransitionDefinition &VoxelChunk::getTransitionDef(VoxelTransitionDefID id) const { return getDef(this->transitionDefs, id); }
-const VoxelTriggerDefinition &VoxelChunk::getTriggerDef(VoxelTriggerDefID id) const { return getDef(this->triggerDefs, id); }
-const LockDefinition &VoxelChunk::getLockDef(VoxelLockDefID id) const { return getDef(this->lockDefs, id); }
-const std::string &VoxelChunk::getBuildingName(VoxelBuildingNameID id) const { return getDef(this->buildingNames, id); }
-const VoxelDoorDefinition &VoxelChunk::getDoorDef(VoxelDoorDefID id) const { return getDef(this->doorDefs, id); }
+const VoxelShapeDefinition &VoxelChunk::getShapeDef(VoxelShapeDefID id) const { return DefinitionList::get(this->shapeDefs, id); }
+const VoxelTextureDefinition &VoxelChunk::getTextureDef(VoxelTextureDefID id) const { return DefinitionList::get(this->textureDefs, id); }
+const VoxelShadingDefinition &VoxelChunk::getShadingDef(VoxelShadingDefID id) const { return DefinitionList::get(this->shadingDefs, id); }
+const VoxelTraitsDefinition &VoxelChunk::getTraitsDef(VoxelTraitsDefID id) const { return DefinitionList::get(this->traitsDefs, id); }
+const TransitionDefinition &VoxelChunk::getTransitionDef(VoxelTransitionDefID id) const { return DefinitionList::get(this->transitionDefs, id); }
+const VoxelTriggerDefinition &VoxelChunk::getTriggerDef(VoxelTriggerDefID id) const { return DefinitionList::get(this->triggerDefs, id); }
+const LockDefinition &VoxelChunk::getLockDef(VoxelLockDefID id) const { return DefinitionList::get(this->lockDefs, id); }
+const std::string &VoxelChunk::getBuildingName(VoxelBuildingNameID id) const { return DefinitionList::get(this->buildingNames, id); }
+const VoxelDoorDefinition &VoxelChunk::getDoorDef(VoxelDoorDefID id) const { return DefinitionList::get(this->doorDefs, id); }
 
 TransitionDefinition &VoxelChunk::getTransitionDef(VoxelTransitionDefID id)
 {
@@ -139,15 +126,15 @@ TransitionDefinition &VoxelChunk::getTransitionDef(VoxelTransitionDefID id)
 	return this->transitionDefs[id];
 }
 
-VoxelChunk::VoxelShapeDefID VoxelChunk::addShapeDef(VoxelShapeDefinition &&def) { return addDef(this->shapeDefs, std::move(def)); }
-VoxelChunk::VoxelTextureDefID VoxelChunk::addTextureDef(VoxelTextureDefinition &&def) { return addDef(this->textureDefs, std::move(def)); }
-VoxelChunk::VoxelShadingDefID VoxelChunk::addShadingDef(VoxelShadingDefinition &&def) { return addDef(this->shadingDefs, std::move(def)); }
-VoxelChunk::VoxelTraitsDefID VoxelChunk::addTraitsDef(VoxelTraitsDefinition &&def) { return addDef(this->traitsDefs, std::move(def)); }
-VoxelChunk::VoxelTransitionDefID VoxelChunk::addTransitionDef(TransitionDefinition &&def) { return addDef(this->transitionDefs, std::move(def)); }
-VoxelChunk::VoxelTriggerDefID VoxelChunk::addTriggerDef(VoxelTriggerDefinition &&def) { return addDef(this->triggerDefs, std::move(def)); }
-VoxelChunk::VoxelLockDefID VoxelChunk::addLockDef(LockDefinition &&def) { return addDef(this->lockDefs, std::move(def)); }
-VoxelChunk::VoxelBuildingNameID VoxelChunk::addBuildingName(std::string &&buildingName) { return addDef(this->buildingNames, std::move(buildingName)); }
-VoxelChunk::VoxelDoorDefID VoxelChunk::addDoorDef(VoxelDoorDefinition &&def) { return addDef(this->doorDefs, std::move(def)); }
+VoxelChunk::VoxelShapeDefID VoxelChunk::addShapeDef(VoxelShapeDefinition &&def) { return DefinitionList::add(this->shapeDefs, std::move(def)); }
+VoxelChunk::VoxelTextureDefID VoxelChunk::addTextureDef(VoxelTextureDefinition &&def) { return DefinitionList::add(this->textureDefs, std::move(def)); }
+VoxelChunk::VoxelShadingDefID VoxelChunk::addShadingDef(VoxelShadingDefinition &&def) { return DefinitionList::add(this->shadingDefs, std::move(def)); }
+VoxelChunk::VoxelTraitsDefID VoxelChunk::addTraitsDef(VoxelTraitsDefinition &&def) { return DefinitionList::add(this->traitsDefs, std::move(def)); }
+VoxelChunk::VoxelTransitionDefID VoxelChunk::addTransitionDef(TransitionDefinition &&def) { return DefinitionList::add(this->transitionDefs, std::move(def)); }
+VoxelChunk::VoxelTriggerDefID VoxelChunk::addTriggerDef(VoxelTriggerDefinition &&def) { return DefinitionList::add(this->triggerDefs, std::move(def)); }
+VoxelChunk::VoxelLockDefID VoxelChunk::addLockDef(LockDefinition &&def) { return DefinitionList::add(this->lockDefs, std::move(def)); }
+VoxelChunk::VoxelBuildingNameID VoxelChunk::addBuildingName(std::string &&buildingName) { return DefinitionList::add(this->buildingNames, std::move(buildingName)); }
+VoxelChunk::VoxelDoorDefID VoxelChunk::addDoorDef(VoxelDoorDefinition &&def) { return DefinitionList::add(this->doorDefs, std::move(def)); }
 
 void VoxelChunk::setShapeDefID(int x, int y, int z, VoxelShapeDefID id)
 {

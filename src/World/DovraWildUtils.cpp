@@ -15,7 +15,6 @@
 
 namespace
 {
-	constexpr uint32_t DOUBLE_STEP_MULTIPLIER = 642910185; // DovraRandom's multiplier squared, modulo 2^32.
 	constexpr int WILD_LIST_COUNT = 5;
 
 	// Highest value of the first step that selects each list; anything above selects the last.
@@ -65,7 +64,7 @@ std::optional<Buffer2D<uint8_t>> DovraWildUtils::generateWildernessIndices(uint3
 		    std::find_if(WILD_LIST_LIMITS.begin(), WILD_LIST_LIMITS.end(), [listValue](uint32_t limit) { return listValue <= limit; });
 		const Span<const uint8_t> &list = wildLists[static_cast<size_t>(limitIter - WILD_LIST_LIMITS.begin())];
 
-		seed *= DOUBLE_STEP_MULTIPLIER;
+		seed *= DovraRandom::DOUBLE_STEP_MULTIPLIER;
 		blockID = list.get(static_cast<int>(((seed >> 16) & 0xFF) % static_cast<uint32_t>(list.getCount())));
 	}
 

@@ -5,24 +5,8 @@
 #include "World/MeshLibrary.h"
 
 #include "debug/Debug.h"
+#include "utilities/DefinitionList.h"
 #include "utilities/Singleton.h"
-
-namespace
-{
-	template<typename T>
-	int appendDef(std::vector<T> &defs, T &&def)
-	{
-		defs.emplace_back(std::move(def));
-		return static_cast<int>(defs.size()) - 1;
-	}
-
-	template<typename T>
-	const T &getDef(const std::vector<T> &defs, int id)
-	{
-		DebugAssertIndex(id, static_cast<int>(defs.size()));
-		return defs[id];
-	}
-}
 
 LevelInfoDefinition::LevelInfoDefinition()
 {
@@ -50,52 +34,52 @@ void LevelInfoDefinition::init(double ceilingScale)
 
 int LevelInfoDefinition::addVoxelShapeDef(VoxelShapeDefinition &&def)
 {
-	return appendDef(this->voxelShapeDefs, std::move(def));
+	return DefinitionList::add(this->voxelShapeDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addVoxelTextureDef(VoxelTextureDefinition &&def)
 {
-	return appendDef(this->voxelTextureDefs, std::move(def));
+	return DefinitionList::add(this->voxelTextureDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addVoxelShadingDef(VoxelShadingDefinition &&def)
 {
-	return appendDef(this->voxelShadingDefs, std::move(def));
+	return DefinitionList::add(this->voxelShadingDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addVoxelTraitsDef(VoxelTraitsDefinition &&def)
 {
-	return appendDef(this->voxelTraitsDefs, std::move(def));
+	return DefinitionList::add(this->voxelTraitsDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addLockDef(LockDefinition &&def)
 {
-	return appendDef(this->lockDefs, std::move(def));
+	return DefinitionList::add(this->lockDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addTriggerDef(VoxelTriggerDefinition &&def)
 {
-	return appendDef(this->triggerDefs, std::move(def));
+	return DefinitionList::add(this->triggerDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addTransitionDef(TransitionDefinition &&def)
 {
-	return appendDef(this->transitionDefs, std::move(def));
+	return DefinitionList::add(this->transitionDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addDoorDef(VoxelDoorDefinition &&def)
 {
-	return appendDef(this->doorDefs, std::move(def));
+	return DefinitionList::add(this->doorDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addChasmDef(VoxelChasmDefinition &&def)
 {
-	return appendDef(this->chasmDefs, std::move(def));
+	return DefinitionList::add(this->chasmDefs, std::move(def));
 }
 
 int LevelInfoDefinition::addBuildingName(std::string &&name)
 {
-	return appendDef(this->buildingNames, std::move(name));
+	return DefinitionList::add(this->buildingNames, std::move(name));
 }
 
 void LevelInfoDefinition::setBuildingNameOverride(int id, std::string &&name)
@@ -105,47 +89,47 @@ void LevelInfoDefinition::setBuildingNameOverride(int id, std::string &&name)
 
 const VoxelShapeDefinition &LevelInfoDefinition::getVoxelShapeDef(int id) const
 {
-	return getDef(this->voxelShapeDefs, id);
+	return DefinitionList::get(this->voxelShapeDefs, id);
 }
 
 const VoxelTextureDefinition &LevelInfoDefinition::getVoxelTextureDef(int id) const
 {
-	return getDef(this->voxelTextureDefs, id);
+	return DefinitionList::get(this->voxelTextureDefs, id);
 }
 
 const VoxelShadingDefinition &LevelInfoDefinition::getVoxelShadingDef(int id) const
 {
-	return getDef(this->voxelShadingDefs, id);
+	return DefinitionList::get(this->voxelShadingDefs, id);
 }
 
 const VoxelTraitsDefinition &LevelInfoDefinition::getVoxelTraitsDef(int id) const
 {
-	return getDef(this->voxelTraitsDefs, id);
+	return DefinitionList::get(this->voxelTraitsDefs, id);
 }
 
 const LockDefinition &LevelInfoDefinition::getLockDef(int id) const
 {
-	return getDef(this->lockDefs, id);
+	return DefinitionList::get(this->lockDefs, id);
 }
 
 const VoxelTriggerDefinition &LevelInfoDefinition::getTriggerDef(int id) const
 {
-	return getDef(this->triggerDefs, id);
+	return DefinitionList::get(this->triggerDefs, id);
 }
 
 const TransitionDefinition &LevelInfoDefinition::getTransitionDef(int id) const
 {
-	return getDef(this->transitionDefs, id);
+	return DefinitionList::get(this->transitionDefs, id);
 }
 
 const VoxelDoorDefinition &LevelInfoDefinition::getDoorDef(int id) const
 {
-	return getDef(this->doorDefs, id);
+	return DefinitionList::get(this->doorDefs, id);
 }
 
 const VoxelChasmDefinition &LevelInfoDefinition::getChasmDef(int id) const
 {
-	return getDef(this->chasmDefs, id);
+	return DefinitionList::get(this->chasmDefs, id);
 }
 
 const std::string &LevelInfoDefinition::getBuildingName(int id) const
@@ -156,7 +140,7 @@ const std::string &LevelInfoDefinition::getBuildingName(int id) const
 		return iter->second;
 	}
 
-	return getDef(this->buildingNames, id);
+	return DefinitionList::get(this->buildingNames, id);
 }
 
 int LevelInfoDefinition::getVoxelShapeDefCount() const
@@ -216,12 +200,12 @@ double LevelInfoDefinition::getCeilingScale() const
 
 int LevelInfoDefinition::addEntityDef(EntityDefinition &&def)
 {
-	return appendDef(this->entityDefs, std::move(def));
+	return DefinitionList::add(this->entityDefs, std::move(def));
 }
 
 const EntityDefinition &LevelInfoDefinition::getEntityDef(int id) const
 {
-	return getDef(this->entityDefs, id);
+	return DefinitionList::get(this->entityDefs, id);
 }
 
 int LevelInfoDefinition::getEntityDefCount() const

@@ -3,11 +3,7 @@
 #include "MapDefinition.h"
 
 #include "Assets/MIFFile.h"
-
-namespace
-{
-	constexpr double CLASSIC_UNITS_PER_VOXEL = 128.0;
-}
+#include "Assets/MIFUtils.h"
 
 MapDefinition::MapDefinition(MapDefinition &&other) noexcept
 {
@@ -95,8 +91,8 @@ void MapDefinition::initStartPoints(const MIFFile &mif)
 	for (int i = 0; i < MIFFile::START_POINT_COUNT; i++)
 	{
 		const Int2 &point = mif.getStartPoint(i);
-		this->startPoints.set(i, Double2(static_cast<double>(point.y) / CLASSIC_UNITS_PER_VOXEL,
-			static_cast<double>(point.x) / CLASSIC_UNITS_PER_VOXEL));
+		this->startPoints.set(i, Double2(static_cast<double>(point.y) / MIFUtils::CLASSIC_UNITS_PER_VOXEL,
+			static_cast<double>(point.x) / MIFUtils::CLASSIC_UNITS_PER_VOXEL));
 	}
 }
 

@@ -17,7 +17,6 @@
 
 namespace
 {
-	constexpr uint32_t DOUBLE_STEP_MULTIPLIER = 642910185; // DovraRandom's multiplier squared, modulo 2^32.
 	constexpr int TEMPLE_KIND_COUNT = 3;
 
 	struct NamePair
@@ -86,15 +85,6 @@ namespace
 		return nullptr;
 	}
 
-	void replaceFirst(std::string &text, const std::string &marker, const std::string &replacement)
-	{
-		const size_t index = text.find(marker);
-		if (index != std::string::npos)
-		{
-			text.replace(index, marker.size(), replacement);
-		}
-	}
-
 	// Returns how many buildings took a repeated name after running out of draws.
 	int nameCityBuildingsOfType(DovraInteriorType interiorType, int provinceID, bool coastal, std::string_view cityTypeName,
 		DovraRandom &random, const ExeDataCityGeneration &cityGen, const MapGeneration::NpcNameGenerator &npcNameGenerator,
@@ -120,8 +110,8 @@ namespace
 				{
 					const uint32_t state = random.getState();
 					const uint32_t p = (state * DovraRandom::MULTIPLIER) >> 16;
-					const uint32_t q = (state * DOUBLE_STEP_MULTIPLIER) >> 16;
-					random.setState(state * DOUBLE_STEP_MULTIPLIER);
+					const uint32_t q = (state * DovraRandom::DOUBLE_STEP_MULTIPLIER) >> 16;
+					random.setState(state * DovraRandom::DOUBLE_STEP_MULTIPLIER);
 					pair = makePair(interiorType, p, q, cityGen);
 					key = (pair.first * 256) + pair.second;
 					isRepeat = std::find(usedKeys.begin(), usedKeys.end(), key) != usedKeys.end();
@@ -138,18 +128,18 @@ namespace
 				else if (interiorType == DovraInteriorType::Equipment)
 				{
 					name = cityGen.equipmentPrefixes[pair.first] + " " + cityGen.equipmentSuffixes[pair.second];
-					replaceFirst(name, "%ct", std::string(cityTypeName));
+					String::replaceFirst(name, "%ct", std::string(cityTypeName));
 					if (name.find("%ef") != std::string::npos)
 					{
 						DovraRandom nameRandom((static_cast<uint32_t>(x) << 16) + static_cast<uint32_t>(z));
 						const Buffer<std::string> pieces = String::split(npcNameGenerator(provinceID, true, nameRandom), ' ');
-						replaceFirst(name, "%ef", pieces.get(0));
+						String::replaceFirst(name, "%ef", pieces.get(0));
 					}
 
 					if (name.find("%n") != std::string::npos)
 					{
 						DovraRandom nameRandom(static_cast<uint32_t>(x) + (static_cast<uint32_t>(z) << 16));
-						replaceFirst(name, "%n", npcNameGenerator(provinceID, true, nameRandom));
+						String::replaceFirst(name, "%n", npcNameGenerator(provinceID, true, nameRandom));
 					}
 				}
 				else
@@ -233,7 +223,7 @@ void MapGeneration::generateDovraWildChunkBuildingNames(uint32_t chunkSeed, cons
 
 	// The chunk seed isn't advanced, so the tavern and the temple draw the same p and q.
 	const uint32_t p = (chunkSeed * DovraRandom::MULTIPLIER) >> 16;
-	const uint32_t q = (chunkSeed * DOUBLE_STEP_MULTIPLIER) >> 16;
+	const uint32_t q = (chunkSeed * DovraRandom::DOUBLE_STEP_MULTIPLIER) >> 16;
 
 	for (const DovraInteriorType interiorType : { DovraInteriorType::Tavern, DovraInteriorType::Temple })
 	{

@@ -12,6 +12,7 @@
 #include "Assets/ExeData.h"
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
+#include "Assets/MIFUtils.h"
 #include "Math/DovraRandom.h"
 #include "Sky/SkyGeneration.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
@@ -22,7 +23,6 @@
 
 namespace
 {
-	constexpr double CLASSIC_UNITS_PER_VOXEL = 128.0;
 	constexpr int CITY_LEVEL_HEIGHT = 6;
 
 	bool isPrefabEntrance(const TransitionDefinition &transitionDef)
@@ -124,7 +124,7 @@ namespace
 		LevelDefinition &levelDef = mapDef.getLevel(0);
 		LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfo(0);
 		levelDef.init(mif.getDepth(), CITY_LEVEL_HEIGHT, mif.getWidth());
-		levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / CLASSIC_UNITS_PER_VOXEL);
+		levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / MIFUtils::CLASSIC_UNITS_PER_VOXEL);
 
 		Buffer2D<uint16_t> flor(mif.getWidth(), mif.getDepth()), map1(mif.getWidth(), mif.getDepth()), map2(mif.getWidth(), mif.getDepth());
 		flor.fill(0);

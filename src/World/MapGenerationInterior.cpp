@@ -11,6 +11,7 @@
 
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
+#include "Assets/MIFUtils.h"
 #include "Sky/SkyGeneration.h"
 
 #include "debug/Debug.h"
@@ -20,8 +21,6 @@
 
 namespace
 {
-	constexpr double CLASSIC_UNITS_PER_VOXEL = 128.0;
-
 	// The readers' definition caches. A prefab starts a fresh set per level; a random dungeon keeps one set
 	// for all its levels, which share one level info.
 	struct InteriorReaderCaches
@@ -127,7 +126,7 @@ namespace
 			LevelDefinition &levelDef = mapDef.getLevel(levelIndex);
 			LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfo(levelIndex);
 			levelDef.init(mif.getDepth(), getPrefabLevelHeight(level, inf), mif.getWidth());
-			levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / CLASSIC_UNITS_PER_VOXEL);
+			levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / MIFUtils::CLASSIC_UNITS_PER_VOXEL);
 
 			InteriorReaderCaches caches;
 			readInteriorLayers(level.getFLOR(), level.getMAP1(), prefabInfo.interiorType, prefabInfo.rulerIsMale, std::nullopt, inf,
@@ -201,7 +200,7 @@ namespace
 		mapDef.initLevels(levelCount, 1);
 		mapDef.initSkies(levelCount, levelCount);
 		LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfo(0);
-		levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / CLASSIC_UNITS_PER_VOXEL);
+		levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / MIFUtils::CLASSIC_UNITS_PER_VOXEL);
 
 		InteriorReaderCaches caches;
 		DovraDungeonLevelLayers layers;

@@ -8,6 +8,7 @@
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/INFFile.h"
+#include "Assets/MIFUtils.h"
 #include "Entities/EntityDefinition.h"
 #include "Math/Constants.h"
 #include "Voxels/DovraVoxelUtils.h"
@@ -20,8 +21,6 @@
 
 namespace
 {
-	constexpr double CLASSIC_UNITS_PER_VOXEL = 128.0;
-
 	constexpr int DRY_CHASM_KIND = 0x0C;
 	constexpr int WET_CHASM_KIND = 0x0D;
 	constexpr int LAVA_CHASM_KIND = 0x0E;
@@ -36,7 +35,7 @@ namespace
 
 	double getCeilingScale(const INFFile &inf)
 	{
-		return static_cast<double>(inf.getCeiling().height) / CLASSIC_UNITS_PER_VOXEL;
+		return static_cast<double>(inf.getCeiling().height) / MIFUtils::CLASSIC_UNITS_PER_VOXEL;
 	}
 
 	[[noreturn]] void crashNotImplemented(const char *file, int line, int value)
@@ -50,11 +49,11 @@ namespace
 		switch (mapType)
 		{
 		case MapType::Interior:
-			return -108.0 / CLASSIC_UNITS_PER_VOXEL;
+			return -108.0 / MIFUtils::CLASSIC_UNITS_PER_VOXEL;
 		case MapType::City:
-			return -133.0 / CLASSIC_UNITS_PER_VOXEL;
+			return -133.0 / MIFUtils::CLASSIC_UNITS_PER_VOXEL;
 		case MapType::Wilderness:
-			return -93.0 / CLASSIC_UNITS_PER_VOXEL;
+			return -93.0 / MIFUtils::CLASSIC_UNITS_PER_VOXEL;
 		default:
 			crashNotImplemented(__FILE__, __LINE__, static_cast<int>(mapType));
 		}
@@ -281,8 +280,8 @@ namespace
 			// A box needs some height; a zero table entry or box scale would make an empty one.
 			thickness = std::max(thickness, 1);
 
-			const double y = yOffset / CLASSIC_UNITS_PER_VOXEL;
-			const double s = thickness / CLASSIC_UNITS_PER_VOXEL;
+			const double y = yOffset / MIFUtils::CLASSIC_UNITS_PER_VOXEL;
+			const double s = thickness / MIFUtils::CLASSIC_UNITS_PER_VOXEL;
 			DovraShapeInitCache shapeInitCache = makeBoxInitCache(DovraVoxelType::Raised, y);
 			shapeInitCache.boxHeight = s;
 			shapeInitCache.raisedVTop = std::max(1.0 - (y / ceilingScale) - (s / ceilingScale), 0.0);
@@ -310,8 +309,8 @@ namespace
 			const VoxelFacing2D facing = FACINGS[(value >> 6) & 0x3];
 			const bool isFlippedAndSolid = (value & 0x100) != 0;
 			const int heightStep = (value >> 9) & 0x7;
-			const double yOffset = (mapType == MapType::Interior) ? ((heightStep * 8) / CLASSIC_UNITS_PER_VOXEL) :
-				(((heightStep * 32) - 8) / CLASSIC_UNITS_PER_VOXEL);
+			const double yOffset = (mapType == MapType::Interior) ? ((heightStep * 8) / MIFUtils::CLASSIC_UNITS_PER_VOXEL) :
+				(((heightStep * 32) - 8) / MIFUtils::CLASSIC_UNITS_PER_VOXEL);
 
 			int textureID = (value & 0x3F) - 1;
 			if (textureID < 0)

@@ -13,6 +13,7 @@
 #include "MapGenerationWildInfo.h"
 
 #include "Assets/INFFile.h"
+#include "Assets/MIFUtils.h"
 #include "Sky/SkyGeneration.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "WorldMap/LocationCityDefinition.h"
@@ -24,7 +25,6 @@
 
 namespace
 {
-	constexpr double CLASSIC_UNITS_PER_VOXEL = 128.0;
 	constexpr int WILD_LEVEL_HEIGHT = 6;
 
 	void copyLayer(const Span2D<const uint16_t> &src, Buffer2D<uint16_t> &dst)
@@ -161,7 +161,7 @@ namespace
 		}
 
 		LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfo(0);
-		levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / CLASSIC_UNITS_PER_VOXEL);
+		levelInfoDef.init(static_cast<double>(inf.getCeiling().height) / MIFUtils::CLASSIC_UNITS_PER_VOXEL);
 
 		std::vector<MapGenerationWildChunkBuildingNameInfo> buildingNameInfos;
 		if (!MapGeneration::generateRmdWilderness(uniqueIDs, levelDefIndices, *wildInfo.cityDef, inf, libraries, textureManager,

@@ -25,7 +25,6 @@ namespace
 {
 	constexpr char NORMAL_LIGHT_TABLE_FILENAME[] = "NORMAL.LGT";
 	constexpr char FOG_LIGHT_TABLE_FILENAME[] = "FOG.LGT";
-	constexpr double SECONDS_PER_DAY = 86400.0;
 	constexpr int TWILIGHT_COLOR_COUNT = 16;
 
 	// Where the twilight of the window colour stands: 0 at night, rising to 1 while brightening and falling
@@ -33,7 +32,7 @@ namespace
 	// numbers, so that the half-way point of a window is exactly one half.
 	std::optional<double> getTwilightPercent(double daytimePercent, const ClockLibrary &clockLibrary)
 	{
-		const double seconds = daytimePercent * SECONDS_PER_DAY;
+		const double seconds = daytimePercent * Clock::SECONDS_PER_DAY;
 		const double brighteningStart = clockLibrary.getClock(DovraClockUtils::AmbientBrighteningStart).getTotalSeconds();
 		const double brighteningEnd = clockLibrary.getClock(DovraClockUtils::AmbientBrighteningEnd).getTotalSeconds();
 		const double dimmingStart = clockLibrary.getClock(DovraClockUtils::AmbientDimmingStart).getTotalSeconds();

@@ -256,6 +256,12 @@ namespace
 		return input.getRemaining() == triggerBytes;
 	}
 
+	// The loot target has no reader to refuse anything; a seed must cover all it reads.
+	bool acceptsLoot(const Bytes &seed)
+	{
+		return seed.size() >= 2048;
+	}
+
 	bool acceptsMif(const Bytes &seed)
 	{
 		MIFFile mif;
@@ -451,6 +457,7 @@ namespace
 		                                                                       { "INFFile", acceptsInf },
 		                                                                       { "KeyValueFile", acceptsKeyValueFile },
 		                                                                       { "LevelLayers", acceptsLevelLayers },
+		                                                                       { "Loot", acceptsLoot },
 		                                                                       { "MIFFile", acceptsMif },
 		                                                                       { "ObjFile", acceptsObj },
 		                                                                       { "PaletteLoader", acceptsPaletteFile },
@@ -521,7 +528,17 @@ TEST(SeedCorpusTest, EveryFuzzTargetHasSeedsItsReaderTakes)
 			const Bytes seed = readFile(entry.path());
 			bool accepted = false;
 			const std::string log = TestKit::captureStderr([&] { accepted = !seed.empty() && check->second(seed); });
-			EXPECT_TRUE(accepted) << entry.path().filename().string() << " is not taken:\n" << log;
+			// Inputs kept because they once cost a reader dearly must be refused; every other seed taken.
+			const std::string name = entry.path().filename().string();
+			if (name.starts_with("refused-"))
+			{
+				EXPECT_FALSE(accepted) << name << " is taken";
+			}
+			else
+			{
+				EXPECT_TRUE(accepted) << name << " is not taken:\n" << log;
+			}
+
 			seedCount++;
 		}
 

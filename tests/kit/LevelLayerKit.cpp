@@ -7,7 +7,6 @@
 #include "SyntheticVoxels.h"
 
 #include "Entities/EntityAnimationDefinition.h"
-#include "Stats/CharacterClassLibrary.h"
 #include "World/MeshLibrary.h"
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -113,10 +112,5 @@ namespace TestKit
 	ScopedDynamicAnimBuilders::~ScopedDynamicAnimBuilders()
 	{
 		DovraAnimUtils::setDynamicAnimsBuilders(nullptr, nullptr);
-	}
-
-	const CharacterClassLibrary &getCharacterClassLibraryStandIn()
-	{
-		return CharacterClassLibrary::getInstance();
 	}
 }

@@ -48,9 +48,6 @@ namespace TestKit
 
 		ScopedDynamicAnimBuilders &operator=(const ScopedDynamicAnimBuilders&) = delete;
 	};
-
-	// The class library the readers hand to the stand-in builders, which never look into it.
-	const CharacterClassLibrary &getCharacterClassLibraryStandIn();
 }
 
 #endif

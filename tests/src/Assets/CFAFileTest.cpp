@@ -236,7 +236,8 @@ TEST(CFAFileTest, SmallFilesCantClaimHugeFrames)
 	{
 		CFAFile cfa;
 		bool result = true;
-		const std::string errors = captureStderr([&]() { result = cfa.initFromBytes("HUGE.CFA", TestKit::asByteSpan(file)); });
+		const Bytes &bytes = file; // A lambda can't capture a structured binding in every compiler.
+		const std::string errors = captureStderr([&]() { result = cfa.initFromBytes("HUGE.CFA", TestKit::asByteSpan(bytes)); });
 		EXPECT_FALSE(result) << message;
 		EXPECT_NE(std::string::npos, errors.find(message)) << errors;
 		EXPECT_EQ(0, cfa.getFrameCount());

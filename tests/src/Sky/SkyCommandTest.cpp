@@ -41,8 +41,8 @@ TEST(SkyCommand, SameSeedPrintsTheSameSkyOnEveryRun)
 	// The hand-checked sky of seed 0x1234 (five land objects, seven clouds, moons on days 5 and 19).
 	const char *lines[] = {
 		"sky seed 0x00001234, climate 0, weather 0, day 5, 40 stars, stand-in file names\n",
-		"land definitions: 5\n  0 ambient LAND01.IMG\n  1 ambient LAND04.IMG\n  2 ambient LAND09.IMG\n  3 ambient LAND10.IMG\n"
-		"  4 ambient LAND05.IMG\n",
+		("land definitions: 5\n  0 ambient LAND01.IMG\n  1 ambient LAND04.IMG\n  2 ambient LAND09.IMG\n  3 ambient LAND10.IMG\n"
+		 "  4 ambient LAND05.IMG\n"),
 		"land 0 angle -0.331340\n",
 		"air 0 angles 3.227496 0.177260\n",
 		"moon 0 orbit 0.156250 latitude 15.000000 image 5\nmoon 1 orbit 0.593750 latitude 30.000000 image 19\n",

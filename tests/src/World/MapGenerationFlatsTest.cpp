@@ -11,6 +11,7 @@
 #include "Entities/EntityDefinitionLibrary.h"
 #include "World/MapGenerationLayers.h"
 #include "kit/GameFolder.h"
+#include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
 #include "kit/LevelLayerKit.h"
 
@@ -92,7 +93,7 @@ namespace
 			const std::string captured = captureStderr([&]()
 			{
 				success = MapGeneration::tryMakeEntityDefFromDovraFlat(flatIndex, mapType, interiorType, transitionDefID, rulerIsMale, this->inf,
-					TestKit::getCharacterClassLibraryStandIn(), this->entityDefLibrary, BinaryAssetLibrary::getInstance(), this->exeData,
+					TestKit::getCharacterClassLibrary(), this->entityDefLibrary, BinaryAssetLibrary::getInstance(), this->exeData,
 					this->textureManager, outDef);
 			});
 

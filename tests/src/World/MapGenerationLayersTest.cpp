@@ -16,6 +16,7 @@
 #include "World/MapGenerationLayers.h"
 #include "WorldMap/LocationDungeonDefinition.h"
 #include "kit/GameFolder.h"
+#include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
 #include "kit/LevelLayerKit.h"
 #include "kit/RawTileWriter.h"
@@ -111,7 +112,7 @@ namespace
 			return captureStderr([&]()
 			{
 				MapGeneration::readDovraFLOR(mif.getLevel().getFLOR(), mapType, DovraInteriorType::Dungeon, std::nullopt, this->inf,
-					TestKit::getCharacterClassLibraryStandIn(), this->entityDefLibrary, BinaryAssetLibrary::getInstance(), this->exeData,
+					TestKit::getCharacterClassLibrary(), this->entityDefLibrary, BinaryAssetLibrary::getInstance(), this->exeData,
 					this->textureManager, &this->levelDef, &this->levelInfoDef, &this->floorMappings, &this->entityMappings,
 					&this->chasmMappings);
 			});
@@ -129,7 +130,7 @@ namespace
 			return captureStderr([&]()
 			{
 				MapGeneration::readDovraMAP1(mif.getLevel().getMAP1(), mapType, interiorType, rulerSeed, flag, flag, cityType, dungeon, flag,
-					this->inf, TestKit::getCharacterClassLibraryStandIn(), this->entityDefLibrary, BinaryAssetLibrary::getInstance(),
+					this->inf, TestKit::getCharacterClassLibrary(), this->entityDefLibrary, BinaryAssetLibrary::getInstance(),
 					this->exeData, this->textureManager, &this->levelDef, &this->levelInfoDef, &this->map1Mappings, &this->entityMappings,
 					&this->transitionMappings, &this->doorMappings);
 			});

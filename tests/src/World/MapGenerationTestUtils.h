@@ -16,6 +16,7 @@
 #include "Math/DovraRandom.h"
 #include "World/MapGenerationLibraries.h"
 #include "kit/ByteFile.h"
+#include "kit/GameTables.h"
 #include "kit/LevelLayerKit.h"
 #include "kit/MifWriter.h"
 
@@ -150,7 +151,7 @@ namespace MapGenerationTest
 	                                            Span<const RMDFile> wildBlocks = Span<const RMDFile>())
 	{
 		MapGenerationLibraries libraries;
-		libraries.charClassLibrary = &TestKit::getCharacterClassLibraryStandIn();
+		libraries.charClassLibrary = &TestKit::getCharacterClassLibrary();
 		libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
 		libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
 		libraries.exeData = &getExeData();
