@@ -270,15 +270,7 @@ namespace TestKit
 			{
 				source->position = { x, y, z };
 			}
-			else if (parameter == AL_DIRECTION)
-			{
-				source->direction = { x, y, z };
-			}
-			else if (parameter == AL_VELOCITY)
-			{
-				source->velocity = { x, y, z };
-			}
-			else
+			else if ((parameter != AL_DIRECTION) && (parameter != AL_VELOCITY))
 			{
 				setError(AL_INVALID_ENUM);
 			}
@@ -534,12 +526,5 @@ namespace TestKit
 		}
 
 		return playing;
-	}
-
-	const std::vector<uint8_t> &FakeOpenAL::getSourceSamples(ALuint source) const
-	{
-		static const std::vector<uint8_t> none;
-		const auto iter = this->buffers.find(this->sources.at(source).buffer);
-		return (iter != this->buffers.end()) ? iter->second.samples : none;
 	}
 } // namespace TestKit

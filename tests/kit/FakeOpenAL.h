@@ -20,9 +20,7 @@ namespace TestKit
 		{
 			ALuint buffer = 0;
 			bool isRelative = false;
-			std::array<float, 3> position = {};
-			std::array<float, 3> direction = {};
-			std::array<float, 3> velocity = {};
+			std::array<float, 3> position = {}; // Direction and velocity are taken but not kept.
 			float gain = 1.0f;
 			float pitch = 1.0f;
 			ALint resampler = 0;
@@ -73,9 +71,6 @@ namespace TestKit
 
 		// Sources in the state AL_PLAYING, by name.
 		std::vector<ALuint> getPlayingSources() const;
-
-		// The samples the buffer a source holds was given; empty without one.
-		const std::vector<uint8_t> &getSourceSamples(ALuint source) const;
 	};
 } // namespace TestKit
 
