@@ -40,6 +40,7 @@ AudioManager::AudioManager() : AudioManager(OpenALFunctions::makeLibrary()) {}
 
 AudioManager::AudioManager(const OpenALFunctions &functions) : al(functions)
 {
+	this->context = nullptr;
 	this->musicVolume = 0.0f;
 	this->soundVolume = 0.0f;
 	this->hasResamplerExtension = false;
@@ -49,11 +50,15 @@ AudioManager::AudioManager(const OpenALFunctions &functions) : al(functions)
 
 AudioManager::~AudioManager()
 {
+	// Only its own device and context, whichever context is current: a manager without a device touches none.
+	if (this->context != nullptr)
+	{
+		this->al.alcMakeContextCurrent(this->context);
+	}
+
 	this->stopSounds();
 	this->soundInstances.clear();
-
-	ALCcontext *context = this->al.alcGetCurrentContext();
-	if (context == nullptr)
+	if (this->context == nullptr)
 	{
 		return;
 	}
@@ -72,10 +77,11 @@ AudioManager::~AudioManager()
 
 	this->soundBuffers.clear();
 
-	ALCdevice *device = this->al.alcGetContextsDevice(context);
+	ALCdevice *device = this->al.alcGetContextsDevice(this->context);
 	this->al.alcMakeContextCurrent(nullptr);
-	this->al.alcDestroyContext(context);
+	this->al.alcDestroyContext(this->context);
 	this->al.alcCloseDevice(device);
+	this->context = nullptr;
 }
 
 int AudioManager::getDefaultResamplerIndex() const
@@ -131,6 +137,8 @@ void AudioManager::init(double musicVolume, double soundVolume, int soundChannel
 		this->al.alcCloseDevice(device);
 		return;
 	}
+
+	this->context = context;
 
 	this->hasResamplerExtension = this->al.alIsExtensionPresent(RESAMPLER_EXTENSION_NAME) != AL_FALSE;
 	this->resamplerIndex = this->hasResamplerExtension ? this->getResamplingIndex(resamplingOption) : -1;

@@ -25,6 +25,7 @@ class AudioManager
 {
 private:
 	OpenALFunctions al;
+	ALCcontext *context; // Made by init; null while the manager has no device.
 	float musicVolume;
 	float soundVolume;
 	bool hasResamplerExtension;                    // "AL_SOFT_source_resampler".

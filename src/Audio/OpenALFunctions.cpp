@@ -8,7 +8,6 @@ OpenALFunctions OpenALFunctions::makeLibrary()
 	functions.alcCreateContext = ::alcCreateContext;
 	functions.alcDestroyContext = ::alcDestroyContext;
 	functions.alcMakeContextCurrent = ::alcMakeContextCurrent;
-	functions.alcGetCurrentContext = ::alcGetCurrentContext;
 	functions.alcGetContextsDevice = ::alcGetContextsDevice;
 	functions.alcGetError = ::alcGetError;
 	functions.alGetError = ::alGetError;

@@ -13,7 +13,6 @@ struct OpenALFunctions
 	LPALCCREATECONTEXT alcCreateContext;
 	LPALCDESTROYCONTEXT alcDestroyContext;
 	LPALCMAKECONTEXTCURRENT alcMakeContextCurrent;
-	LPALCGETCURRENTCONTEXT alcGetCurrentContext;
 	LPALCGETCONTEXTSDEVICE alcGetContextsDevice;
 	LPALCGETERROR alcGetError;
 

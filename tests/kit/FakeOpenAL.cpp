@@ -154,11 +154,6 @@ namespace TestKit
 			return ALC_TRUE;
 		}
 
-		ALCcontext *ALC_APIENTRY getCurrentContext()
-		{
-			return fake().isContextCurrent ? getContext() : nullptr;
-		}
-
 		ALCdevice *ALC_APIENTRY getContextsDevice(ALCcontext *context)
 		{
 			return ((context == getContext()) && fake().hasContext) ? getDevice() : nullptr;
@@ -475,7 +470,6 @@ namespace TestKit
 		functions.alcCreateContext = createContext;
 		functions.alcDestroyContext = destroyContext;
 		functions.alcMakeContextCurrent = makeContextCurrent;
-		functions.alcGetCurrentContext = getCurrentContext;
 		functions.alcGetContextsDevice = getContextsDevice;
 		functions.alcGetError = getAlcError;
 		functions.alGetError = getError;

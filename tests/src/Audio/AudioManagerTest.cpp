@@ -257,6 +257,22 @@ TEST_F(AudioManagerTest, AFailedDeviceRunsSilent)
 	}
 }
 
+// A manager that never got a device leaves another's device and context alone when it goes.
+TEST_F(AudioManagerTest, AManagerWithoutADeviceLeavesOthersAlone)
+{
+	this->init(2);
+	{
+		const AudioManager idle(FakeOpenAL::getFunctions());
+	}
+
+	EXPECT_TRUE(this->fake.isContextCurrent);
+	EXPECT_TRUE(this->fake.isDeviceOpen);
+	EXPECT_EQ(2u, this->fake.sources.size());
+	this->play(BASH);
+	EXPECT_EQ(1u, this->fake.getPlayingSources().size());
+	EXPECT_EQ(0, this->fake.refusedCallCount);
+}
+
 // A source or buffer that couldn't be made is never used: one source fewer, one file without a buffer.
 TEST_F(AudioManagerTest, FailedGenerationsLeaveThatSourceOrBufferOut)
 {
