@@ -31,13 +31,13 @@ namespace
 		return static_cast<int16_t>(std::clamp(scaled, static_cast<double>(INT16_MIN), static_cast<double>(INT16_MAX)));
 	}
 
-	uint32_t readU32(const uint8_t *bytes)
+	uint32_t getChunkSize(const uint8_t *bytes)
 	{
 		return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) | (static_cast<uint32_t>(bytes[2]) << 16) |
 		       (static_cast<uint32_t>(bytes[3]) << 24);
 	}
 
-	void writeU32(uint8_t *bytes, uint32_t value)
+	void setChunkSize(uint8_t *bytes, uint32_t value)
 	{
 		for (int i = 0; i < 4; i++)
 		{
@@ -55,8 +55,8 @@ namespace
 		if ((file.size() >= (CHUNK_HEADER_SIZE + 4)) && (std::memcmp(file.data(), "RIFF", 4) == 0))
 		{
 			offset = CHUNK_HEADER_SIZE + 4; // The RIFF chunk's size counts "WAVE" and the chunks after it.
-			writeU32(file.data() + 4,
-			         std::min(readU32(file.data() + 4), static_cast<uint32_t>(std::min<size_t>(file.size() - 8, UINT32_MAX))));
+			setChunkSize(file.data() + 4,
+			             std::min(getChunkSize(file.data() + 4), static_cast<uint32_t>(std::min<size_t>(file.size() - 8, UINT32_MAX))));
 		}
 		else if ((file.size() >= 4) && (std::memcmp(file.data(), "WAVE", 4) == 0))
 		{
@@ -71,8 +71,8 @@ namespace
 		while ((offset + CHUNK_HEADER_SIZE) <= file.size())
 		{
 			const uint32_t room = static_cast<uint32_t>(std::min<size_t>(file.size() - offset - CHUNK_HEADER_SIZE, UINT32_MAX));
-			const uint32_t size = std::min(readU32(file.data() + offset + 4), room);
-			writeU32(file.data() + offset + 4, size);
+			const uint32_t size = std::min(getChunkSize(file.data() + offset + 4), room);
+			setChunkSize(file.data() + offset + 4, size);
 			offset += CHUNK_HEADER_SIZE + size + (size & 1);
 		}
 	}

@@ -23,7 +23,7 @@ namespace
 	constexpr int BYTES_PER_LIGHT_BIN_LIGHT_COUNT = sizeof(int32_t);
 
 	template<typename T>
-	Span<const T> makeSpan(const std::vector<T> &values)
+	Span<const T> makeVectorSpan(const std::vector<T> &values)
 	{
 		return Span<const T>(values.data(), static_cast<int>(values.size()));
 	}
@@ -195,7 +195,7 @@ bool VulkanRenderBackend::initContext(const RenderContextSettings &settings)
 	}
 
 	extensions.resize(std::min<size_t>(extensionCount, extensions.size()));
-	return VulkanSetupUtils::TryCreateInstance(makeSpan(extensions), settings.enableValidationLayers, &this->validationMessageCount,
+	return VulkanSetupUtils::TryCreateInstance(makeVectorSpan(extensions), settings.enableValidationLayers, &this->validationMessageCount,
 		&this->instance, &this->debugMessenger);
 }
 
@@ -232,7 +232,7 @@ bool VulkanRenderBackend::initPhysicalDevice()
 		return false;
 	}
 
-	const vk::PhysicalDevice bestPhysicalDevice = VulkanSetupUtils::GetBestPhysicalDevice(makeSpan(physicalDevices));
+	const vk::PhysicalDevice bestPhysicalDevice = VulkanSetupUtils::GetBestPhysicalDevice(makeVectorSpan(physicalDevices));
 	if (!bestPhysicalDevice)
 	{
 		DebugLogError("Couldn't choose physical device.");
@@ -306,7 +306,7 @@ bool VulkanRenderBackend::initSwapchain(const RenderInitSettings &settings)
 		return false;
 	}
 
-	if (!VulkanSetupUtils::TryCreateSwapchainImageViews(this->device, makeSpan(this->swapchainImages), surfaceFormat,
+	if (!VulkanSetupUtils::TryCreateSwapchainImageViews(this->device, makeVectorSpan(this->swapchainImages), surfaceFormat,
 		&this->swapchainImageViews))
 	{
 		DebugLogError("Couldn't create swapchain image views.");
