@@ -22,12 +22,6 @@ namespace
 	constexpr int BYTES_PER_LIGHT_BIN = 32 * sizeof(int32_t);
 	constexpr int BYTES_PER_LIGHT_BIN_LIGHT_COUNT = sizeof(int32_t);
 
-	template<typename T>
-	Span<const T> makeVectorSpan(const std::vector<T> &values)
-	{
-		return Span<const T>(values.data(), static_cast<int>(values.size()));
-	}
-
 	void logNotBuilt(const char *operationName)
 	{
 		DebugLogErrorFormat("%s isn't built yet.", operationName);
@@ -195,7 +189,7 @@ bool VulkanRenderBackend::initContext(const RenderContextSettings &settings)
 	}
 
 	extensions.resize(std::min<size_t>(extensionCount, extensions.size()));
-	return VulkanSetupUtils::TryCreateInstance(makeVectorSpan(extensions), settings.enableValidationLayers, &this->validationMessageCount,
+	return VulkanSetupUtils::TryCreateInstance(makeSpan(extensions), settings.enableValidationLayers, &this->validationMessageCount,
 		&this->instance, &this->debugMessenger);
 }
 
@@ -232,7 +226,7 @@ bool VulkanRenderBackend::initPhysicalDevice()
 		return false;
 	}
 
-	const vk::PhysicalDevice bestPhysicalDevice = VulkanSetupUtils::GetBestPhysicalDevice(makeVectorSpan(physicalDevices));
+	const vk::PhysicalDevice bestPhysicalDevice = VulkanSetupUtils::GetBestPhysicalDevice(makeSpan(physicalDevices));
 	if (!bestPhysicalDevice)
 	{
 		DebugLogError("Couldn't choose physical device.");
@@ -306,7 +300,7 @@ bool VulkanRenderBackend::initSwapchain(const RenderInitSettings &settings)
 		return false;
 	}
 
-	if (!VulkanSetupUtils::TryCreateSwapchainImageViews(this->device, makeVectorSpan(this->swapchainImages), surfaceFormat,
+	if (!VulkanSetupUtils::TryCreateSwapchainImageViews(this->device, makeSpan(this->swapchainImages), surfaceFormat,
 		&this->swapchainImageViews))
 	{
 		DebugLogError("Couldn't create swapchain image views.");

@@ -22,12 +22,6 @@ namespace
 		return std::string_view(name, strnlen(name, maxLength));
 	}
 
-	template<typename T>
-	Span<const T> makeSpan(const std::vector<T> &values)
-	{
-		return Span<const T>(values.data(), static_cast<int>(values.size()));
-	}
-
 	bool isMacOS(const std::string &platformName)
 	{
 		return platformName == Platform::PLATFORM_MACOS;
