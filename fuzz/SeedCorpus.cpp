@@ -2,6 +2,7 @@
 // fuzz runs start from files the readers take rather than from nothing. Original formats are written by the
 // test kit's writers (a few files each, covering the kinds of record a format has), the engine's own text
 // formats come from its data folder or are written here. Each seed is laid out as its target reads its input.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,8 @@
 #include "kit/SyntheticInstallation.h"
 #include "kit/Type04Writer.h"
 #include "kit/Type08Writer.h"
+#include "kit/VocWriter.h"
+#include "kit/WavWriter.h"
 #include "utilities/KeyValueFile.h"
 
 namespace
@@ -801,6 +804,59 @@ namespace
 			                              "Negative = -1,0,0\n[Ignored]\nOther = 1,1,1\n") } };
 	}
 
+	// A tone in 8-bit unsigned samples.
+	Bytes makeTone(int count, int period)
+	{
+		Bytes samples(static_cast<size_t>(count));
+		for (int i = 0; i < count; i++)
+		{
+			const int phase = i % period;
+			samples[static_cast<size_t>(i)] = static_cast<uint8_t>(64 + ((128 * std::min(phase, period - phase)) / period));
+		}
+
+		return samples;
+	}
+
+	Seeds makeVocFileSeeds()
+	{
+		// u16 length of a repair list, the list, then the file.
+		const auto withRepairs = [](const std::string &list, const Bytes &file)
+		{
+			Bytes seed;
+			appendPart(seed, toBytes(list));
+			seed.insert(seed.end(), file.begin(), file.end());
+			return seed;
+		};
+
+		const uint8_t divisor = TestKit::VocWriter::divisorForRate(11025);
+		TestKit::VocWriter sound;
+		sound.addSound(divisor, makeTone(400, 25)).addTerminator();
+		TestKit::VocWriter repeat;
+		repeat.addSound(divisor, makeTone(100, 10)).addRepeatStart(3).addSound(divisor, makeTone(50, 7)).addRepeatEnd().addTerminator();
+		TestKit::VocWriter cut;
+		cut.addSound(divisor, makeTone(60, 12)).addBlock(1, Bytes { divisor, 0, 100, 110, 120 }, 500);
+		return { { "sound", withRepairs("", sound.write()) },
+			     { "repeat-repaired", withRepairs("FUZZ.VOC,2,3,128\nFUZZ.VOC,-1,2,0\nFUZZ.VOC,240,50,7\n", repeat.write()) },
+			     { "cut-body", withRepairs("", cut.write()) } };
+	}
+
+	Seeds makeVocRepairSeeds()
+	{
+		return { { "spans", toBytes("BASH.VOC,10,4,128\nBASH.VOC,0,0,1\nSWISH.VOC,-5,10,255\n") },
+			     { "mixed",
+			       toBytes("# comment\nA.VOC,1,2\nA.VOC,12abc,3x,7z\nB.VOC,ten,1,1\nC.VOC,1,1,256\n\nA.VOC,2147483647,2147483647,9\n") } };
+	}
+
+	Seeds makeWavFileSeeds()
+	{
+		using TestKit::WavWriter;
+		const Bytes tone = makeTone(240, 16);
+		return { { "u8-mono", WavWriter::write(WavWriter::FORMAT_PCM, 1, 11025, 8, tone) },
+			     { "s16-stereo", WavWriter::write(WavWriter::FORMAT_PCM, 2, 22050, 16, tone) },
+			     { "s24-mono", WavWriter::write(WavWriter::FORMAT_PCM, 1, 8000, 24, tone) },
+			     { "float-mono", WavWriter::write(WavWriter::FORMAT_IEEE_FLOAT, 1, 8000, 32, tone) } };
+	}
+
 	// File names that carry a number: the written form, one past 9999, and a name whose first ten characters
 	// are not "screenshot".
 	Seeds makeScreenshotNameSeeds()
@@ -901,7 +957,10 @@ int main(int argc, char **argv)
 		                                                     { "ScreenshotName", makeScreenshotNameSeeds },
 		                                                     { "TextAssetParser", makeTextAssetParserSeeds },
 		                                                     { "UiLayout", makeUiLayoutSeeds },
-		                                                     { "VfsManager", makeVfsManagerSeeds } };
+		                                                     { "VfsManager", makeVfsManagerSeeds },
+		                                                     { "VOCFile", makeVocFileSeeds },
+		                                                     { "VocRepair", makeVocRepairSeeds },
+		                                                     { "WAVFile", makeWavFileSeeds } };
 
 	try
 	{

@@ -11,6 +11,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/TextAssetLibrary.h"
+#include "Audio/SoundLibrary.h"
 #include "Entities/CreatureDefinitionLibrary.h"
 #include "Entities/EntityAnimationLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
@@ -30,6 +31,7 @@
 #include "WorldMap/ProvinceLibrary.h"
 
 #include "debug/Debug.h"
+#include "utilities/Path.h"
 #include "utilities/Singleton.h"
 #include "utilities/String.h"
 #include "vfs/Manager.h"
@@ -141,8 +143,17 @@ bool Game::init()
 	// Opens GLOBAL.BSA, then adds the folder (with its trailing '/') as a root of its own.
 	VFS::Manager::get().initialize(std::string(location->folder));
 
-	// The audio manager starts here (music and sound volumes, channels, resampling, 3D audio, the MIDI
-	// configuration and the data folder's "audio/"), once it exists.
+	// Audio, with a relative MIDI configuration taken from the program's folder. Its outcome isn't tested:
+	// without a sound device the game runs silent.
+	std::string midiConfigPath = this->options.getAudio_MidiConfig();
+	if (Path::isRelative(midiConfigPath.c_str()))
+	{
+		midiConfigPath = Platform::getBasePath() + midiConfigPath;
+	}
+
+	this->audioManager.init(this->options.getAudio_MusicVolume(), this->options.getAudio_SoundVolume(),
+		this->options.getAudio_SoundChannels(), this->options.getAudio_SoundResampling(), this->options.getAudio_Is3DAudio(), midiConfigPath,
+		dataFolderPath + "audio/");
 
 	if (!this->initWindow() || !this->initRenderer(dataFolderPath))
 	{
@@ -223,8 +234,9 @@ bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion
 		return false;
 	}
 
-	// The sound and music libraries (rows 7 and 8) and the cinematic library (row 9) are filled here once
-	// they exist.
+	SoundLibrary::getInstance().init();
+
+	// The music library (row 8) and the cinematic library (row 9) are filled here once they exist.
 
 	const std::string uiPath = dataFolderPath + "ui/";
 	if (!Singleton<UiLibrary>::getInstance().init(uiPath.c_str()))

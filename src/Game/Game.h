@@ -10,6 +10,7 @@
 #include "Options.h"
 
 #include "Assets/TextureManager.h"
+#include "Audio/AudioManager.h"
 #include "Input/InputManager.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
@@ -23,7 +24,7 @@
 // The one central object: it owns every manager for the whole run, the two random generators and the
 // frame-time history, and keeps the IDs of the "Global" UI context's objects. Screens, ticks and map logic
 // receive it and reach every manager through it. Members are constructed in declaration order and destroyed
-// in reverse, so the renderer goes before the window that SDL closes with it.
+// in reverse, so the renderer goes before the window that SDL closes with it, and the audio manager last.
 class Game
 {
 public:
@@ -31,6 +32,7 @@ public:
 	static constexpr int GLOBAL_CONTEXT_DRAW_ORDER = 100;
 	static constexpr int MAX_PHYSICS_BODIES = 250000;
 
+	AudioManager audioManager;
 	InputManager inputManager;
 	Options options;
 	Window window;

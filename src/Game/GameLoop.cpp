@@ -115,10 +115,13 @@ void Game::handleInput(double frameSeconds, double deltaTime)
 
 void Game::tick(double deltaTime, int physicsStepCount)
 {
-	// The world part (while shouldSimulateScene is set and a map and level are active) comes with the world
-	// simulation, and the audio manager's update every frame with the audio manager.
+	// The world part (while shouldSimulateScene is set and a map and level are active), ending with the audio
+	// listener at the player's eye, comes with the world simulation.
 	static_cast<void>(deltaTime);
 	static_cast<void>(physicsStepCount);
+
+	// Every frame, also while the world stands still: finished one-shots give their sources back.
+	this->audioManager.update();
 }
 
 void Game::applySceneChange()

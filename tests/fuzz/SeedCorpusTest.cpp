@@ -39,6 +39,9 @@
 #include "Assets/TextAssetParser.h"
 #include "Assets/WorldMapMask.h"
 #include "Assets/WorldMapTerrain.h"
+#include "Audio/SoundFileUtils.h"
+#include "Audio/VOCFile.h"
+#include "Audio/WAVFile.h"
 #include "Game/ScreenshotUtils.h"
 #include "Time/ClockLibrary.h"
 #include "UI/UiLibrary.h"
@@ -49,6 +52,7 @@
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
+#include "utilities/TextLinesFile.h"
 #include "vfs/Manager.h"
 
 // The seed writer runs, every fuzz target gets seeds, and each seed is laid out as its target reads its input
@@ -414,6 +418,33 @@ namespace
 		return accepted;
 	}
 
+	std::vector<VocRepairEntry> parseRepairs(const Bytes &text)
+	{
+		TextLinesFile lines;
+		lines.initFromText(textOf(text));
+		return SoundFileUtils::parseVocRepairs(lines);
+	}
+
+	// The file decodes, and a repair list, when there is one, has lines that parse.
+	bool acceptsVocFile(const Bytes &seed)
+	{
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		const Bytes list = input.readBytes(input.readU16());
+		VOCFile voc;
+		return voc.initFromBytes("FUZZ.VOC", spanOf(input.getCurrent(), input.getRemaining())) &&
+		       (list.empty() || !parseRepairs(list).empty());
+	}
+
+	bool acceptsVocRepair(const Bytes &seed)
+	{
+		return !parseRepairs(seed).empty();
+	}
+
+	bool acceptsWavFile(const Bytes &seed)
+	{
+		return WAVFile().initFromBytes("FUZZ.WAV", spanOf(seed.data(), seed.size()));
+	}
+
 	const std::map<std::string, std::function<bool(const Bytes &)>> CHECKS = { { "BinaryAsset", acceptsBinaryAsset },
 		                                                                       { "BsaArchive", acceptsBsaArchive },
 		                                                                       { "CFAFile", acceptsCfa },
@@ -443,7 +474,10 @@ namespace
 		                                                                       { "ScreenshotName", acceptsScreenshotName },
 		                                                                       { "TextAssetParser", acceptsTextAsset },
 		                                                                       { "UiLayout", acceptsUiLayout },
-		                                                                       { "VfsManager", acceptsVfsFolder } };
+		                                                                       { "VfsManager", acceptsVfsFolder },
+		                                                                       { "VOCFile", acceptsVocFile },
+		                                                                       { "VocRepair", acceptsVocRepair },
+		                                                                       { "WAVFile", acceptsWavFile } };
 
 	Bytes readFile(const fs::path &path)
 	{

@@ -533,7 +533,7 @@ TEST_F(DovraEntityUtilsLootTest, EntitiesGetTheLootOfTheirKind)
 	info.interiorType = 5;
 	info.levelIndex = 1;
 
-	const auto run = [this](const std::function<void(DovraRandom &, Random &, ItemInventory &)> &rules)
+	const auto run = [](const std::function<void(DovraRandom &, Random &, ItemInventory &)> &rules)
 	{
 		DovraRandom random(777);
 		Random general(GENERAL_SEED);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,8 @@
 
 #include "gtest/gtest.h"
 
+#include "Audio/AudioManager.h"
+#include "Audio/SoundLibrary.h"
 #include "Game/Game.h"
 #include "Items/ItemConditionLibrary.h"
 #include "Items/ItemLibrary.h"
@@ -18,6 +21,7 @@
 #include "kit/BootedGame.h"
 #include "kit/LogOrder.h"
 #include "kit/TestPatterns.h"
+#include "kit/VocWriter.h"
 
 using TestKit::logHasInOrder;
 
@@ -81,7 +85,8 @@ TEST(GameStartUp, TheSyntheticInstallationBootsAndRunsUntilTheQuitEvent)
 		"] Reading defaults \"" + folders.getBasePath() + "options/options-default.txt\".\n",
 		"] Creating options file at \"" + changesPath + "\".\n",
 		"] CD version assets found in \"" + folders.getBasePath() + "Dovra\".\n",
-		"] Initializing.\n", // The window, the renderer and the input manager.
+		"] Initializing.\n", // The audio manager, the window, the renderer and the input manager.
+		"] Initializing.\n",
 		"] Initializing.\n",
 		"] Initializing.\n",
 		"] Initializing Dovra level assets.\n",
@@ -93,6 +98,36 @@ TEST(GameStartUp, TheSyntheticInstallationBootsAndRunsUntilTheQuitEvent)
 		"] Closing.\n" }));
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
+}
+
+// Start-up opens the sound device with the audio options and loads the installation's sounds and the shipped
+// lists; the tick stage gives a finished one-shot's source back, also while the world stands still.
+TEST(GameStartUp, AudioStartsAndFinishedSoundsAreReclaimedEveryFrame)
+{
+	TestKit::BootedGame booted(false);
+	std::string log;
+	ASSERT_TRUE(boot(booted, log, [&]()
+	{
+		booted.folders.writeChangesFile("[Audio]\nSoundChannels=5\n");
+		TestKit::VocWriter voc;
+		voc.addSound(TestKit::VocWriter::divisorForRate(11025), std::vector<uint8_t>(110, 128)); // 10 ms.
+		const std::vector<uint8_t> bytes = voc.write();
+		std::ofstream stream(booted.folders.getGamePath() + "CLICK.VOC", std::ios::binary);
+		stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+	})) << log;
+
+	AudioManager &audioManager = booted.game->audioManager;
+	EXPECT_EQ(audioManager.getFreeSources().size(), 5u) << log;
+	EXPECT_TRUE(audioManager.tryGetSoundBuffer("CLICK.VOC").has_value());
+	EXPECT_FALSE(audioManager.getSingleInstanceSounds().empty());
+	EXPECT_EQ(SoundLibrary::getInstance().getFilenames().size(), 27u);
+
+	audioManager.playSoundOneShot("CLICK.VOC");
+	ASSERT_EQ(audioManager.getFreeSources().size(), 4u);
+	EXPECT_FALSE(booted.game->shouldSimulateScene);
+	log = TestKit::captureStderr([&]() { booted.runFrames(60, FrameLoopHost::makeSystem()); });
+	EXPECT_EQ(audioManager.getSoundInstanceCount(), 0) << log;
+	EXPECT_EQ(audioManager.getFreeSources().size(), 5u);
 }
 
 TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
