@@ -115,6 +115,11 @@ int RasterizerInstances::getReadTextureCount(FragmentShaderType fragmentShaderTy
 	}
 }
 
+bool RasterizerInstances::readsSkyTexture(const DrawCallCache &drawCall)
+{
+	return drawCall.fragmentShaderType == FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;
+}
+
 bool RasterizerInstances::readsOtherTiles(const DrawCallCache &drawCall)
 {
 	return drawCall.fragmentShaderType == FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;

@@ -88,6 +88,9 @@ namespace RasterizerInstances
 	// table a column per index and at least one row. The members draw nothing otherwise.
 	bool hasUsableColorTables(const SoftwareObjectTexture *palette, const SoftwareObjectTexture *lightTable);
 
+	// Whether the draw call's fragment shader kind reads the frame's sky texture, which must then have a texel.
+	bool readsSkyTexture(const DrawCallCache &drawCall);
+
 	// Whether the draw call's pixels read the frame buffers outside their own tile. Such draw calls get
 	// batches of their own, drawn by one worker after everything before them is finished.
 	bool readsOtherTiles(const DrawCallCache &drawCall);
