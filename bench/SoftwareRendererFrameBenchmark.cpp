@@ -53,17 +53,17 @@ namespace
 		return mesh;
 	}
 
-	int makeMaterial(SoftwareRenderer &renderer, VertexShaderType vertexShader, int textureID, bool backFaceCulling)
+	int makeMaterial(SoftwareRenderer &renderer, VertexShaderType vertexShader, int textureID, RenderLightingType lightingType,
+		bool backFaceCulling)
 	{
 		RenderMaterialKey key;
-		key.init(vertexShader, FragmentShaderType::Opaque, Span<const int>(&textureID, 1), RenderLightingType::PerPixel, backFaceCulling,
-			true, true);
+		key.init(vertexShader, FragmentShaderType::Opaque, Span<const int>(&textureID, 1), lightingType, backFaceCulling, true, true);
 		return renderer.createMaterial(key);
 	}
 
 	// A level-sized view: a 30 x 30 floor of tiles, 944 wall blocks of a maze (472 cells, two high) and
-	// billboards in the open cells, each its own draw call (3,000 in all), lit by 64 lights; the eye stands at
-	// one end of a corridor, looking down it.
+	// billboards in the open cells, each its own draw call (3,000 in all), with materials lit per mesh or per
+	// pixel by 64 lights; the eye stands at one end of a corridor, looking down it.
 	class LevelScene
 	{
 	public:
@@ -73,7 +73,7 @@ namespace
 		RenderFrameSettings settings;
 		std::vector<uint32_t> colors;
 
-		LevelScene(int width, int height, int threadCount)
+		LevelScene(int width, int height, int threadCount, RenderLightingType lightingType)
 			: colors(static_cast<size_t>(width) * height)
 		{
 			this->renderer.hardwareThreadCount = threadCount;
@@ -114,9 +114,12 @@ namespace
 			const Mesh billboard = makeMesh(this->renderer, { -0.3, 0.0, 0.0, 0.3, 0.0, 0.0, 0.3, 0.8, 0.0, -0.3, 0.8, 0.0 },
 				{ 0.0, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0 }, { 0, 1, 2, 0, 2, 3 });
 
-			const int floorMaterial = makeMaterial(this->renderer, VertexShaderType::Basic, makeTexture(this->renderer, 64, 64, 3), true);
-			const int wallMaterial = makeMaterial(this->renderer, VertexShaderType::Basic, makeTexture(this->renderer, 64, 64, 91), false);
-			const int billboardMaterial = makeMaterial(this->renderer, VertexShaderType::Entity, makeTexture(this->renderer, 32, 64, 40), false);
+			const int floorMaterial = makeMaterial(this->renderer, VertexShaderType::Basic, makeTexture(this->renderer, 64, 64, 3), lightingType,
+				true);
+			const int wallMaterial = makeMaterial(this->renderer, VertexShaderType::Basic, makeTexture(this->renderer, 64, 64, 91), lightingType,
+				false);
+			const int billboardMaterial = makeMaterial(this->renderer, VertexShaderType::Entity, makeTexture(this->renderer, 32, 64, 40),
+				lightingType, false);
 
 			std::vector<Matrix4d> models;
 			auto add = [&](const Mesh &mesh, int materialID, const Matrix4d &model)
@@ -203,14 +206,15 @@ namespace
 		}
 	};
 
-	// Whole frames of the level scene; besides the mean, the median and 99th percentile frame times in ms,
-	// and the scene's colour writes, coverage tests and depth tests per pixel.
+	// Whole frames of the level scene lit per mesh or per pixel; besides the mean, the median and 99th
+	// percentile frame times in ms, and the scene's colour writes, coverage tests and depth tests per pixel.
 	void SoftwareRendererLevelFrame(benchmark::State &state)
 	{
 		const int width = SIZES[state.range(0)][0];
 		const int height = SIZES[state.range(0)][1];
 		const int threadCount = static_cast<int>(state.range(1));
-		LevelScene scene(width, height, threadCount);
+		const bool isPerPixel = state.range(2) != 0;
+		LevelScene scene(width, height, threadCount, isPerPixel ? RenderLightingType::PerPixel : RenderLightingType::PerMesh);
 		scene.draw();
 
 		std::vector<double> frameTimes;
@@ -232,8 +236,9 @@ namespace
 		state.counters["overdraw"] = static_cast<double>(frame.totalColorWrites.load()) / (static_cast<double>(width) * height);
 		state.counters["coverage_tests_per_pixel"] = static_cast<double>(frame.totalCoverageTests.load()) / (static_cast<double>(width) * height);
 		state.counters["depth_tests_per_pixel"] = static_cast<double>(frame.totalDepthTests.load()) / (static_cast<double>(width) * height);
-		state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(threadCount) + " threads");
+		state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(threadCount) + " threads, " +
+			(isPerPixel ? "per pixel" : "per mesh"));
 	}
 }
 
-BENCHMARK(SoftwareRendererLevelFrame)->ArgsProduct({ { 0, 1 }, { 1, 2, 4, 8 } })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(SoftwareRendererLevelFrame)->ArgsProduct({ { 0, 1 }, { 1, 2, 4, 8 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

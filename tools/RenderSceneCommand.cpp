@@ -8,6 +8,7 @@
 
 #include "DevCommand.h"
 #include "PngWriter.h"
+#include "SceneLightingFlags.h"
 #include "SceneSize.h"
 
 #include "Rendering/RasterizerFrame.h"
@@ -91,34 +92,11 @@ namespace
 	int runRenderScene(const std::vector<std::string> &allArgs)
 	{
 		std::vector<std::string> args;
-		bool isPerPixel = false;
-		int ditheringMode = -1;
-		for (size_t i = 0; i < allArgs.size(); i++)
-		{
-			if (allArgs[i] == "--per-pixel")
-			{
-				isPerPixel = true;
-			}
-			else if (allArgs[i] == "--dither")
-			{
-				i++;
-				const bool isMode = (i < allArgs.size()) && ((allArgs[i] == "0") || (allArgs[i] == "1") || (allArgs[i] == "2"));
-				ditheringMode = isMode ? std::stoi(allArgs[i]) : 3;
-			}
-			else
-			{
-				args.emplace_back(allArgs[i]);
-			}
-		}
-
-		if ((ditheringMode > 2) || ((ditheringMode >= 0) && !isPerPixel))
-		{
-			std::fprintf(stderr, "usage: %s %s\n", NAME, USAGE);
-			return 1;
-		}
-
+		bool isPerPixel;
+		DitheringMode mode;
 		int width, height;
-		if (!SceneSize::tryParse(args, NAME, USAGE, SIZE_STEP, &width, &height))
+		if (!SceneLightingFlags::tryParse(allArgs, NAME, USAGE, &args, &isPerPixel, &mode) ||
+			!SceneSize::tryParse(args, NAME, USAGE, SIZE_STEP, &width, &height))
 		{
 			return 1;
 		}
@@ -220,7 +198,6 @@ namespace
 			frame.setLightBins();
 			RasterizerLightBinning::fillLightBins(frame, 0, 1);
 
-			const DitheringMode mode = static_cast<DitheringMode>(std::max(ditheringMode, 0));
 			int ditherWidth, ditherHeight;
 			const Span<const uint8_t> ditherTexels = RendererUtils::getDitherTexels(mode, &ditherWidth, &ditherHeight);
 			const int ditherID = textures.alloc();

@@ -2,6 +2,7 @@
 #define SHADER_SHOWCASE_SCENE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,24 +15,46 @@
 #include "Rendering/RenderDrawCommandList.h"
 #include "Rendering/RenderFrameSettings.h"
 #include "Rendering/RenderMaterialKey.h"
+#include "Rendering/RendererUtils.h"
 #include "Rendering/SoftwareRenderer.h"
+#include "Math/Constants.h"
 
 // A street at night drawn with every fragment shader kind of the software rasterizer, built only through the
 // renderer's resource interface: a sky wall with a moon and stars (brightness limit), layered house fronts
 // with windows, a cobbled floor whose water channel (mirror first pass) later shows the street mirrored about
 // the horizon (second pass), screen-pinned animated portals, a fence, a sliding banner and shutter, a
-// recoloured citizen, a ghost, and a lamp post drawn after the mirror. Header-only so that the developer tool
-// and the tests draw the same scene.
+// recoloured citizen, a ghost, and a lamp post drawn after the mirror. Lit per mesh, each surface has a light
+// level of its own; lit per pixel, the street lies in the dark but for its lamps: the post's, the windows'
+// and the portal's glow. Header-only so that the developer tool and the tests draw the same scene.
 class ShaderShowcaseScene
 {
 public:
 	static constexpr int LIGHT_LEVELS = 13;
+	static constexpr double PER_PIXEL_AMBIENT_PERCENT = 0.15;
+
+	// A lamp of the per-pixel picture: position, start and end radius.
+	struct Lamp
+	{
+		double x, y, z, startRadius, endRadius;
+	};
+
+	static constexpr Lamp LAMPS[] =
+	{
+		{ 0.33, 2.9, -11.8, 0.4, 5.0 }, // The lamp post's head.
+		{ -3.6, 3.2, -8.0, 0.5, 4.0 }, // Windows on the left.
+		{ -3.6, 3.2, -24.0, 0.5, 5.0 },
+		{ 3.6, 3.2, -16.0, 0.5, 4.5 }, // And on the right.
+		{ 0.0, 1.8, -36.5, 1.0, 6.0 }, // The portal's glow.
+		{ 10.0, 17.0, -43.0, 2.0, 12.0 }, // Moonlight on the sky wall.
+	};
 
 	SoftwareRenderer renderer;
 	std::vector<RenderDrawCall> drawCalls;
 	std::vector<FragmentShaderType> drawCallKinds;
 	RenderCamera camera;
 	RenderFrameSettings frameSettings;
+	RenderLightingType lightingType;
+	int ditherTextureIDs[3]; // Per dithering mode.
 	int width, height;
 	std::vector<uint32_t> colors;
 
@@ -53,8 +76,9 @@ public:
 		return color;
 	}
 
-	ShaderShowcaseScene(int width, int height)
+	ShaderShowcaseScene(int width, int height, RenderLightingType lightingType = RenderLightingType::PerMesh)
 	{
+		this->lightingType = lightingType;
 		this->width = width;
 		this->height = height;
 		this->renderer.init(width, height, 0);
@@ -79,27 +103,60 @@ public:
 		this->frameSettings.skyBgTextureID = skyID;
 		this->frameSettings.screenSpaceAnimPercent = 0.4;
 
-		// Camera at eye height 1 looking down -z, tilted a little downwards.
+		for (const DitheringMode mode : { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern })
+		{
+			int ditherWidth, ditherHeight;
+			const Span<const uint8_t> texels = RendererUtils::getDitherTexels(mode, &ditherWidth, &ditherHeight);
+			this->ditherTextureIDs[static_cast<int>(mode)] = this->makeTexture(ditherWidth, ditherHeight,
+				[&](int x, int y) { return texels[x + (y * ditherWidth)]; });
+		}
+
+		// Camera at eye height 1 looking down -z, tilted a little downwards. Its frustum (from init) bins the
+		// lamps into the light grid; the matrices are the scene's own.
 		const double n = 0.1, f = 100.0, aspect = static_cast<double>(width) / height, focal = 1.3;
+		const double pitch = 0.06;
+		this->camera.init(Double3(0.0, 1.0, 0.0), 180.0, -pitch * Constants::RAD_TO_DEG, 2.0 * std::atan(1.0 / focal) * Constants::RAD_TO_DEG,
+			aspect, 1.0);
 		Matrix4d projection;
 		projection.x = Double4(focal / aspect, 0.0, 0.0, 0.0);
 		projection.y = Double4(0.0, focal, 0.0, 0.0);
 		projection.z = Double4(0.0, 0.0, (f + n) / (n - f), -1.0);
 		projection.w = Double4(0.0, 0.0, (2.0 * f * n) / (n - f), 0.0);
 		this->camera.projectionMatrix = projection;
-		this->camera.viewMatrix = Matrix4d::xRotation(0.06) * Matrix4d::translation(0.0, -1.0, 0.0);
+		this->camera.viewMatrix = Matrix4d::xRotation(pitch) * Matrix4d::translation(0.0, -1.0, 0.0);
+		this->camera.inverseProjectionMatrix = Matrix4d::inverse(projection);
+		this->camera.inverseViewMatrix = Matrix4d::inverse(this->camera.viewMatrix);
 		const Double4 horizonClip = projection * (this->camera.viewMatrix * Double4(0.0, 1.0, -10000.0, 1.0));
 		this->camera.horizonNdcPoint = Double3(horizonClip.x / horizonClip.w, horizonClip.y / horizonClip.w, horizonClip.z / horizonClip.w);
+
+		if (lightingType == RenderLightingType::PerPixel)
+		{
+			constexpr int LAMP_VALUES = 5;
+			const int lampCount = static_cast<int>(std::size(LAMPS));
+			const int lampsID = this->renderer.createUniformBuffer(lampCount, LAMP_VALUES * sizeof(double), alignof(double));
+			std::vector<double> values;
+			for (const Lamp &lamp : LAMPS)
+			{
+				values.insert(values.end(), { lamp.x, lamp.y, lamp.z, lamp.startRadius, lamp.endRadius });
+			}
+
+			fill<double>(this->renderer.lockUniformBuffer(lampsID), values);
+			this->frameSettings.visibleLightsBufferID = lampsID;
+			this->frameSettings.visibleLightCount = lampCount;
+			this->frameSettings.ambientPercent = PER_PIXEL_AMBIENT_PERCENT;
+		}
 
 		this->addObjects();
 	}
 
-	// Draws one frame with the render threads mode into the colour buffer (cleared first).
+	// Draws one frame with the render threads mode into the colour buffer (cleared first); only per-pixel
+	// lighting dithers.
 	void draw(int renderThreadsMode, DitheringMode ditheringMode = DitheringMode::None)
 	{
 		std::fill(this->colors.begin(), this->colors.end(), 0u);
 		this->frameSettings.renderThreadsMode = renderThreadsMode;
 		this->frameSettings.ditheringMode = ditheringMode;
+		this->frameSettings.ditherTextureID = this->ditherTextureIDs[static_cast<int>(ditheringMode)];
 		RenderDrawCommandList list;
 		list.addDrawCalls(Span<const RenderDrawCall>(this->drawCalls.data(), static_cast<int>(this->drawCalls.size())));
 		this->renderer.submitFrame(list, this->camera, this->frameSettings, this->colors.data());
@@ -150,8 +207,8 @@ private:
 		fill<Matrix4d>(this->renderer.lockUniformBuffer(transformID), { Matrix4d::identity() });
 
 		RenderMaterialKey key;
-		key.init(VertexShaderType::Basic, surface.kind, Span<const int>(surface.textureIDs, surface.textureCount), RenderLightingType::PerMesh,
-			false, true, surface.enableDepthWrite);
+		key.init(VertexShaderType::Basic, surface.kind, Span<const int>(surface.textureIDs, surface.textureCount), this->lightingType, false,
+			true, surface.enableDepthWrite);
 		const int materialInstanceID = this->renderer.createMaterialInstance();
 		this->renderer.setMaterialInstanceMeshLightPercent(materialInstanceID, surface.meshLightPercent);
 		this->renderer.setMaterialInstanceTexCoordAnimPercent(materialInstanceID, surface.texCoordAnimPercent);

@@ -573,7 +573,9 @@ namespace RasterizeMesh
 
 	// Kind 11: the mirror texels take, unlit, the palette index in the same column on the row mirrored about
 	// the horizon, or the sky's first texel where that row is outside the frame buffer. The mirrored pixel may
-	// lie in another tile, so these draw calls get batches of their own that one worker draws.
+	// lie in another tile, so these draw calls get batches of their own that one worker draws. The frame
+	// submission leaves them out when the sky can't serve, so the fatal check only meets frames set up
+	// elsewhere.
 	class MirrorSecondPassShader : public WithoutBlockPretest
 	{
 	private:
@@ -595,12 +597,12 @@ namespace RasterizeMesh
 		MirrorSecondPassShader(const RasterizerFrame &frame, const DrawCallCache &drawCall)
 			: sky(&getCheckedSky(frame)), texels(frame, drawCall)
 		{
-			this->skyTexel = is8Bit(*this->sky) ? this->sky->texels8Bit[0] : 0;
+			this->skyTexel = RasterizerFrame::isSkyTextureUsable(this->sky) ? this->sky->texels8Bit[0] : 0;
 		}
 
 		bool isUsable() const
 		{
-			return this->texels.isUsable() && is8Bit(*this->sky);
+			return this->texels.isUsable() && RasterizerFrame::isSkyTextureUsable(this->sky);
 		}
 
 		template<typename Lighting>

@@ -99,6 +99,11 @@ bool RasterizerFrame::isDitherTextureUsable(int ditheringMode, const SoftwareObj
 	return texture->texelCount >= (MODERN_MASK_COUNT * maskTexelCount);
 }
 
+bool RasterizerFrame::isSkyTextureUsable(const SoftwareObjectTexture *texture)
+{
+	return (texture != nullptr) && (texture->texels8Bit != nullptr) && (texture->texelCount > 0);
+}
+
 void RasterizerFrame::setLightBins()
 {
 	this->lightBinWidth = RasterizerFrame::getLightBinWidth(this->frameBufferWidth);

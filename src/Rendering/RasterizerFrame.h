@@ -77,6 +77,10 @@ struct RasterizerFrame
 	// top to bottom. Modes that read no texture need none.
 	static bool isDitherTextureUsable(int ditheringMode, const SoftwareObjectTexture *texture);
 
+	// Whether the sky texture has a first texel, an 8-bit palette index, for the horizon mirror to show where
+	// the mirrored row lies off the frame buffer.
+	static bool isSkyTextureUsable(const SoftwareObjectTexture *texture);
+
 	// Sizes the light grid for the frame buffer; the grid is reallocated only when its size changes, and its
 	// tiles are left for the workers to fill.
 	void setLightBins();

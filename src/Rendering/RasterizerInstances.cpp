@@ -42,8 +42,28 @@ RasterizerInstances::Function RasterizerInstances::findPerPixel(const DrawCallCa
 	{
 	case FragmentShaderType::Opaque:
 		return rasterizePerPixelOpaque;
+	case FragmentShaderType::OpaqueWithAlphaTestLayer:
+		return rasterizePerPixelOpaqueWithAlphaTestLayer;
+	case FragmentShaderType::OpaqueScreenSpaceAnimation:
+		return rasterizePerPixelOpaqueScreenSpaceAnimation;
+	case FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer:
+		return rasterizePerPixelOpaqueScreenSpaceAnimationWithAlphaTestLayer;
 	case FragmentShaderType::AlphaTested:
 		return rasterizePerPixelAlphaTested;
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordUMin:
+		return rasterizePerPixelAlphaTestedWithVariableTexCoordUMin;
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordVMin:
+		return rasterizePerPixelAlphaTestedWithVariableTexCoordVMin;
+	case FragmentShaderType::AlphaTestedWithPaletteIndexLookup:
+		return rasterizePerPixelAlphaTestedWithPaletteIndexLookup;
+	case FragmentShaderType::AlphaTestedWithLightLevelOpacity:
+		return rasterizePerPixelAlphaTestedWithLightLevelOpacity;
+	case FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit:
+		return rasterizePerPixelAlphaTestedWithPreviousBrightnessLimit;
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass:
+		return rasterizePerPixelAlphaTestedWithHorizonMirrorFirstPass;
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass:
+		return rasterizePerPixelAlphaTestedWithHorizonMirrorSecondPass;
 	default:
 		return nullptr;
 	}
@@ -69,20 +89,6 @@ void RasterizerInstances::rasterizeEntry(RasterizerFrame &frame, const DrawCallC
 	if (function != nullptr)
 	{
 		function(frame, drawCall, inputCache, bin, entry, binX, binY);
-		return;
-	}
-
-	if (drawCall.lightingType == RenderLightingType::PerPixel)
-	{
-		// Stand-in for the per-pixel kinds that have no member yet: the per-mesh member lit at the frame's
-		// ambient level.
-		const Function perMeshFunction = RasterizerInstances::findPerMesh(drawCall);
-		if (perMeshFunction != nullptr)
-		{
-			DrawCallCache ambientDrawCall = drawCall;
-			ambientDrawCall.meshLightPercent = frame.ambientPercent;
-			perMeshFunction(frame, ambientDrawCall, inputCache, bin, entry, binX, binY);
-		}
 	}
 }
 
@@ -107,6 +113,11 @@ int RasterizerInstances::getReadTextureCount(FragmentShaderType fragmentShaderTy
 	default:
 		return 0;
 	}
+}
+
+bool RasterizerInstances::readsSkyTexture(const DrawCallCache &drawCall)
+{
+	return drawCall.fragmentShaderType == FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;
 }
 
 bool RasterizerInstances::readsOtherTiles(const DrawCallCache &drawCall)

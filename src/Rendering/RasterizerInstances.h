@@ -44,21 +44,39 @@ namespace RasterizerInstances
 
 	void rasterizePerPixelOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelOpaqueWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelOpaqueScreenSpaceAnimation(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 	void rasterizePerPixelAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTestedWithVariableTexCoordUMin(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTestedWithVariableTexCoordVMin(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTestedWithPaletteIndexLookup(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
 	// The per-mesh-lit member for the draw call's fragment shader, or null when none draws it.
 	Function findPerMesh(const DrawCallCache &drawCall);
 
-	// The per-pixel-lit member for the draw call's fragment shader, or null when there is none yet.
+	// The per-pixel-lit member for the draw call's fragment shader, or null when none draws it.
 	Function findPerPixel(const DrawCallCache &drawCall);
 
 	// The member for a draw call's lighting type and fragment shader, or null when there is none.
 	Function find(const DrawCallCache &drawCall);
 
-	// Draws one bin entry through the member for its draw call. Per-pixel-lit kinds without a member of their
-	// own are drawn by the per-mesh member at the frame's ambient percent; any other entry without a member
-	// is skipped.
+	// Draws one bin entry through the member for its draw call; an entry without a member is skipped.
 	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
@@ -69,6 +87,9 @@ namespace RasterizerInstances
 	// Whether the colour tables have an entry for every 8-bit value: the palette a colour per index, the light
 	// table a column per index and at least one row. The members draw nothing otherwise.
 	bool hasUsableColorTables(const SoftwareObjectTexture *palette, const SoftwareObjectTexture *lightTable);
+
+	// Whether the draw call's fragment shader kind reads the frame's sky texture, which must then have a texel.
+	bool readsSkyTexture(const DrawCallCache &drawCall);
 
 	// Whether the draw call's pixels read the frame buffers outside their own tile. Such draw calls get
 	// batches of their own, drawn by one worker after everything before them is finished.

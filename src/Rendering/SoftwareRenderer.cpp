@@ -479,6 +479,11 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 	frame.resetCounters();
 	this->workerPool.beginFrame();
 
+	// A horizon mirror shows the sky's first texel wherever its mirrored row lies off the frame buffer; without
+	// a sky its draw calls are left out, with one error line for the frame.
+	const bool hasSky = RasterizerFrame::isSkyTextureUsable(frame.skyBgTexture);
+	int skippedSkyReaderCount = 0;
+
 	// Draw calls whose pixels read other tiles get batches of their own, so that they see every earlier
 	// draw call finished and no later one started.
 	bool isClearingBatch = true;
@@ -498,6 +503,12 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 			DrawCallCache &cache = this->batchDrawCallCaches.get(count);
 			if (!this->makeDrawCallCache(drawCalls.get(i), &cache, &this->batchModels.get(count)))
 			{
+				continue;
+			}
+
+			if (!hasSky && RasterizerInstances::readsSkyTexture(cache))
+			{
+				skippedSkyReaderCount++;
 				continue;
 			}
 
@@ -526,6 +537,12 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 		{
 			runBatch(count, isSerial);
 		}
+	}
+
+	if (skippedSkyReaderCount > 0)
+	{
+		DebugLogErrorFormat("Left out %d horizon mirror draw calls: sky texture %d is missing or has no 8-bit texels.",
+			skippedSkyReaderCount, frameSettings.skyBgTextureID);
 	}
 }
 

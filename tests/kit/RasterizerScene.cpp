@@ -2,13 +2,15 @@
 
 #include "RasterizerScene.h"
 
+#include "Rendering/RasterizerInstances.h"
 #include "Rendering/RasterizerLightBinning.h"
 
 namespace TestKit
 {
 	RasterizerScene::RasterizerScene(int width, int height)
-		: ditherTextureID(-1), paletteIndices(static_cast<size_t>(width) * height), colors(static_cast<size_t>(width) * height),
-		depths(static_cast<size_t>(width) * height), worker(std::make_unique<RasterizerWorker>())
+		: ditherTextureID(-1), skyTextureID(-1), paletteIndices(static_cast<size_t>(width) * height),
+		colors(static_cast<size_t>(width) * height), depths(static_cast<size_t>(width) * height),
+		worker(std::make_unique<RasterizerWorker>())
 	{
 		this->paletteTextureID = this->textures.alloc();
 		SoftwareObjectTexture &palette = this->textures.get(this->paletteTextureID);
@@ -148,10 +150,23 @@ namespace TestKit
 			this->frame.ditherTexture = &this->textures.get(this->ditherTextureID);
 		}
 
-		const int total = static_cast<int>(this->drawCalls.size());
-		for (int start = 0; start < total; start += RasterizerConstants::MAX_WORKER_DRAW_CALLS)
+		if (this->skyTextureID >= 0)
 		{
-			const int count = std::min(total - start, RasterizerConstants::MAX_WORKER_DRAW_CALLS);
+			this->frame.skyBgTexture = &this->textures.get(this->skyTextureID);
+		}
+
+		// Batches as the renderer makes them: draw calls that read other tiles get batches of their own.
+		const int total = static_cast<int>(this->drawCalls.size());
+		for (int start = 0; start < total;)
+		{
+			const bool readsOtherTiles = RasterizerInstances::readsOtherTiles(this->drawCalls[start]);
+			int count = 1;
+			while (((start + count) < total) && (count < RasterizerConstants::MAX_WORKER_DRAW_CALLS) &&
+				(RasterizerInstances::readsOtherTiles(this->drawCalls[start + count]) == readsOtherTiles))
+			{
+				count++;
+			}
+
 			for (int i = 0; i < count; i++)
 			{
 				this->worker->drawCallCaches.get(i) = this->drawCalls[start + i];
@@ -160,6 +175,7 @@ namespace TestKit
 
 			this->worker->drawCallCount = count;
 			this->worker->drawBatch(this->frame);
+			start += count;
 		}
 	}
 }

@@ -46,6 +46,7 @@ namespace TestKit
 		KeyValuePool<int, SoftwareObjectTexture> textures;
 		int paletteTextureID, lightTableTextureID;
 		int ditherTextureID; // -1 until setDithering.
+		int skyTextureID; // The frame's sky texture, looked up at each draw; -1 leaves the frame's as it is.
 		std::vector<uint8_t> paletteIndices;
 		std::vector<uint32_t> colors;
 		std::vector<double> depths;
@@ -79,8 +80,9 @@ namespace TestKit
 		// Palette index 0, colour 0 and depth +infinity everywhere; counters 0.
 		void clear();
 
-		// Draws every added draw call with the given view-projection matrix, single-threaded, in batches. The
-		// view is the identity for per-pixel lighting, which reads the light grid as it is.
+		// Draws every added draw call with the given view-projection matrix, single-threaded, in batches that
+		// put draw calls reading other tiles apart as the renderer does. The view is the identity for per-pixel
+		// lighting, which reads the light grid as it is.
 		void draw(const Matrix4d &viewProjection);
 
 		// The same through the camera's matrices, with the light grid filled from the frame's visible lights.

@@ -71,6 +71,47 @@ namespace TestKit
 			return percent;
 		}
 
+		uint8_t sampleWrapped(const SoftwareObjectTexture &texture, double u, double v)
+		{
+			return texture.texels8Bit[wrapTexel(u, texture.width) + (wrapTexel(v, texture.height) * texture.width)];
+		}
+
+		// A texture coordinate mapped onto minimum..1 and held there, the lower bound first.
+		double holdMapped(double mapped, double minimum)
+		{
+			return (mapped < minimum) ? minimum : ((mapped > 1.0) ? 1.0 : mapped);
+		}
+
+		// The screen-pinned animation sheet at pixel (x, y): frames of 100 rows stacked from the top (a shorter
+		// sheet is one frame); the current frame spans the frame's width once and each half of its height.
+		uint8_t sampleSheet(const SoftwareObjectTexture &sheet, double percent, int x, int y, double widthRecip, double heightRecip)
+		{
+			const int frameCount = std::max(sheet.height / 100, 1);
+			const int frameIndex = truncateInto(percent * frameCount, frameCount);
+			const double frameStart = static_cast<double>(frameIndex) / frameCount;
+			const double screenX = (x + 0.5) * widthRecip;
+			const double screenY = (y + 0.5) * heightRecip;
+			double frameV = screenY + screenY;
+			if (frameV >= 1.0)
+			{
+				frameV -= 1.0;
+			}
+
+			const int row = truncateInto((frameStart + (frameV / frameCount)) * sheet.height, sheet.height);
+			const int column = truncateInto(screenX * sheet.width, sheet.width);
+			return sheet.texels8Bit[(row * sheet.width) + column];
+		}
+
+		// What a fragment shader kind makes of a pixel: nothing, a texel to light, or a palette index as it is.
+		struct Fragment
+		{
+			bool isDrawn;
+			bool isLit;
+			uint8_t value;
+		};
+
+		constexpr Fragment NO_FRAGMENT = { false, false, 0 };
+
 		// The light-table row of a percent at pixel (x, y) under the frame's dithering.
 		int getLightTableRow(double percent, int rows, int ditheringMode, const SoftwareObjectTexture *dither, int x, int y)
 		{
@@ -126,13 +167,93 @@ namespace TestKit
 		{
 			const DrawCallCache &drawCall = scene.drawCalls[d];
 			const SoftwareObjectTexture &texture = scene.textures.get(drawCall.textureIDs[0]);
+			const SoftwareObjectTexture *second = (drawCall.textureIDs[1] >= 0) ? &scene.textures.get(drawCall.textureIDs[1]) : nullptr;
 			const Matrix4d mvp = viewProjection * scene.models[d];
 			const int rows = lightTable.height;
 			const double levelReal = drawCall.meshLightPercent * rows;
 			const int level = (levelReal <= 0.0) ? 0 : std::min(static_cast<int>(levelReal), rows - 1);
 			const int meshRowOffset = ((rows - 1) - level) * lightTable.width;
 			const bool isPerPixel = drawCall.lightingType == RenderLightingType::PerPixel;
-			const bool isAlphaTested = drawCall.fragmentShaderType == FragmentShaderType::AlphaTested;
+			const FragmentShaderType kind = drawCall.fragmentShaderType;
+
+			// The fragment of the pixel at (x, y) with centre (px, py) and texture coordinates (u, v).
+			auto shade = [&](int x, int y, double px, double py, double u, double v) -> Fragment
+			{
+				const int pixel = x + (y * width);
+				const double m = drawCall.texCoordAnimPercent;
+				auto sheet = [&]() { return sampleSheet(texture, frame.screenSpaceAnimPercent, x, y, widthRecip, heightRecip); };
+				switch (kind)
+				{
+				case FragmentShaderType::Opaque:
+					return { true, true, sampleWrapped(texture, u, v) };
+				case FragmentShaderType::OpaqueWithAlphaTestLayer:
+				{
+					const uint8_t layer = sampleWrapped(*second, u, v);
+					return { true, true, (layer != 0) ? layer : sampleWrapped(texture, u, v) };
+				}
+				case FragmentShaderType::OpaqueScreenSpaceAnimation:
+					return { true, true, sheet() };
+				case FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer:
+				{
+					const uint8_t layer = sampleWrapped(*second, u, v);
+					return { true, true, (layer != 0) ? layer : sheet() };
+				}
+				default:
+					break;
+				}
+
+				uint8_t texel;
+				if (kind == FragmentShaderType::AlphaTestedWithVariableTexCoordUMin)
+				{
+					texel = sampleWrapped(texture, holdMapped(m + (u * (1.0 - m)), m), v);
+				}
+				else if (kind == FragmentShaderType::AlphaTestedWithVariableTexCoordVMin)
+				{
+					texel = sampleWrapped(texture, u, holdMapped(std::fma(v, 1.0 - m, m), m));
+				}
+				else
+				{
+					texel = sampleWrapped(texture, u, v);
+				}
+
+				switch (kind)
+				{
+				case FragmentShaderType::AlphaTestedWithPaletteIndexLookup:
+					return (texel != 0) ? Fragment { true, true, second->texels8Bit[texel] } : NO_FRAGMENT;
+				case FragmentShaderType::AlphaTestedWithLightLevelOpacity:
+					if ((texel >= 1) && (texel <= 13))
+					{
+						return { true, false, lightTable.texels8Bit[((texel - 1) * lightTable.width) + this->paletteIndices[pixel]] };
+					}
+
+					if (texel == 0)
+					{
+						return NO_FRAGMENT;
+					}
+
+					return { true, true, static_cast<uint8_t>((texel == 14) ? 158 : ((texel == 15) ? 159 : texel)) };
+				case FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass:
+					return ((texel != 0) && (texel != 30)) ? Fragment { true, true, texel } : NO_FRAGMENT;
+				case FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass:
+				{
+					if (texel != 30)
+					{
+						return NO_FRAGMENT;
+					}
+
+					// The row mirrored about the horizon, truncated toward zero; off the frame the sky shows.
+					const double h = frame.horizonScreenSpaceY;
+					const double mirrorY = h + (h - py);
+					const int column = static_cast<int>(px);
+					const int row = (mirrorY <= -1.0) ? -1 : ((mirrorY >= heightReal) ? height : static_cast<int>(mirrorY));
+					const bool isOnFrame = (column >= 0) && (column < width) && (row >= 0) && (row < height);
+					return { true, false, isOnFrame ? this->paletteIndices[column + (row * width)] : frame.skyBgTexture->texels8Bit[0] };
+				}
+				default:
+					// Kinds 4, 5, 6 and 9 (whose dark test came before the depth test).
+					return (texel != 0) ? Fragment { true, true, texel } : NO_FRAGMENT;
+				}
+			};
 
 			for (int t = 0; t < drawCall.indexBuffer->triangleCount; t++)
 			{
@@ -236,7 +357,7 @@ namespace TestKit
 									double depth[4], w0[4], w1[4], w2[4];
 									const int y = top + ly + row;
 									const double py = heightReal * (heightRecip * (y + 0.5));
-									bool anyInside = false, anyPass = false;
+									bool anyInside = false;
 									for (int k = 0; k < 4; k++)
 									{
 										const double px = widthReal * (widthRecip * (left + lx + k + 0.5));
@@ -252,15 +373,44 @@ namespace TestKit
 										w2[k] = ((dA * pf) - (dB * pe)) * invDenominator;
 										w0[k] = 1.0 - w1[k] - w2[k];
 										depth[k] = (w0[k] * nz[o[0]]) + (w1[k] * nz[o[1]]) + (w2[k] * nz[o[2]]);
-										const int pixel = (left + lx + k) + (y * width);
-										passes[k] = inside[k] && (!drawCall.enableDepthRead || (depth[k] < this->depths[pixel]));
-										anyPass = anyPass || passes[k];
 									}
 
 									this->coverageTests += 4;
-									if (anyInside && drawCall.enableDepthRead)
+									if (!anyInside)
+									{
+										continue;
+									}
+
+									if (kind == FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit)
+									{
+										// Stored colours of the whole quad, covered or not, before its depth test: where
+										// all four are bright the quad ends.
+										bool anyDark = false;
+										for (int k = 0; k < 4; k++)
+										{
+											const int pixel = (left + lx + k) + (y * width);
+											const bool isDark = (palette.texels32Bit[this->paletteIndices[pixel]] & 0x00C0C0C0u) == 0;
+											inside[k] = inside[k] && isDark;
+											anyDark = anyDark || isDark;
+										}
+
+										if (!anyDark)
+										{
+											continue;
+										}
+									}
+
+									if (drawCall.enableDepthRead)
 									{
 										this->depthTests += 4;
+									}
+
+									bool anyPass = false;
+									for (int k = 0; k < 4; k++)
+									{
+										const int pixel = (left + lx + k) + (y * width);
+										passes[k] = inside[k] && (!drawCall.enableDepthRead || (depth[k] < this->depths[pixel]));
+										anyPass = anyPass || passes[k];
 									}
 
 									if (!anyPass)
@@ -268,6 +418,8 @@ namespace TestKit
 										continue;
 									}
 
+									// The quad's results before any of its writes: some kinds read the frame.
+									Fragment fragments[4] = { NO_FRAGMENT, NO_FRAGMENT, NO_FRAGMENT, NO_FRAGMENT };
 									for (int k = 0; k < 4; k++)
 									{
 										if (!passes[k])
@@ -276,13 +428,13 @@ namespace TestKit
 										}
 
 										const int x = left + lx + k;
-										const int pixel = x + (y * width);
+										const double px = widthReal * (widthRecip * (x + 0.5));
 										const double recipW = (w0[k] * rw[o[0]]) + (w1[k] * rw[o[1]]) + (w2[k] * rw[o[2]]);
 										const double clipW = 1.0 / recipW;
 										const double u = ((w0[k] * up[o[0]]) + (w1[k] * up[o[1]]) + (w2[k] * up[o[2]])) * clipW;
 										const double vv = ((w0[k] * vp[o[0]]) + (w1[k] * vp[o[1]]) + (w2[k] * vp[o[2]])) * clipW;
-										const uint8_t texel = texture.texels8Bit[wrapTexel(u, texture.width) + (wrapTexel(vv, texture.height) * texture.width)];
-										if (isAlphaTested && (texel == 0))
+										fragments[k] = shade(x, y, px, py, u, vv);
+										if (!fragments[k].isDrawn || !fragments[k].isLit)
 										{
 											continue;
 										}
@@ -306,9 +458,19 @@ namespace TestKit
 											rowOffset = getLightTableRow(percent, rows, ditheringMode, dither, x, y) * lightTable.width;
 										}
 
-										const uint8_t shaded = lightTable.texels8Bit[rowOffset + texel];
-										this->paletteIndices[pixel] = shaded;
-										this->colors[pixel] = palette.texels32Bit[shaded];
+										fragments[k].value = lightTable.texels8Bit[rowOffset + fragments[k].value];
+									}
+
+									for (int k = 0; k < 4; k++)
+									{
+										if (!fragments[k].isDrawn)
+										{
+											continue;
+										}
+
+										const int pixel = (left + lx + k) + (y * width);
+										this->paletteIndices[pixel] = fragments[k].value;
+										this->colors[pixel] = palette.texels32Bit[fragments[k].value];
 										if (drawCall.enableDepthWrite)
 										{
 											this->depths[pixel] = depth[k];

@@ -11,10 +11,12 @@ namespace TestKit
 	class RasterizerScene;
 
 	// A plain per-pixel rasterizer written straight from the formulas of the real one (projection, facing,
-	// pixel box, tile ranges, coverage, weights, depth, perspective texturing, the alpha test, per-mesh
-	// lighting, and per-pixel lighting from the light grid with its dithering), for comparing buffers and
-	// counters bit for bit. It draws fragment shader kinds 0 and 4 (any other kind as 0). It doesn't clip:
-	// every vertex must lie inside the view volume, which draw() checks.
+	// pixel box, tile ranges, coverage, weights, depth, perspective texturing, every fragment shader kind,
+	// per-mesh lighting, and per-pixel lighting from the light grid with its dithering), for comparing buffers
+	// and counters bit for bit. It doesn't clip: every vertex must lie inside the view volume, which draw()
+	// checks. Textures must have the sizes their kinds read (a sky for the mirror, 256 entries in a lookup,
+	// 13 light-table rows for light-level texels), and it draws triangle by triangle where the real one draws
+	// tile by tile, so a mirror must not read pixels that mirrors write.
 	class ReferenceRasterizer
 	{
 	public:

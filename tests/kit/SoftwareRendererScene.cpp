@@ -88,6 +88,7 @@ namespace TestKit
 		this->frameSettings.ambientPercent = frame.ambientPercent;
 		this->frameSettings.ditheringMode = static_cast<DitheringMode>(frame.ditheringMode);
 		this->frameSettings.ditherTextureID = scene.ditherTextureID;
+		this->frameSettings.skyBgTextureID = scene.skyTextureID;
 		this->frameSettings.paletteTextureID = scene.paletteTextureID;
 		this->frameSettings.lightTableTextureID = scene.lightTableTextureID;
 		this->frameSettings.renderThreadsMode = 5;

@@ -20,8 +20,8 @@ namespace TestKit
 		SoftwareRenderer renderer;
 		std::vector<RenderDrawCall> drawCalls;
 		std::vector<uint32_t> colors;
-		// Palette, light table, ambient percent, visible lights (in a buffer of their own) and dithering of the
-		// scene; threads mode 5.
+		// Palette, light table, ambient percent, visible lights (in a buffer of their own), dithering and sky of
+		// the scene; threads mode 5.
 		RenderFrameSettings frameSettings;
 
 		// The renderer's frame buffers have the scene's size; every texture keeps its ID.

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 
@@ -37,6 +38,46 @@ TEST(ShaderSceneCommand, SavesTheScenePixelForPixel)
 	for (const uint32_t pixel : image->pixels)
 	{
 		ASSERT_NE(0u, pixel);
+	}
+}
+
+// Lit per pixel by its lamps and dithered, the saved picture is the scene's too; the flags may stand anywhere.
+TEST(ShaderSceneCommand, SavesThePerPixelScene)
+{
+	constexpr int width = 64;
+	constexpr int height = 48;
+	TestKit::TempDirectory temp;
+	const std::string path = temp.file("shaders.png");
+	const TestKit::CommandRun run = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH,
+		{ "shader-scene", "--dither", "2", path, std::to_string(width), "--per-pixel", std::to_string(height) }, temp);
+	ASSERT_EQ(0, run.status) << run.errors;
+	EXPECT_NE(std::string::npos, run.output.find(" render threads drew the same pixels.\n")) << run.output;
+
+	const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+	ASSERT_TRUE(image.has_value());
+	ShaderShowcaseScene scene(width, height, RenderLightingType::PerPixel);
+	scene.draw(0, DitheringMode::Modern);
+	EXPECT_TRUE(image->pixels == scene.colors);
+	ShaderShowcaseScene perMesh(width, height);
+	perMesh.draw(0);
+	EXPECT_FALSE(image->pixels == perMesh.colors);
+}
+
+// A dithering mode needs per-pixel lighting and must be 0, 1 or 2.
+TEST(ShaderSceneCommand, RefusesDitheringWithoutAModeOrPerPixelLighting)
+{
+	TestKit::TempDirectory temp;
+	const std::string path = temp.file("shaders.png");
+	const std::vector<std::string> refused[] = { { "--dither", "1" }, { "--per-pixel", "--dither", "3" }, { "--per-pixel", "--dither" },
+		{ "--per-pixel", "--dither", "x", "--dither", "1" } };
+	for (const std::vector<std::string> &flags : refused)
+	{
+		std::vector<std::string> args = { "shader-scene", path };
+		args.insert(args.end(), flags.begin(), flags.end());
+		const TestKit::CommandRun run = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, args, temp);
+		EXPECT_EQ(1, run.status) << flags.back();
+		EXPECT_EQ(0u, run.errors.find("usage: shader-scene ")) << run.errors;
+		EXPECT_FALSE(std::filesystem::exists(path));
 	}
 }
 

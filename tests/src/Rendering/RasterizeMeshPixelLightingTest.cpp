@@ -3,13 +3,12 @@
 #include <limits>
 #include <memory>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 
+#include "RasterizerTestUtils.h"
 #include "kit/RasterizerScene.h"
-#include "kit/ReferenceRasterizer.h"
 #include "kit/TestPatterns.h"
 
 #include "Rendering/RasterizeMeshPixelLighting.h"
@@ -20,20 +19,11 @@
 
 using TestKit::RasterizerScene;
 using TestKit::SceneDrawSettings;
+using RasterizerTest::addPixelQuad;
 
 namespace
 {
 	constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-	// A quad over pixel columns px0..px1 and rows py0..py1 (exclusive ends) at one depth, texture coordinates
-	// 0 to 1 across it.
-	void addPixelQuad(RasterizerScene &scene, int px0, int py0, int px1, int py1, double z, const SceneDrawSettings &settings)
-	{
-		const double w = scene.frame.frameBufferWidthReal, h = scene.frame.frameBufferHeightReal;
-		const double x0 = ((px0 / w) * 2.0) - 1.0, x1 = ((px1 / w) * 2.0) - 1.0;
-		const double y0 = 1.0 - ((py0 / h) * 2.0), y1 = 1.0 - ((py1 / h) * 2.0);
-		scene.addDrawCall({ x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z }, { 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0 }, { 0, 2, 1, 0, 3, 2 }, settings);
-	}
 
 	SceneDrawSettings makePerPixelSettings(int textureID, FragmentShaderType kind)
 	{
@@ -42,28 +32,6 @@ namespace
 		settings.lightingType = RenderLightingType::PerPixel;
 		settings.fragmentShaderType = kind;
 		return settings;
-	}
-
-	Matrix4d makePerspective(double aspect, double n, double f)
-	{
-		Matrix4d projection;
-		projection.x = Double4(1.0 / aspect, 0.0, 0.0, 0.0);
-		projection.y = Double4(0.0, 1.0, 0.0, 0.0);
-		projection.z = Double4(0.0, 0.0, (f + n) / (n - f), -1.0);
-		projection.w = Double4(0.0, 0.0, (2.0 * f * n) / (n - f), 0.0);
-		return projection;
-	}
-
-	// Texels 1 to 250 with a transparent 0 at every seventh.
-	std::vector<uint8_t> makeTexels(int width, int height)
-	{
-		std::vector<uint8_t> texels(static_cast<size_t>(width) * height);
-		for (int i = 0; i < (width * height); i++)
-		{
-			texels[i] = ((i % 7) == 3) ? 0 : static_cast<uint8_t>((i % 250) + 1);
-		}
-
-		return texels;
 	}
 
 	LightBin makeLightBin(const std::vector<int> &lightIndices)
@@ -76,31 +44,6 @@ namespace
 		}
 
 		return bin;
-	}
-
-	struct FrameResult
-	{
-		std::vector<uint8_t> paletteIndices;
-		std::vector<uint32_t> colors;
-		std::vector<double> depths;
-		int64_t coverageTests, depthTests, colorWrites;
-	};
-
-	FrameResult getResult(const RasterizerScene &scene)
-	{
-		return FrameResult { scene.paletteIndices, scene.colors, scene.depths, scene.frame.totalCoverageTests.load(),
-			scene.frame.totalDepthTests.load(), scene.frame.totalColorWrites.load() };
-	}
-
-	void expectSameResult(const FrameResult &expected, const FrameResult &actual, const std::string &what)
-	{
-		EXPECT_EQ(expected.coverageTests, actual.coverageTests) << what;
-		EXPECT_EQ(expected.depthTests, actual.depthTests) << what;
-		EXPECT_EQ(expected.colorWrites, actual.colorWrites) << what;
-		EXPECT_TRUE(expected.paletteIndices == actual.paletteIndices) << what;
-		EXPECT_TRUE(expected.colors == actual.colors) << what;
-		ASSERT_EQ(expected.depths.size(), actual.depths.size()) << what;
-		EXPECT_EQ(std::memcmp(expected.depths.data(), actual.depths.data(), actual.depths.size() * sizeof(double)), 0) << what;
 	}
 }
 
@@ -162,7 +105,7 @@ TEST(RasterizeMeshPixelLighting, BlockPercentsEqualPixelPercents)
 		lights[i].init((kind == 2) ? Double3(NaN, 0.0, 0.0) : position, startRadius, endRadius);
 	}
 
-	const Matrix4d invProjection = Matrix4d::inverse(makePerspective(1.6, 0.25, 40.0));
+	const Matrix4d invProjection = Matrix4d::inverse(RasterizerTest::makePerspective(1.6, 0.25, 40.0));
 	const Matrix4d invView = Matrix4d::translation(0.3, -0.2, 0.7) * Matrix4d::yRotation(0.4);
 	const RasterizeMesh::PixelWorldPoints worldPoints(invProjection, invView);
 	RasterizerTriangle t {};
@@ -375,51 +318,6 @@ TEST(RasterizeMeshPixelLightingDeathTest, MissingGridTileOrTextureIsFatal)
 	}
 }
 
-// Without lights and dithering, per-pixel kinds 0 and 4 draw what the per-mesh members draw at the ambient
-// percent, buffers and counters alike.
-TEST(RasterizeMeshPixelLighting, NoLightsEqualsPerMeshAtAmbient)
-{
-	constexpr int WIDTH = 96, HEIGHT = 64;
-	const Matrix4d projection = makePerspective(static_cast<double>(WIDTH) / HEIGHT, 0.25, 40.0);
-	auto drawScene = [&](RenderLightingType lightingType, double ambient)
-	{
-		RasterizerScene scene(WIDTH, HEIGHT);
-		scene.setLightTableRows(13);
-		scene.frame.ambientPercent = ambient;
-		std::mt19937 random(5);
-		std::uniform_real_distribution<double> unit(0.0, 1.0);
-		const int textureID = scene.addTexture(8, 8, makeTexels(8, 8));
-		for (int d = 0; d < 60; d++)
-		{
-			SceneDrawSettings settings;
-			settings.textureID = textureID;
-			settings.lightingType = lightingType;
-			settings.meshLightPercent = ambient;
-			settings.fragmentShaderType = ((d % 2) == 0) ? FragmentShaderType::Opaque : FragmentShaderType::AlphaTested;
-			settings.enableDepthRead = (d % 3) != 0;
-			settings.enableDepthWrite = (d % 4) != 1;
-			std::vector<double> positions, texCoords;
-			for (int k = 0; k < 3; k++)
-			{
-				positions.insert(positions.end(), { (unit(random) - 0.5) * 3.0, (unit(random) - 0.5) * 2.0, -1.0 - (unit(random) * 6.0) });
-				texCoords.insert(texCoords.end(), { (unit(random) * 4.0) - 2.0, (unit(random) * 4.0) - 2.0 });
-			}
-
-			scene.addDrawCall(positions, texCoords, { 0, 1, 2 }, settings);
-		}
-
-		scene.draw(projection);
-		return getResult(scene);
-	};
-
-	for (const double ambient : { 0.0, 0.37, 1.0 })
-	{
-		const FrameResult perMesh = drawScene(RenderLightingType::PerMesh, ambient);
-		EXPECT_GT(perMesh.colorWrites, 0);
-		expectSameResult(perMesh, drawScene(RenderLightingType::PerPixel, ambient), "ambient " + std::to_string(ambient));
-	}
-}
-
 // The world points rebuilt from a pixel's interpolated values on a floor and a wall seen through a real
 // camera are the points where the ray through the pixel centre hits them.
 TEST(RasterizeMeshPixelLighting, WorldPointsMatchRayHits)
@@ -510,110 +408,3 @@ TEST(RasterizeMeshPixelLighting, WorldPointsMatchRayHits)
 	}
 }
 
-// 10,000 random triangles of kinds 0 and 4, mostly lit per pixel, over tiles of 0, 4 and 32 lights whose
-// falloff bands hold most of the scene, in every dithering mode and depth variant: buffers and counters bit
-// for bit those of the reference rasterizer.
-TEST(RasterizeMeshPixelLighting, AgreesWithReferenceOnRandomTriangles)
-{
-	constexpr int WIDTH = 576, HEIGHT = 216; // Light tiles of 32 x 16.
-	const Matrix4d projection = makePerspective(static_cast<double>(WIDTH) / HEIGHT, 0.25, 40.0);
-	RasterizerScene scene(WIDTH, HEIGHT);
-	scene.setLightTableRows(13);
-	std::mt19937 random(31);
-	std::uniform_real_distribution<double> unit(0.0, 1.0);
-	const int textureIDs[] = { scene.addTexture(8, 8, makeTexels(8, 8)), scene.addTexture(5, 7, makeTexels(5, 7)),
-		scene.addTexture(64, 32, makeTexels(64, 32)) };
-
-	RasterizerFrame &frame = scene.frame;
-	frame.ambientPercent = 0.05;
-	constexpr int LIGHT_COUNT = 48;
-	for (int i = 0; i < LIGHT_COUNT; i++)
-	{
-		const Double3 position((unit(random) - 0.5) * 10.0, (unit(random) - 0.5) * 6.0, -1.0 - (unit(random) * 16.0));
-		frame.visibleLights[i].init(position, 0.1 + unit(random), 3.0 + (unit(random) * 3.0));
-	}
-
-	frame.visibleLightCount = LIGHT_COUNT;
-	const int counts[] = { 0, 4, LightBin::MAX_LIGHTS };
-	for (int y = 0; y < frame.lightBins.getHeight(); y++)
-	{
-		for (int x = 0; x < frame.lightBins.getWidth(); x++)
-		{
-			LightBin &bin = frame.lightBins.get(x, y);
-			bin.lightIndexCount = counts[(x + (2 * y)) % 3];
-			const int first = (x * 5) + (y * 3);
-			for (int i = 0; i < bin.lightIndexCount; i++)
-			{
-				bin.lightIndices[i] = (first + i) % LIGHT_COUNT;
-			}
-		}
-	}
-
-	auto isInside = [&](const Double3 &p)
-	{
-		const Double4 clip = projection * Double4(p, 1.0);
-		return (std::abs(clip.x) <= clip.w) && (std::abs(clip.y) <= clip.w) && (std::abs(clip.z) <= clip.w) && (clip.w > 0.0);
-	};
-
-	int triangleCount = 0;
-	while (triangleCount < 10000)
-	{
-		SceneDrawSettings settings;
-		settings.textureID = textureIDs[random() % 3];
-		settings.lightingType = ((random() % 5) == 0) ? RenderLightingType::PerMesh : RenderLightingType::PerPixel;
-		settings.fragmentShaderType = ((random() % 2) == 0) ? FragmentShaderType::Opaque : FragmentShaderType::AlphaTested;
-		settings.meshLightPercent = unit(random);
-		settings.enableBackFaceCulling = (random() % 2) == 0;
-		settings.enableDepthRead = (random() % 3) != 0;
-		settings.enableDepthWrite = (random() % 3) != 0;
-		std::vector<double> positions, texCoords;
-		std::vector<int32_t> indices;
-		const int count = 1 + static_cast<int>(random() % 200);
-		for (int t = 0; t < count; t++)
-		{
-			const double size = (random() % 4 == 0) ? 6.0 : 0.3;
-			const Double3 centre((unit(random) - 0.5) * 8.0, (unit(random) - 0.5) * 3.0, -1.0 - (unit(random) * 12.0));
-			Double3 corners[3];
-			bool inside = true;
-			for (Double3 &corner : corners)
-			{
-				corner = centre + Double3((unit(random) - 0.5) * size, (unit(random) - 0.5) * size, (unit(random) - 0.5) * size);
-				inside = inside && isInside(corner);
-			}
-
-			if (!inside)
-			{
-				continue;
-			}
-
-			for (const Double3 &corner : corners)
-			{
-				indices.emplace_back(static_cast<int32_t>(positions.size() / 3));
-				positions.insert(positions.end(), { corner.x, corner.y, corner.z });
-				texCoords.insert(texCoords.end(), { (unit(random) * 4.0) - 2.0, (unit(random) * 4.0) - 2.0 });
-			}
-		}
-
-		if (indices.empty())
-		{
-			continue;
-		}
-
-		triangleCount += static_cast<int>(indices.size() / 3);
-		scene.addDrawCall(positions, texCoords, indices, settings);
-	}
-
-	for (const DitheringMode mode : { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern })
-	{
-		scene.setDithering(mode);
-		scene.clear();
-		scene.draw(projection);
-		TestKit::ReferenceRasterizer reference;
-		ASSERT_TRUE(reference.draw(scene, projection));
-		const std::string what = "mode " + std::to_string(static_cast<int>(mode));
-		EXPECT_GT(reference.colorWrites, 0) << what;
-		EXPECT_EQ(reference.presentedTriangles, scene.frame.totalPresentedTriangleCount.load()) << what;
-		expectSameResult(FrameResult { reference.paletteIndices, reference.colors, reference.depths, reference.coverageTests,
-			reference.depthTests, reference.colorWrites }, getResult(scene), what);
-	}
-}

@@ -3,10 +3,12 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 
+#include "RasterizerTestUtils.h"
 #include "kit/RasterizerScene.h"
 #include "kit/TestPatterns.h"
 
@@ -17,22 +19,12 @@
 
 using TestKit::RasterizerScene;
 using TestKit::SceneDrawSettings;
+using RasterizerTest::addPixelQuad;
 
 namespace
 {
 	using Rows = std::vector<std::vector<int>>;
 	constexpr double INF = std::numeric_limits<double>::infinity();
-
-	// A quad over pixel columns px0..px1 and rows py0..py1 (exclusive ends) at one depth, with texture
-	// coordinates (u0, v0) at its top left and (u1, v1) at its bottom right.
-	void addPixelQuad(RasterizerScene &scene, int px0, int py0, int px1, int py1, double z, const SceneDrawSettings &settings,
-		double u0 = 0.0, double v0 = 0.0, double u1 = 1.0, double v1 = 1.0)
-	{
-		const double w = scene.frame.frameBufferWidthReal, h = scene.frame.frameBufferHeightReal;
-		const double x0 = ((px0 / w) * 2.0) - 1.0, x1 = ((px1 / w) * 2.0) - 1.0;
-		const double y0 = 1.0 - ((py0 / h) * 2.0), y1 = 1.0 - ((py1 / h) * 2.0);
-		scene.addDrawCall({ x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z }, { u0, v0, u1, v0, u1, v1, u0, v1 }, { 0, 2, 1, 0, 3, 2 }, settings);
-	}
 
 	// A texture of the frame's size whose texel (x, y) is value(x, y), drawn 1:1 over the whole frame.
 	template<typename Function>
@@ -710,7 +702,7 @@ TEST(RasterizeMeshShadersDeathTest, MirrorSecondPassNeedsSkyTexels)
 }
 
 // Sizes a shader relies on are checked, not trusted: a draw call whose palette, light table or textures
-// would be read outside draws nothing.
+// would be read outside draws nothing, lit per mesh or per pixel.
 TEST(RasterizeMeshShaders, TooSmallTablesAndTexturesDrawNothing)
 {
 	struct Case
@@ -751,23 +743,28 @@ TEST(RasterizeMeshShaders, TooSmallTablesAndTexturesDrawNothing)
 			[&](RasterizerScene &scene, SceneDrawSettings&) { scene.frame.skyBgTexture = &scene.textures.get(make32Bit(scene, 1, 1)); } },
 	};
 
-	for (const Case &c : cases)
+	for (const RenderLightingType lightingType : { RenderLightingType::PerMesh, RenderLightingType::PerPixel })
 	{
-		RasterizerScene scene(8, 4);
-		useThirteenRowLightTable(scene);
-		SceneDrawSettings settings;
-		settings.fragmentShaderType = c.type;
-		settings.textureID = scene.addTexture(1, 1, { 30 });
-		settings.secondTextureID = scene.addTexture(256, 1, std::vector<uint8_t>(256, 30));
-		const int skyID = scene.addTexture(1, 1, { 5 });
-		scene.frame.skyBgTexture = &scene.textures.get(skyID);
-		c.setUp(scene, settings);
-		addPixelQuad(scene, 0, 0, 8, 4, 0.5, settings);
-		scene.draw(Matrix4d::identity());
+		for (const Case &c : cases)
+		{
+			RasterizerScene scene(8, 4);
+			useThirteenRowLightTable(scene);
+			SceneDrawSettings settings;
+			settings.fragmentShaderType = c.type;
+			settings.lightingType = lightingType;
+			settings.textureID = scene.addTexture(1, 1, { 30 });
+			settings.secondTextureID = scene.addTexture(256, 1, std::vector<uint8_t>(256, 30));
+			const int skyID = scene.addTexture(1, 1, { 5 });
+			scene.frame.skyBgTexture = &scene.textures.get(skyID);
+			c.setUp(scene, settings);
+			addPixelQuad(scene, 0, 0, 8, 4, 0.5, settings);
+			scene.draw(Matrix4d::identity());
 
-		EXPECT_EQ(scene.frame.totalColorWrites.load(), 0) << c.name;
-		EXPECT_EQ(getPaletteRows(scene), (Rows(4, std::vector<int>(8, 0)))) << c.name;
-		EXPECT_EQ(scene.depths[0], INF) << c.name;
+			const std::string what = std::string(c.name) + ((lightingType == RenderLightingType::PerPixel) ? ", per pixel" : ", per mesh");
+			EXPECT_EQ(scene.frame.totalColorWrites.load(), 0) << what;
+			EXPECT_EQ(getPaletteRows(scene), (Rows(4, std::vector<int>(8, 0)))) << what;
+			EXPECT_EQ(scene.depths[0], INF) << what;
+		}
 	}
 }
 

@@ -247,3 +247,56 @@ TEST(SoftwareRendererFrame, DitherTextureIsCheckedOncePerFrame)
 		EXPECT_EQ(renderer.rasterizerFrame.totalPresentedTriangleCount.load(), 4) << what;
 	}
 }
+
+// A horizon mirror without a usable sky (none, freed, or without 8-bit texels) is left out of the frame with
+// one error line, per-mesh and per-pixel alike, and the frame's other draw calls are drawn; with a sky it
+// draws and nothing is said.
+TEST(SoftwareRendererFrame, MirrorWithoutUsableSkyIsLeftOut)
+{
+	enum class Sky { Usable, None, Freed, ThirtyTwoBit };
+	RasterizerScene scene(32, 32);
+	SceneDrawSettings backdrop;
+	backdrop.textureID = scene.addTexture(1, 1, { 7 });
+	scene.addDrawCall({ -1.0, 1.0, 0.8, 1.0, 1.0, 0.8, 1.0, -1.0, 0.8, -1.0, -1.0, 0.8 }, { 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0 },
+		{ 0, 2, 1, 0, 3, 2 }, backdrop);
+	for (const RenderLightingType lightingType : { RenderLightingType::PerMesh, RenderLightingType::PerPixel })
+	{
+		SceneDrawSettings mirror;
+		mirror.textureID = scene.addTexture(1, 1, { 30 });
+		mirror.fragmentShaderType = FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass;
+		mirror.lightingType = lightingType;
+		mirror.enableDepthRead = false;
+		addQuad(scene, 0.5, mirror);
+	}
+
+	scene.skyTextureID = scene.addTexture(1, 1, { 9 });
+	SoftwareRendererScene rendererScene(scene);
+	SoftwareRenderer &renderer = rendererScene.renderer;
+	for (const Sky sky : { Sky::None, Sky::Usable, Sky::Freed, Sky::ThirtyTwoBit })
+	{
+		int skyID = scene.skyTextureID;
+		if (sky == Sky::None)
+		{
+			skyID = -1;
+		}
+		else if (sky != Sky::Usable)
+		{
+			skyID = renderer.createObjectTexture(1, 1, (sky == Sky::Freed) ? 1 : 4);
+			if (sky == Sky::Freed)
+			{
+				renderer.freeObjectTexture(skyID);
+			}
+		}
+
+		rendererScene.frameSettings.skyBgTextureID = skyID;
+		const std::string log = RenderingTest::captureStderr([&]() { rendererScene.draw(Matrix4d::identity(), 2); });
+		const bool isUsable = sky == Sky::Usable;
+		const std::string what = std::to_string(static_cast<int>(sky)) + " " + log;
+		EXPECT_EQ(RenderingTest::countOccurrences(log, "Left out 2 horizon mirror draw calls: sky texture " + std::to_string(skyID)),
+			isUsable ? 0 : 1) << what;
+		EXPECT_EQ(renderer.paletteIndexBuffer.get(1, 1), 7) << what;
+		EXPECT_EQ(renderer.depthBuffer.get(16, 16), isUsable ? 0.5 : 0.8) << what;
+		// Each mirror quad covers 16 x 16 pixels, and the 16 whose centres lie on its diagonal twice.
+		EXPECT_EQ(renderer.rasterizerFrame.totalColorWrites.load(), (32 * 32) + (isUsable ? (2 * ((16 * 16) + 16)) : 0)) << what;
+	}
+}
