@@ -241,4 +241,6 @@ namespace
 	}
 }
 
-BENCHMARK(SoftwareRendererLevelFrame)->ArgsProduct({ { 0, 1 }, { 1, 2, 4, 8 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// Steady percentiles need a few hundred frames: run with --benchmark_min_time=2s. No minimum is set here, so the
+// CI's smoke pass (minimum time 0) draws each case once.
+BENCHMARK(SoftwareRendererLevelFrame)->ArgsProduct({ { 0, 1 }, { 1, 2, 4, 8 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
