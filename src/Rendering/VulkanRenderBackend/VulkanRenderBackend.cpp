@@ -24,6 +24,13 @@ namespace
 	constexpr vk::Format OBJECT_TEXTURE_8_BIT_FORMAT = vk::Format::eR8Uint; // Palette indices, resolved by the shaders.
 	constexpr vk::Format TRUE_COLOR_TEXTURE_FORMAT = vk::Format::eR8G8B8A8Unorm;
 	constexpr int BYTES_PER_UI_TEXEL = 4;
+
+	// Device-local buffers and texture images are filled by copies from staging memory, and can be copied out
+	// of again, so that their contents can be read back and checked.
+	constexpr vk::BufferUsageFlags DEVICE_LOCAL_BUFFER_COPY_USAGE = vk::BufferUsageFlagBits::eTransferDst |
+		vk::BufferUsageFlagBits::eTransferSrc;
+	constexpr vk::ImageUsageFlags TEXTURE_IMAGE_USAGE = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eTransferSrc |
+		vk::ImageUsageFlagBits::eSampled;
 	constexpr char SHADER_FOLDER_NAME[] = "shaders/";
 	constexpr char SHADER_FILE_EXTENSION[] = ".spv";
 	constexpr char LIGHT_BINNING_SHADER_NAME[] = "LightBinning";
@@ -807,11 +814,11 @@ bool VulkanRenderBackend::initHeapManagers()
 	constexpr int mediumHeapByteCount = 8388608;
 	constexpr int largeHeapByteCount = 16777216;
 	constexpr vk::BufferUsageFlagBits stagingUsage = vk::BufferUsageFlagBits::eTransferSrc;
-	const vk::BufferUsageFlags vertexUsage = vk::BufferUsageFlagBits::eVertexBuffer | vk::BufferUsageFlagBits::eTransferDst;
-	const vk::BufferUsageFlags indexUsage = vk::BufferUsageFlagBits::eIndexBuffer | vk::BufferUsageFlagBits::eTransferDst;
-	const vk::BufferUsageFlags uniformUsage = vk::BufferUsageFlagBits::eUniformBuffer | vk::BufferUsageFlagBits::eTransferDst;
+	const vk::BufferUsageFlags vertexUsage = vk::BufferUsageFlagBits::eVertexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
+	const vk::BufferUsageFlags indexUsage = vk::BufferUsageFlagBits::eIndexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
+	const vk::BufferUsageFlags uniformUsage = vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::BufferUsageFlags storageUsage = vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eTransferDst;
-	const vk::ImageUsageFlags textureUsage = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eSampled;
+	const vk::ImageUsageFlags textureUsage = TEXTURE_IMAGE_USAGE;
 
 	struct BufferHeapEntry
 	{
@@ -1056,8 +1063,7 @@ bool VulkanRenderBackend::trySubmitAndWait(const std::function<void(vk::CommandB
 
 bool VulkanRenderBackend::initDummyImage()
 {
-	const vk::ImageUsageFlags usage = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eSampled;
-	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, 1, 1, OBJECT_TEXTURE_8_BIT_FORMAT, usage, this->graphicsQueueFamilyIndex,
+	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, 1, 1, OBJECT_TEXTURE_8_BIT_FORMAT, TEXTURE_IMAGE_USAGE, this->graphicsQueueFamilyIndex,
 		this->objectTextureDeviceLocalHeapManager, &this->dummyImage))
 	{
 		DebugLogError("Couldn't create dummy image for object materials.");
@@ -1391,7 +1397,7 @@ int VulkanRenderBackend::createBuffer(KeyValuePool<int, VulkanBuffer> &pool, Vul
 	vk::Buffer stagingBuffer;
 	Span<std::byte> stagingHostMappedBytes;
 	if (!VulkanMemoryUtils::TryCreateBuffersAndBindWithHeaps(this->device, static_cast<int>(byteCount),
-		usage | vk::BufferUsageFlagBits::eTransferDst, this->graphicsQueueFamilyIndex, deviceLocalHeapManager, stagingHeapManager,
+		usage | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex, deviceLocalHeapManager, stagingHeapManager,
 		&deviceLocalBuffer, &stagingBuffer, &stagingHostMappedBytes))
 	{
 		return -1;
@@ -1419,8 +1425,7 @@ int VulkanRenderBackend::createTexture(KeyValuePool<int, VulkanTexture> &pool, i
 	}
 
 	vk::Image image;
-	const vk::ImageUsageFlags usage = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eSampled;
-	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, width, height, format, usage, this->graphicsQueueFamilyIndex,
+	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, width, height, format, TEXTURE_IMAGE_USAGE, this->graphicsQueueFamilyIndex,
 		deviceLocalHeapManager, &image))
 	{
 		DebugLogErrorFormat("Couldn't create image with dims %dx%d.", width, height);
@@ -1989,6 +1994,34 @@ void VulkanRenderBackend::unlockUiTexture(int id)
 	}
 }
 
+bool VulkanRenderBackend::tryMakeMaterialBindings(const RenderMaterialKey &key, MaterialBindings *outBindings) const
+{
+	// A texture that failed to load gives its owner -1 and no material, not the end of the program.
+	const int textureCount = (key.textureCount == RenderMaterialKey::MAX_TEXTURE_COUNT) ? RenderMaterialKey::MAX_TEXTURE_COUNT : 1;
+	MaterialBindings bindings;
+	bindings.textureViews.fill(this->dummyImageView);
+	for (int i = 0; i < textureCount; i++)
+	{
+		const VulkanTexture *texture = this->objectTexturePool.tryGet(key.textureIDs[i]);
+		if (texture == nullptr)
+		{
+			const MaterialKeyValues keyValues(key);
+			DebugLogErrorFormat("Couldn't find object texture %d for material key (vertex shader %d, fragment shader %d, depth read %d, "
+				"depth write %d, back-face culling %d).", key.textureIDs[i], keyValues.vertexShader, keyValues.fragmentShader,
+				keyValues.depthRead, keyValues.depthWrite, keyValues.backFaceCulling);
+			return false;
+		}
+
+		bindings.textureViews[static_cast<size_t>(i)] = texture->imageView;
+	}
+
+	const VulkanBuffer &lightModeBuffer = (key.lightingType == RenderLightingType::PerMesh) ? this->perMeshLightModeBuffer :
+		this->perPixelLightModeBuffer;
+	bindings.lightModeBuffer = lightModeBuffer.deviceLocalBuffer;
+	*outBindings = bindings;
+	return true;
+}
+
 int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
 {
 	const MaterialKeyValues keyValues(key);
@@ -2010,21 +2043,10 @@ int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
 		return -1;
 	}
 
-	// A texture that failed to load gives its owner -1 and no material, not the end of the program.
-	const int textureCount = (key.textureCount == RenderMaterialKey::MAX_TEXTURE_COUNT) ? RenderMaterialKey::MAX_TEXTURE_COUNT : 1;
-	vk::ImageView textureViews[RenderMaterialKey::MAX_TEXTURE_COUNT] = { this->dummyImageView, this->dummyImageView };
-	for (int i = 0; i < textureCount; i++)
+	MaterialBindings bindings;
+	if (!this->tryMakeMaterialBindings(key, &bindings))
 	{
-		const VulkanTexture *texture = this->objectTexturePool.tryGet(key.textureIDs[i]);
-		if (texture == nullptr)
-		{
-			DebugLogErrorFormat("Couldn't find object texture %d for material key (vertex shader %d, fragment shader %d, depth read %d, "
-				"depth write %d, back-face culling %d).", key.textureIDs[i], keyValues.vertexShader, keyValues.fragmentShader,
-				keyValues.depthRead, keyValues.depthWrite, keyValues.backFaceCulling);
-			return -1;
-		}
-
-		textureViews[i] = texture->imageView;
+		return -1;
 	}
 
 	vk::DescriptorSet descriptorSet;
@@ -2037,15 +2059,13 @@ int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
 		return -1;
 	}
 
-	const VulkanBuffer &lightModeBuffer = (key.lightingType == RenderLightingType::PerMesh) ? this->perMeshLightModeBuffer :
-		this->perPixelLightModeBuffer;
 	const vk::DescriptorImageInfo imageInfos[] =
 	{
-		vk::DescriptorImageInfo(this->textureSampler, textureViews[0], vk::ImageLayout::eShaderReadOnlyOptimal),
-		vk::DescriptorImageInfo(this->textureSampler, textureViews[1], vk::ImageLayout::eShaderReadOnlyOptimal)
+		vk::DescriptorImageInfo(this->textureSampler, bindings.textureViews[0], vk::ImageLayout::eShaderReadOnlyOptimal),
+		vk::DescriptorImageInfo(this->textureSampler, bindings.textureViews[1], vk::ImageLayout::eShaderReadOnlyOptimal)
 	};
 
-	const vk::DescriptorBufferInfo lightModeBufferInfo(lightModeBuffer.deviceLocalBuffer, 0, VK_WHOLE_SIZE);
+	const vk::DescriptorBufferInfo lightModeBufferInfo(bindings.lightModeBuffer, 0, VK_WHOLE_SIZE);
 	const vk::WriteDescriptorSet writes[] =
 	{
 		makeVulkanImageWrite(descriptorSet, 0, &imageInfos[0]),
