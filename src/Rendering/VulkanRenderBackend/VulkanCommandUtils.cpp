@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "VulkanCommandUtils.h"
@@ -45,45 +48,74 @@ void VulkanCommandUtils::RecordBufferTransfers(vk::CommandBuffer commandBuffer, 
 		return;
 	}
 
-	std::vector<vk::BufferMemoryBarrier> barriers;
-	barriers.reserve(static_cast<size_t>(commands.getCount()));
-	vk::PipelineStageFlags dstStages;
-	std::vector<const VulkanBufferTransferCommand*> unorderedCommands; // Copies since the last ordering barrier.
-	for (const VulkanBufferTransferCommand &command : commands)
+	// Per destination buffer, the byte ranges (start -> end) copied into since the last ordering barrier; they
+	// never overlap, so a new range overlaps one only if it overlaps its neighbour on either side. A frame can
+	// bring thousands of element copies: each check is a look-up, not a pass over the batch.
+	std::unordered_map<VkBuffer, std::map<int, int>> unorderedRanges;
+	auto overlapsUnordered = [&unorderedRanges](VkBuffer buffer, int start, int end)
 	{
-		const bool overlapsUnordered = std::any_of(unorderedCommands.begin(), unorderedCommands.end(),
-			[&command](const VulkanBufferTransferCommand *other)
+		const auto rangesIter = unorderedRanges.find(buffer);
+		if (rangesIter == unorderedRanges.end())
 		{
-			return (other->dstBuffer == command.dstBuffer) && (other->byteOffset < (command.byteOffset + command.byteCount)) &&
-				(command.byteOffset < (other->byteOffset + other->byteCount));
-		});
-
-		if (overlapsUnordered)
-		{
-			recordVulkanTransferOrdering(commandBuffer);
-			unorderedCommands.clear();
+			return false;
 		}
 
-		unorderedCommands.emplace_back(&command);
-		const vk::DeviceSize byteOffset = static_cast<vk::DeviceSize>(command.byteOffset);
-		const vk::DeviceSize byteCount = static_cast<vk::DeviceSize>(command.byteCount);
-		const vk::BufferCopy copyRegion(byteOffset, byteOffset, byteCount);
-		commandBuffer.copyBuffer(command.srcBuffer, command.dstBuffer, 1, &copyRegion);
+		const std::map<int, int> &ranges = rangesIter->second;
+		auto iter = ranges.upper_bound(start);
+		if ((iter != ranges.end()) && (iter->first < end))
+		{
+			return true;
+		}
 
-		vk::BufferMemoryBarrier barrier;
-		barrier.srcAccessMask = vk::AccessFlagBits::eTransferWrite;
-		barrier.dstAccessMask = command.dstAccessFlags;
-		barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-		barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-		barrier.buffer = command.dstBuffer;
-		barrier.offset = byteOffset;
-		barrier.size = byteCount;
-		barriers.emplace_back(barrier);
+		return (iter != ranges.begin()) && (std::prev(iter)->second > start);
+	};
+
+	// Consecutive copies between the same two buffers go in one command.
+	vk::Buffer pendingSrcBuffer, pendingDstBuffer;
+	std::vector<vk::BufferCopy> pendingRegions;
+	auto flushPendingCopies = [&]()
+	{
+		if (!pendingRegions.empty())
+		{
+			commandBuffer.copyBuffer(pendingSrcBuffer, pendingDstBuffer, static_cast<uint32_t>(pendingRegions.size()), pendingRegions.data());
+			pendingRegions.clear();
+		}
+	};
+
+	vk::PipelineStageFlags dstStages;
+	vk::AccessFlags dstAccess;
+	for (const VulkanBufferTransferCommand &command : commands)
+	{
+		const VkBuffer dstBuffer = command.dstBuffer;
+		const int start = command.byteOffset;
+		const int end = command.byteOffset + command.byteCount;
+		const bool mustWait = overlapsUnordered(dstBuffer, start, end);
+		if (mustWait || (command.srcBuffer != pendingSrcBuffer) || (command.dstBuffer != pendingDstBuffer))
+		{
+			flushPendingCopies();
+			pendingSrcBuffer = command.srcBuffer;
+			pendingDstBuffer = command.dstBuffer;
+		}
+
+		if (mustWait)
+		{
+			recordVulkanTransferOrdering(commandBuffer);
+			unorderedRanges.clear();
+		}
+
+		unorderedRanges[dstBuffer].emplace(start, end);
+		pendingRegions.emplace_back(static_cast<vk::DeviceSize>(start), static_cast<vk::DeviceSize>(start),
+			static_cast<vk::DeviceSize>(command.byteCount));
 		dstStages |= command.dstStageFlags;
+		dstAccess |= command.dstAccessFlags;
 	}
 
-	commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, dstStages, vk::DependencyFlags(), 0, nullptr,
-		static_cast<uint32_t>(barriers.size()), barriers.data(), 0, nullptr);
+	flushPendingCopies();
+
+	// One barrier for the whole batch: the stages that read any of the copies wait for all of them.
+	const vk::MemoryBarrier barrier(vk::AccessFlagBits::eTransferWrite, dstAccess);
+	commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, dstStages, vk::DependencyFlags(), 1, &barrier, 0, nullptr, 0,
+		nullptr);
 }
 
 void VulkanCommandUtils::RecordImageTransfers(vk::CommandBuffer commandBuffer, Span<const VulkanImageTransferCommand> commands)

@@ -296,6 +296,11 @@ TEST_F(VulkanResourcesOnLavapipe, LockedContentsReachTheDeviceExactly)
 	EXPECT_EQ(backend->getBufferTransferCommands()[0].byteOffset, uniforms.bytesPerStride);
 	EXPECT_EQ(backend->getBufferTransferCommands()[0].byteCount, 64);
 
+	// Element 2 unchanged beside it, and element 1 again: the second copy into its bytes waits for the first.
+	backend->unlockUniformBufferIndex(uniformBufferID, 2);
+	backend->unlockUniformBufferIndex(uniformBufferID, 1);
+	EXPECT_EQ(backend->getBufferTransferCommands().size(), 3u);
+
 	Bytes expectedUniforms = written[3];
 	std::memcpy(expectedUniforms.data() + uniforms.bytesPerStride, elementBytes.data(), elementBytes.size());
 	readBack = this->uploadAndReadBack({ sources[3] });
