@@ -1,7 +1,7 @@
-#include <algorithm>
 #include <iterator>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "VulkanCommandUtils.h"
@@ -128,9 +128,10 @@ void VulkanCommandUtils::RecordImageTransfers(vk::CommandBuffer commandBuffer, S
 	// An image named by several commands gets one transition each way; two barriers on one image in one call
 	// would race each other.
 	std::vector<vk::Image> images;
+	std::unordered_set<VkImage> seenImages;
 	for (const VulkanImageTransferCommand &command : commands)
 	{
-		if (std::find(images.begin(), images.end(), command.dstImage) == images.end())
+		if (seenImages.emplace(command.dstImage).second)
 		{
 			images.emplace_back(command.dstImage);
 		}
@@ -153,16 +154,16 @@ void VulkanCommandUtils::RecordImageTransfers(vk::CommandBuffer commandBuffer, S
 	commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eTopOfPipe, vk::PipelineStageFlagBits::eTransfer, vk::DependencyFlags(), 0,
 		nullptr, 0, nullptr, static_cast<uint32_t>(toTransferBarriers.size()), toTransferBarriers.data());
 
-	std::vector<vk::Image> unorderedImages; // Copied into since the last ordering barrier.
+	std::unordered_set<VkImage> unorderedImages; // Copied into since the last ordering barrier.
 	for (const VulkanImageTransferCommand &command : commands)
 	{
-		if (std::find(unorderedImages.begin(), unorderedImages.end(), command.dstImage) != unorderedImages.end())
+		if (unorderedImages.count(command.dstImage) > 0)
 		{
 			recordVulkanTransferOrdering(commandBuffer);
 			unorderedImages.clear();
 		}
 
-		unorderedImages.emplace_back(command.dstImage);
+		unorderedImages.emplace(command.dstImage);
 		vk::BufferImageCopy copyRegion;
 		copyRegion.bufferOffset = 0;
 		copyRegion.bufferRowLength = 0; // Tightly packed rows.

@@ -261,8 +261,9 @@ TEST_F(VulkanResourcesOnLavapipe, LockedContentsReachTheDeviceExactly)
 	backend->unlockObjectTexture(paletteIndexTextureID);
 	backend->unlockObjectTexture(trueColorTextureID);
 	backend->unlockUiTexture(uiTextureID);
+	backend->unlockObjectTexture(paletteIndexTextureID); // Copied twice, the second after the first.
 	EXPECT_EQ(backend->getBufferTransferCommands().size(), bufferCommandCountBefore + 4);
-	EXPECT_EQ(backend->getImageTransferCommands().size(), imageCommandCountBefore + 3);
+	EXPECT_EQ(backend->getImageTransferCommands().size(), imageCommandCountBefore + 4);
 
 	const std::vector<ReadbackSource> sources =
 	{
