@@ -196,6 +196,17 @@ private:
 	void releaseTexture(KeyValuePool<int, VulkanTexture> &pool, int id, VulkanHeapManager &deviceLocalHeapManager,
 		VulkanHeapManager &stagingHeapManager);
 	void releaseMaterial(int id);
+
+	// What a material of the key binds at set 3: texture 0, texture 1 (the dummy view when the key has one
+	// texture) and the light-mode buffer of its lighting type. False after an error line when a texture it
+	// names isn't live.
+	struct MaterialBindings
+	{
+		std::array<vk::ImageView, RenderMaterialKey::MAX_TEXTURE_COUNT> textureViews;
+		vk::Buffer lightModeBuffer;
+	};
+
+	bool tryMakeMaterialBindings(const RenderMaterialKey &key, MaterialBindings *outBindings) const;
 public:
 	VulkanRenderBackend();
 	VulkanRenderBackend(const VulkanRenderBackend&) = delete;
@@ -266,17 +277,6 @@ public:
 	void recordUploads(vk::CommandBuffer commandBuffer);
 	// Runs the releases queued by frees, once the frame that may use the resources has completed.
 	void runFreeCommands();
-
-	// What a material of the key binds at set 3: texture 0, texture 1 (the dummy view when the key has one
-	// texture) and the light-mode buffer of its lighting type. False after an error line when a texture it
-	// names isn't live.
-	struct MaterialBindings
-	{
-		std::array<vk::ImageView, RenderMaterialKey::MAX_TEXTURE_COUNT> textureViews;
-		vk::Buffer lightModeBuffer;
-	};
-
-	bool tryMakeMaterialBindings(const RenderMaterialKey &key, MaterialBindings *outBindings) const;
 
 	// Look-ups: null for an ID that isn't live.
 	const VulkanBuffer *tryGetVertexPositionBuffer(int id) const;

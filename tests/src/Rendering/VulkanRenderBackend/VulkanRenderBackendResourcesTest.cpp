@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "gtest/gtest.h"
 
 #include "LavapipeBackendFixture.h"
+#include "VulkanCallFaults.h"
 #include "VulkanTestUtils.h"
 #include "../RenderingTestUtils.h"
 
@@ -98,6 +100,7 @@ namespace
 
 		void TearDown() override
 		{
+			VulkanCallFaults::reset();
 			const vk::Device device = getDevice();
 			if (device)
 			{
@@ -520,23 +523,60 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 		"fragment shader 0, depth read 1, depth write 1, back-face culling 1)."));
 	EXPECT_EQ(countLiveMaterials(), liveMaterialCount);
 
-	// The second texture is looked up only when the key has two.
-	VulkanRenderBackend::MaterialBindings bindings;
+	// The second texture is looked up only when the key has two; the dummy view stands in for it otherwise.
+	// The light-mode buffer follows the lighting type.
+	const VkImageView textureViews[] = { backend->tryGetObjectTexture(textureIDs[0])->imageView,
+		backend->tryGetObjectTexture(textureIDs[1])->imageView };
+	const VkBuffer perPixelLightModeBuffer = backend->getPerFrameBuffers()[9]->deviceLocalBuffer;
+	const VkBuffer perMeshLightModeBuffer = backend->getPerFrameBuffers()[10]->deviceLocalBuffer;
 	RenderMaterialKey oneTextureKey = deadTextureKey;
 	oneTextureKey.textureCount = 1;
-	ASSERT_TRUE(backend->tryMakeMaterialBindings(oneTextureKey, &bindings));
-	EXPECT_THAT(bindings.textureViews, ElementsAre(backend->tryGetObjectTexture(textureIDs[0])->imageView, backend->getDummyImageView()));
-	EXPECT_EQ(bindings.lightModeBuffer, backend->getPerFrameBuffers()[9]->deviceLocalBuffer); // Per-pixel.
-
 	RenderMaterialKey twoTextureKey = deadTextureKey;
 	twoTextureKey.textureIDs[1] = textureIDs[1];
 	twoTextureKey.lightingType = RenderLightingType::PerMesh;
-	ASSERT_TRUE(backend->tryMakeMaterialBindings(twoTextureKey, &bindings));
-	EXPECT_THAT(bindings.textureViews, ElementsAre(backend->tryGetObjectTexture(textureIDs[0])->imageView,
-		backend->tryGetObjectTexture(textureIDs[1])->imageView));
-	EXPECT_EQ(bindings.lightModeBuffer, backend->getPerFrameBuffers()[10]->deviceLocalBuffer); // Per-mesh.
-	const int twoTextureID = backend->createMaterial(twoTextureKey);
-	EXPECT_GE(twoTextureID, 0);
+	struct BindingCase
+	{
+		const RenderMaterialKey &key;
+		VkImageView expectedViews[2];
+		VkBuffer expectedLightModeBuffer;
+	};
+
+	const BindingCase bindingCases[] =
+	{
+		{ oneTextureKey, { textureViews[0], backend->getDummyImageView() }, perPixelLightModeBuffer },
+		{ twoTextureKey, { textureViews[0], textureViews[1] }, perMeshLightModeBuffer }
+	};
+
+	std::vector<int> bindingMaterialIDs;
+	for (const BindingCase &c : bindingCases)
+	{
+		VulkanCallFaults::reset();
+		const int id = backend->createMaterial(c.key);
+		ASSERT_GE(id, 0);
+		bindingMaterialIDs.emplace_back(id);
+		const std::vector<VulkanCallFaults::DescriptorWrite> writes = VulkanCallFaults::getDescriptorWrites();
+		ASSERT_EQ(writes.size(), 3u);
+		for (int binding = 0; binding < 3; binding++)
+		{
+			const VulkanCallFaults::DescriptorWrite &write = writes[static_cast<size_t>(binding)];
+			EXPECT_EQ(write.descriptorSet, static_cast<VkDescriptorSet>(backend->tryGetMaterial(id)->descriptorSet));
+			EXPECT_EQ(write.binding, static_cast<uint32_t>(binding));
+			if (binding < 2)
+			{
+				EXPECT_EQ(write.type, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER);
+				EXPECT_EQ(write.imageView, c.expectedViews[binding]) << binding;
+				EXPECT_EQ(write.imageLayout, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
+				EXPECT_NE(write.sampler, VK_NULL_HANDLE);
+			}
+			else
+			{
+				EXPECT_EQ(write.type, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER);
+				EXPECT_EQ(write.buffer, c.expectedLightModeBuffer);
+				EXPECT_EQ(write.offset, 0u);
+				EXPECT_EQ(write.range, VK_WHOLE_SIZE);
+			}
+		}
+	}
 
 	// Pushes of an instance { 0.25 mesh light, 0.75 tex coord anim }, and of a draw without an instance.
 	const int instanceID = backend->createMaterialInstance();
@@ -579,7 +619,7 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 		"Error: Invalid key " + std::to_string(instanceID) + " to free."));
 
 	// Materials are freed at the frame end, with their descriptor sets.
-	for (const int id : { opaqueID, unculledID, twoTextureID, uMinID, alphaTestedID, paletteLookupID })
+	for (const int id : { opaqueID, unculledID, bindingMaterialIDs[0], bindingMaterialIDs[1], uMinID, alphaTestedID, paletteLookupID })
 	{
 		backend->freeMaterial(id);
 	}
@@ -590,6 +630,96 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 	EXPECT_EQ(this->endFrame(), "");
 	EXPECT_EQ(backend->tryGetMaterial(opaqueID), nullptr);
 	EXPECT_EQ(countLiveMaterials(), liveMaterialCount - 2);
+}
+
+// A creation that fails part-way logs why, returns -1 and undoes what it made: no heap block stays behind, and
+// the key goes back to its pool for the next creation.
+TEST_F(VulkanResourcesOnLavapipe, FailedCreationsUndoWhatTheyMade)
+{
+	const int textureID = backend->createObjectTexture(2, 2, 1);
+	ASSERT_GE(textureID, 0);
+	RenderMaterialKey materialKey;
+	materialKey.init(VertexShaderType::Basic, FragmentShaderType::Opaque, Span<const int>(&textureID, 1), RenderLightingType::PerMesh, true,
+		true, true);
+
+	struct FailureCase
+	{
+		const char *functionName;
+		int callIndex;
+		std::function<int()> create;
+		std::function<void(int)> free;
+		std::function<bool(int)> isLive;
+		std::string expectedLastMessage;
+		std::vector<int> heapManagerIndices; // The kind's managers, left as they were.
+	};
+
+	const FailureCase cases[] =
+	{
+		{ "vkCreateBuffer", 1, []() { return backend->createVertexPositionBuffer(3, 3, 4); }, [](int id) { backend->freeVertexPositionBuffer(id); },
+			[](int id) { return backend->tryGetVertexPositionBuffer(id) != nullptr; },
+			"Error: Couldn't create vertex position buffer (vertices: 3, components: 3).", { 0, 1 } },
+		{ "vkAllocateDescriptorSets", 0, []() { return backend->createUniformBuffer(3, 64, 8); }, [](int id) { backend->freeUniformBuffer(id); },
+			[](int id) { return backend->tryGetUniformBuffer(id) != nullptr; },
+			"Error: Couldn't create descriptor set for uniform buffer (elements: 3, sizeof: 64, alignment: 8).", { 4, 5 } },
+		{ "vkCreateImageView", 0, []() { return backend->createObjectTexture(4, 4, 1); }, [](int id) { backend->freeObjectTexture(id); },
+			[](int id) { return backend->tryGetObjectTexture(id) != nullptr; },
+			"Error: Couldn't allocate object texture with dims 4x4 and 1 bytes per texel.", { 8, 9 } },
+		{ "vkCreateBuffer", 0, []() { return backend->createObjectTexture(4, 4, 4); }, [](int id) { backend->freeObjectTexture(id); },
+			[](int id) { return backend->tryGetObjectTexture(id) != nullptr; },
+			"Error: Couldn't allocate object texture with dims 4x4 and 4 bytes per texel.", { 8, 9 } },
+		{ "vkAllocateDescriptorSets", 0, []() { return backend->createUiTexture(2, 2); }, [](int id) { backend->freeUiTexture(id); },
+			[](int id) { return backend->tryGetUiTexture(id) != nullptr; },
+			"Error: Couldn't create descriptor set for UI texture with dims 2x2.", { 10, 11 } },
+		{ "vkAllocateDescriptorSets", 0, [&materialKey]() { return backend->createMaterial(materialKey); }, [](int id) { backend->freeMaterial(id); },
+			[](int id) { return backend->tryGetMaterial(id) != nullptr; },
+			"Error: Couldn't create descriptor set for material key (vertex shader 0, fragment shader 0, depth read 1, depth write 1, "
+			"back-face culling 1).", {} }
+	};
+
+	const auto heapManagers = backend->getHeapManagers();
+	for (const FailureCase &c : cases)
+	{
+		SCOPED_TRACE(c.expectedLastMessage);
+
+		// The key a creation gets now, handed back.
+		const int freeKey = c.create();
+		ASSERT_GE(freeKey, 0);
+		c.free(freeKey);
+		EXPECT_EQ(this->endFrame(), "");
+		ASSERT_FALSE(c.isLive(freeKey));
+
+		std::vector<size_t> mappingCounts;
+		for (const int index : c.heapManagerIndices)
+		{
+			const VulkanHeapManager &manager = *heapManagers[static_cast<size_t>(index)];
+			mappingCounts.emplace_back(manager.getBufferMappings().size() + manager.getImageMappings().size());
+		}
+
+		VulkanCallFaults::arm(c.functionName, c.callIndex, VulkanCallFaults::Kind::Fail);
+		int id = 0;
+		const std::string log = captureStderr([&]() { id = c.create(); });
+		EXPECT_TRUE(VulkanCallFaults::hasFired());
+		VulkanCallFaults::reset();
+		EXPECT_EQ(id, -1);
+		const std::vector<std::string> messages = getLogMessages(log);
+		ASSERT_FALSE(messages.empty());
+		EXPECT_EQ(messages.back(), c.expectedLastMessage);
+
+		for (size_t i = 0; i < c.heapManagerIndices.size(); i++)
+		{
+			const VulkanHeapManager &manager = *heapManagers[static_cast<size_t>(c.heapManagerIndices[i])];
+			EXPECT_EQ(manager.getBufferMappings().size() + manager.getImageMappings().size(), mappingCounts[i]) << c.heapManagerIndices[i];
+		}
+
+		const int nextID = c.create();
+		EXPECT_EQ(nextID, freeKey);
+		EXPECT_TRUE(c.isLive(nextID));
+		c.free(nextID);
+		EXPECT_EQ(this->endFrame(), "");
+	}
+
+	backend->freeObjectTexture(textureID);
+	EXPECT_EQ(this->endFrame(), "");
 }
 
 // A texture of a size other than 1 or 4 bytes per texel has no format: the program ends as the software
