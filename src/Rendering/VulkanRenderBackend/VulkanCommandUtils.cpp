@@ -77,7 +77,8 @@ void VulkanCommandUtils::RecordBufferTransfers(vk::CommandBuffer commandBuffer, 
 	{
 		if (!pendingRegions.empty())
 		{
-			commandBuffer.copyBuffer(pendingSrcBuffer, pendingDstBuffer, static_cast<uint32_t>(pendingRegions.size()), pendingRegions.data());
+			const uint32_t regionCount = static_cast<uint32_t>(pendingRegions.size());
+			commandBuffer.copyBuffer(pendingSrcBuffer, pendingDstBuffer, regionCount, pendingRegions.data());
 			pendingRegions.clear();
 		}
 	};

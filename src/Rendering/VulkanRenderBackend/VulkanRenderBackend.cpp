@@ -1063,8 +1063,8 @@ bool VulkanRenderBackend::trySubmitAndWait(const std::function<void(vk::CommandB
 
 bool VulkanRenderBackend::initDummyImage()
 {
-	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, 1, 1, OBJECT_TEXTURE_8_BIT_FORMAT, TEXTURE_IMAGE_USAGE, this->graphicsQueueFamilyIndex,
-		this->objectTextureDeviceLocalHeapManager, &this->dummyImage))
+	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, 1, 1, OBJECT_TEXTURE_8_BIT_FORMAT, TEXTURE_IMAGE_USAGE,
+		this->graphicsQueueFamilyIndex, this->objectTextureDeviceLocalHeapManager, &this->dummyImage))
 	{
 		DebugLogError("Couldn't create dummy image for object materials.");
 		return false;
@@ -1425,8 +1425,8 @@ int VulkanRenderBackend::createTexture(KeyValuePool<int, VulkanTexture> &pool, i
 	}
 
 	vk::Image image;
-	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, width, height, format, TEXTURE_IMAGE_USAGE, this->graphicsQueueFamilyIndex,
-		deviceLocalHeapManager, &image))
+	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, width, height, format, TEXTURE_IMAGE_USAGE,
+		this->graphicsQueueFamilyIndex, deviceLocalHeapManager, &image))
 	{
 		DebugLogErrorFormat("Couldn't create image with dims %dx%d.", width, height);
 		return -1;

@@ -467,8 +467,8 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 		bool depthRead, bool depthWrite)
 	{
 		RenderMaterialKey key;
-		key.init(vertexShaderType, fragmentShaderType, Span<const int>(textureIDs, 1), RenderLightingType::PerPixel, backFaceCulling, depthRead,
-			depthWrite);
+		key.init(vertexShaderType, fragmentShaderType, Span<const int>(textureIDs, 1), RenderLightingType::PerPixel, backFaceCulling,
+			depthRead, depthWrite);
 		return key;
 	};
 
@@ -491,7 +491,8 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 	EXPECT_EQ(opaque.pipeline, pipelines[2].pipeline);
 	EXPECT_TRUE(opaque.pipelineLayout);
 	EXPECT_TRUE(opaque.descriptorSet);
-	EXPECT_THAT(opaque.pushConstantTypes, ElementsAre(VulkanMaterialPushConstantType::MeshLightPercent, VulkanMaterialPushConstantType::None));
+	EXPECT_THAT(opaque.pushConstantTypes,
+		ElementsAre(VulkanMaterialPushConstantType::MeshLightPercent, VulkanMaterialPushConstantType::None));
 	EXPECT_EQ(backend->tryGetMaterial(unculledID)->pipeline, pipelines[1].pipeline);
 
 	// No row reads depth without writing it, and no material ever gets the UI's pipeline.
@@ -655,10 +656,12 @@ TEST_F(VulkanResourcesOnLavapipe, FailedCreationsUndoWhatTheyMade)
 
 	const FailureCase cases[] =
 	{
-		{ "vkCreateBuffer", 1, []() { return backend->createVertexPositionBuffer(3, 3, 4); }, [](int id) { backend->freeVertexPositionBuffer(id); },
+		{ "vkCreateBuffer", 1, []() { return backend->createVertexPositionBuffer(3, 3, 4); },
+			[](int id) { backend->freeVertexPositionBuffer(id); },
 			[](int id) { return backend->tryGetVertexPositionBuffer(id) != nullptr; },
 			"Error: Couldn't create vertex position buffer (vertices: 3, components: 3).", { 0, 1 } },
-		{ "vkAllocateDescriptorSets", 0, []() { return backend->createUniformBuffer(3, 64, 8); }, [](int id) { backend->freeUniformBuffer(id); },
+		{ "vkAllocateDescriptorSets", 0, []() { return backend->createUniformBuffer(3, 64, 8); },
+			[](int id) { backend->freeUniformBuffer(id); },
 			[](int id) { return backend->tryGetUniformBuffer(id) != nullptr; },
 			"Error: Couldn't create descriptor set for uniform buffer (elements: 3, sizeof: 64, alignment: 8).", { 4, 5 } },
 		{ "vkCreateImageView", 0, []() { return backend->createObjectTexture(4, 4, 1); }, [](int id) { backend->freeObjectTexture(id); },
@@ -670,7 +673,8 @@ TEST_F(VulkanResourcesOnLavapipe, FailedCreationsUndoWhatTheyMade)
 		{ "vkAllocateDescriptorSets", 0, []() { return backend->createUiTexture(2, 2); }, [](int id) { backend->freeUiTexture(id); },
 			[](int id) { return backend->tryGetUiTexture(id) != nullptr; },
 			"Error: Couldn't create descriptor set for UI texture with dims 2x2.", { 10, 11 } },
-		{ "vkAllocateDescriptorSets", 0, [&materialKey]() { return backend->createMaterial(materialKey); }, [](int id) { backend->freeMaterial(id); },
+		{ "vkAllocateDescriptorSets", 0, [&materialKey]() { return backend->createMaterial(materialKey); },
+			[](int id) { backend->freeMaterial(id); },
 			[](int id) { return backend->tryGetMaterial(id) != nullptr; },
 			"Error: Couldn't create descriptor set for material key (vertex shader 0, fragment shader 0, depth read 1, depth write 1, "
 			"back-face culling 1).", {} }
