@@ -138,13 +138,15 @@ void VulkanCommandUtils::RecordImageTransfers(vk::CommandBuffer commandBuffer, S
 		}
 	}
 
-	auto makeBarriers = [&images](vk::ImageLayout oldLayout, vk::ImageLayout newLayout, vk::AccessFlags srcAccess, vk::AccessFlags dstAccess)
+	auto makeBarriers = [&images](vk::ImageLayout oldLayout, vk::ImageLayout newLayout, vk::AccessFlags srcAccess,
+		vk::AccessFlags dstAccess)
 	{
 		std::vector<vk::ImageMemoryBarrier> barriers;
 		barriers.reserve(images.size());
 		for (const vk::Image image : images)
 		{
-			barriers.emplace_back(makeVulkanImageBarrier(image, vk::ImageAspectFlagBits::eColor, oldLayout, newLayout, srcAccess, dstAccess));
+			barriers.emplace_back(makeVulkanImageBarrier(image, vk::ImageAspectFlagBits::eColor, oldLayout, newLayout, srcAccess,
+				dstAccess));
 		}
 
 		return barriers;
@@ -177,22 +179,22 @@ void VulkanCommandUtils::RecordImageTransfers(vk::CommandBuffer commandBuffer, S
 
 	const std::vector<vk::ImageMemoryBarrier> toShaderBarriers = makeBarriers(vk::ImageLayout::eTransferDstOptimal,
 		vk::ImageLayout::eShaderReadOnlyOptimal, vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eShaderRead);
-	commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eFragmentShader, vk::DependencyFlags(), 0,
-		nullptr, 0, nullptr, static_cast<uint32_t>(toShaderBarriers.size()), toShaderBarriers.data());
+	commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eFragmentShader, vk::DependencyFlags(),
+		0, nullptr, 0, nullptr, static_cast<uint32_t>(toShaderBarriers.size()), toShaderBarriers.data());
 }
 
 void VulkanCommandUtils::ApplyColorImageLayoutTransition(vk::Image image, vk::ImageLayout oldLayout, vk::ImageLayout newLayout,
 	vk::PipelineStageFlags srcStages, vk::PipelineStageFlags dstStages, vk::AccessFlags srcAccess, vk::AccessFlags dstAccess,
 	vk::CommandBuffer commandBuffer)
 {
-	applyVulkanImageLayoutTransition(image, vk::ImageAspectFlagBits::eColor, oldLayout, newLayout, srcStages, dstStages, srcAccess, dstAccess,
-		commandBuffer);
+	applyVulkanImageLayoutTransition(image, vk::ImageAspectFlagBits::eColor, oldLayout, newLayout, srcStages, dstStages, srcAccess,
+		dstAccess, commandBuffer);
 }
 
 void VulkanCommandUtils::ApplyDepthImageLayoutTransition(vk::Image image, vk::ImageLayout oldLayout, vk::ImageLayout newLayout,
 	vk::PipelineStageFlags srcStages, vk::PipelineStageFlags dstStages, vk::AccessFlags srcAccess, vk::AccessFlags dstAccess,
 	vk::CommandBuffer commandBuffer)
 {
-	applyVulkanImageLayoutTransition(image, vk::ImageAspectFlagBits::eDepth, oldLayout, newLayout, srcStages, dstStages, srcAccess, dstAccess,
-		commandBuffer);
+	applyVulkanImageLayoutTransition(image, vk::ImageAspectFlagBits::eDepth, oldLayout, newLayout, srcStages, dstStages, srcAccess,
+		dstAccess, commandBuffer);
 }

@@ -313,7 +313,8 @@ bool VulkanPipelineUtils::TryCreateGraphicsPipeline(vk::Device device, vk::Shade
 
 	const vk::VertexInputBindingDescription vertexBindings[] =
 	{
-		vk::VertexInputBindingDescription(0, static_cast<uint32_t>(positionComponentsPerVertex * sizeof(float)), vk::VertexInputRate::eVertex),
+		vk::VertexInputBindingDescription(0, static_cast<uint32_t>(positionComponentsPerVertex * sizeof(float)),
+			vk::VertexInputRate::eVertex),
 		vk::VertexInputBindingDescription(1, 2 * sizeof(float), vk::VertexInputRate::eVertex)
 	};
 

@@ -65,8 +65,8 @@ namespace VulkanPipelineUtils
 	// The pass over a swapchain image: its old contents are dropped, and it ends ready to present.
 	bool TryCreateUiRenderPass(vk::Device device, vk::Format swapchainImageFormat, vk::RenderPass *outRenderPass);
 
-	bool TryCreateSceneFramebuffer(vk::Device device, vk::ImageView colorImageView, vk::ImageView depthImageView, const vk::Extent2D &extent,
-		vk::RenderPass renderPass, vk::Framebuffer *outFramebuffer);
+	bool TryCreateSceneFramebuffer(vk::Device device, vk::ImageView colorImageView, vk::ImageView depthImageView,
+		const vk::Extent2D &extent, vk::RenderPass renderPass, vk::Framebuffer *outFramebuffer);
 	bool TryCreateUiFramebuffer(vk::Device device, vk::ImageView imageView, const vk::Extent2D &extent, vk::RenderPass renderPass,
 		vk::Framebuffer *outFramebuffer);
 

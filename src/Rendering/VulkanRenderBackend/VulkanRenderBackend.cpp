@@ -462,8 +462,8 @@ bool VulkanRenderBackend::initFramebuffers()
 	this->uiFramebuffers.init(swapchainImageViewCount);
 	for (int i = 0; i < swapchainImageViewCount; i++)
 	{
-		if (!VulkanPipelineUtils::TryCreateUiFramebuffer(this->device, this->swapchainImageViews[i], this->swapchainExtent, this->uiRenderPass,
-			&this->uiFramebuffers[i]))
+		if (!VulkanPipelineUtils::TryCreateUiFramebuffer(this->device, this->swapchainImageViews[i], this->swapchainExtent,
+			this->uiRenderPass, &this->uiFramebuffers[i]))
 		{
 			DebugLogErrorFormat("Couldn't create UI framebuffer index %d.", i);
 			return false;
@@ -655,8 +655,10 @@ bool VulkanRenderBackend::initDescriptorSetLayouts()
 		{ makeVulkanArraySpan(materialBindings), &this->materialDescriptorSetLayout, "Couldn't create material descriptor set layout." },
 		{ makeVulkanArraySpan(lightBinningBindings), &this->lightBinningDescriptorSetLayout,
 			"Couldn't create light binning descriptor set layout." },
-		{ makeVulkanArraySpan(conversionBindings), &this->conversionDescriptorSetLayout, "Couldn't create conversion descriptor set layout." },
-		{ makeVulkanArraySpan(uiMaterialBindings), &this->uiMaterialDescriptorSetLayout, "Couldn't create UI material descriptor set layout." }
+		{ makeVulkanArraySpan(conversionBindings), &this->conversionDescriptorSetLayout,
+			"Couldn't create conversion descriptor set layout." },
+		{ makeVulkanArraySpan(uiMaterialBindings), &this->uiMaterialDescriptorSetLayout,
+			"Couldn't create UI material descriptor set layout." }
 	};
 
 	for (const LayoutEntry &entry : entries)
@@ -712,7 +714,8 @@ bool VulkanRenderBackend::initPipelines()
 	const vk::DescriptorSetLayout uiSetLayouts[] = { this->conversionDescriptorSetLayout, this->uiMaterialDescriptorSetLayout };
 	const vk::DescriptorSetLayout sceneSetLayouts[] =
 	{
-		this->globalDescriptorSetLayout, this->lightDescriptorSetLayout, this->transformDescriptorSetLayout, this->materialDescriptorSetLayout
+		this->globalDescriptorSetLayout, this->lightDescriptorSetLayout, this->transformDescriptorSetLayout,
+		this->materialDescriptorSetLayout
 	};
 
 	this->graphicsPipelineLayouts.init(VulkanPipelineUtils::REQUIRED_PIPELINE_COUNT);
@@ -743,23 +746,25 @@ bool VulkanRenderBackend::initPipelines()
 		pipeline.key = VulkanPipelineUtils::MakePipelineKey(initInfo);
 		const int positionComponents = isUiPipeline ? UI_POSITION_COMPONENTS : SCENE_POSITION_COMPONENTS;
 		const vk::RenderPass renderPass = isUiPipeline ? this->uiRenderPass : this->sceneRenderPass;
-		if (!VulkanPipelineUtils::TryCreateGraphicsPipeline(this->device, vertexShaderIter->module, fragmentShaderIter->module, positionComponents,
-			initInfo.depthRead, initInfo.depthWrite, initInfo.backFaceCulling, initInfo.alphaBlend, pipelineLayout, renderPass, &pipeline.pipeline))
+		if (!VulkanPipelineUtils::TryCreateGraphicsPipeline(this->device, vertexShaderIter->module, fragmentShaderIter->module,
+			positionComponents, initInfo.depthRead, initInfo.depthWrite, initInfo.backFaceCulling, initInfo.alphaBlend, pipelineLayout,
+			renderPass, &pipeline.pipeline))
 		{
 			DebugLogErrorFormat("Couldn't create graphics pipeline %d.", i);
 			return false;
 		}
 	}
 
-	if (!VulkanPipelineUtils::TryCreatePipelineLayout(this->device, Span<const vk::DescriptorSetLayout>(&this->lightBinningDescriptorSetLayout, 1),
-		Span<const vk::PushConstantRange>(), &this->lightBinningPipelineLayout))
+	const Span<const vk::DescriptorSetLayout> lightBinningSetLayouts(&this->lightBinningDescriptorSetLayout, 1);
+	if (!VulkanPipelineUtils::TryCreatePipelineLayout(this->device, lightBinningSetLayouts, Span<const vk::PushConstantRange>(),
+		&this->lightBinningPipelineLayout))
 	{
 		DebugLogError("Couldn't create pipeline layout for compute pipeline.");
 		return false;
 	}
 
-	if (!VulkanPipelineUtils::TryCreateComputePipeline(this->device, this->lightBinningComputeShaderModule, this->lightBinningPipelineLayout,
-		&this->lightBinningPipeline))
+	if (!VulkanPipelineUtils::TryCreateComputePipeline(this->device, this->lightBinningComputeShaderModule,
+		this->lightBinningPipelineLayout, &this->lightBinningPipeline))
 	{
 		DebugLogError("Couldn't create compute pipeline for light binning.");
 		return false;
@@ -1083,8 +1088,8 @@ bool VulkanRenderBackend::initDummyImage()
 	const bool isCleared = this->trySubmitAndWait([image](vk::CommandBuffer commandBuffer)
 	{
 		VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eUndefined, vk::ImageLayout::eTransferDstOptimal,
-			vk::PipelineStageFlagBits::eTopOfPipe, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlags(), vk::AccessFlagBits::eTransferWrite,
-			commandBuffer);
+			vk::PipelineStageFlagBits::eTopOfPipe, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlags(),
+			vk::AccessFlagBits::eTransferWrite, commandBuffer);
 		const vk::ClearColorValue clearValue(std::array<uint32_t, 4> { 0, 0, 0, 0 });
 		const vk::ImageSubresourceRange range(vk::ImageAspectFlagBits::eColor, 0, 1, 0, 1);
 		commandBuffer.clearColorImage(image, vk::ImageLayout::eTransferDstOptimal, &clearValue, 1, &range);
@@ -1614,7 +1619,8 @@ void VulkanRenderBackend::freeVertexPositionBuffer(int id)
 {
 	this->queueFree(this->vertexPositionBufferPool, id, [this, id]()
 	{
-		this->releaseBuffer(this->vertexPositionBufferPool, id, this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
+		this->releaseBuffer(this->vertexPositionBufferPool, id, this->vertexBufferDeviceLocalHeapManager,
+			this->vertexBufferStagingHeapManager);
 	});
 }
 
@@ -1664,7 +1670,8 @@ void VulkanRenderBackend::freeVertexAttributeBuffer(int id)
 {
 	this->queueFree(this->vertexAttributeBufferPool, id, [this, id]()
 	{
-		this->releaseBuffer(this->vertexAttributeBufferPool, id, this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
+		this->releaseBuffer(this->vertexAttributeBufferPool, id, this->vertexBufferDeviceLocalHeapManager,
+			this->vertexBufferStagingHeapManager);
 	});
 }
 
@@ -1857,8 +1864,9 @@ int VulkanRenderBackend::createObjectTexture(int width, int height, int bytesPer
 	}
 
 	const vk::Format format = (bytesPerTexel == 1) ? OBJECT_TEXTURE_8_BIT_FORMAT : TRUE_COLOR_TEXTURE_FORMAT;
-	const int id = this->createTexture(this->objectTexturePool, width, height, bytesPerTexel, format, this->objectTextureDeviceLocalHeapManager,
-		this->objectTextureStagingHeapManager, "Couldn't create buffer and map memory for object texture with dims %dx%d.");
+	const int id = this->createTexture(this->objectTexturePool, width, height, bytesPerTexel, format,
+		this->objectTextureDeviceLocalHeapManager, this->objectTextureStagingHeapManager,
+		"Couldn't create buffer and map memory for object texture with dims %dx%d.");
 	if (id < 0)
 	{
 		DebugLogErrorFormat("Couldn't allocate object texture with dims %dx%d and %d bytes per texel.", width, height, bytesPerTexel);

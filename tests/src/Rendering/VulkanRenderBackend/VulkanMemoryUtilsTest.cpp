@@ -111,7 +111,8 @@ TEST(VulkanMemoryUtils, UniformBufferLayout)
 
 	for (const auto &[sizes, expectedStride] : strides)
 	{
-		EXPECT_EQ(VulkanMemoryUtils::GetUniformBufferStride(sizes.first, sizes.second), expectedStride) << sizes.first << " " << sizes.second;
+		EXPECT_EQ(VulkanMemoryUtils::GetUniformBufferStride(sizes.first, sizes.second), expectedStride)
+			<< sizes.first << " " << sizes.second;
 	}
 
 	std::vector<std::byte> bytes(768);

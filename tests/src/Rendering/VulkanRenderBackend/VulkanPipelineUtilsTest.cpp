@@ -14,7 +14,8 @@ namespace
 	VulkanPipelineKey makeMaterialKey(VertexShaderType vertexShaderType, FragmentShaderType fragmentShaderType, bool depthRead,
 		bool depthWrite, bool backFaceCulling)
 	{
-		return VulkanPipelineUtils::MakePipelineKey({ vertexShaderType, fragmentShaderType, depthRead, depthWrite, backFaceCulling, false });
+		const VulkanPipelineInitInfo initInfo = { vertexShaderType, fragmentShaderType, depthRead, depthWrite, backFaceCulling, false };
+		return VulkanPipelineUtils::MakePipelineKey(initInfo);
 	}
 }
 
@@ -104,7 +105,8 @@ TEST(VulkanPipelineUtils, KeysAndMaterialLookUps)
 
 	for (const LookUpCase &c : cases)
 	{
-		const VulkanPipelineKey key = makeMaterialKey(c.vertexShaderType, c.fragmentShaderType, c.depthRead, c.depthWrite, c.backFaceCulling);
+		const VulkanPipelineKey key = makeMaterialKey(c.vertexShaderType, c.fragmentShaderType, c.depthRead, c.depthWrite,
+			c.backFaceCulling);
 		EXPECT_EQ(VulkanPipelineUtils::FindPipelineIndex(makeSpan(pipelines), key), c.expectedIndex) << key;
 	}
 }

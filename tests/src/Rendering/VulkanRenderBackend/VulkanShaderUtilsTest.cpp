@@ -175,7 +175,11 @@ TEST(VulkanShaderUtils, SpirvWords)
 	{
 		std::vector<uint32_t> words = { 42 };
 		bool success = false;
-		const std::string log = captureStderr([&]() { success = VulkanShaderUtils::TryGetSpirvWords(makeByteSpan(c.bytes), "x.spv", &words); });
+		const std::string log = captureStderr([&]()
+		{
+			success = VulkanShaderUtils::TryGetSpirvWords(makeByteSpan(c.bytes), "x.spv", &words);
+		});
+
 		EXPECT_EQ(getLogMessages(log), c.expectedMessages) << c.bytes.size();
 		EXPECT_EQ(success, c.expectedMessages.empty());
 		EXPECT_EQ(words, success ? std::vector<uint32_t>({ VulkanShaderUtils::SPIRV_MAGIC_NUMBER, 0x00010000 }) :
@@ -211,14 +215,15 @@ TEST(VulkanShaders, BuiltFilesPassSpirvValAndMatchTheLayouts)
 		{ "UI", { "Vertex", {}, 24 } },
 		{ "UiTexture", { "Fragment", { { { 1, 0 }, "sampler" } }, 0 } },
 		{ "ColorBufferToSwapchainImage", { "Fragment", { { { 0, 0 }, "sampler" }, { { 0, 1 }, "sampler" } }, 0 } },
-		{ "LightBinning", { "GLCompute", { { { 0, 0 }, "uniform" }, { { 0, 1 }, "uniform" }, { { 0, 2 }, "uniform" }, { { 0, 3 }, "storage" },
-			{ { 0, 4 }, "storage" }, { { 0, 5 }, "uniform" } }, 0 } }
+		{ "LightBinning", { "GLCompute", { { { 0, 0 }, "uniform" }, { { 0, 1 }, "uniform" }, { { 0, 2 }, "uniform" },
+			{ { 0, 3 }, "storage" }, { { 0, 4 }, "storage" }, { { 0, 5 }, "uniform" } }, 0 } }
 	};
 
 	// The kinds that take a material instance value as a push constant.
 	const FragmentShaderType pushKinds[] =
 	{
-		FragmentShaderType::Opaque, FragmentShaderType::OpaqueScreenSpaceAnimation, FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer,
+		FragmentShaderType::Opaque, FragmentShaderType::OpaqueScreenSpaceAnimation,
+		FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer,
 		FragmentShaderType::AlphaTested, FragmentShaderType::AlphaTestedWithVariableTexCoordUMin,
 		FragmentShaderType::AlphaTestedWithVariableTexCoordVMin
 	};
