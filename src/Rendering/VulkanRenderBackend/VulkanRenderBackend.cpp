@@ -1594,106 +1594,97 @@ void VulkanRenderBackend::releaseMaterial(int id)
 	this->materialPool.free(id);
 }
 
-int VulkanRenderBackend::createVertexPositionBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
+int VulkanRenderBackend::createVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int vertexCount,
+	int componentsPerVertex, int bytesPerComponent, const char *kindName)
 {
 	DebugAssert(vertexCount > 0);
 	DebugAssert(componentsPerVertex >= 2);
 	DebugAssert(bytesPerComponent == sizeof(float));
 	const int64_t byteCount = static_cast<int64_t>(vertexCount) * componentsPerVertex * bytesPerComponent;
-	const int id = this->createBuffer(this->vertexPositionBufferPool, VulkanBufferType::VertexPosition, byteCount,
-		vk::BufferUsageFlagBits::eVertexBuffer, this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
+	const int id = this->createBuffer(pool, type, byteCount, vk::BufferUsageFlagBits::eVertexBuffer,
+		this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
 	if (id < 0)
 	{
-		DebugLogErrorFormat("Couldn't create vertex position buffer (vertices: %d, components: %d).", vertexCount, componentsPerVertex);
+		DebugLogErrorFormat("Couldn't create %s buffer (vertices: %d, components: %d).", kindName, vertexCount, componentsPerVertex);
 		return -1;
 	}
 
-	VulkanBuffer &buffer = this->vertexPositionBufferPool.get(id);
+	VulkanBuffer &buffer = pool.get(id);
 	buffer.vertexCount = vertexCount;
 	buffer.componentsPerVertex = componentsPerVertex;
 	buffer.bytesPerComponent = bytesPerComponent;
 	return id;
+}
+
+void VulkanRenderBackend::freeVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id)
+{
+	this->queueFree(pool, id, [this, &pool, id]()
+	{
+		this->releaseBuffer(pool, id, this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
+	});
+}
+
+LockedBuffer VulkanRenderBackend::lockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName)
+{
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(pool, id, operationName);
+	if (buffer == nullptr)
+	{
+		return LockedBuffer();
+	}
+
+	return LockedBuffer(buffer->stagingHostMappedBytes, buffer->vertexCount, buffer->bytesPerComponent, buffer->bytesPerComponent);
+}
+
+void VulkanRenderBackend::unlockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName)
+{
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(pool, id, operationName);
+	if (buffer != nullptr)
+	{
+		this->queueBufferTransfer(*buffer, 0, buffer->stagingHostMappedBytes.getCount(), vk::PipelineStageFlagBits::eVertexInput,
+			vk::AccessFlagBits::eVertexAttributeRead);
+	}
+}
+
+int VulkanRenderBackend::createVertexPositionBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
+{
+	return this->createVertexBuffer(this->vertexPositionBufferPool, VulkanBufferType::VertexPosition, vertexCount, componentsPerVertex,
+		bytesPerComponent, "vertex position");
 }
 
 void VulkanRenderBackend::freeVertexPositionBuffer(int id)
 {
-	this->queueFree(this->vertexPositionBufferPool, id, [this, id]()
-	{
-		this->releaseBuffer(this->vertexPositionBufferPool, id, this->vertexBufferDeviceLocalHeapManager,
-			this->vertexBufferStagingHeapManager);
-	});
+	this->freeVertexBuffer(this->vertexPositionBufferPool, id);
 }
 
 LockedBuffer VulkanRenderBackend::lockVertexPositionBuffer(int id)
 {
-	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->vertexPositionBufferPool, id, "lock vertex position buffer");
-	if (buffer == nullptr)
-	{
-		return LockedBuffer();
-	}
-
-	return LockedBuffer(buffer->stagingHostMappedBytes, buffer->vertexCount, buffer->bytesPerComponent, buffer->bytesPerComponent);
+	return this->lockVertexBuffer(this->vertexPositionBufferPool, id, "lock vertex position buffer");
 }
 
 void VulkanRenderBackend::unlockVertexPositionBuffer(int id)
 {
-	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->vertexPositionBufferPool, id, "unlock vertex position buffer");
-	if (buffer != nullptr)
-	{
-		this->queueBufferTransfer(*buffer, 0, buffer->stagingHostMappedBytes.getCount(), vk::PipelineStageFlagBits::eVertexInput,
-			vk::AccessFlagBits::eVertexAttributeRead);
-	}
+	this->unlockVertexBuffer(this->vertexPositionBufferPool, id, "unlock vertex position buffer");
 }
 
 int VulkanRenderBackend::createVertexAttributeBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
 {
-	DebugAssert(vertexCount > 0);
-	DebugAssert(componentsPerVertex >= 2);
-	DebugAssert(bytesPerComponent == sizeof(float));
-	const int64_t byteCount = static_cast<int64_t>(vertexCount) * componentsPerVertex * bytesPerComponent;
-	const int id = this->createBuffer(this->vertexAttributeBufferPool, VulkanBufferType::VertexAttribute, byteCount,
-		vk::BufferUsageFlagBits::eVertexBuffer, this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
-	if (id < 0)
-	{
-		DebugLogErrorFormat("Couldn't create vertex attribute buffer (vertices: %d, components: %d).", vertexCount, componentsPerVertex);
-		return -1;
-	}
-
-	VulkanBuffer &buffer = this->vertexAttributeBufferPool.get(id);
-	buffer.vertexCount = vertexCount;
-	buffer.componentsPerVertex = componentsPerVertex;
-	buffer.bytesPerComponent = bytesPerComponent;
-	return id;
+	return this->createVertexBuffer(this->vertexAttributeBufferPool, VulkanBufferType::VertexAttribute, vertexCount, componentsPerVertex,
+		bytesPerComponent, "vertex attribute");
 }
 
 void VulkanRenderBackend::freeVertexAttributeBuffer(int id)
 {
-	this->queueFree(this->vertexAttributeBufferPool, id, [this, id]()
-	{
-		this->releaseBuffer(this->vertexAttributeBufferPool, id, this->vertexBufferDeviceLocalHeapManager,
-			this->vertexBufferStagingHeapManager);
-	});
+	this->freeVertexBuffer(this->vertexAttributeBufferPool, id);
 }
 
 LockedBuffer VulkanRenderBackend::lockVertexAttributeBuffer(int id)
 {
-	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->vertexAttributeBufferPool, id, "lock vertex attribute buffer");
-	if (buffer == nullptr)
-	{
-		return LockedBuffer();
-	}
-
-	return LockedBuffer(buffer->stagingHostMappedBytes, buffer->vertexCount, buffer->bytesPerComponent, buffer->bytesPerComponent);
+	return this->lockVertexBuffer(this->vertexAttributeBufferPool, id, "lock vertex attribute buffer");
 }
 
 void VulkanRenderBackend::unlockVertexAttributeBuffer(int id)
 {
-	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->vertexAttributeBufferPool, id, "unlock vertex attribute buffer");
-	if (buffer != nullptr)
-	{
-		this->queueBufferTransfer(*buffer, 0, buffer->stagingHostMappedBytes.getCount(), vk::PipelineStageFlagBits::eVertexInput,
-			vk::AccessFlagBits::eVertexAttributeRead);
-	}
+	this->unlockVertexBuffer(this->vertexAttributeBufferPool, id, "unlock vertex attribute buffer");
 }
 
 int VulkanRenderBackend::createIndexBuffer(int indexCount, int bytesPerIndex)

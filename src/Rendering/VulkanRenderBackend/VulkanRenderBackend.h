@@ -173,6 +173,13 @@ private:
 	int createBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int64_t byteCount, vk::BufferUsageFlags usage,
 		VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager);
 
+	// The two kinds of vertex buffer differ only in their pools and names.
+	int createVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int vertexCount, int componentsPerVertex,
+		int bytesPerComponent, const char *kindName);
+	void freeVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id);
+	LockedBuffer lockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName);
+	void unlockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName);
+
 	// A device-local image with its view and a staging buffer of its texels in the kind's heaps, for a new ID of
 	// the pool; -1 after error lines.
 	int createTexture(KeyValuePool<int, VulkanTexture> &pool, int width, int height, int bytesPerTexel, vk::Format format,
