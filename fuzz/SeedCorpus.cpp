@@ -82,15 +82,20 @@ namespace
 		bytes.insert(bytes.end(), part.begin(), part.end());
 	}
 
-	Bytes readSourceFile(const std::string &relativePath)
+	Bytes readFileAt(const std::string &folderPath, const std::string &relativePath)
 	{
-		std::ifstream stream(std::string(GREYVAULT_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
+		std::ifstream stream(folderPath + relativePath, std::ios::binary);
 		if (!stream)
 		{
 			throw std::runtime_error("Couldn't read " + relativePath + ".");
 		}
 
 		return Bytes(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+	}
+
+	Bytes readSourceFile(const std::string &relativePath)
+	{
+		return readFileAt(std::string(GREYVAULT_SOURCE_DIR) + "/", relativePath);
 	}
 
 	// A picture of palette indices with runs, repeats and some noise, as the game's images have.
@@ -797,6 +802,30 @@ namespace
 			       }() } };
 	}
 
+	Seeds makeSpirvShaderSeeds()
+	{
+		// Shaders the build compiled, one per stage; the same words byte-swapped, as from a machine of the other
+		// byte order, and with a word cut short are refused.
+		Seeds seeds;
+		for (const char *name : { "Basic", "UiTexture", "LightBinning" })
+		{
+			seeds.push_back({ name, readFileAt(GREYVAULT_BUILT_DATA_DIR, std::string("shaders/") + name + ".spv") });
+		}
+
+		Bytes swapped = seeds.front().bytes;
+		for (size_t i = 0; (i + 4) <= swapped.size(); i += 4)
+		{
+			std::swap(swapped[i], swapped[i + 3]);
+			std::swap(swapped[i + 1], swapped[i + 2]);
+		}
+
+		Bytes cut = seeds.front().bytes;
+		cut.pop_back();
+		seeds.push_back({ std::string(REFUSED_PREFIX) + "byte-swapped", swapped });
+		seeds.push_back({ std::string(REFUSED_PREFIX) + "cut-word", cut });
+		return seeds;
+	}
+
 	Seeds makeClockLibrarySeeds()
 	{
 		return { { "shipped", readSourceFile("data/Clocks.txt") },
@@ -955,6 +984,7 @@ int main(int argc, char **argv)
 		                                                     { "RMDFile", makeRmdSeeds },
 		                                                     { "Loot", makeLootSeeds },
 		                                                     { "ScreenshotName", makeScreenshotNameSeeds },
+		                                                     { "SpirvShader", makeSpirvShaderSeeds },
 		                                                     { "TextAssetParser", makeTextAssetParserSeeds },
 		                                                     { "UiLayout", makeUiLayoutSeeds },
 		                                                     { "VfsManager", makeVfsManagerSeeds },

@@ -43,6 +43,7 @@
 #include "Audio/VOCFile.h"
 #include "Audio/WAVFile.h"
 #include "Game/ScreenshotUtils.h"
+#include "Rendering/VulkanRenderBackend/VulkanShaderUtils.h"
 #include "Time/ClockLibrary.h"
 #include "UI/UiLibrary.h"
 #include "World/ObjFile.h"
@@ -148,6 +149,13 @@ namespace
 	bool acceptsScreenshotName(const Bytes &seed)
 	{
 		return ScreenshotUtils::tryGetNumber(textOf(seed)).has_value();
+	}
+
+	bool acceptsSpirvShader(const Bytes &seed)
+	{
+		std::vector<uint32_t> words;
+		const Span<const std::byte> bytes(reinterpret_cast<const std::byte*>(seed.data()), static_cast<int>(seed.size()));
+		return VulkanShaderUtils::TryGetSpirvWords(bytes, "seed.spv", &words) && (words.size() > 5);
 	}
 
 	bool acceptsCol(const Bytes &seed)
@@ -472,6 +480,7 @@ namespace
 		                                                                       { "RawTileFile", acceptsRawTileFile },
 		                                                                       { "RMDFile", acceptsRmd },
 		                                                                       { "ScreenshotName", acceptsScreenshotName },
+		                                                                       { "SpirvShader", acceptsSpirvShader },
 		                                                                       { "TextAssetParser", acceptsTextAsset },
 		                                                                       { "UiLayout", acceptsUiLayout },
 		                                                                       { "VfsManager", acceptsVfsFolder },

@@ -99,7 +99,8 @@ namespace TestKit
 		return *this->window;
 	}
 
-	bool VulkanRig::initBackend(VulkanRenderBackend &backend, bool enableValidationLayers, int internalWidth, int internalHeight)
+	bool VulkanRig::initBackend(VulkanRenderBackend &backend, bool enableValidationLayers, int internalWidth, int internalHeight,
+		const std::string &dataFolderPath)
 	{
 		RenderContextSettings contextSettings;
 		contextSettings.init(this->window.get(), enableValidationLayers);
@@ -109,7 +110,7 @@ namespace TestKit
 		}
 
 		RenderInitSettings initSettings;
-		initSettings.init(this->window.get(), "data/", internalWidth, internalHeight, 0, DitheringMode::None);
+		initSettings.init(this->window.get(), dataFolderPath, internalWidth, internalHeight, 0, DitheringMode::None);
 		return backend.initRendering(initSettings);
 	}
 }

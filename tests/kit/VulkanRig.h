@@ -29,6 +29,9 @@ namespace TestKit
 	public:
 		static constexpr char LAVAPIPE_ICD_PATH[] = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
 
+		// The build's data folder of compiled shaders, "shaders/<Name>.spv".
+		static constexpr char BUILT_DATA_FOLDER_PATH[] = GREYVAULT_BUILT_DATA_DIR;
+
 		VulkanRig();
 		VulkanRig(const VulkanRig&) = delete;
 		~VulkanRig();
@@ -41,9 +44,10 @@ namespace TestKit
 		const std::string &getError() const;
 		Window &getWindow();
 
-		// initContext, then initRendering at the window's scene view and the internal size; false after the
-		// backend's error lines. The caller shuts the backend down either way.
-		bool initBackend(VulkanRenderBackend &backend, bool enableValidationLayers, int internalWidth, int internalHeight);
+		// initContext, then initRendering at the window's scene view and the internal size with the shaders of the
+		// data folder; false after the backend's error lines. The caller shuts the backend down either way.
+		bool initBackend(VulkanRenderBackend &backend, bool enableValidationLayers, int internalWidth, int internalHeight,
+			const std::string &dataFolderPath = BUILT_DATA_FOLDER_PATH);
 	};
 }
 

@@ -320,3 +320,10 @@ bool VulkanMemoryUtils::TryCreateBufferStagingAndDevice(vk::Device device, Vulka
 	buffer.stagingHostMappedBytes = stagingHostMappedBytes;
 	return true;
 }
+
+int64_t VulkanMemoryUtils::GetUniformBufferStride(int bytesPerElement, int64_t minOffsetAlignment)
+{
+	DebugAssert(bytesPerElement > 0);
+	const int64_t alignment = std::max<int64_t>(minOffsetAlignment, 1);
+	return ((bytesPerElement + alignment - 1) / alignment) * alignment;
+}

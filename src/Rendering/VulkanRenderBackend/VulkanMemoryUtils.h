@@ -52,6 +52,10 @@ namespace VulkanMemoryUtils
 		uint32_t queueFamilyIndex, VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager,
 		vk::Buffer *outDeviceLocalBuffer, vk::Buffer *outStagingBuffer, Span<std::byte> *outStagingHostMappedBytes);
 
+	// The distance between a uniform buffer's elements: the element size rounded up to the device's minimum
+	// uniform-buffer offset alignment, which every dynamic offset must be a multiple of.
+	int64_t GetUniformBufferStride(int bytesPerElement, int64_t minOffsetAlignment);
+
 	// Fills the buffer pair of a VulkanBuffer; the device-local half also gets transfer destination usage.
 	bool TryCreateBufferStagingAndDevice(vk::Device device, VulkanBuffer &buffer, int byteCount, vk::BufferUsageFlags usage,
 		uint32_t queueFamilyIndex, VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager);

@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "SDL_vulkan.h"
 
+#include "VulkanCommandUtils.h"
 #include "VulkanLightBinGeometry.h"
 #include "VulkanMemoryUtils.h"
+#include "VulkanPipelineUtils.h"
 #include "VulkanRenderBackend.h"
 #include "VulkanSetupUtils.h"
+#include "VulkanShaderUtils.h"
 #include "Rendering/RenderContextSettings.h"
 #include "Rendering/RenderInitSettings.h"
 #include "Rendering/Window.h"
@@ -17,6 +21,26 @@ namespace
 {
 	constexpr vk::Format COLOR_BUFFER_FORMAT = vk::Format::eR8Uint; // A palette index per pixel.
 	constexpr vk::Format DEPTH_BUFFER_FORMAT = vk::Format::eD32Sfloat;
+	constexpr vk::Format OBJECT_TEXTURE_8_BIT_FORMAT = vk::Format::eR8Uint; // Palette indices, resolved by the shaders.
+	constexpr vk::Format TRUE_COLOR_TEXTURE_FORMAT = vk::Format::eR8G8B8A8Unorm;
+	constexpr int BYTES_PER_UI_TEXEL = 4;
+
+	// Device-local buffers and texture images are filled by copies from staging memory, and can be copied out
+	// of again, so that their contents can be read back and checked.
+	constexpr vk::BufferUsageFlags DEVICE_LOCAL_BUFFER_COPY_USAGE = vk::BufferUsageFlagBits::eTransferDst |
+		vk::BufferUsageFlagBits::eTransferSrc;
+	constexpr vk::ImageUsageFlags TEXTURE_IMAGE_USAGE = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eTransferSrc |
+		vk::ImageUsageFlagBits::eSampled;
+	constexpr char SHADER_FOLDER_NAME[] = "shaders/";
+	constexpr char SHADER_FILE_EXTENSION[] = ".spv";
+	constexpr char LIGHT_BINNING_SHADER_NAME[] = "LightBinning";
+	constexpr char CONVERSION_SHADER_NAME[] = "ColorBufferToSwapchainImage";
+	constexpr int SCENE_POSITION_COMPONENTS = 3;
+	constexpr int UI_POSITION_COMPONENTS = 2;
+
+	// Two triangles over the unit square, as positions and as texture coordinates.
+	constexpr float CONVERSION_QUAD_VALUES[] = { 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f };
+	constexpr int CONVERSION_QUAD_VERTEX_COUNT = 6;
 
 	// Per bin of the light-bin buffers: 32 light indices, and the count of those in use.
 	constexpr int BYTES_PER_LIGHT_BIN = 32 * sizeof(int32_t);
@@ -125,6 +149,53 @@ namespace
 		DebugAssert(bytes.getCount() >= static_cast<int>(sizeof(value)));
 		std::memcpy(bytes.begin(), &value, sizeof(value));
 	}
+
+	template<typename HandleT, typename DestroyFunc>
+	void destroyVulkanHandle(HandleT &handle, const DestroyFunc &destroy)
+	{
+		if (handle)
+		{
+			destroy(handle);
+			handle = nullptr;
+		}
+	}
+
+	template<typename T, size_t N>
+	Span<const T> makeVulkanArraySpan(const T (&values)[N])
+	{
+		return Span<const T>(values, static_cast<int>(N));
+	}
+
+	vk::DescriptorSetLayoutBinding makeVulkanLayoutBinding(uint32_t binding, vk::DescriptorType type, vk::ShaderStageFlags stages)
+	{
+		return vk::DescriptorSetLayoutBinding(binding, type, 1, stages, nullptr);
+	}
+
+	vk::WriteDescriptorSet makeVulkanImageWrite(vk::DescriptorSet descriptorSet, uint32_t binding, const vk::DescriptorImageInfo *imageInfo)
+	{
+		return vk::WriteDescriptorSet(descriptorSet, binding, 0, 1, vk::DescriptorType::eCombinedImageSampler, imageInfo, nullptr, nullptr);
+	}
+
+	vk::WriteDescriptorSet makeVulkanBufferWrite(vk::DescriptorSet descriptorSet, uint32_t binding, vk::DescriptorType type,
+		const vk::DescriptorBufferInfo *bufferInfo)
+	{
+		return vk::WriteDescriptorSet(descriptorSet, binding, 0, 1, type, nullptr, bufferInfo, nullptr);
+	}
+
+	// The key's fields as the material messages print them.
+	struct MaterialKeyValues
+	{
+		int vertexShader, fragmentShader, depthRead, depthWrite, backFaceCulling;
+
+		explicit MaterialKeyValues(const RenderMaterialKey &key)
+		{
+			this->vertexShader = static_cast<int>(key.vertexShaderType);
+			this->fragmentShader = static_cast<int>(key.fragmentShaderType);
+			this->depthRead = key.enableDepthRead ? 1 : 0;
+			this->depthWrite = key.enableDepthWrite ? 1 : 0;
+			this->backFaceCulling = key.enableBackFaceCulling ? 1 : 0;
+		}
+	};
 }
 
 template<typename BackendT>
@@ -157,6 +228,9 @@ VulkanRenderBackend::VulkanRenderBackend()
 	this->validationMessageCount = 0;
 	this->graphicsQueueFamilyIndex = VulkanSetupUtils::NO_QUEUE_FAMILY_INDEX;
 	this->presentQueueFamilyIndex = VulkanSetupUtils::NO_QUEUE_FAMILY_INDEX;
+	this->swapchainImageFormat = vk::Format::eUndefined;
+	this->conversionVertexPositionBufferID = -1;
+	this->conversionVertexAttributeBufferID = -1;
 }
 
 VulkanRenderBackend::~VulkanRenderBackend()
@@ -307,6 +381,7 @@ bool VulkanRenderBackend::initSwapchain(const RenderInitSettings &settings)
 		return false;
 	}
 
+	this->swapchainImageFormat = surfaceFormat.format;
 	return true;
 }
 
@@ -354,6 +429,50 @@ bool VulkanRenderBackend::initRenderTargets(const RenderInitSettings &settings)
 		&this->depthBufferImage, &this->depthBufferImageView);
 }
 
+bool VulkanRenderBackend::initRenderPasses()
+{
+	if (!VulkanPipelineUtils::TryCreateSceneRenderPass(this->device, &this->sceneRenderPass))
+	{
+		DebugLogError("Couldn't create scene render pass.");
+		return false;
+	}
+
+	if (!VulkanPipelineUtils::TryCreateUiRenderPass(this->device, this->swapchainImageFormat, &this->uiRenderPass))
+	{
+		DebugLogError("Couldn't create UI render pass.");
+		return false;
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initFramebuffers()
+{
+	for (int i = 0; i < COLOR_BUFFER_COUNT; i++)
+	{
+		if (!VulkanPipelineUtils::TryCreateSceneFramebuffer(this->device, this->colorBufferImageViews[i], this->depthBufferImageView,
+			this->internalExtent, this->sceneRenderPass, &this->sceneFramebuffers[i]))
+		{
+			DebugLogErrorFormat("Couldn't create scene framebuffer %d.", i);
+			return false;
+		}
+	}
+
+	const int swapchainImageViewCount = this->swapchainImageViews.getCount();
+	this->uiFramebuffers.init(swapchainImageViewCount);
+	for (int i = 0; i < swapchainImageViewCount; i++)
+	{
+		if (!VulkanPipelineUtils::TryCreateUiFramebuffer(this->device, this->swapchainImageViews[i], this->swapchainExtent,
+			this->uiRenderPass, &this->uiFramebuffers[i]))
+		{
+			DebugLogErrorFormat("Couldn't create UI framebuffer index %d.", i);
+			return false;
+		}
+	}
+
+	return true;
+}
+
 bool VulkanRenderBackend::initCommands()
 {
 	if (!VulkanSetupUtils::TryCreateCommandPool(this->device, this->graphicsQueueFamilyIndex, &this->commandPool))
@@ -365,6 +484,312 @@ bool VulkanRenderBackend::initCommands()
 	if (!VulkanSetupUtils::TryCreateCommandBuffer(this->device, this->commandPool, &this->commandBuffer))
 	{
 		DebugLogError("Couldn't create command buffer.");
+		return false;
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initShaders(const RenderInitSettings &settings)
+{
+	const std::string shaderFolderPath = settings.dataFolderPath + SHADER_FOLDER_NAME;
+	auto makeShaderPath = [&shaderFolderPath](const char *name)
+	{
+		return shaderFolderPath + name + SHADER_FILE_EXTENSION;
+	};
+
+	this->vertexShaders.init(RenderShaderUtils::VERTEX_SHADER_TYPE_COUNT);
+	for (int i = 0; i < RenderShaderUtils::VERTEX_SHADER_TYPE_COUNT; i++)
+	{
+		const VertexShaderType type = static_cast<VertexShaderType>(i);
+		const std::string path = makeShaderPath(RenderShaderUtils::getVertexShaderName(type));
+		VulkanVertexShader &shader = this->vertexShaders[i];
+		shader.type = type;
+		if (!VulkanShaderUtils::TryCreateShaderModule(this->device, path.c_str(), &shader.module))
+		{
+			DebugLogErrorFormat("Couldn't create vertex shader module \"%s\".", path.c_str());
+			return false;
+		}
+	}
+
+	this->fragmentShaders.init(RenderShaderUtils::FRAGMENT_SHADER_TYPE_COUNT);
+	for (int i = 0; i < RenderShaderUtils::FRAGMENT_SHADER_TYPE_COUNT; i++)
+	{
+		const FragmentShaderType type = static_cast<FragmentShaderType>(i);
+		const std::string path = makeShaderPath(RenderShaderUtils::getFragmentShaderName(type));
+		VulkanFragmentShader &shader = this->fragmentShaders[i];
+		shader.type = type;
+		if (!VulkanShaderUtils::TryCreateShaderModule(this->device, path.c_str(), &shader.module))
+		{
+			DebugLogErrorFormat("Couldn't create fragment shader module \"%s\".", path.c_str());
+			return false;
+		}
+	}
+
+	const std::string lightBinningPath = makeShaderPath(LIGHT_BINNING_SHADER_NAME);
+	if (!VulkanShaderUtils::TryCreateShaderModule(this->device, lightBinningPath.c_str(), &this->lightBinningComputeShaderModule))
+	{
+		DebugLogErrorFormat("Couldn't create light binning compute shader module \"%s\".", lightBinningPath.c_str());
+		return false;
+	}
+
+	const std::string conversionPath = makeShaderPath(CONVERSION_SHADER_NAME);
+	if (!VulkanShaderUtils::TryCreateShaderModule(this->device, conversionPath.c_str(), &this->conversionFragmentShaderModule))
+	{
+		DebugLogErrorFormat("Couldn't create conversion fragment shader module \"%s\".", conversionPath.c_str());
+		return false;
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initDescriptorPools()
+{
+	const vk::DescriptorPoolSize generalPoolSizes[] =
+	{
+		vk::DescriptorPoolSize(vk::DescriptorType::eUniformBuffer, 48),
+		vk::DescriptorPoolSize(vk::DescriptorType::eStorageBuffer, 16),
+		vk::DescriptorPoolSize(vk::DescriptorType::eCombinedImageSampler, 48)
+	};
+
+	if (!VulkanPipelineUtils::TryCreateDescriptorPool(this->device, makeVulkanArraySpan(generalPoolSizes), 112, false,
+		&this->generalDescriptorPool))
+	{
+		DebugLogError("Couldn't create general descriptor pool.");
+		return false;
+	}
+
+	// One set per uniform buffer of transforms.
+	const vk::DescriptorPoolSize transformPoolSize(vk::DescriptorType::eUniformBufferDynamic, 32768);
+	if (!VulkanPipelineUtils::TryCreateDescriptorPool(this->device, Span<const vk::DescriptorPoolSize>(&transformPoolSize, 1), 32768, true,
+		&this->transformDescriptorPool))
+	{
+		DebugLogError("Couldn't create transform descriptor pool.");
+		return false;
+	}
+
+	// Materials (two textures and a light-mode buffer each) and UI textures (one texture each).
+	const vk::DescriptorPoolSize materialPoolSizes[] =
+	{
+		vk::DescriptorPoolSize(vk::DescriptorType::eCombinedImageSampler, 1048576),
+		vk::DescriptorPoolSize(vk::DescriptorType::eUniformBuffer, 1048576)
+	};
+
+	if (!VulkanPipelineUtils::TryCreateDescriptorPool(this->device, makeVulkanArraySpan(materialPoolSizes), 2097152, true,
+		&this->materialDescriptorPool))
+	{
+		DebugLogError("Couldn't create material descriptor pool.");
+		return false;
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initDescriptorSetLayouts()
+{
+	constexpr vk::DescriptorType uniformBuffer = vk::DescriptorType::eUniformBuffer;
+	constexpr vk::DescriptorType uniformBufferDynamic = vk::DescriptorType::eUniformBufferDynamic;
+	constexpr vk::DescriptorType storageBuffer = vk::DescriptorType::eStorageBuffer;
+	constexpr vk::DescriptorType imageSampler = vk::DescriptorType::eCombinedImageSampler;
+	const vk::ShaderStageFlags vertex = vk::ShaderStageFlagBits::eVertex;
+	const vk::ShaderStageFlags fragment = vk::ShaderStageFlagBits::eFragment;
+	const vk::ShaderStageFlags compute = vk::ShaderStageFlagBits::eCompute;
+
+	// Camera, framebuffer dimensions, ambient light, screen-space animation, the colour buffer the pass samples,
+	// palette, light table, sky background, horizon mirror.
+	const vk::DescriptorSetLayoutBinding globalBindings[] =
+	{
+		makeVulkanLayoutBinding(0, uniformBuffer, vertex), makeVulkanLayoutBinding(1, uniformBuffer, fragment),
+		makeVulkanLayoutBinding(2, uniformBuffer, fragment), makeVulkanLayoutBinding(3, uniformBuffer, fragment),
+		makeVulkanLayoutBinding(4, imageSampler, fragment), makeVulkanLayoutBinding(5, imageSampler, fragment),
+		makeVulkanLayoutBinding(6, imageSampler, fragment), makeVulkanLayoutBinding(7, imageSampler, fragment),
+		makeVulkanLayoutBinding(8, uniformBuffer, fragment)
+	};
+
+	// Visible lights, light bins, light bin light counts, dither texture, light bin dimensions.
+	const vk::DescriptorSetLayoutBinding lightBindings[] =
+	{
+		makeVulkanLayoutBinding(0, uniformBuffer, fragment), makeVulkanLayoutBinding(1, storageBuffer, fragment),
+		makeVulkanLayoutBinding(2, storageBuffer, fragment), makeVulkanLayoutBinding(3, imageSampler, fragment),
+		makeVulkanLayoutBinding(4, uniformBuffer, fragment)
+	};
+
+	// A draw's model matrix: its element of a transform buffer, chosen by the dynamic offset.
+	const vk::DescriptorSetLayoutBinding transformBindings[] = { makeVulkanLayoutBinding(0, uniformBufferDynamic, vertex) };
+
+	// Texture 0, texture 1, light mode.
+	const vk::DescriptorSetLayoutBinding materialBindings[] =
+	{
+		makeVulkanLayoutBinding(0, imageSampler, fragment), makeVulkanLayoutBinding(1, imageSampler, fragment),
+		makeVulkanLayoutBinding(2, uniformBuffer, fragment)
+	};
+
+	// Camera, framebuffer dimensions, visible lights, light bins, light bin light counts, light bin dimensions.
+	const vk::DescriptorSetLayoutBinding lightBinningBindings[] =
+	{
+		makeVulkanLayoutBinding(0, uniformBuffer, compute), makeVulkanLayoutBinding(1, uniformBuffer, compute),
+		makeVulkanLayoutBinding(2, uniformBuffer, compute), makeVulkanLayoutBinding(3, storageBuffer, compute),
+		makeVulkanLayoutBinding(4, storageBuffer, compute), makeVulkanLayoutBinding(5, uniformBuffer, compute)
+	};
+
+	// The finished colour buffer, the palette.
+	const vk::DescriptorSetLayoutBinding conversionBindings[] =
+	{
+		makeVulkanLayoutBinding(0, imageSampler, fragment), makeVulkanLayoutBinding(1, imageSampler, fragment)
+	};
+
+	const vk::DescriptorSetLayoutBinding uiMaterialBindings[] = { makeVulkanLayoutBinding(0, imageSampler, fragment) };
+
+	struct LayoutEntry
+	{
+		Span<const vk::DescriptorSetLayoutBinding> bindings;
+		vk::DescriptorSetLayout *layout;
+		const char *errorMessage;
+	};
+
+	const LayoutEntry entries[] =
+	{
+		{ makeVulkanArraySpan(globalBindings), &this->globalDescriptorSetLayout, "Couldn't create global descriptor set layout." },
+		{ makeVulkanArraySpan(lightBindings), &this->lightDescriptorSetLayout, "Couldn't create light descriptor set layout." },
+		{ makeVulkanArraySpan(transformBindings), &this->transformDescriptorSetLayout, "Couldn't create transform descriptor set layout." },
+		{ makeVulkanArraySpan(materialBindings), &this->materialDescriptorSetLayout, "Couldn't create material descriptor set layout." },
+		{ makeVulkanArraySpan(lightBinningBindings), &this->lightBinningDescriptorSetLayout,
+			"Couldn't create light binning descriptor set layout." },
+		{ makeVulkanArraySpan(conversionBindings), &this->conversionDescriptorSetLayout,
+			"Couldn't create conversion descriptor set layout." },
+		{ makeVulkanArraySpan(uiMaterialBindings), &this->uiMaterialDescriptorSetLayout,
+			"Couldn't create UI material descriptor set layout." }
+	};
+
+	for (const LayoutEntry &entry : entries)
+	{
+		if (!VulkanPipelineUtils::TryCreateDescriptorSetLayout(this->device, entry.bindings, entry.layout))
+		{
+			DebugLogError(entry.errorMessage);
+			return false;
+		}
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initDescriptorSets()
+{
+	for (int i = 0; i < COLOR_BUFFER_COUNT; i++)
+	{
+		if (!VulkanPipelineUtils::TryCreateDescriptorSet(this->device, this->globalDescriptorSetLayout, this->generalDescriptorPool,
+			&this->globalDescriptorSets[i]))
+		{
+			DebugLogErrorFormat("Couldn't create global descriptor set %d.", i);
+			return false;
+		}
+	}
+
+	if (!VulkanPipelineUtils::TryCreateDescriptorSet(this->device, this->lightDescriptorSetLayout, this->generalDescriptorPool,
+		&this->lightDescriptorSet))
+	{
+		DebugLogError("Couldn't create light descriptor set.");
+		return false;
+	}
+
+	if (!VulkanPipelineUtils::TryCreateDescriptorSet(this->device, this->lightBinningDescriptorSetLayout, this->generalDescriptorPool,
+		&this->lightBinningDescriptorSet))
+	{
+		DebugLogError("Couldn't create light binning descriptor set.");
+		return false;
+	}
+
+	if (!VulkanPipelineUtils::TryCreateDescriptorSet(this->device, this->conversionDescriptorSetLayout, this->generalDescriptorPool,
+		&this->conversionDescriptorSet))
+	{
+		DebugLogError("Couldn't create conversion descriptor set.");
+		return false;
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initPipelines()
+{
+	const vk::DescriptorSetLayout uiSetLayouts[] = { this->conversionDescriptorSetLayout, this->uiMaterialDescriptorSetLayout };
+	const vk::DescriptorSetLayout sceneSetLayouts[] =
+	{
+		this->globalDescriptorSetLayout, this->lightDescriptorSetLayout, this->transformDescriptorSetLayout,
+		this->materialDescriptorSetLayout
+	};
+
+	this->graphicsPipelineLayouts.init(VulkanPipelineUtils::REQUIRED_PIPELINE_COUNT);
+	this->graphicsPipelines.init(VulkanPipelineUtils::REQUIRED_PIPELINE_COUNT);
+	for (int i = 0; i < VulkanPipelineUtils::REQUIRED_PIPELINE_COUNT; i++)
+	{
+		const VulkanPipelineInitInfo &initInfo = VulkanPipelineUtils::RequiredPipelines[i];
+		const bool isUiPipeline = initInfo.fragmentShaderType == FragmentShaderType::UiTexture;
+		const Span<const vk::DescriptorSetLayout> setLayouts = isUiPipeline ? makeVulkanArraySpan(uiSetLayouts) :
+			makeVulkanArraySpan(sceneSetLayouts);
+		const std::vector<vk::PushConstantRange> pushConstantRanges = VulkanPipelineUtils::MakePipelineLayoutPushConstantRanges(
+			initInfo.vertexShaderType, initInfo.fragmentShaderType);
+		vk::PipelineLayout &pipelineLayout = this->graphicsPipelineLayouts[i];
+		if (!VulkanPipelineUtils::TryCreatePipelineLayout(this->device, setLayouts, makeSpan(pushConstantRanges), &pipelineLayout))
+		{
+			DebugLogErrorFormat("Couldn't create pipeline layout for graphics pipeline %d.", i);
+			return false;
+		}
+
+		const auto vertexShaderIter = std::find_if(this->vertexShaders.begin(), this->vertexShaders.end(),
+			[&initInfo](const VulkanVertexShader &shader) { return shader.type == initInfo.vertexShaderType; });
+		DebugAssert(vertexShaderIter != this->vertexShaders.end());
+		const auto fragmentShaderIter = std::find_if(this->fragmentShaders.begin(), this->fragmentShaders.end(),
+			[&initInfo](const VulkanFragmentShader &shader) { return shader.type == initInfo.fragmentShaderType; });
+		DebugAssert(fragmentShaderIter != this->fragmentShaders.end());
+
+		VulkanPipeline &pipeline = this->graphicsPipelines[i];
+		pipeline.key = VulkanPipelineUtils::MakePipelineKey(initInfo);
+		const int positionComponents = isUiPipeline ? UI_POSITION_COMPONENTS : SCENE_POSITION_COMPONENTS;
+		const vk::RenderPass renderPass = isUiPipeline ? this->uiRenderPass : this->sceneRenderPass;
+		if (!VulkanPipelineUtils::TryCreateGraphicsPipeline(this->device, vertexShaderIter->module, fragmentShaderIter->module,
+			positionComponents, initInfo.depthRead, initInfo.depthWrite, initInfo.backFaceCulling, initInfo.alphaBlend, pipelineLayout,
+			renderPass, &pipeline.pipeline))
+		{
+			DebugLogErrorFormat("Couldn't create graphics pipeline %d.", i);
+			return false;
+		}
+	}
+
+	const Span<const vk::DescriptorSetLayout> lightBinningSetLayouts(&this->lightBinningDescriptorSetLayout, 1);
+	if (!VulkanPipelineUtils::TryCreatePipelineLayout(this->device, lightBinningSetLayouts, Span<const vk::PushConstantRange>(),
+		&this->lightBinningPipelineLayout))
+	{
+		DebugLogError("Couldn't create pipeline layout for compute pipeline.");
+		return false;
+	}
+
+	if (!VulkanPipelineUtils::TryCreateComputePipeline(this->device, this->lightBinningComputeShaderModule,
+		this->lightBinningPipelineLayout, &this->lightBinningPipeline))
+	{
+		DebugLogError("Couldn't create compute pipeline for light binning.");
+		return false;
+	}
+
+	// The conversion draws the UI's quad with the UI row's layout, without depth, culling or blending.
+	const auto uiVertexShaderIter = std::find_if(this->vertexShaders.begin(), this->vertexShaders.end(),
+		[](const VulkanVertexShader &shader) { return shader.type == VertexShaderType::UI; });
+	DebugAssert(uiVertexShaderIter != this->vertexShaders.end());
+	if (!VulkanPipelineUtils::TryCreateGraphicsPipeline(this->device, uiVertexShaderIter->module, this->conversionFragmentShaderModule,
+		UI_POSITION_COMPONENTS, false, false, false, false, this->graphicsPipelineLayouts[VulkanPipelineUtils::UI_PIPELINE_INDEX],
+		this->uiRenderPass, &this->conversionPipeline))
+	{
+		DebugLogError("Couldn't create conversion graphics pipeline.");
+		return false;
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initTextureSampler()
+{
+	if (!VulkanSetupUtils::TryCreateSampler(this->device, &this->textureSampler))
+	{
+		DebugLogError("Couldn't create texture sampler.");
 		return false;
 	}
 
@@ -394,11 +819,11 @@ bool VulkanRenderBackend::initHeapManagers()
 	constexpr int mediumHeapByteCount = 8388608;
 	constexpr int largeHeapByteCount = 16777216;
 	constexpr vk::BufferUsageFlagBits stagingUsage = vk::BufferUsageFlagBits::eTransferSrc;
-	const vk::BufferUsageFlags vertexUsage = vk::BufferUsageFlagBits::eVertexBuffer | vk::BufferUsageFlagBits::eTransferDst;
-	const vk::BufferUsageFlags indexUsage = vk::BufferUsageFlagBits::eIndexBuffer | vk::BufferUsageFlagBits::eTransferDst;
-	const vk::BufferUsageFlags uniformUsage = vk::BufferUsageFlagBits::eUniformBuffer | vk::BufferUsageFlagBits::eTransferDst;
+	const vk::BufferUsageFlags vertexUsage = vk::BufferUsageFlagBits::eVertexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
+	const vk::BufferUsageFlags indexUsage = vk::BufferUsageFlagBits::eIndexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
+	const vk::BufferUsageFlags uniformUsage = vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::BufferUsageFlags storageUsage = vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eTransferDst;
-	const vk::ImageUsageFlags textureUsage = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eSampled;
+	const vk::ImageUsageFlags textureUsage = TEXTURE_IMAGE_USAGE;
 
 	struct BufferHeapEntry
 	{
@@ -566,6 +991,122 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 	return true;
 }
 
+bool VulkanRenderBackend::initConversionQuad()
+{
+	// The quad's corners serve as its texture coordinates too.
+	auto writeQuad = [](const LockedBuffer &lockedBuffer)
+	{
+		const Span<float> values = lockedBuffer.getFloats();
+		DebugAssert(values.getCount() == static_cast<int>(std::size(CONVERSION_QUAD_VALUES)));
+		std::copy(std::begin(CONVERSION_QUAD_VALUES), std::end(CONVERSION_QUAD_VALUES), values.begin());
+	};
+
+	constexpr int bytesPerComponent = static_cast<int>(sizeof(float));
+	this->conversionVertexPositionBufferID = this->createVertexPositionBuffer(CONVERSION_QUAD_VERTEX_COUNT, UI_POSITION_COMPONENTS,
+		bytesPerComponent);
+	if (this->conversionVertexPositionBufferID < 0)
+	{
+		DebugLogError("Couldn't create conversion vertex position buffer.");
+		return false;
+	}
+
+	writeQuad(this->lockVertexPositionBuffer(this->conversionVertexPositionBufferID));
+	this->unlockVertexPositionBuffer(this->conversionVertexPositionBufferID);
+
+	this->conversionVertexAttributeBufferID = this->createVertexAttributeBuffer(CONVERSION_QUAD_VERTEX_COUNT, UI_POSITION_COMPONENTS,
+		bytesPerComponent);
+	if (this->conversionVertexAttributeBufferID < 0)
+	{
+		DebugLogError("Couldn't create conversion vertex attribute buffer.");
+		return false;
+	}
+
+	writeQuad(this->lockVertexAttributeBuffer(this->conversionVertexAttributeBufferID));
+	this->unlockVertexAttributeBuffer(this->conversionVertexAttributeBufferID);
+	return true;
+}
+
+bool VulkanRenderBackend::trySubmitAndWait(const std::function<void(vk::CommandBuffer)> &recordCommands)
+{
+	vk::CommandBufferBeginInfo beginInfo;
+	beginInfo.flags = vk::CommandBufferUsageFlagBits::eOneTimeSubmit;
+	const vk::Result beginResult = this->commandBuffer.begin(&beginInfo);
+	if (beginResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't begin command buffer (%d).", static_cast<int>(beginResult));
+		return false;
+	}
+
+	recordCommands(this->commandBuffer);
+
+	const vk::Result endResult = this->commandBuffer.end();
+	if (endResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't end command buffer (%d).", static_cast<int>(endResult));
+		return false;
+	}
+
+	vk::SubmitInfo submitInfo;
+	submitInfo.commandBufferCount = 1;
+	submitInfo.pCommandBuffers = &this->commandBuffer;
+	const vk::Result submitResult = this->graphicsQueue.submit(1, &submitInfo, vk::Fence());
+	if (submitResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't submit graphics queue (%d).", static_cast<int>(submitResult));
+		return false;
+	}
+
+	const vk::Result waitResult = this->graphicsQueue.waitIdle();
+	if (waitResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't wait idle for graphics queue (%d).", static_cast<int>(waitResult));
+		return false;
+	}
+
+	return true;
+}
+
+bool VulkanRenderBackend::initDummyImage()
+{
+	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, 1, 1, OBJECT_TEXTURE_8_BIT_FORMAT, TEXTURE_IMAGE_USAGE,
+		this->graphicsQueueFamilyIndex, this->objectTextureDeviceLocalHeapManager, &this->dummyImage))
+	{
+		DebugLogError("Couldn't create dummy image for object materials.");
+		return false;
+	}
+
+	if (!VulkanSetupUtils::TryCreateImageView(this->device, OBJECT_TEXTURE_8_BIT_FORMAT, vk::ImageAspectFlagBits::eColor, this->dummyImage,
+		&this->dummyImageView))
+	{
+		DebugLogError("Couldn't create dummy image view for object materials.");
+		return false;
+	}
+
+	// Materials bind it as shader-read-only from their first frame: it is cleared into that layout once, here,
+	// rather than read undefined.
+	const vk::Image image = this->dummyImage;
+	const bool isCleared = this->trySubmitAndWait([image](vk::CommandBuffer commandBuffer)
+	{
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eUndefined, vk::ImageLayout::eTransferDstOptimal,
+			vk::PipelineStageFlagBits::eTopOfPipe, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlags(),
+			vk::AccessFlagBits::eTransferWrite, commandBuffer);
+		const vk::ClearColorValue clearValue(std::array<uint32_t, 4> { 0, 0, 0, 0 });
+		const vk::ImageSubresourceRange range(vk::ImageAspectFlagBits::eColor, 0, 1, 0, 1);
+		commandBuffer.clearColorImage(image, vk::ImageLayout::eTransferDstOptimal, &clearValue, 1, &range);
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eTransferDstOptimal,
+			vk::ImageLayout::eShaderReadOnlyOptimal, vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eFragmentShader,
+			vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eShaderRead, commandBuffer);
+	});
+
+	if (!isCleared)
+	{
+		DebugLogError("Couldn't clear dummy image for object materials.");
+		return false;
+	}
+
+	return true;
+}
+
 bool VulkanRenderBackend::initRendering(const RenderInitSettings &settings)
 {
 	DebugAssert(this->instance);
@@ -573,8 +1114,10 @@ bool VulkanRenderBackend::initRendering(const RenderInitSettings &settings)
 
 	// Each stage runs only when all before it succeeded; shutdown releases what a failure leaves.
 	return this->initSurface(settings) && this->initPhysicalDevice() && this->initDevice() && this->initSwapchain(settings) &&
-		this->initRenderTargets(settings) && this->initCommands() && this->initSemaphores() && this->initHeapManagers() &&
-		this->initPerFrameBuffers();
+		this->initRenderTargets(settings) && this->initRenderPasses() && this->initFramebuffers() && this->initCommands() &&
+		this->initShaders(settings) && this->initDescriptorPools() && this->initDescriptorSetLayouts() && this->initDescriptorSets() &&
+		this->initPipelines() && this->initTextureSampler() && this->initSemaphores() && this->initHeapManagers() &&
+		this->initPerFrameBuffers() && this->initConversionQuad() && this->initDummyImage();
 }
 
 void VulkanRenderBackend::shutdown()
@@ -588,13 +1131,52 @@ void VulkanRenderBackend::shutdown()
 			DebugLogErrorFormat("Couldn't wait for device to be idle (%d).", static_cast<int>(idleResult));
 		}
 
+		const vk::Device device = this->device;
+		destroyImageView(device, this->dummyImageView);
+		destroyImage(device, this->dummyImage);
+		this->conversionVertexPositionBufferID = -1;
+		this->conversionVertexAttributeBufferID = -1;
+
 		auto perFrameBuffers = makePerFrameBufferList(*this);
 		for (auto iter = perFrameBuffers.rbegin(); iter != perFrameBuffers.rend(); ++iter)
 		{
 			VulkanBuffer &buffer = **iter;
-			destroyBuffer(this->device, buffer.deviceLocalBuffer);
-			destroyBuffer(this->device, buffer.stagingBuffer);
+			destroyBuffer(device, buffer.deviceLocalBuffer);
+			destroyBuffer(device, buffer.stagingBuffer);
 			buffer.stagingHostMappedBytes = Span<std::byte>();
+		}
+
+		// Resources go before the heap memory they are bound to.
+		this->materialInstancePool.clear();
+		for (VulkanMaterial &material : this->materialPool)
+		{
+			if (material.descriptorSet)
+			{
+				static_cast<void>(device.freeDescriptorSets(this->materialDescriptorPool, 1, &material.descriptorSet));
+			}
+		}
+
+		this->materialPool.clear();
+		for (KeyValuePool<int, VulkanTexture> *texturePool : { &this->uiTexturePool, &this->objectTexturePool })
+		{
+			for (VulkanTexture &texture : *texturePool)
+			{
+				texture.freeAllocations(device);
+			}
+
+			texturePool->clear();
+		}
+
+		for (KeyValuePool<int, VulkanBuffer> *bufferPool :
+			{ &this->uniformBufferPool, &this->indexBufferPool, &this->vertexAttributeBufferPool, &this->vertexPositionBufferPool })
+		{
+			for (VulkanBuffer &buffer : *bufferPool)
+			{
+				destroyBuffer(device, buffer.stagingBuffer);
+				destroyBuffer(device, buffer.deviceLocalBuffer);
+			}
+
+			bufferPool->clear();
 		}
 
 		auto heapManagers = makeHeapManagerList(*this);
@@ -603,23 +1185,99 @@ void VulkanRenderBackend::shutdown()
 			(*iter)->freeAllocations();
 		}
 
-		destroySemaphore(this->device, this->renderIsFinishedSemaphore);
-		destroySemaphore(this->device, this->imageIsAvailableSemaphore);
+		destroySemaphore(device, this->renderIsFinishedSemaphore);
+		destroySemaphore(device, this->imageIsAvailableSemaphore);
+		destroyVulkanHandle(this->textureSampler, [device](vk::Sampler sampler) { device.destroySampler(sampler); });
+		auto destroyPipeline = [device](vk::Pipeline pipeline) { device.destroyPipeline(pipeline); };
+		auto destroyPipelineLayout = [device](vk::PipelineLayout layout) { device.destroyPipelineLayout(layout); };
+		destroyVulkanHandle(this->conversionPipeline, destroyPipeline);
+		destroyVulkanHandle(this->lightBinningPipeline, destroyPipeline);
+		for (VulkanPipeline &pipeline : this->graphicsPipelines)
+		{
+			destroyVulkanHandle(pipeline.pipeline, destroyPipeline);
+		}
 
+		this->graphicsPipelines.clear();
+		destroyVulkanHandle(this->lightBinningPipelineLayout, destroyPipelineLayout);
+		for (vk::PipelineLayout &pipelineLayout : this->graphicsPipelineLayouts)
+		{
+			destroyVulkanHandle(pipelineLayout, destroyPipelineLayout);
+		}
+
+		this->graphicsPipelineLayouts.clear();
+
+		for (vk::DescriptorSet &descriptorSet : this->uiTextureDescriptorSets)
+		{
+			static_cast<void>(device.freeDescriptorSets(this->materialDescriptorPool, 1, &descriptorSet));
+		}
+
+		this->uiTextureDescriptorSets.clear();
+		this->uiTextureDescriptorSetIDs.clear();
+
+		auto destroySetLayout = [device](vk::DescriptorSetLayout layout) { device.destroyDescriptorSetLayout(layout); };
+		for (vk::DescriptorSetLayout *setLayout : { &this->uiMaterialDescriptorSetLayout, &this->conversionDescriptorSetLayout,
+			&this->lightBinningDescriptorSetLayout, &this->materialDescriptorSetLayout, &this->transformDescriptorSetLayout,
+			&this->lightDescriptorSetLayout, &this->globalDescriptorSetLayout })
+		{
+			destroyVulkanHandle(*setLayout, destroySetLayout);
+		}
+
+		// The general pool's sets go with it.
+		auto destroyPool = [device](vk::DescriptorPool pool) { device.destroyDescriptorPool(pool); };
+		for (vk::DescriptorPool *pool : { &this->materialDescriptorPool, &this->transformDescriptorPool, &this->generalDescriptorPool })
+		{
+			destroyVulkanHandle(*pool, destroyPool);
+		}
+
+		std::fill(std::begin(this->globalDescriptorSets), std::end(this->globalDescriptorSets), vk::DescriptorSet());
+		this->lightDescriptorSet = nullptr;
+		this->lightBinningDescriptorSet = nullptr;
+		this->conversionDescriptorSet = nullptr;
+
+		auto destroyShaderModule = [device](vk::ShaderModule module) { device.destroyShaderModule(module); };
+		destroyVulkanHandle(this->conversionFragmentShaderModule, destroyShaderModule);
+		destroyVulkanHandle(this->lightBinningComputeShaderModule, destroyShaderModule);
+		for (VulkanFragmentShader &shader : this->fragmentShaders)
+		{
+			destroyVulkanHandle(shader.module, destroyShaderModule);
+		}
+
+		for (VulkanVertexShader &shader : this->vertexShaders)
+		{
+			destroyVulkanHandle(shader.module, destroyShaderModule);
+		}
+
+		this->fragmentShaders.clear();
+		this->vertexShaders.clear();
+
+		// Queued releases are dropped: everything they would release has gone above.
+		this->freeCommands.clear();
 		this->imageTransferCommands.clear();
 		this->bufferTransferCommands.clear();
 
 		if (this->commandBuffer)
 		{
-			this->device.freeCommandBuffers(this->commandPool, this->commandBuffer);
+			device.freeCommandBuffers(this->commandPool, this->commandBuffer);
 			this->commandBuffer = nullptr;
 		}
 
-		if (this->commandPool)
+		destroyVulkanHandle(this->commandPool, [device](vk::CommandPool pool) { device.destroyCommandPool(pool); });
+
+		auto destroyFramebuffer = [device](vk::Framebuffer framebuffer) { device.destroyFramebuffer(framebuffer); };
+		for (vk::Framebuffer &framebuffer : this->uiFramebuffers)
 		{
-			this->device.destroyCommandPool(this->commandPool);
-			this->commandPool = nullptr;
+			destroyVulkanHandle(framebuffer, destroyFramebuffer);
 		}
+
+		this->uiFramebuffers.clear();
+		for (vk::Framebuffer &framebuffer : this->sceneFramebuffers)
+		{
+			destroyVulkanHandle(framebuffer, destroyFramebuffer);
+		}
+
+		auto destroyRenderPass = [device](vk::RenderPass renderPass) { device.destroyRenderPass(renderPass); };
+		destroyVulkanHandle(this->uiRenderPass, destroyRenderPass);
+		destroyVulkanHandle(this->sceneRenderPass, destroyRenderPass);
 
 		destroyImageView(this->device, this->depthBufferImageView);
 		destroyImage(this->device, this->depthBufferImage);
@@ -653,6 +1311,7 @@ void VulkanRenderBackend::shutdown()
 
 		this->swapchainImageViews.clear();
 		this->swapchainImages.clear();
+		this->swapchainImageFormat = vk::Format::eUndefined;
 		if (this->swapchain)
 		{
 			this->device.destroySwapchainKHR(this->swapchain);
@@ -729,197 +1388,815 @@ int VulkanRenderBackend::getBytesPerFloat() const
 	return static_cast<int>(sizeof(float));
 }
 
-int VulkanRenderBackend::createVertexPositionBuffer(int, int, int)
+int VulkanRenderBackend::createBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int64_t byteCount,
+	vk::BufferUsageFlags usage, VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager)
 {
-	logNotBuilt("createVertexPositionBuffer");
-	return -1;
+	// No heap holds more than int bytes, and the heaps count in int.
+	if (byteCount > INT32_MAX)
+	{
+		DebugLogErrorFormat("Buffer of %lld bytes is too large.", static_cast<long long>(byteCount));
+		return -1;
+	}
+
+	vk::Buffer deviceLocalBuffer;
+	vk::Buffer stagingBuffer;
+	Span<std::byte> stagingHostMappedBytes;
+	if (!VulkanMemoryUtils::TryCreateBuffersAndBindWithHeaps(this->device, static_cast<int>(byteCount),
+		usage | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex, deviceLocalHeapManager, stagingHeapManager,
+		&deviceLocalBuffer, &stagingBuffer, &stagingHostMappedBytes))
+	{
+		return -1;
+	}
+
+	const int id = pool.alloc();
+	VulkanBuffer &buffer = pool.get(id);
+	buffer.deviceLocalBuffer = deviceLocalBuffer;
+	buffer.stagingBuffer = stagingBuffer;
+	buffer.stagingHostMappedBytes = stagingHostMappedBytes;
+	buffer.type = type;
+	return id;
 }
 
-void VulkanRenderBackend::freeVertexPositionBuffer(int)
+int VulkanRenderBackend::createTexture(KeyValuePool<int, VulkanTexture> &pool, int width, int height, int bytesPerTexel, vk::Format format,
+	VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager, const char *stagingErrorFormat)
 {
-	logNotBuilt("freeVertexPositionBuffer");
+	DebugAssert(width > 0);
+	DebugAssert(height > 0);
+	const int64_t byteCount = static_cast<int64_t>(width) * height * bytesPerTexel;
+	if (byteCount > INT32_MAX)
+	{
+		DebugLogErrorFormat(stagingErrorFormat, width, height);
+		return -1;
+	}
+
+	vk::Image image;
+	if (!VulkanMemoryUtils::TryCreateImageAndBindWithHeap(this->device, width, height, format, TEXTURE_IMAGE_USAGE,
+		this->graphicsQueueFamilyIndex, deviceLocalHeapManager, &image))
+	{
+		DebugLogErrorFormat("Couldn't create image with dims %dx%d.", width, height);
+		return -1;
+	}
+
+	vk::ImageView imageView;
+	if (!VulkanSetupUtils::TryCreateImageView(this->device, format, vk::ImageAspectFlagBits::eColor, image, &imageView))
+	{
+		DebugLogErrorFormat("Couldn't create image view with dims %dx%d.", width, height);
+		deviceLocalHeapManager.freeImageMapping(image);
+		this->device.destroyImage(image);
+		return -1;
+	}
+
+	vk::Buffer stagingBuffer;
+	Span<std::byte> stagingHostMappedBytes;
+	if (!VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(this->device, static_cast<int>(byteCount), vk::BufferUsageFlagBits::eTransferSrc,
+		this->graphicsQueueFamilyIndex, stagingHeapManager, &stagingBuffer, &stagingHostMappedBytes))
+	{
+		DebugLogErrorFormat(stagingErrorFormat, width, height);
+		this->device.destroyImageView(imageView);
+		deviceLocalHeapManager.freeImageMapping(image);
+		this->device.destroyImage(image);
+		return -1;
+	}
+
+	const int id = pool.alloc();
+	pool.get(id).init(width, height, bytesPerTexel, image, imageView, stagingBuffer, stagingHostMappedBytes);
+	return id;
 }
 
-LockedBuffer VulkanRenderBackend::lockVertexPositionBuffer(int)
+VulkanBuffer *VulkanRenderBackend::tryGetLiveBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName)
 {
-	logNotBuilt("lockVertexPositionBuffer");
-	return LockedBuffer();
+	VulkanBuffer *buffer = pool.tryGet(id);
+	if (buffer == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't %s %d: no such buffer.", operationName, id);
+	}
+
+	return buffer;
 }
 
-void VulkanRenderBackend::unlockVertexPositionBuffer(int)
+VulkanTexture *VulkanRenderBackend::tryGetLiveTexture(KeyValuePool<int, VulkanTexture> &pool, int id, const char *operationName)
 {
-	logNotBuilt("unlockVertexPositionBuffer");
+	VulkanTexture *texture = pool.tryGet(id);
+	if (texture == nullptr)
+	{
+		DebugLogErrorFormat("Couldn't %s %d: no such texture.", operationName, id);
+	}
+
+	return texture;
 }
 
-int VulkanRenderBackend::createVertexAttributeBuffer(int, int, int)
+void VulkanRenderBackend::queueBufferTransfer(const VulkanBuffer &buffer, int byteOffset, int byteCount, vk::PipelineStageFlags dstStages,
+	vk::AccessFlags dstAccess)
 {
-	logNotBuilt("createVertexAttributeBuffer");
-	return -1;
+	VulkanBufferTransferCommand command;
+	command.srcBuffer = buffer.stagingBuffer;
+	command.dstBuffer = buffer.deviceLocalBuffer;
+	command.dstStageFlags = dstStages;
+	command.dstAccessFlags = dstAccess;
+	command.byteOffset = byteOffset;
+	command.byteCount = byteCount;
+	this->bufferTransferCommands.emplace_back(command);
 }
 
-void VulkanRenderBackend::freeVertexAttributeBuffer(int)
+void VulkanRenderBackend::queueImageTransfer(const VulkanTexture &texture)
 {
-	logNotBuilt("freeVertexAttributeBuffer");
+	VulkanImageTransferCommand command;
+	command.srcBuffer = texture.stagingBuffer;
+	command.dstImage = texture.image;
+	command.width = texture.width;
+	command.height = texture.height;
+	this->imageTransferCommands.emplace_back(command);
 }
 
-LockedBuffer VulkanRenderBackend::lockVertexAttributeBuffer(int)
+template<typename ValueT>
+void VulkanRenderBackend::queueFree(KeyValuePool<int, ValueT> &pool, int id, std::function<void()> &&release)
 {
-	logNotBuilt("lockVertexAttributeBuffer");
-	return LockedBuffer();
+	if (pool.tryGet(id) == nullptr)
+	{
+		pool.free(id); // Refused with its error line.
+		return;
+	}
+
+	// The frame being recorded may still draw with it.
+	this->freeCommands.emplace_back(std::move(release));
 }
 
-void VulkanRenderBackend::unlockVertexAttributeBuffer(int)
+void VulkanRenderBackend::releaseBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, VulkanHeapManager &deviceLocalHeapManager,
+	VulkanHeapManager &stagingHeapManager)
 {
-	logNotBuilt("unlockVertexAttributeBuffer");
+	VulkanBuffer *buffer = pool.tryGet(id);
+	if (buffer == nullptr)
+	{
+		pool.free(id); // Freed twice before the frame ended: refused with its error line.
+		return;
+	}
+
+	if (buffer->stagingBuffer)
+	{
+		stagingHeapManager.freeBufferMapping(buffer->stagingBuffer);
+		destroyBuffer(this->device, buffer->stagingBuffer);
+	}
+
+	buffer->stagingHostMappedBytes = Span<std::byte>();
+	if (buffer->descriptorSet)
+	{
+		static_cast<void>(this->device.freeDescriptorSets(this->transformDescriptorPool, 1, &buffer->descriptorSet));
+		buffer->descriptorSet = nullptr;
+	}
+
+	if (buffer->deviceLocalBuffer)
+	{
+		deviceLocalHeapManager.freeBufferMapping(buffer->deviceLocalBuffer);
+		destroyBuffer(this->device, buffer->deviceLocalBuffer);
+	}
+
+	pool.free(id);
 }
 
-int VulkanRenderBackend::createIndexBuffer(int, int)
+void VulkanRenderBackend::releaseTexture(KeyValuePool<int, VulkanTexture> &pool, int id, VulkanHeapManager &deviceLocalHeapManager,
+	VulkanHeapManager &stagingHeapManager)
 {
-	logNotBuilt("createIndexBuffer");
-	return -1;
+	VulkanTexture *texture = pool.tryGet(id);
+	if (texture == nullptr)
+	{
+		pool.free(id); // Freed twice before the frame ended: refused with its error line.
+		return;
+	}
+
+	if (texture->stagingBuffer)
+	{
+		stagingHeapManager.freeBufferMapping(texture->stagingBuffer);
+	}
+
+	if (texture->image)
+	{
+		deviceLocalHeapManager.freeImageMapping(texture->image);
+	}
+
+	texture->freeAllocations(this->device);
+	pool.free(id);
 }
 
-void VulkanRenderBackend::freeIndexBuffer(int)
+void VulkanRenderBackend::releaseMaterial(int id)
 {
-	logNotBuilt("freeIndexBuffer");
+	VulkanMaterial *material = this->materialPool.tryGet(id);
+	if (material == nullptr)
+	{
+		this->materialPool.free(id); // Freed twice before the frame ended: refused with its error line.
+		return;
+	}
+
+	if (material->descriptorSet)
+	{
+		static_cast<void>(this->device.freeDescriptorSets(this->materialDescriptorPool, 1, &material->descriptorSet));
+	}
+
+	this->materialPool.free(id);
 }
 
-LockedBuffer VulkanRenderBackend::lockIndexBuffer(int)
+int VulkanRenderBackend::createVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int vertexCount,
+	int componentsPerVertex, int bytesPerComponent, const char *kindName)
 {
-	logNotBuilt("lockIndexBuffer");
-	return LockedBuffer();
+	DebugAssert(vertexCount > 0);
+	DebugAssert(componentsPerVertex >= 2);
+	DebugAssert(bytesPerComponent == sizeof(float));
+	const int64_t byteCount = static_cast<int64_t>(vertexCount) * componentsPerVertex * bytesPerComponent;
+	const int id = this->createBuffer(pool, type, byteCount, vk::BufferUsageFlagBits::eVertexBuffer,
+		this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
+	if (id < 0)
+	{
+		DebugLogErrorFormat("Couldn't create %s buffer (vertices: %d, components: %d).", kindName, vertexCount, componentsPerVertex);
+		return -1;
+	}
+
+	VulkanBuffer &buffer = pool.get(id);
+	buffer.vertexCount = vertexCount;
+	buffer.componentsPerVertex = componentsPerVertex;
+	buffer.bytesPerComponent = bytesPerComponent;
+	return id;
 }
 
-void VulkanRenderBackend::unlockIndexBuffer(int)
+void VulkanRenderBackend::freeVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id)
 {
-	logNotBuilt("unlockIndexBuffer");
+	this->queueFree(pool, id, [this, &pool, id]()
+	{
+		this->releaseBuffer(pool, id, this->vertexBufferDeviceLocalHeapManager, this->vertexBufferStagingHeapManager);
+	});
 }
 
-int VulkanRenderBackend::createUniformBuffer(int, int, int)
+LockedBuffer VulkanRenderBackend::lockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName)
 {
-	logNotBuilt("createUniformBuffer");
-	return -1;
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(pool, id, operationName);
+	if (buffer == nullptr)
+	{
+		return LockedBuffer();
+	}
+
+	return LockedBuffer(buffer->stagingHostMappedBytes, buffer->vertexCount, buffer->bytesPerComponent, buffer->bytesPerComponent);
 }
 
-void VulkanRenderBackend::freeUniformBuffer(int)
+void VulkanRenderBackend::unlockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName)
 {
-	logNotBuilt("freeUniformBuffer");
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(pool, id, operationName);
+	if (buffer != nullptr)
+	{
+		this->queueBufferTransfer(*buffer, 0, buffer->stagingHostMappedBytes.getCount(), vk::PipelineStageFlagBits::eVertexInput,
+			vk::AccessFlagBits::eVertexAttributeRead);
+	}
 }
 
-LockedBuffer VulkanRenderBackend::lockUniformBuffer(int)
+int VulkanRenderBackend::createVertexPositionBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
 {
-	logNotBuilt("lockUniformBuffer");
-	return LockedBuffer();
+	return this->createVertexBuffer(this->vertexPositionBufferPool, VulkanBufferType::VertexPosition, vertexCount, componentsPerVertex,
+		bytesPerComponent, "vertex position");
 }
 
-LockedBuffer VulkanRenderBackend::lockUniformBufferIndex(int, int)
+void VulkanRenderBackend::freeVertexPositionBuffer(int id)
 {
-	logNotBuilt("lockUniformBufferIndex");
-	return LockedBuffer();
+	this->freeVertexBuffer(this->vertexPositionBufferPool, id);
 }
 
-void VulkanRenderBackend::unlockUniformBuffer(int)
+LockedBuffer VulkanRenderBackend::lockVertexPositionBuffer(int id)
 {
-	logNotBuilt("unlockUniformBuffer");
+	return this->lockVertexBuffer(this->vertexPositionBufferPool, id, "lock vertex position buffer");
 }
 
-void VulkanRenderBackend::unlockUniformBufferIndex(int, int)
+void VulkanRenderBackend::unlockVertexPositionBuffer(int id)
 {
-	logNotBuilt("unlockUniformBufferIndex");
+	this->unlockVertexBuffer(this->vertexPositionBufferPool, id, "unlock vertex position buffer");
 }
 
-int VulkanRenderBackend::createObjectTexture(int, int, int)
+int VulkanRenderBackend::createVertexAttributeBuffer(int vertexCount, int componentsPerVertex, int bytesPerComponent)
 {
-	logNotBuilt("createObjectTexture");
-	return -1;
+	return this->createVertexBuffer(this->vertexAttributeBufferPool, VulkanBufferType::VertexAttribute, vertexCount, componentsPerVertex,
+		bytesPerComponent, "vertex attribute");
 }
 
-void VulkanRenderBackend::freeObjectTexture(int)
+void VulkanRenderBackend::freeVertexAttributeBuffer(int id)
 {
-	logNotBuilt("freeObjectTexture");
+	this->freeVertexBuffer(this->vertexAttributeBufferPool, id);
 }
 
-std::optional<Int2> VulkanRenderBackend::tryGetObjectTextureDims(int) const
+LockedBuffer VulkanRenderBackend::lockVertexAttributeBuffer(int id)
 {
-	logNotBuilt("tryGetObjectTextureDims");
-	return std::nullopt;
+	return this->lockVertexBuffer(this->vertexAttributeBufferPool, id, "lock vertex attribute buffer");
 }
 
-LockedTexture VulkanRenderBackend::lockObjectTexture(int)
+void VulkanRenderBackend::unlockVertexAttributeBuffer(int id)
 {
-	logNotBuilt("lockObjectTexture");
-	return LockedTexture();
+	this->unlockVertexBuffer(this->vertexAttributeBufferPool, id, "unlock vertex attribute buffer");
 }
 
-void VulkanRenderBackend::unlockObjectTexture(int)
+int VulkanRenderBackend::createIndexBuffer(int indexCount, int bytesPerIndex)
 {
-	logNotBuilt("unlockObjectTexture");
+	DebugAssert(indexCount > 0);
+	DebugAssert((indexCount % 3) == 0);
+	DebugAssert(bytesPerIndex == sizeof(int32_t));
+	const int64_t byteCount = static_cast<int64_t>(indexCount) * bytesPerIndex;
+	const int id = this->createBuffer(this->indexBufferPool, VulkanBufferType::Index, byteCount, vk::BufferUsageFlagBits::eIndexBuffer,
+		this->indexBufferDeviceLocalHeapManager, this->indexBufferStagingHeapManager);
+	if (id < 0)
+	{
+		DebugLogErrorFormat("Couldn't create index buffer (indices: %d).", indexCount);
+		return -1;
+	}
+
+	VulkanBuffer &buffer = this->indexBufferPool.get(id);
+	buffer.indexCount = indexCount;
+	buffer.bytesPerIndex = bytesPerIndex;
+	return id;
 }
 
-int VulkanRenderBackend::createUiTexture(int, int)
+void VulkanRenderBackend::freeIndexBuffer(int id)
 {
-	logNotBuilt("createUiTexture");
-	return -1;
+	this->queueFree(this->indexBufferPool, id, [this, id]()
+	{
+		this->releaseBuffer(this->indexBufferPool, id, this->indexBufferDeviceLocalHeapManager, this->indexBufferStagingHeapManager);
+	});
 }
 
-void VulkanRenderBackend::freeUiTexture(int)
+LockedBuffer VulkanRenderBackend::lockIndexBuffer(int id)
 {
-	logNotBuilt("freeUiTexture");
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->indexBufferPool, id, "lock index buffer");
+	if (buffer == nullptr)
+	{
+		return LockedBuffer();
+	}
+
+	return LockedBuffer(buffer->stagingHostMappedBytes, buffer->indexCount, buffer->bytesPerIndex, buffer->bytesPerIndex);
 }
 
-std::optional<Int2> VulkanRenderBackend::tryGetUiTextureDims(int) const
+void VulkanRenderBackend::unlockIndexBuffer(int id)
 {
-	logNotBuilt("tryGetUiTextureDims");
-	return std::nullopt;
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->indexBufferPool, id, "unlock index buffer");
+	if (buffer != nullptr)
+	{
+		this->queueBufferTransfer(*buffer, 0, buffer->stagingHostMappedBytes.getCount(), vk::PipelineStageFlagBits::eVertexInput,
+			vk::AccessFlagBits::eIndexRead);
+	}
 }
 
-LockedTexture VulkanRenderBackend::lockUiTexture(int)
+int VulkanRenderBackend::createUniformBuffer(int elementCount, int bytesPerElement, int alignmentOfElement)
 {
-	logNotBuilt("lockUiTexture");
-	return LockedTexture();
+	DebugAssert(elementCount > 0);
+	DebugAssert(bytesPerElement > 0);
+	DebugAssert(alignmentOfElement > 0);
+
+	// The element alignment asked for is the host's; the device's offset alignment decides the layout.
+	const int64_t minOffsetAlignment = static_cast<int64_t>(this->physicalDeviceProperties.limits.minUniformBufferOffsetAlignment);
+	const int64_t bytesPerStride = VulkanMemoryUtils::GetUniformBufferStride(bytesPerElement, minOffsetAlignment);
+	const int id = this->createBuffer(this->uniformBufferPool, VulkanBufferType::Uniform, bytesPerStride * elementCount,
+		vk::BufferUsageFlagBits::eUniformBuffer, this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
+	if (id < 0)
+	{
+		DebugLogErrorFormat("Couldn't create uniform buffer (elements: %d, sizeof: %d, alignment: %d).", elementCount, bytesPerElement,
+			alignmentOfElement);
+		return -1;
+	}
+
+	vk::DescriptorSet descriptorSet;
+	if (!VulkanPipelineUtils::TryCreateDescriptorSet(this->device, this->transformDescriptorSetLayout, this->transformDescriptorPool,
+		&descriptorSet))
+	{
+		DebugLogErrorFormat("Couldn't create descriptor set for uniform buffer (elements: %d, sizeof: %d, alignment: %d).", elementCount,
+			bytesPerElement, alignmentOfElement);
+		this->releaseBuffer(this->uniformBufferPool, id, this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
+		return -1;
+	}
+
+	VulkanBuffer &buffer = this->uniformBufferPool.get(id);
+	buffer.elementCount = elementCount;
+	buffer.bytesPerElement = bytesPerElement;
+	buffer.bytesPerStride = static_cast<int>(bytesPerStride);
+	buffer.descriptorSet = descriptorSet;
+
+	// Shaders see one element at a time, at the dynamic offset of the draw's element.
+	const vk::DescriptorBufferInfo bufferInfo(buffer.deviceLocalBuffer, 0, static_cast<vk::DeviceSize>(bytesPerStride));
+	const vk::WriteDescriptorSet write = makeVulkanBufferWrite(descriptorSet, 0, vk::DescriptorType::eUniformBufferDynamic, &bufferInfo);
+	this->device.updateDescriptorSets(1, &write, 0, nullptr);
+	return id;
 }
 
-void VulkanRenderBackend::unlockUiTexture(int)
+void VulkanRenderBackend::freeUniformBuffer(int id)
 {
-	logNotBuilt("unlockUiTexture");
+	this->queueFree(this->uniformBufferPool, id, [this, id]()
+	{
+		this->releaseBuffer(this->uniformBufferPool, id, this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
+	});
 }
 
-int VulkanRenderBackend::createMaterial(RenderMaterialKey)
+LockedBuffer VulkanRenderBackend::lockUniformBuffer(int id)
 {
-	logNotBuilt("createMaterial");
-	return -1;
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->uniformBufferPool, id, "lock uniform buffer");
+	if (buffer == nullptr)
+	{
+		return LockedBuffer();
+	}
+
+	return LockedBuffer(buffer->stagingHostMappedBytes, buffer->elementCount, buffer->bytesPerElement, buffer->bytesPerStride);
 }
 
-void VulkanRenderBackend::freeMaterial(int)
+LockedBuffer VulkanRenderBackend::lockUniformBufferIndex(int id, int index)
 {
-	logNotBuilt("freeMaterial");
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->uniformBufferPool, id, "lock uniform buffer");
+	if (buffer == nullptr)
+	{
+		return LockedBuffer();
+	}
+
+	// A view past the last element would lie outside the buffer.
+	if (!buffer->isValidUniformIndex(index))
+	{
+		DebugLogErrorFormat("Couldn't lock uniform buffer %d at index %d (elements: %d).", id, index, buffer->elementCount);
+		return LockedBuffer();
+	}
+
+	return LockedBuffer(buffer->getUniformElementBytes(index), 1, buffer->bytesPerElement, buffer->bytesPerStride);
+}
+
+void VulkanRenderBackend::unlockUniformBuffer(int id)
+{
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->uniformBufferPool, id, "unlock uniform buffer");
+	if (buffer != nullptr)
+	{
+		this->queueBufferTransfer(*buffer, 0, buffer->stagingHostMappedBytes.getCount(),
+			vk::PipelineStageFlagBits::eVertexShader | vk::PipelineStageFlagBits::eComputeShader, vk::AccessFlagBits::eShaderRead);
+	}
+}
+
+void VulkanRenderBackend::unlockUniformBufferIndex(int id, int index)
+{
+	const VulkanBuffer *buffer = this->tryGetLiveBuffer(this->uniformBufferPool, id, "unlock uniform buffer");
+	if (buffer == nullptr)
+	{
+		return;
+	}
+
+	if (!buffer->isValidUniformIndex(index))
+	{
+		DebugLogErrorFormat("Couldn't unlock uniform buffer %d at index %d (elements: %d).", id, index, buffer->elementCount);
+		return;
+	}
+
+	this->queueBufferTransfer(*buffer, buffer->getUniformElementOffset(index), buffer->bytesPerElement,
+		vk::PipelineStageFlagBits::eVertexShader | vk::PipelineStageFlagBits::eComputeShader, vk::AccessFlagBits::eShaderRead);
+}
+
+int VulkanRenderBackend::createObjectTexture(int width, int height, int bytesPerTexel)
+{
+	DebugAssert(width > 0);
+	DebugAssert(height > 0);
+	DebugAssert(bytesPerTexel > 0);
+
+	// Other sizes have no format here, and their staging bytes wouldn't fill an RGBA image.
+	if ((bytesPerTexel != 1) && (bytesPerTexel != 4))
+	{
+		Debug::failMessageAssertion(__FILE__, __LINE__, "Not implemented: " + std::to_string(bytesPerTexel));
+	}
+
+	const vk::Format format = (bytesPerTexel == 1) ? OBJECT_TEXTURE_8_BIT_FORMAT : TRUE_COLOR_TEXTURE_FORMAT;
+	const int id = this->createTexture(this->objectTexturePool, width, height, bytesPerTexel, format,
+		this->objectTextureDeviceLocalHeapManager, this->objectTextureStagingHeapManager,
+		"Couldn't create buffer and map memory for object texture with dims %dx%d.");
+	if (id < 0)
+	{
+		DebugLogErrorFormat("Couldn't allocate object texture with dims %dx%d and %d bytes per texel.", width, height, bytesPerTexel);
+	}
+
+	return id;
+}
+
+void VulkanRenderBackend::freeObjectTexture(int id)
+{
+	this->queueFree(this->objectTexturePool, id, [this, id]()
+	{
+		this->releaseTexture(this->objectTexturePool, id, this->objectTextureDeviceLocalHeapManager, this->objectTextureStagingHeapManager);
+	});
+}
+
+std::optional<Int2> VulkanRenderBackend::tryGetObjectTextureDims(int id) const
+{
+	const VulkanTexture *texture = this->objectTexturePool.tryGet(id);
+	if (texture == nullptr)
+	{
+		return std::nullopt;
+	}
+
+	return Int2(texture->width, texture->height);
+}
+
+LockedTexture VulkanRenderBackend::lockObjectTexture(int id)
+{
+	const VulkanTexture *texture = this->tryGetLiveTexture(this->objectTexturePool, id, "lock object texture");
+	if (texture == nullptr)
+	{
+		return LockedTexture();
+	}
+
+	return LockedTexture(texture->stagingHostMappedBytes, texture->width, texture->height, texture->bytesPerTexel);
+}
+
+void VulkanRenderBackend::unlockObjectTexture(int id)
+{
+	const VulkanTexture *texture = this->tryGetLiveTexture(this->objectTexturePool, id, "unlock object texture");
+	if (texture != nullptr)
+	{
+		this->queueImageTransfer(*texture);
+	}
+}
+
+int VulkanRenderBackend::createUiTexture(int width, int height)
+{
+	const int id = this->createTexture(this->uiTexturePool, width, height, BYTES_PER_UI_TEXEL, TRUE_COLOR_TEXTURE_FORMAT,
+		this->uiTextureDeviceLocalHeapManager, this->uiTextureStagingHeapManager,
+		"Couldn't create buffer and bind memory for UI texture with dims %dx%d.");
+	if (id < 0)
+	{
+		DebugLogErrorFormat("Couldn't allocate UI texture with dims %dx%d.", width, height);
+		return -1;
+	}
+
+	vk::DescriptorSet descriptorSet;
+	if (!VulkanPipelineUtils::TryCreateDescriptorSet(this->device, this->uiMaterialDescriptorSetLayout, this->materialDescriptorPool,
+		&descriptorSet))
+	{
+		DebugLogErrorFormat("Couldn't create descriptor set for UI texture with dims %dx%d.", width, height);
+		this->releaseTexture(this->uiTexturePool, id, this->uiTextureDeviceLocalHeapManager, this->uiTextureStagingHeapManager);
+		return -1;
+	}
+
+	const vk::DescriptorImageInfo imageInfo(this->textureSampler, this->uiTexturePool.get(id).imageView,
+		vk::ImageLayout::eShaderReadOnlyOptimal);
+	const vk::WriteDescriptorSet write = makeVulkanImageWrite(descriptorSet, 0, &imageInfo);
+	this->device.updateDescriptorSets(1, &write, 0, nullptr);
+
+	const auto iter = std::lower_bound(this->uiTextureDescriptorSetIDs.begin(), this->uiTextureDescriptorSetIDs.end(), id);
+	const auto index = iter - this->uiTextureDescriptorSetIDs.begin();
+	if ((iter != this->uiTextureDescriptorSetIDs.end()) && (*iter == id))
+	{
+		this->uiTextureDescriptorSets[static_cast<size_t>(index)] = descriptorSet;
+	}
+	else
+	{
+		this->uiTextureDescriptorSetIDs.insert(iter, id);
+		this->uiTextureDescriptorSets.insert(this->uiTextureDescriptorSets.begin() + index, descriptorSet);
+	}
+
+	return id;
+}
+
+void VulkanRenderBackend::freeUiTexture(int id)
+{
+	this->queueFree(this->uiTexturePool, id, [this, id]()
+	{
+		this->releaseTexture(this->uiTexturePool, id, this->uiTextureDeviceLocalHeapManager, this->uiTextureStagingHeapManager);
+		const auto iter = std::lower_bound(this->uiTextureDescriptorSetIDs.begin(), this->uiTextureDescriptorSetIDs.end(), id);
+		if ((iter != this->uiTextureDescriptorSetIDs.end()) && (*iter == id))
+		{
+			const auto setIter = this->uiTextureDescriptorSets.begin() + (iter - this->uiTextureDescriptorSetIDs.begin());
+			static_cast<void>(this->device.freeDescriptorSets(this->materialDescriptorPool, 1, &*setIter));
+			this->uiTextureDescriptorSets.erase(setIter);
+			this->uiTextureDescriptorSetIDs.erase(iter);
+		}
+	});
+}
+
+std::optional<Int2> VulkanRenderBackend::tryGetUiTextureDims(int id) const
+{
+	const VulkanTexture *texture = this->uiTexturePool.tryGet(id);
+	if (texture == nullptr)
+	{
+		return std::nullopt;
+	}
+
+	return Int2(texture->width, texture->height);
+}
+
+LockedTexture VulkanRenderBackend::lockUiTexture(int id)
+{
+	const VulkanTexture *texture = this->tryGetLiveTexture(this->uiTexturePool, id, "lock UI texture");
+	if (texture == nullptr)
+	{
+		return LockedTexture();
+	}
+
+	return LockedTexture(texture->stagingHostMappedBytes, texture->width, texture->height, texture->bytesPerTexel);
+}
+
+void VulkanRenderBackend::unlockUiTexture(int id)
+{
+	const VulkanTexture *texture = this->tryGetLiveTexture(this->uiTexturePool, id, "unlock UI texture");
+	if (texture != nullptr)
+	{
+		DebugAssert(texture->bytesPerTexel == BYTES_PER_UI_TEXEL);
+		this->queueImageTransfer(*texture);
+	}
+}
+
+bool VulkanRenderBackend::tryMakeMaterialBindings(const RenderMaterialKey &key, MaterialBindings *outBindings) const
+{
+	// A texture that failed to load gives its owner -1 and no material, not the end of the program.
+	const int textureCount = (key.textureCount == RenderMaterialKey::MAX_TEXTURE_COUNT) ? RenderMaterialKey::MAX_TEXTURE_COUNT : 1;
+	MaterialBindings bindings;
+	bindings.textureViews.fill(this->dummyImageView);
+	for (int i = 0; i < textureCount; i++)
+	{
+		const VulkanTexture *texture = this->objectTexturePool.tryGet(key.textureIDs[i]);
+		if (texture == nullptr)
+		{
+			const MaterialKeyValues keyValues(key);
+			DebugLogErrorFormat("Couldn't find object texture %d for material key (vertex shader %d, fragment shader %d, depth read %d, "
+				"depth write %d, back-face culling %d).", key.textureIDs[i], keyValues.vertexShader, keyValues.fragmentShader,
+				keyValues.depthRead, keyValues.depthWrite, keyValues.backFaceCulling);
+			return false;
+		}
+
+		bindings.textureViews[static_cast<size_t>(i)] = texture->imageView;
+	}
+
+	const VulkanBuffer &lightModeBuffer = (key.lightingType == RenderLightingType::PerMesh) ? this->perMeshLightModeBuffer :
+		this->perPixelLightModeBuffer;
+	bindings.lightModeBuffer = lightModeBuffer.deviceLocalBuffer;
+	*outBindings = bindings;
+	return true;
+}
+
+int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
+{
+	const MaterialKeyValues keyValues(key);
+	VulkanPipelineInitInfo pipelineInitInfo;
+	pipelineInitInfo.vertexShaderType = key.vertexShaderType;
+	pipelineInitInfo.fragmentShaderType = key.fragmentShaderType;
+	pipelineInitInfo.depthRead = key.enableDepthRead;
+	pipelineInitInfo.depthWrite = key.enableDepthWrite;
+	pipelineInitInfo.backFaceCulling = key.enableBackFaceCulling;
+	pipelineInitInfo.alphaBlend = false; // The UI's pipeline is never a material's.
+
+	const VulkanPipelineKey pipelineKey = VulkanPipelineUtils::MakePipelineKey(pipelineInitInfo);
+	const int pipelineIndex = VulkanPipelineUtils::FindPipelineIndex(this->graphicsPipelines, pipelineKey);
+	if (pipelineIndex < 0)
+	{
+		DebugLogErrorFormat("Couldn't find pipeline for material key (vertex shader %d, fragment shader %d, depth read %d, depth write %d, "
+			"back-face culling %d).", keyValues.vertexShader, keyValues.fragmentShader, keyValues.depthRead, keyValues.depthWrite,
+			keyValues.backFaceCulling);
+		return -1;
+	}
+
+	MaterialBindings bindings;
+	if (!this->tryMakeMaterialBindings(key, &bindings))
+	{
+		return -1;
+	}
+
+	vk::DescriptorSet descriptorSet;
+	if (!VulkanPipelineUtils::TryCreateDescriptorSet(this->device, this->materialDescriptorSetLayout, this->materialDescriptorPool,
+		&descriptorSet))
+	{
+		DebugLogErrorFormat("Couldn't create descriptor set for material key (vertex shader %d, fragment shader %d, depth read %d, "
+			"depth write %d, back-face culling %d).", keyValues.vertexShader, keyValues.fragmentShader, keyValues.depthRead,
+			keyValues.depthWrite, keyValues.backFaceCulling);
+		return -1;
+	}
+
+	const vk::DescriptorImageInfo imageInfos[] =
+	{
+		vk::DescriptorImageInfo(this->textureSampler, bindings.textureViews[0], vk::ImageLayout::eShaderReadOnlyOptimal),
+		vk::DescriptorImageInfo(this->textureSampler, bindings.textureViews[1], vk::ImageLayout::eShaderReadOnlyOptimal)
+	};
+
+	const vk::DescriptorBufferInfo lightModeBufferInfo(bindings.lightModeBuffer, 0, VK_WHOLE_SIZE);
+	const vk::WriteDescriptorSet writes[] =
+	{
+		makeVulkanImageWrite(descriptorSet, 0, &imageInfos[0]),
+		makeVulkanImageWrite(descriptorSet, 1, &imageInfos[1]),
+		makeVulkanBufferWrite(descriptorSet, 2, vk::DescriptorType::eUniformBuffer, &lightModeBufferInfo)
+	};
+
+	this->device.updateDescriptorSets(static_cast<uint32_t>(std::size(writes)), writes, 0, nullptr);
+
+	const int id = this->materialPool.alloc();
+	VulkanMaterial &material = this->materialPool.get(id);
+	material.pipeline = this->graphicsPipelines[pipelineIndex].pipeline;
+	material.pipelineLayout = this->graphicsPipelineLayouts[pipelineIndex];
+	material.descriptorSet = descriptorSet;
+	material.pushConstantTypes[0] = VulkanPipelineUtils::GetMaterialPushConstantType(key.fragmentShaderType);
+	material.pushConstantTypes[1] = VulkanMaterialPushConstantType::None;
+	return id;
+}
+
+void VulkanRenderBackend::freeMaterial(int id)
+{
+	this->queueFree(this->materialPool, id, [this, id]() { this->releaseMaterial(id); });
 }
 
 int VulkanRenderBackend::createMaterialInstance()
 {
-	logNotBuilt("createMaterialInstance");
-	return -1;
+	return this->materialInstancePool.alloc();
 }
 
-void VulkanRenderBackend::freeMaterialInstance(int)
+void VulkanRenderBackend::freeMaterialInstance(int id)
 {
-	logNotBuilt("freeMaterialInstance");
+	this->materialInstancePool.free(id);
 }
 
-void VulkanRenderBackend::setMaterialInstanceMeshLightPercent(int, double)
+void VulkanRenderBackend::setMaterialInstanceMeshLightPercent(int id, double value)
 {
-	logNotBuilt("setMaterialInstanceMeshLightPercent");
+	VulkanMaterialInstance *materialInstance = this->materialInstancePool.tryGet(id);
+	if (materialInstance == nullptr)
+	{
+		DebugLogErrorFormat("Missing material instance %d for updating mesh lighting percent to %.2f.", id, value);
+		return;
+	}
+
+	materialInstance->meshLightPercent = static_cast<float>(value);
 }
 
-void VulkanRenderBackend::setMaterialInstanceTexCoordAnimPercent(int, double)
+void VulkanRenderBackend::setMaterialInstanceTexCoordAnimPercent(int id, double value)
 {
-	logNotBuilt("setMaterialInstanceTexCoordAnimPercent");
+	VulkanMaterialInstance *materialInstance = this->materialInstancePool.tryGet(id);
+	if (materialInstance == nullptr)
+	{
+		DebugLogErrorFormat("Missing material instance %d for updating tex coord anim percent to %.2f.", id, value);
+		return;
+	}
+
+	materialInstance->texCoordAnimPercent = static_cast<float>(value);
 }
 
 void VulkanRenderBackend::submitFrame(const RenderDrawCommandList&, const UiDrawCommandList&, const RenderCamera&,
 	const RenderFrameSettings&)
 {
 	logNotBuilt("submitFrame");
+}
+
+void VulkanRenderBackend::recordUploads(vk::CommandBuffer commandBuffer)
+{
+	VulkanCommandUtils::RecordBufferTransfers(commandBuffer, makeSpan(this->bufferTransferCommands));
+	this->bufferTransferCommands.clear();
+	VulkanCommandUtils::RecordImageTransfers(commandBuffer, makeSpan(this->imageTransferCommands));
+	this->imageTransferCommands.clear();
+}
+
+void VulkanRenderBackend::runFreeCommands()
+{
+	// A release never queues another; moved out so that the list is empty whatever a release does.
+	std::vector<std::function<void()>> commands = std::move(this->freeCommands);
+	this->freeCommands.clear();
+	for (const std::function<void()> &command : commands)
+	{
+		command();
+	}
+}
+
+const VulkanBuffer *VulkanRenderBackend::tryGetVertexPositionBuffer(int id) const
+{
+	return this->vertexPositionBufferPool.tryGet(id);
+}
+
+const VulkanBuffer *VulkanRenderBackend::tryGetVertexAttributeBuffer(int id) const
+{
+	return this->vertexAttributeBufferPool.tryGet(id);
+}
+
+const VulkanBuffer *VulkanRenderBackend::tryGetIndexBuffer(int id) const
+{
+	return this->indexBufferPool.tryGet(id);
+}
+
+const VulkanBuffer *VulkanRenderBackend::tryGetUniformBuffer(int id) const
+{
+	return this->uniformBufferPool.tryGet(id);
+}
+
+const VulkanTexture *VulkanRenderBackend::tryGetObjectTexture(int id) const
+{
+	return this->objectTexturePool.tryGet(id);
+}
+
+const VulkanTexture *VulkanRenderBackend::tryGetUiTexture(int id) const
+{
+	return this->uiTexturePool.tryGet(id);
+}
+
+const VulkanMaterial *VulkanRenderBackend::tryGetMaterial(int id) const
+{
+	return this->materialPool.tryGet(id);
+}
+
+const VulkanMaterialInstance *VulkanRenderBackend::tryGetMaterialInstance(int id) const
+{
+	return this->materialInstancePool.tryGet(id);
+}
+
+vk::DescriptorSet VulkanRenderBackend::tryGetUiTextureDescriptorSet(int id) const
+{
+	const auto iter = std::lower_bound(this->uiTextureDescriptorSetIDs.begin(), this->uiTextureDescriptorSetIDs.end(), id);
+	if ((iter == this->uiTextureDescriptorSetIDs.end()) || (*iter != id))
+	{
+		return nullptr;
+	}
+
+	return this->uiTextureDescriptorSets[static_cast<size_t>(iter - this->uiTextureDescriptorSetIDs.begin())];
 }
 
 int VulkanRenderBackend::getValidationMessageCount() const
@@ -947,9 +2224,54 @@ int VulkanRenderBackend::getSwapchainImageCount() const
 	return static_cast<int>(this->swapchainImages.size());
 }
 
+const vk::PhysicalDeviceProperties &VulkanRenderBackend::getPhysicalDeviceProperties() const
+{
+	return this->physicalDeviceProperties;
+}
+
 const std::vector<VulkanBufferTransferCommand> &VulkanRenderBackend::getBufferTransferCommands() const
 {
 	return this->bufferTransferCommands;
+}
+
+const std::vector<VulkanImageTransferCommand> &VulkanRenderBackend::getImageTransferCommands() const
+{
+	return this->imageTransferCommands;
+}
+
+int VulkanRenderBackend::getFreeCommandCount() const
+{
+	return static_cast<int>(this->freeCommands.size());
+}
+
+Span<const VulkanPipeline> VulkanRenderBackend::getGraphicsPipelines() const
+{
+	return this->graphicsPipelines;
+}
+
+Span<const vk::Framebuffer> VulkanRenderBackend::getUiFramebuffers() const
+{
+	return this->uiFramebuffers;
+}
+
+int VulkanRenderBackend::getConversionVertexPositionBufferID() const
+{
+	return this->conversionVertexPositionBufferID;
+}
+
+int VulkanRenderBackend::getConversionVertexAttributeBufferID() const
+{
+	return this->conversionVertexAttributeBufferID;
+}
+
+vk::Image VulkanRenderBackend::getDummyImage() const
+{
+	return this->dummyImage;
+}
+
+vk::ImageView VulkanRenderBackend::getDummyImageView() const
+{
+	return this->dummyImageView;
 }
 
 std::array<const VulkanHeapManager*, VulkanRenderBackend::HEAP_MANAGER_COUNT> VulkanRenderBackend::getHeapManagers() const

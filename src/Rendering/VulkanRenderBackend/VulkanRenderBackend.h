@@ -3,17 +3,26 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "VulkanApi.h"
 #include "VulkanBuffer.h"
 #include "VulkanBufferTransferCommand.h"
+#include "VulkanFragmentShader.h"
 #include "VulkanHeapManager.h"
 #include "VulkanImageTransferCommand.h"
+#include "VulkanMaterial.h"
+#include "VulkanMaterialInstance.h"
+#include "VulkanPipeline.h"
+#include "VulkanTexture.h"
+#include "VulkanVertexShader.h"
 #include "Rendering/RenderBackend.h"
+#include "Rendering/RenderMaterialKey.h"
 #include "Math/Vector2i.h"
 
 #include "utilities/Buffer.h"
+#include "utilities/KeyValuePool.h"
 
 // The backend that draws through Vulkan on the game window. The 3D scene goes at the internal size into one
 // of two palette-index colour buffers with a shared depth buffer; a final pass converts it into the
@@ -41,6 +50,7 @@ private:
 	Int2 sceneViewExtent;
 	vk::Extent2D internalExtent;
 	vk::SwapchainKHR swapchain;
+	vk::Format swapchainImageFormat;
 	std::vector<vk::Image> swapchainImages; // Owned by the swapchain.
 	Buffer<vk::ImageView> swapchainImageViews;
 
@@ -53,13 +63,40 @@ private:
 	vk::Image depthBufferImage;
 	vk::ImageView depthBufferImageView;
 
+	// Passes and framebuffers: scene framebuffer i draws into colour buffer i, UI framebuffer j into swapchain image j.
+	vk::RenderPass sceneRenderPass, uiRenderPass;
+	vk::Framebuffer sceneFramebuffers[COLOR_BUFFER_COUNT];
+	Buffer<vk::Framebuffer> uiFramebuffers;
+
 	// Commands.
 	vk::CommandPool commandPool;
 	vk::CommandBuffer commandBuffer;
 
-	// Uploads recorded by the next frame.
+	// Uploads recorded by the next frame, and releases run once a frame has completed.
 	std::vector<VulkanBufferTransferCommand> bufferTransferCommands;
 	std::vector<VulkanImageTransferCommand> imageTransferCommands;
+	std::vector<std::function<void()>> freeCommands;
+
+	// Shaders and descriptors. Global set i samples colour buffer i.
+	Buffer<VulkanVertexShader> vertexShaders;
+	Buffer<VulkanFragmentShader> fragmentShaders;
+	vk::ShaderModule lightBinningComputeShaderModule, conversionFragmentShaderModule;
+	vk::DescriptorPool generalDescriptorPool, transformDescriptorPool, materialDescriptorPool;
+	vk::DescriptorSetLayout globalDescriptorSetLayout, lightDescriptorSetLayout, transformDescriptorSetLayout, materialDescriptorSetLayout,
+		lightBinningDescriptorSetLayout, conversionDescriptorSetLayout, uiMaterialDescriptorSetLayout;
+	vk::DescriptorSet globalDescriptorSets[COLOR_BUFFER_COUNT];
+	vk::DescriptorSet lightDescriptorSet, lightBinningDescriptorSet, conversionDescriptorSet;
+
+	// Each live UI texture's descriptor set, by ID kept in ascending order.
+	std::vector<int> uiTextureDescriptorSetIDs;
+	std::vector<vk::DescriptorSet> uiTextureDescriptorSets;
+
+	// Pipelines, entry i of the graphics ones made for required pipeline i.
+	Buffer<vk::PipelineLayout> graphicsPipelineLayouts;
+	vk::PipelineLayout lightBinningPipelineLayout;
+	Buffer<VulkanPipeline> graphicsPipelines;
+	vk::Pipeline lightBinningPipeline, conversionPipeline;
+	vk::Sampler textureSampler;
 
 	// Frame semaphores.
 	vk::Semaphore imageIsAvailableSemaphore, renderIsFinishedSemaphore;
@@ -86,6 +123,19 @@ private:
 	VulkanBuffer perPixelLightModeBuffer;
 	VulkanBuffer perMeshLightModeBuffer;
 
+	// Resources by ID.
+	KeyValuePool<int, VulkanBuffer> vertexPositionBufferPool, vertexAttributeBufferPool, indexBufferPool, uniformBufferPool;
+	KeyValuePool<int, VulkanTexture> objectTexturePool, uiTexturePool;
+	KeyValuePool<int, VulkanMaterial> materialPool;
+	KeyValuePool<int, VulkanMaterialInstance> materialInstancePool;
+
+	// The full-screen quad of the conversion and of every UI element.
+	int conversionVertexPositionBufferID, conversionVertexAttributeBufferID;
+
+	// Stands in for the second texture of a material with one.
+	vk::Image dummyImage;
+	vk::ImageView dummyImageView;
+
 	// The heap managers and per-frame buffers in member order, for this backend or a const one.
 	template<typename BackendT>
 	static auto makeHeapManagerList(BackendT &backend);
@@ -98,13 +148,72 @@ private:
 	bool initDevice();
 	bool initSwapchain(const RenderInitSettings &settings);
 	bool initRenderTargets(const RenderInitSettings &settings);
+	bool initRenderPasses();
+	bool initFramebuffers();
 	bool initCommands();
+	bool initShaders(const RenderInitSettings &settings);
+	bool initDescriptorPools();
+	bool initDescriptorSetLayouts();
+	bool initDescriptorSets();
+	bool initPipelines();
+	bool initTextureSampler();
 	bool initSemaphores();
 	bool initHeapManagers();
 	bool initPerFrameBuffers();
+	bool initConversionQuad();
+	bool initDummyImage();
 
 	// A host-coherent uniform buffer in the uniform staging heaps.
 	bool tryCreateHostCoherentBuffer(VulkanBuffer &buffer, int byteCount);
+
+	// Records and submits one-time commands on the graphics queue and waits for them; false after an error line.
+	bool trySubmitAndWait(const std::function<void(vk::CommandBuffer)> &recordCommands);
+
+	// A staging buffer and device-local buffer pair in the kind's heaps, filled in for a new ID of the pool.
+	int createBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int64_t byteCount, vk::BufferUsageFlags usage,
+		VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager);
+
+	// The two kinds of vertex buffer differ only in their pools and names.
+	int createVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int vertexCount, int componentsPerVertex,
+		int bytesPerComponent, const char *kindName);
+	void freeVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id);
+	LockedBuffer lockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName);
+	void unlockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName);
+
+	// A device-local image with its view and a staging buffer of its texels in the kind's heaps, for a new ID of
+	// the pool; -1 after error lines.
+	int createTexture(KeyValuePool<int, VulkanTexture> &pool, int width, int height, int bytesPerTexel, vk::Format format,
+		VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager, const char *stagingErrorFormat);
+
+	// The buffer of a live ID; null after an error line naming the operation otherwise.
+	VulkanBuffer *tryGetLiveBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName);
+	VulkanTexture *tryGetLiveTexture(KeyValuePool<int, VulkanTexture> &pool, int id, const char *operationName);
+
+	// The whole staging contents go to the device-local buffer in the next frame.
+	void queueBufferTransfer(const VulkanBuffer &buffer, int byteOffset, int byteCount, vk::PipelineStageFlags dstStages,
+		vk::AccessFlags dstAccess);
+	void queueImageTransfer(const VulkanTexture &texture);
+
+	// Queues the release of a live ID's resources for the end of the next completed frame; a dead ID is refused
+	// with the pool's error line, and so is one that the release finds freed in the meantime.
+	template<typename ValueT>
+	void queueFree(KeyValuePool<int, ValueT> &pool, int id, std::function<void()> &&release);
+	void releaseBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, VulkanHeapManager &deviceLocalHeapManager,
+		VulkanHeapManager &stagingHeapManager);
+	void releaseTexture(KeyValuePool<int, VulkanTexture> &pool, int id, VulkanHeapManager &deviceLocalHeapManager,
+		VulkanHeapManager &stagingHeapManager);
+	void releaseMaterial(int id);
+
+	// What a material of the key binds at set 3: texture 0, texture 1 (the dummy view when the key has one
+	// texture) and the light-mode buffer of its lighting type. False after an error line when a texture it
+	// names isn't live.
+	struct MaterialBindings
+	{
+		std::array<vk::ImageView, RenderMaterialKey::MAX_TEXTURE_COUNT> textureViews;
+		vk::Buffer lightModeBuffer;
+	};
+
+	bool tryMakeMaterialBindings(const RenderMaterialKey &key, MaterialBindings *outBindings) const;
 public:
 	VulkanRenderBackend();
 	VulkanRenderBackend(const VulkanRenderBackend&) = delete;
@@ -170,13 +279,40 @@ public:
 	void submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList,
 		const RenderCamera &camera, const RenderFrameSettings &frameSettings) override;
 
+	// Steps of a frame, recorded and run by submitFrame; tests drive them with a command buffer of their own.
+	// Records the uploads queued since the last frame and empties the queues.
+	void recordUploads(vk::CommandBuffer commandBuffer);
+	// Runs the releases queued by frees, once the frame that may use the resources has completed.
+	void runFreeCommands();
+
+	// Look-ups: null for an ID that isn't live.
+	const VulkanBuffer *tryGetVertexPositionBuffer(int id) const;
+	const VulkanBuffer *tryGetVertexAttributeBuffer(int id) const;
+	const VulkanBuffer *tryGetIndexBuffer(int id) const;
+	const VulkanBuffer *tryGetUniformBuffer(int id) const;
+	const VulkanTexture *tryGetObjectTexture(int id) const;
+	const VulkanTexture *tryGetUiTexture(int id) const;
+	const VulkanMaterial *tryGetMaterial(int id) const;
+	const VulkanMaterialInstance *tryGetMaterialInstance(int id) const;
+	// A UI texture's descriptor set, found by binary search; null for an ID without one.
+	vk::DescriptorSet tryGetUiTextureDescriptorSet(int id) const;
+
 	// Inspection, for tests and tools.
 	int getValidationMessageCount() const;
 	vk::Device getDevice() const;
 	vk::PhysicalDevice getPhysicalDevice() const;
 	uint32_t getGraphicsQueueFamilyIndex() const;
 	int getSwapchainImageCount() const;
+	const vk::PhysicalDeviceProperties &getPhysicalDeviceProperties() const;
 	const std::vector<VulkanBufferTransferCommand> &getBufferTransferCommands() const;
+	const std::vector<VulkanImageTransferCommand> &getImageTransferCommands() const;
+	int getFreeCommandCount() const;
+	Span<const VulkanPipeline> getGraphicsPipelines() const;
+	Span<const vk::Framebuffer> getUiFramebuffers() const;
+	int getConversionVertexPositionBufferID() const;
+	int getConversionVertexAttributeBufferID() const;
+	vk::Image getDummyImage() const;
+	vk::ImageView getDummyImageView() const;
 	// In member order: device-local then staging for vertex, index, uniform and storage buffers, object and UI textures.
 	std::array<const VulkanHeapManager*, HEAP_MANAGER_COUNT> getHeapManagers() const;
 	// In member order, camera first, per-mesh light mode last.

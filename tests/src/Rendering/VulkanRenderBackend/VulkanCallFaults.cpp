@@ -18,6 +18,7 @@ namespace
 
 	ArmedFault armedFault;
 	std::map<std::string, int> callCounts;
+	std::vector<VulkanCallFaults::DescriptorWrite> descriptorWrites;
 
 	// Counts the call and gives the armed fault when this call is its target. A listing of null handles
 	// answers every call from its target on, so that the count and the list agree.
@@ -72,6 +73,7 @@ namespace VulkanCallFaults
 	{
 		armedFault = ArmedFault();
 		callCounts.clear();
+		descriptorWrites.clear();
 	}
 
 	void arm(const char *functionName, int callIndex, Kind kind, VkResult result, int handleCount)
@@ -92,6 +94,11 @@ namespace VulkanCallFaults
 	std::map<std::string, int> getCallCounts()
 	{
 		return callCounts;
+	}
+
+	std::vector<DescriptorWrite> getDescriptorWrites()
+	{
+		return descriptorWrites;
 	}
 }
 
@@ -159,6 +166,78 @@ GREYVAULT_FAILING_CALL(vkBindBufferMemory, (VkDevice device, VkBuffer buffer, Vk
 GREYVAULT_FAILING_CALL(vkMapMemory,
 	(VkDevice device, VkDeviceMemory memory, VkDeviceSize offset, VkDeviceSize size, VkMemoryMapFlags flags, void **ppData),
 	device, memory, offset, size, flags, ppData)
+GREYVAULT_FAILING_CALL(vkCreateRenderPass,
+	(VkDevice device, const VkRenderPassCreateInfo *pCreateInfo, const VkAllocationCallbacks *pAllocator, VkRenderPass *pRenderPass),
+	device, pCreateInfo, pAllocator, pRenderPass)
+GREYVAULT_FAILING_CALL(vkCreateFramebuffer,
+	(VkDevice device, const VkFramebufferCreateInfo *pCreateInfo, const VkAllocationCallbacks *pAllocator, VkFramebuffer *pFramebuffer),
+	device, pCreateInfo, pAllocator, pFramebuffer)
+GREYVAULT_FAILING_CALL(vkCreateShaderModule,
+	(VkDevice device, const VkShaderModuleCreateInfo *pCreateInfo, const VkAllocationCallbacks *pAllocator, VkShaderModule *pShaderModule),
+	device, pCreateInfo, pAllocator, pShaderModule)
+GREYVAULT_FAILING_CALL(vkCreateDescriptorPool,
+	(VkDevice device, const VkDescriptorPoolCreateInfo *pCreateInfo, const VkAllocationCallbacks *pAllocator,
+		VkDescriptorPool *pDescriptorPool),
+	device, pCreateInfo, pAllocator, pDescriptorPool)
+GREYVAULT_FAILING_CALL(vkCreateDescriptorSetLayout,
+	(VkDevice device, const VkDescriptorSetLayoutCreateInfo *pCreateInfo, const VkAllocationCallbacks *pAllocator,
+		VkDescriptorSetLayout *pSetLayout),
+	device, pCreateInfo, pAllocator, pSetLayout)
+GREYVAULT_FAILING_CALL(vkAllocateDescriptorSets,
+	(VkDevice device, const VkDescriptorSetAllocateInfo *pAllocateInfo, VkDescriptorSet *pDescriptorSets),
+	device, pAllocateInfo, pDescriptorSets)
+GREYVAULT_FAILING_CALL(vkCreatePipelineLayout,
+	(VkDevice device, const VkPipelineLayoutCreateInfo *pCreateInfo, const VkAllocationCallbacks *pAllocator,
+		VkPipelineLayout *pPipelineLayout),
+	device, pCreateInfo, pAllocator, pPipelineLayout)
+GREYVAULT_FAILING_CALL(vkCreateGraphicsPipelines,
+	(VkDevice device, VkPipelineCache pipelineCache, uint32_t createInfoCount, const VkGraphicsPipelineCreateInfo *pCreateInfos,
+		const VkAllocationCallbacks *pAllocator, VkPipeline *pPipelines),
+	device, pipelineCache, createInfoCount, pCreateInfos, pAllocator, pPipelines)
+GREYVAULT_FAILING_CALL(vkCreateComputePipelines,
+	(VkDevice device, VkPipelineCache pipelineCache, uint32_t createInfoCount, const VkComputePipelineCreateInfo *pCreateInfos,
+		const VkAllocationCallbacks *pAllocator, VkPipeline *pPipelines),
+	device, pipelineCache, createInfoCount, pCreateInfos, pAllocator, pPipelines)
+GREYVAULT_FAILING_CALL(vkBeginCommandBuffer, (VkCommandBuffer commandBuffer, const VkCommandBufferBeginInfo *pBeginInfo),
+	commandBuffer, pBeginInfo)
+GREYVAULT_FAILING_CALL(vkEndCommandBuffer, (VkCommandBuffer commandBuffer), commandBuffer)
+GREYVAULT_FAILING_CALL(vkQueueSubmit, (VkQueue queue, uint32_t submitCount, const VkSubmitInfo *pSubmits, VkFence fence),
+	queue, submitCount, pSubmits, fence)
+GREYVAULT_FAILING_CALL(vkQueueWaitIdle, (VkQueue queue), queue)
+
+extern "C" VKAPI_ATTR void VKAPI_CALL vkUpdateDescriptorSets(VkDevice device, uint32_t descriptorWriteCount,
+	const VkWriteDescriptorSet *pDescriptorWrites, uint32_t descriptorCopyCount, const VkCopyDescriptorSet *pDescriptorCopies)
+{
+	GREYVAULT_LOADER(vkUpdateDescriptorSets);
+	for (uint32_t i = 0; i < descriptorWriteCount; i++)
+	{
+		const VkWriteDescriptorSet &write = pDescriptorWrites[i];
+		for (uint32_t j = 0; j < write.descriptorCount; j++)
+		{
+			VulkanCallFaults::DescriptorWrite recorded;
+			recorded.descriptorSet = write.dstSet;
+			recorded.binding = write.dstBinding;
+			recorded.type = write.descriptorType;
+			if (write.pImageInfo != nullptr)
+			{
+				recorded.sampler = write.pImageInfo[j].sampler;
+				recorded.imageView = write.pImageInfo[j].imageView;
+				recorded.imageLayout = write.pImageInfo[j].imageLayout;
+			}
+
+			if (write.pBufferInfo != nullptr)
+			{
+				recorded.buffer = write.pBufferInfo[j].buffer;
+				recorded.offset = write.pBufferInfo[j].offset;
+				recorded.range = write.pBufferInfo[j].range;
+			}
+
+			descriptorWrites.emplace_back(recorded);
+		}
+	}
+
+	loader(device, descriptorWriteCount, pDescriptorWrites, descriptorCopyCount, pDescriptorCopies);
+}
 
 extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkEnumeratePhysicalDevices(VkInstance instance, uint32_t *pPhysicalDeviceCount,
 	VkPhysicalDevice *pPhysicalDevices)

@@ -3,12 +3,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <vulkan/vulkan_core.h>
 
 // Faults injected between the engine and the Vulkan loader. This test program defines the Vulkan entry points
 // the backend calls for set-up; each forwards to the loader unless a fault is armed for it, so a failure can
-// be made at any call of a real set-up on a real driver. Calls are counted from the last reset.
+// be made at any call of a real set-up on a real driver. Calls are counted, and descriptor writes recorded,
+// from the last reset.
 namespace VulkanCallFaults
 {
 	enum class Kind
@@ -29,6 +31,23 @@ namespace VulkanCallFaults
 
 	// Calls per entry point since the last reset.
 	std::map<std::string, int> getCallCounts();
+
+	// One descriptor as vkUpdateDescriptorSets wrote it.
+	struct DescriptorWrite
+	{
+		VkDescriptorSet descriptorSet = VK_NULL_HANDLE;
+		uint32_t binding = 0;
+		VkDescriptorType type = VK_DESCRIPTOR_TYPE_MAX_ENUM;
+		VkSampler sampler = VK_NULL_HANDLE;
+		VkImageView imageView = VK_NULL_HANDLE;
+		VkImageLayout imageLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+		VkBuffer buffer = VK_NULL_HANDLE;
+		VkDeviceSize offset = 0;
+		VkDeviceSize range = 0;
+	};
+
+	// Every descriptor written since the last reset, in order.
+	std::vector<DescriptorWrite> getDescriptorWrites();
 }
 
 #endif

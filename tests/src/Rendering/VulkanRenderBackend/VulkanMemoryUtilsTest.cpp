@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gmock/gmock.h"
@@ -97,6 +98,37 @@ TEST(VulkanMemoryUtils, MemoryTypeChoice)
 		EXPECT_EQ(VulkanMemoryUtils::FindMemoryTypeIndex(properties, c.memoryTypeBits, c.requiredFlags),
 			c.expectedIndex) << c.memoryTypeBits;
 	}
+}
+
+// Elements start at multiples of the device's offset alignment: 3 elements of 64 bytes at alignment 256 take
+// 768 bytes, and element 2 is bytes 512 to 575.
+TEST(VulkanMemoryUtils, UniformBufferLayout)
+{
+	const std::pair<std::pair<int, int64_t>, int64_t> strides[] =
+	{
+		{ { 64, 256 }, 256 }, { { 256, 256 }, 256 }, { { 257, 256 }, 512 }, { { 20, 16 }, 32 }, { { 20, 1 }, 20 }, { { 20, 0 }, 20 }
+	};
+
+	for (const auto &[sizes, expectedStride] : strides)
+	{
+		EXPECT_EQ(VulkanMemoryUtils::GetUniformBufferStride(sizes.first, sizes.second), expectedStride)
+			<< sizes.first << " " << sizes.second;
+	}
+
+	std::vector<std::byte> bytes(768);
+	VulkanBuffer buffer;
+	buffer.stagingHostMappedBytes = Span<std::byte>(bytes.data(), static_cast<int>(bytes.size()));
+	buffer.elementCount = 3;
+	buffer.bytesPerElement = 64;
+	buffer.bytesPerStride = static_cast<int>(VulkanMemoryUtils::GetUniformBufferStride(64, 256));
+	EXPECT_EQ(buffer.bytesPerStride * buffer.elementCount, 768);
+	EXPECT_EQ(buffer.getUniformElementOffset(2), 512);
+	const Span<std::byte> element = buffer.getUniformElementBytes(2);
+	EXPECT_EQ(element.begin(), bytes.data() + 512);
+	EXPECT_EQ(element.end(), bytes.data() + 576);
+	EXPECT_TRUE(buffer.isValidUniformIndex(0));
+	EXPECT_FALSE(buffer.isValidUniformIndex(3));
+	EXPECT_FALSE(buffer.isValidUniformIndex(-1));
 }
 
 TEST_F(VulkanMemoryUtilsOnLavapipe, StagingSpanHoldsTheAskedBytes)

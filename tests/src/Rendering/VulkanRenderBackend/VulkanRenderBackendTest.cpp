@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,14 +16,18 @@
 #include "VulkanTestUtils.h"
 #include "../RenderingTestUtils.h"
 #include "kit/ScopedPlatformHost.h"
+#include "kit/TempDirectory.h"
 #include "kit/VulkanRig.h"
 
 #include "Rendering/RenderContextSettings.h"
 #include "Rendering/RenderInitSettings.h"
 #include "Rendering/VulkanRenderBackend/VulkanLightBinGeometry.h"
+#include "Rendering/VulkanRenderBackend/VulkanPipelineUtils.h"
 #include "Rendering/VulkanRenderBackend/VulkanRenderBackend.h"
 #include "Rendering/VulkanRenderBackend/VulkanSetupUtils.h"
 #include "Rendering/Window.h"
+
+#include "debug/Debug.h"
 
 using RenderingTest::captureStderr;
 using testing::ElementsAre;
@@ -44,7 +50,21 @@ namespace
 		"Couldn't bind color buffer image to memory.", "Couldn't create color buffer image view.", "Couldn't create color buffer sampler.",
 		"Couldn't allocate depth buffer image memory.", "Couldn't create depth buffer image.",
 		"Couldn't bind depth buffer image to memory.", "Couldn't create depth buffer image view.",
-		"Couldn't create command pool.", "Couldn't create command buffer.",
+		"Couldn't create scene render pass.", "Couldn't create UI render pass.", "Couldn't create scene framebuffer ",
+		"Couldn't create UI framebuffer index ", "Couldn't create command pool.", "Couldn't create command buffer.",
+		"Couldn't create vertex shader module \"", "Couldn't create fragment shader module \"",
+		"Couldn't create light binning compute shader module \"", "Couldn't create conversion fragment shader module \"",
+		"Couldn't create general descriptor pool.", "Couldn't create transform descriptor pool.",
+		"Couldn't create material descriptor pool.",
+		"Couldn't create global descriptor set layout.", "Couldn't create light descriptor set layout.",
+		"Couldn't create transform descriptor set layout.", "Couldn't create material descriptor set layout.",
+		"Couldn't create light binning descriptor set layout.", "Couldn't create conversion descriptor set layout.",
+		"Couldn't create UI material descriptor set layout.", "Couldn't create global descriptor set ",
+		"Couldn't create light descriptor set.",
+		"Couldn't create light binning descriptor set.", "Couldn't create conversion descriptor set.",
+		"Couldn't create pipeline layout for graphics pipeline ", "Couldn't create graphics pipeline ",
+		"Couldn't create pipeline layout for compute pipeline.", "Couldn't create compute pipeline for light binning.",
+		"Couldn't create conversion graphics pipeline.", "Couldn't create texture sampler.",
 		"Couldn't create image-is-available semaphore.", "Couldn't create render-is-finished semaphore.",
 		"Couldn't create vertex buffer device-local heap.", "Couldn't create vertex buffer staging heap.",
 		"Couldn't create index buffer device-local heap.", "Couldn't create index buffer staging heap.",
@@ -56,7 +76,10 @@ namespace
 		"Couldn't create screen space animation buffer.", "Couldn't create horizon mirror buffer.",
 		"Couldn't create optimized visible lights buffer.", "Couldn't create light bins buffer.",
 		"Couldn't create light bin light counts buffer.", "Couldn't create light bin dimensions buffer.",
-		"Couldn't create per-pixel light mode buffer.", "Couldn't create per-mesh light mode buffer."
+		"Couldn't create per-pixel light mode buffer.", "Couldn't create per-mesh light mode buffer.",
+		"Couldn't create conversion vertex position buffer.", "Couldn't create conversion vertex attribute buffer.",
+		"Couldn't create dummy image for object materials.", "Couldn't create dummy image view for object materials.",
+		"Couldn't clear dummy image for object materials."
 	};
 
 	bool isStageMessage(const std::string &message)
@@ -72,10 +95,11 @@ namespace
 		return backend.initContext(contextSettings);
 	}
 
-	bool initRendering(VulkanRenderBackend &backend, const Window &window)
+	bool initRendering(VulkanRenderBackend &backend, const Window &window,
+		const std::string &dataFolderPath = TestKit::VulkanRig::BUILT_DATA_FOLDER_PATH)
 	{
 		RenderInitSettings initSettings;
-		initSettings.init(&window, "data/", INTERNAL_WIDTH, INTERNAL_HEIGHT, 0, DitheringMode::None);
+		initSettings.init(&window, dataFolderPath, INTERNAL_WIDTH, INTERNAL_HEIGHT, 0, DitheringMode::None);
 		return backend.initRendering(initSettings);
 	}
 
@@ -141,7 +165,11 @@ TEST_F(VulkanRenderBackendOnLavapipe, StagesSucceedAndHoldTheirResources)
 		}
 	}
 
-	// Uniform heaps: three pairs and six host-coherent buffers; storage heaps: the two light-bin pairs.
+	// Vertex heaps: the full-screen quad's two buffers; uniform heaps: three pairs and six host-coherent buffers;
+	// storage heaps: the two light-bin pairs; object texture image heap: the dummy image.
+	EXPECT_EQ(heapManagers[0]->getBufferMappings().size(), 2u);
+	EXPECT_EQ(heapManagers[1]->getBufferMappings().size(), 2u);
+	EXPECT_EQ(heapManagers[8]->getImageMappings().size(), 1u);
 	EXPECT_EQ(heapManagers[4]->getBufferMappings().size(), 3u);
 	EXPECT_EQ(heapManagers[5]->getBufferMappings().size(), 9u);
 	EXPECT_EQ(heapManagers[6]->getBufferMappings().size(), 2u);
@@ -172,8 +200,9 @@ TEST_F(VulkanRenderBackendOnLavapipe, StagesSucceedAndHoldTheirResources)
 	EXPECT_EQ(perPixelLightMode, 1);
 	EXPECT_EQ(perMeshLightMode, 0);
 
+	// Then the full-screen quad's positions and texture coordinates: 6 pairs of floats each.
 	const std::vector<VulkanBufferTransferCommand> &transferCommands = backend.getBufferTransferCommands();
-	ASSERT_EQ(transferCommands.size(), 2u);
+	ASSERT_EQ(transferCommands.size(), 4u);
 	const VulkanBuffer *lightModeBuffers[] = { &perPixelLightModeBuffer, &perMeshLightModeBuffer };
 	for (int i = 0; i < 2; i++)
 	{
@@ -185,8 +214,37 @@ TEST_F(VulkanRenderBackendOnLavapipe, StagesSucceedAndHoldTheirResources)
 		EXPECT_EQ(transferCommands[i].byteCount, 4);
 	}
 
+	const VulkanBuffer *quadBuffers[] = { backend.tryGetVertexPositionBuffer(backend.getConversionVertexPositionBufferID()),
+		backend.tryGetVertexAttributeBuffer(backend.getConversionVertexAttributeBufferID()) };
+	for (int i = 0; i < 2; i++)
+	{
+		ASSERT_NE(quadBuffers[i], nullptr) << i;
+		EXPECT_EQ(quadBuffers[i]->vertexCount, 6);
+		EXPECT_EQ(transferCommands[2 + i].dstBuffer, quadBuffers[i]->deviceLocalBuffer);
+		EXPECT_EQ(transferCommands[2 + i].byteCount, 48);
+		EXPECT_EQ(transferCommands[2 + i].dstStageFlags, vk::PipelineStageFlagBits::eVertexInput);
+		std::vector<float> values(12);
+		std::memcpy(values.data(), quadBuffers[i]->stagingHostMappedBytes.begin(), 48);
+		EXPECT_THAT(values, ElementsAre(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f)) << i;
+	}
+
+	// One pipeline per required row, found by its packed key; one UI framebuffer per swapchain image.
+	const Span<const VulkanPipeline> pipelines = backend.getGraphicsPipelines();
+	ASSERT_EQ(pipelines.getCount(), VulkanPipelineUtils::REQUIRED_PIPELINE_COUNT);
+	for (int i = 0; i < pipelines.getCount(); i++)
+	{
+		EXPECT_TRUE(pipelines[i].pipeline) << i;
+		EXPECT_EQ(pipelines[i].key, VulkanPipelineUtils::MakePipelineKey(VulkanPipelineUtils::RequiredPipelines[i])) << i;
+	}
+
+	EXPECT_EQ(backend.getUiFramebuffers().getCount(), backend.getSwapchainImageCount());
+	EXPECT_TRUE(backend.getDummyImageView());
+
 	EXPECT_EQ(shutdownTwice(backend), 0);
 	EXPECT_TRUE(backend.getBufferTransferCommands().empty());
+	EXPECT_EQ(backend.getGraphicsPipelines().getCount(), 0);
+	EXPECT_EQ(backend.getConversionVertexPositionBufferID(), -1);
+	EXPECT_EQ(backend.tryGetVertexPositionBuffer(0), nullptr);
 	for (const VulkanHeapManager *manager : backend.getHeapManagers())
 	{
 		EXPECT_EQ(manager->getHeapCount(), 0);
@@ -462,5 +520,94 @@ TEST_F(VulkanRenderBackendOnLavapipe, MacOSListsReachTheDriver)
 	ASSERT_GE(messages.size(), 2u);
 	EXPECT_THAT(std::vector<std::string>(messages.end() - 2, messages.end()), ElementsAre("Error: Couldn't create vk::Device (-7).",
 		"Error: Couldn't create device."));
+	EXPECT_EQ(shutdownTwice(backend), 0);
+}
+
+// A shader file that is empty, not whole 32-bit words, without the SPIR-V magic number or missing fails its stage
+// after the detail line; nothing is handed to the driver and nothing falls back to another file.
+TEST_F(VulkanRenderBackendOnLavapipe, ShaderFilesThatArentSpirvFailTheirStage)
+{
+	struct ShaderFileCase
+	{
+		std::string name;
+		std::optional<std::string> bytes; // None: the file is missing.
+		std::vector<std::string> expectedMessages; // With %s for the path.
+	};
+
+	const ShaderFileCase cases[] =
+	{
+		{ "Basic", std::string(),
+			{ "Error: Expected SPIR-V shader bytes in \"%s\".", "Error: Couldn't create vertex shader module \"%s\"." } },
+		{ "Opaque", std::string("\x03\x02\x23\x07\x00\x00", 6),
+			{ "Error: SPIR-V shader \"%s\" has 6 bytes, not whole 32-bit words.",
+				"Error: Couldn't create fragment shader module \"%s\"." } },
+		{ "LightBinning", std::string("#version 450\n\0\0\0", 16),
+			{ "Error: SPIR-V shader \"%s\" doesn't start with the SPIR-V magic number (0x72657623).",
+				"Error: Couldn't create light binning compute shader module \"%s\"." } },
+		{ "ColorBufferToSwapchainImage", std::nullopt,
+			{ "Error: Couldn't open file \"%s\".", "Error: Expected SPIR-V shader bytes in \"%s\".",
+				"Error: Couldn't create conversion fragment shader module \"%s\"." } }
+	};
+
+	for (const ShaderFileCase &c : cases)
+	{
+		const TestKit::TempDirectory dataFolder;
+		std::filesystem::copy(std::string(TestKit::VulkanRig::BUILT_DATA_FOLDER_PATH) + "shaders", dataFolder.file("shaders"));
+		const std::string path = dataFolder.file("shaders/" + c.name + ".spv");
+		if (c.bytes.has_value())
+		{
+			dataFolder.writeFile("shaders/" + c.name + ".spv", *c.bytes);
+		}
+		else
+		{
+			std::filesystem::remove(path);
+		}
+
+		VulkanRenderBackend backend;
+		const ScopedBackendShutdown backendShutdown(backend);
+		ASSERT_TRUE(initContext(backend, this->rig.getWindow(), true)) << c.name;
+		VulkanCallFaults::reset();
+		bool success = true;
+		const std::string log = captureStderr([&]() { success = initRendering(backend, this->rig.getWindow(), dataFolder.getPath()); });
+		EXPECT_FALSE(success) << c.name;
+
+		std::vector<std::string> expectedMessages;
+		for (const std::string &message : c.expectedMessages)
+		{
+			expectedMessages.emplace_back(Debug::stringFormat(message.c_str(), path.c_str()));
+		}
+
+		const std::vector<std::string> messages = getLogMessages(log);
+		ASSERT_GE(messages.size(), expectedMessages.size()) << log;
+		EXPECT_EQ(std::vector<std::string>(messages.end() - static_cast<std::ptrdiff_t>(expectedMessages.size()), messages.end()),
+			expectedMessages) << c.name;
+		EXPECT_EQ(VulkanCallFaults::getCallCounts()["vkCreateDescriptorPool"], 0) << c.name;
+		EXPECT_EQ(shutdownTwice(backend), 0) << c.name;
+	}
+}
+
+// A graphics pipeline that can't be made stops the start there: no later pipeline, compute pipeline, conversion
+// pipeline or texture sampler is made, and shutdown releases the seven made before it.
+TEST_F(VulkanRenderBackendOnLavapipe, FailedPipelineRowCreatesNothingAfterIt)
+{
+	VulkanRenderBackend backend;
+	const ScopedBackendShutdown backendShutdown(backend);
+	ASSERT_TRUE(initContext(backend, this->rig.getWindow(), true));
+	VulkanCallFaults::arm("vkCreateGraphicsPipelines", 7, VulkanCallFaults::Kind::Fail);
+	bool success = true;
+	const std::string log = captureStderr([&]() { success = initRendering(backend, this->rig.getWindow()); });
+	EXPECT_TRUE(VulkanCallFaults::hasFired());
+	EXPECT_FALSE(success);
+	const std::vector<std::string> messages = getLogMessages(log);
+	ASSERT_GE(messages.size(), 2u) << log;
+	EXPECT_THAT(std::vector<std::string>(messages.end() - 2, messages.end()), ElementsAre("Error: Couldn't create graphics pipeline (-1).",
+		"Error: Couldn't create graphics pipeline 7."));
+
+	std::map<std::string, int> callCounts = VulkanCallFaults::getCallCounts();
+	EXPECT_EQ(callCounts["vkCreateGraphicsPipelines"], 8);
+	EXPECT_EQ(callCounts["vkCreatePipelineLayout"], 8);
+	EXPECT_EQ(callCounts["vkCreateComputePipelines"], 0);
+	EXPECT_EQ(callCounts["vkCreateSampler"], 1); // The colour buffers' sampler only.
+	EXPECT_EQ(callCounts["vkCreateSemaphore"], 0);
 	EXPECT_EQ(shutdownTwice(backend), 0);
 }

@@ -1,0 +1,9 @@
+#version 450
+
+#include "SceneFragmentInterface.glsl"
+#include "MaterialPushConstants.glsl"
+
+void main()
+{
+	outPaletteIndex = 0u;
+}

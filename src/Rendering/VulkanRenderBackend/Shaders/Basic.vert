@@ -1,0 +1,8 @@
+#version 450
+
+#include "SceneVertexInterface.glsl"
+
+void main()
+{
+	transformVertex();
+}
