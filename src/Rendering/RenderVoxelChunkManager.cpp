@@ -2,6 +2,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "RenderVoxelChunkManager.h"
 #include "Renderer.h"
@@ -113,15 +114,18 @@ int RenderVoxelChunkManager::loadTexture(const TextureAsset &textureAsset, Textu
 
 void RenderVoxelChunkManager::loadChunkTextures(const VoxelChunk &voxelChunk, TextureManager &textureManager, Renderer &renderer)
 {
+	std::vector<const TextureAsset*> failedTextureAssets; // Tried once per chunk.
 	for (int i = 0; i < voxelChunk.getTextureDefCount(); i++)
 	{
 		const VoxelTextureDefinition &textureDef = voxelChunk.getTextureDef(i);
 		for (int j = 0; j < textureDef.textureCount; j++)
 		{
 			const TextureAsset &textureAsset = textureDef.getTextureAsset(j);
-			if (this->getTextureID(textureAsset) < 0)
+			const bool hasFailed = std::any_of(failedTextureAssets.begin(), failedTextureAssets.end(),
+				[&textureAsset](const TextureAsset *failedTextureAsset) { return *failedTextureAsset == textureAsset; });
+			if (!hasFailed && (this->getTextureID(textureAsset) < 0) && (this->loadTexture(textureAsset, textureManager, renderer) < 0))
 			{
-				this->loadTexture(textureAsset, textureManager, renderer);
+				failedTextureAssets.emplace_back(&textureAsset);
 			}
 		}
 	}
@@ -215,9 +219,8 @@ int RenderVoxelChunkManager::findOrLoadChasmFloorTexture(int chasmDefID, const V
 			if ((frameTextureBuilder->getWidth() != frameWidth) || (frameTextureBuilder->getHeight() != frameHeight) ||
 				(frameTextureBuilder->getBytesPerTexel() != bytesPerTexel))
 			{
-				DebugLogWarningFormat("Chasm texture frame \"%s\" (image %d) is %dx%d, not %dx%d like the first frame; skipped.",
-					frame.filename.c_str(), frame.index, frameTextureBuilder->getWidth(), frameTextureBuilder->getHeight(), frameWidth,
-					frameHeight);
+				DebugLogWarningFormat("Chasm texture frame \"%s\" is %dx%d, not %dx%d like the first frame; skipped.", frame.filename.c_str(),
+					frameTextureBuilder->getWidth(), frameTextureBuilder->getHeight(), frameWidth, frameHeight);
 				continue;
 			}
 

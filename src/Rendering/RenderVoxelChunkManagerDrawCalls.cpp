@@ -42,6 +42,12 @@ namespace
 		return std::clamp(DOOR_OPEN_SHRINK * percentOpen, 0.0, 1.0);
 	}
 
+	bool isRenderVoxelFading(const VoxelChunk &voxelChunk, const Int3 &voxel)
+	{
+		const int fadeAnimInstIndex = voxelChunk.tryGetFadeAnimInstIndex(voxel.x, voxel.y, voxel.z);
+		return (fadeAnimInstIndex >= 0) && (voxelChunk.getFadeAnimInsts()[fadeAnimInstIndex].percentFaded < 1.0);
+	}
+
 	double getRenderVoxelDoorPercentOpen(const VoxelChunk &voxelChunk, const Int3 &voxel)
 	{
 		const int doorAnimInstIndex = voxelChunk.tryGetDoorAnimInstIndex(voxel.x, voxel.y, voxel.z);
@@ -152,17 +158,12 @@ int RenderVoxelChunkManager::getOrCreateMaterial(const RenderMaterialKey &key, R
 int RenderVoxelChunkManager::updateFadeMaterialInst(RenderVoxelChunk &renderChunk, const VoxelChunk &voxelChunk, const Int3 &voxel,
 	Renderer &renderer)
 {
-	const int fadeAnimInstIndex = voxelChunk.tryGetFadeAnimInstIndex(voxel.x, voxel.y, voxel.z);
-	if (fadeAnimInstIndex < 0)
+	if (!isRenderVoxelFading(voxelChunk, voxel))
 	{
 		return -1;
 	}
 
-	const double percentFaded = voxelChunk.getFadeAnimInsts()[fadeAnimInstIndex].percentFaded;
-	if (percentFaded == 1.0)
-	{
-		return -1;
-	}
+	const double percentFaded = voxelChunk.getFadeAnimInsts()[voxelChunk.tryGetFadeAnimInstIndex(voxel.x, voxel.y, voxel.z)].percentFaded;
 
 	std::vector<RenderVoxelMaterialInstanceEntry> &entries = renderChunk.fadeMaterialInstEntries;
 	int entryIndex = RenderVoxelChunk::findMaterialInstEntryIndex(entries, voxel);
@@ -360,9 +361,10 @@ void RenderVoxelChunkManager::updateChunkCombinedVoxelDrawCalls(RenderVoxelChunk
 		Debug::assertCondition(__FILE__, __LINE__, textureSlotIndex < shadingDef.fragmentShaderCount,
 			"textureSlotIndex < shadingDef.fragmentShaderCount");
 
+		// A floor that has just faded into lava glows at once: only a fade in progress outshines the lava's own light.
 		int materialInstanceID = this->updateFadeMaterialInst(renderChunk, voxelChunk, min, renderer);
 		RenderLightingType lightingType = (materialInstanceID >= 0) ? RenderLightingType::PerMesh : RenderLightingType::PerPixel;
-		if (isEmissiveChasm && (voxelChunk.tryGetFadeAnimInstIndex(min.x, min.y, min.z) < 0) && (this->lavaChasmMaterialInstanceID >= 0))
+		if (isEmissiveChasm && !isRenderVoxelFading(voxelChunk, min) && (this->lavaChasmMaterialInstanceID >= 0))
 		{
 			lightingType = RenderLightingType::PerMesh;
 			materialInstanceID = this->lavaChasmMaterialInstanceID;
