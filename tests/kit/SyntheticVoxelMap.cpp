@@ -13,6 +13,7 @@ namespace TestKit
 		this->getLevelInfo().init(ceilingScale, getShippedMeshLibrary());
 		this->getLevel().init(width, height, depth);
 
+		this->addSet(DovraVoxelType::Floor, { TextureAsset(FLOOR_TEXTURE) });
 		const TextureAsset wallTexture(FLOOR_REPLACEMENT_WALL_TEXTURE);
 		this->setFloorReplacement(this->addChasmSet(DovraChasmType::Dry, wallTexture), this->addChasmDef(DovraChasmType::Dry, wallTexture));
 	}

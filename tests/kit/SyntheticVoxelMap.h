@@ -23,6 +23,10 @@ namespace TestKit
 	public:
 		MapDefinition map;
 
+		// The first set is a floor, as in the classic levels; interiors lay it beyond the level's edges.
+		static constexpr int FLOOR_SET = 1;
+		static constexpr char FLOOR_TEXTURE[] = "FLOOR.IMG";
+
 		// The wall texture of the floor replacement, a dry chasm, that every level has.
 		static constexpr char FLOOR_REPLACEMENT_WALL_TEXTURE[] = "CHASMWAL.IMG";
 

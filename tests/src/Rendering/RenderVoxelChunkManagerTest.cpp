@@ -22,15 +22,14 @@ namespace
 	struct Room
 	{
 		SyntheticVoxelMap map;
-		int floor, wall, ceiling;
+		int wall, ceiling;
 
 		Room()
 			: map(16, 3, 16)
 		{
-			this->floor = this->map.addSet(DovraVoxelType::Floor, { TextureAsset("FLOOR.IMG") });
 			this->wall = this->map.addSet(DovraVoxelType::Wall, { TextureAsset("WALL.IMG") });
 			this->ceiling = this->map.addSet(DovraVoxelType::Ceiling, { TextureAsset("CEIL.IMG") });
-			this->map.fill(Int3(0, 0, 0), Int3(15, 0, 15), this->floor);
+			this->map.fill(Int3(0, 0, 0), Int3(15, 0, 15), SyntheticVoxelMap::FLOOR_SET);
 			this->map.fill(Int3(0, 2, 0), Int3(15, 2, 15), this->ceiling);
 			this->map.fill(Int3(0, 1, 0), Int3(15, 1, 0), this->wall);
 			this->map.fill(Int3(0, 1, 15), Int3(15, 1, 15), this->wall);
@@ -45,7 +44,7 @@ namespace
 		void SetUp() override
 		{
 			RenderVoxelTestScene::SetUp();
-			writeFlatImg(this->folder, "FLOOR.IMG", 10);
+			writeFlatImg(this->folder, SyntheticVoxelMap::FLOOR_TEXTURE, 10);
 			writeFlatImg(this->folder, "WALL.IMG", 20);
 			writeFlatImg(this->folder, "CEIL.IMG", 30);
 			writeFlatImg(this->folder, "DIAG.IMG", 40);
@@ -206,18 +205,17 @@ TEST_F(RenderVoxelChunkManagerTest, TexturesAreLoadedOncePerFileAndImage)
 {
 	writeFlatSet(this->folder, "TILES.SET", { 41, 42 });
 	SyntheticVoxelMap map(100, 3, 8);
-	const int floor = map.addSet(DovraVoxelType::Floor, { TextureAsset("FLOOR.IMG") });
 	const int firstTile = map.addSet(DovraVoxelType::Wall, { TextureAsset("TILES.SET", 0) });
 	const int secondTile = map.addSet(DovraVoxelType::Wall, { TextureAsset("TILES.SET", 1) });
 	const int missing = map.addSet(DovraVoxelType::Wall, { TextureAsset("MISSING.IMG") });
-	map.fill(Int3(0, 0, 0), Int3(99, 0, 7), floor);
+	map.fill(Int3(0, 0, 0), Int3(99, 0, 7), SyntheticVoxelMap::FLOOR_SET);
 	map.set(Int3(2, 1, 2), firstTile);
 	map.set(Int3(70, 1, 2), secondTile);
 	map.set(Int3(4, 1, 2), missing);
 	const std::string log = captureStderr([&]() { this->frame(map, Double3(60.5, 1.5, 4.5), 90.0); });
 
-	// Nine chunks hold the same texture definitions: one texture per file and image (and the floor replacement's
-	// wall and floor).
+	// Nine chunks hold the same texture definitions: one texture per file and image, here the floor, the two tiles,
+	// and the floor replacement chasm's wall and floor.
 	EXPECT_EQ(5, this->countCalls("createObjectTexture"));
 	const int firstTileID = this->getManager().getTextureID(TextureAsset("TILES.SET", 0));
 	const int secondTileID = this->getManager().getTextureID(TextureAsset("TILES.SET", 1));
@@ -262,7 +260,6 @@ TEST_F(RenderVoxelChunkManagerTest, ChasmFloorsAreSharedSheetsAndWallsASecondTex
 		waterFrames.emplace_back("WATER.SET", i);
 	}
 
-	const int floor = map.addSet(DovraVoxelType::Floor, { TextureAsset("FLOOR.IMG") });
 	const int wetA = map.addChasmDef(DovraChasmType::Wet, TextureAsset("WALLA.IMG"), waterFrames);
 	const int wetB = map.addChasmDef(DovraChasmType::Wet, TextureAsset("WALLB.IMG"), waterFrames);
 	const int dry = map.addChasmDef(DovraChasmType::Dry, TextureAsset("WALLA.IMG"));
@@ -271,7 +268,7 @@ TEST_F(RenderVoxelChunkManagerTest, ChasmFloorsAreSharedSheetsAndWallsASecondTex
 	const int noWall = map.addChasmDef(DovraChasmType::Dry, TextureAsset("NOWALL.IMG"));
 	const int wetSet = map.addChasmSet(DovraChasmType::Wet, TextureAsset("WALLA.IMG"));
 	const int drySet = map.addChasmSet(DovraChasmType::Dry, TextureAsset("WALLA.IMG"));
-	map.fill(Int3(0, 0, 0), Int3(15, 0, 15), floor);
+	map.fill(Int3(0, 0, 0), Int3(15, 0, 15), SyntheticVoxelMap::FLOOR_SET);
 	const Int3 chasmA(3, 0, 3), chasmB(6, 0, 3), dryChasm(9, 0, 3), oddChasm(12, 0, 3), noWallChasm(3, 0, 9);
 	map.setChasm(chasmA, wetSet, wetA);
 	map.setChasm(chasmB, wetSet, wetB);
@@ -357,10 +354,9 @@ TEST_F(RenderVoxelChunkManagerTest, ChasmFloorsAreSharedSheetsAndWallsASecondTex
 TEST_F(RenderVoxelChunkManagerTest, CombinedFaceQuadsAreKeyedBySizeShapeAndFacing)
 {
 	SyntheticVoxelMap map(16, 5, 16);
-	const int floor = map.addSet(DovraVoxelType::Floor, { TextureAsset("FLOOR.IMG") });
 	const int ceiling = map.addSet(DovraVoxelType::Ceiling, { TextureAsset("CEIL.IMG") });
 	const int wall = map.addSet(DovraVoxelType::Wall, { TextureAsset("WALL.IMG") });
-	map.fill(Int3(1, 0, 1), Int3(3, 0, 1), floor);
+	map.fill(Int3(1, 0, 1), Int3(3, 0, 1), SyntheticVoxelMap::FLOOR_SET);
 	map.fill(Int3(1, 4, 5), Int3(3, 4, 5), ceiling);
 	map.fill(Int3(8, 0, 3), Int3(8, 3, 3), wall);
 	map.fill(Int3(8, 0, 7), Int3(8, 3, 7), wall);
@@ -439,11 +435,10 @@ TEST_F(RenderVoxelChunkManagerTest, FadesAndEmissiveChasmsAreLitPerMesh)
 {
 	writeFlatSet(this->folder, "LAVA.SET", { 100, 101 });
 	SyntheticVoxelMap map(16, 3, 16);
-	const int floor = map.addSet(DovraVoxelType::Floor, { TextureAsset("FLOOR.IMG") });
 	const int diagonal = map.addSet(DovraVoxelType::Diagonal, { TextureAsset("DIAG.IMG") });
 	const int lavaSet = map.addChasmSet(DovraChasmType::Lava, TextureAsset("WALL.IMG"));
 	const int lava = map.addChasmDef(DovraChasmType::Lava, TextureAsset("WALL.IMG"), { TextureAsset("LAVA.SET", 0), TextureAsset("LAVA.SET", 1) });
-	map.fill(Int3(0, 0, 0), Int3(15, 0, 15), floor);
+	map.fill(Int3(0, 0, 0), Int3(15, 0, 15), SyntheticVoxelMap::FLOOR_SET);
 	map.set(Int3(5, 1, 9), diagonal);
 	map.setChasm(Int3(8, 0, 9), lavaSet, lava);
 	map.setFloorReplacement(lavaSet, lava);
@@ -502,10 +497,9 @@ TEST_F(RenderVoxelChunkManagerTest, FadesAndEmissiveChasmsAreLitPerMesh)
 TEST_F(RenderVoxelChunkManagerTest, CrossingAChunkBorderRewritesEveryMatrix)
 {
 	SyntheticVoxelMap map(100, 3, 8);
-	const int floor = map.addSet(DovraVoxelType::Floor, { TextureAsset("FLOOR.IMG") });
 	const int wall = map.addSet(DovraVoxelType::Wall, { TextureAsset("WALL.IMG") });
 	const int diagonal = map.addSet(DovraVoxelType::Diagonal, { TextureAsset("DIAG.IMG") });
-	map.fill(Int3(0, 0, 0), Int3(99, 0, 7), floor);
+	map.fill(Int3(0, 0, 0), Int3(99, 0, 7), SyntheticVoxelMap::FLOOR_SET);
 	map.fill(Int3(10, 1, 2), Int3(80, 1, 2), wall);
 	map.set(Int3(70, 1, 5), diagonal);
 	this->frame(map, Double3(60.5, 1.5, 4.5), 90.0);
@@ -560,8 +554,7 @@ TEST_F(RenderVoxelChunkManagerTest, CrossingAChunkBorderRewritesEveryMatrix)
 TEST_F(RenderVoxelChunkManagerTest, AFaceSeenOnlyInItsLastColumnIsDrawnOnce)
 {
 	SyntheticVoxelMap map(64, 3, 16);
-	const int floor = map.addSet(DovraVoxelType::Floor, { TextureAsset("FLOOR.IMG") });
-	map.fill(Int3(0, 0, 10), Int3(63, 0, 10), floor);
+	map.fill(Int3(0, 0, 10), Int3(63, 0, 10), SyntheticVoxelMap::FLOOR_SET);
 
 	// Looking along +X from inside the strip's last column: every other column is behind the eye.
 	this->frame(map, Double3(63.2, 1.5, 10.5), 90.0);
