@@ -16,6 +16,13 @@ namespace TestKit
 	void VoxelRenderScene::frame(const MapDefinition &map, int levelIndex, const Double3 &eye, double yaw, double pitch,
 		TextureManager &textureManager, Renderer &renderer, double dt, bool forceRebuildTransforms)
 	{
+		this->tick(map, levelIndex, eye, yaw, pitch, dt);
+		this->render(map, levelIndex, textureManager, renderer, forceRebuildTransforms);
+		this->endFrame();
+	}
+
+	void VoxelRenderScene::tick(const MapDefinition &map, int levelIndex, const Double3 &eye, double yaw, double pitch, double dt)
+	{
 		SceneManager &scene = this->sceneManager;
 		const double ceilingScale = map.getLevelInfoForLevel(levelIndex).getCeilingScale();
 		this->camera.init(eye, yaw, pitch, this->fovY, this->aspectRatio, 1.0);
@@ -31,14 +38,26 @@ namespace TestKit
 		scene.voxelFaceCombineChunkManager.update(newPositions, freedPositions, activePositions, scene.voxelChunkManager,
 			scene.voxelFaceEnableChunkManager);
 		scene.voxelFrustumCullingChunkManager.update(newPositions, freedPositions, this->camera, ceilingScale, scene.voxelChunkManager);
+	}
 
+	void VoxelRenderScene::render(const MapDefinition &map, int levelIndex, TextureManager &textureManager, Renderer &renderer,
+		bool forceRebuildTransforms)
+	{
+		SceneManager &scene = this->sceneManager;
 		const bool rebuildTransforms = forceRebuildTransforms || (this->previousCameraChunk != this->camera.chunk);
 		this->previousCameraChunk = this->camera.chunk;
-		RenderVoxelChunkManager &renderManager = scene.renderVoxelChunkManager;
-		renderManager.updateActiveChunks(newPositions, freedPositions, scene.voxelChunkManager, renderer);
-		renderManager.update(activePositions, newPositions, ceilingScale, this->camera.floatingOriginPoint, rebuildTransforms,
-			scene.voxelChunkManager, scene.voxelFaceCombineChunkManager, scene.voxelFrustumCullingChunkManager, textureManager, renderer);
 
+		RenderVoxelChunkManager &renderManager = scene.renderVoxelChunkManager;
+		renderManager.updateActiveChunks(scene.chunkManager.getNewChunkPositions(), scene.chunkManager.getFreedChunkPositions(),
+			scene.voxelChunkManager, renderer);
+		renderManager.update(scene.chunkManager.getActiveChunkPositions(), scene.chunkManager.getNewChunkPositions(),
+			map.getLevelInfoForLevel(levelIndex).getCeilingScale(), this->camera.floatingOriginPoint, rebuildTransforms,
+			scene.voxelChunkManager, scene.voxelFaceCombineChunkManager, scene.voxelFrustumCullingChunkManager, textureManager, renderer);
+	}
+
+	void VoxelRenderScene::endFrame()
+	{
+		SceneManager &scene = this->sceneManager;
 		scene.chunkManager.cleanUp();
 		scene.voxelChunkManager.cleanUp();
 		scene.voxelFaceCombineChunkManager.endFrame();

@@ -32,10 +32,21 @@ namespace TestKit
 		// Makes the voxel render manager's shared resources.
 		void init(Renderer &renderer);
 
-		// One frame for an eye in world voxels looking at yaw and pitch (degrees). Matrices are rebuilt on the first
-		// frame and whenever the eye changes chunk, or always with forceRebuildTransforms.
+		// One frame for an eye in world voxels looking at yaw and pitch (degrees): tick, render and endFrame.
 		void frame(const MapDefinition &map, int levelIndex, const Double3 &eye, double yaw, double pitch, TextureManager &textureManager,
 			Renderer &renderer, double dt = 0.0, bool forceRebuildTransforms = false);
+
+		// The tick stages: the chunk window follows the eye, the voxel chunk managers update, the camera is made and
+		// the chunks are culled.
+		void tick(const MapDefinition &map, int levelIndex, const Double3 &eye, double yaw, double pitch, double dt = 0.0);
+
+		// The render tick: the voxel render manager follows this frame's chunks and changes. Matrices are rebuilt on
+		// the first frame and whenever the eye changes chunk, or always with forceRebuildTransforms.
+		void render(const MapDefinition &map, int levelIndex, TextureManager &textureManager, Renderer &renderer,
+			bool forceRebuildTransforms = false);
+
+		// The clean-up stage: this frame's changes are forgotten.
+		void endFrame();
 
 		// The scene change: every chunk of every manager recycled and the render manager's scene unloaded.
 		void unloadScene(Renderer &renderer);
