@@ -39,7 +39,10 @@ endif()
 # (anonymous namespaces) must therefore be unique within the engine and within the foundation.
 option(GREYVAULT_UNITY_BUILD "Compile the engine and the foundation in batches of files" ON)
 function(greyvault_unity_build target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${GREYVAULT_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # The ThreadSanitizer build links only the files its tests reach; a batch would drag in its neighbours' needs.
+  if(GREYVAULT_UNITY_BUILD AND NOT GREYVAULT_TSAN)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # Collects the sources of a folder tree, so that adding a file needs no edit of a list.

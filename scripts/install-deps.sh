@@ -18,7 +18,7 @@ TEST_PACKAGES=(
   # test and benchmark frameworks, and the reference maths of the camera tests
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   # outside tools and sample files the tests compare against
-  ffmpeg sox imagemagick assimp-testmodels vulkan-validationlayers
+  ffmpeg sox imagemagick assimp-testmodels vulkan-validationlayers vulkan-tools
   # a headless X server for the window tests, and real key presses into it
   xvfb xauth xdotool
 )

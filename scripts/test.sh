@@ -15,6 +15,13 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export CC=clang CXX=clang++
 jobs="$(nproc)"
 
+# A build folder that an earlier version of this script configured with another compiler starts afresh.
+for dir in build/test build/tsan; do
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+done
+
 # Let ccache hit across clones in different folders, and across the precompiled GoogleTest header.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
@@ -36,11 +43,12 @@ GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_t
   || { tail -n 60 build/test/bench-smoke.log; echo "A benchmark failed."; exit 1; }
 
 # The render threads under ThreadSanitizer: a build of only the Rendering tests and the engine areas they reach.
+# The Vulkan tests are left out: their threads are the software driver's, and the backend drives it from one.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
   -DGREYVAULT_TESTS=ON -DGREYVAULT_TSAN=ON >/dev/null
 cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
-  ./build/tsan/tests/greyvault_tests_src_Rendering --gtest_brief=1
+  ./build/tsan/tests/greyvault_tests_src_Rendering --gtest_brief=1 --gtest_filter='-*OnLavapipe.*'
 
 # Fuzz targets: a short run of each, one per core at a time, each with its own log and corpus. Every target
 # starts from the seeds the kit's writers make, in build/test/corpus/<target>.

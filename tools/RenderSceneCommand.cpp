@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -10,10 +11,13 @@
 #include "SceneSize.h"
 
 #include "Rendering/RasterizerFrame.h"
+#include "Rendering/RasterizerLightBinning.h"
 #include "Rendering/RasterizerWorker.h"
+#include "Rendering/RendererUtils.h"
 #include "Rendering/SoftwareIndexBuffer.h"
 #include "Rendering/SoftwareVertexAttributeBuffer.h"
 #include "Rendering/SoftwareVertexPositionBuffer.h"
+#include "Math/Constants.h"
 
 #include "utilities/KeyValuePool.h"
 
@@ -23,7 +27,8 @@ namespace
 	constexpr int LIGHT_LEVELS = 13;
 
 	constexpr char NAME[] = "render-scene";
-	constexpr char USAGE[] = "<file.png> [<width> <height>, multiples of 4 from 8 to 4096; 640 400 without them]";
+	constexpr char USAGE[] =
+		"<file.png> [<width> <height>, multiples of 4 from 8 to 4096; 640 400 without them] [--per-pixel [--dither 0|1|2]]";
 	constexpr int SIZE_STEP = 4;
 
 	uint32_t makePaletteColor(int index)
@@ -64,9 +69,54 @@ namespace
 		return mesh;
 	}
 
-	// Draws a floor, a back wall and overlapping panels in perspective, lit at several levels, and saves it.
-	int runRenderScene(const std::vector<std::string> &args)
+	// Lights of the per-pixel picture (position, start and end radius) over the panels and the floor.
+	struct SceneLight
 	{
+		double x, y, z, startRadius, endRadius;
+	};
+
+	constexpr SceneLight SCENE_LIGHTS[] =
+	{
+		{ -2.0, 0.2, -6.8, 0.5, 3.5 },
+		{ 1.0, 1.5, -11.0, 1.0, 5.0 },
+		{ 2.3, 0.3, -6.9, 0.3, 2.5 },
+		{ 0.0, -0.6, -3.0, 0.4, 3.0 },
+		{ -4.0, 2.5, -22.5, 1.0, 6.0 },
+	};
+
+	constexpr double SCENE_AMBIENT_PERCENT = 0.2;
+
+	// Draws a floor, a back wall and overlapping panels in perspective, lit at several levels or per pixel by
+	// a few lights, and saves it.
+	int runRenderScene(const std::vector<std::string> &allArgs)
+	{
+		std::vector<std::string> args;
+		bool isPerPixel = false;
+		int ditheringMode = -1;
+		for (size_t i = 0; i < allArgs.size(); i++)
+		{
+			if (allArgs[i] == "--per-pixel")
+			{
+				isPerPixel = true;
+			}
+			else if (allArgs[i] == "--dither")
+			{
+				i++;
+				const bool isMode = (i < allArgs.size()) && ((allArgs[i] == "0") || (allArgs[i] == "1") || (allArgs[i] == "2"));
+				ditheringMode = isMode ? std::stoi(allArgs[i]) : 3;
+			}
+			else
+			{
+				args.emplace_back(allArgs[i]);
+			}
+		}
+
+		if ((ditheringMode > 2) || ((ditheringMode >= 0) && !isPerPixel))
+		{
+			std::fprintf(stderr, "usage: %s %s\n", NAME, USAGE);
+			return 1;
+		}
+
 		int width, height;
 		if (!SceneSize::tryParse(args, NAME, USAGE, SIZE_STEP, &width, &height))
 		{
@@ -122,6 +172,7 @@ namespace
 			drawCall.texCoordBuffer = &mesh->texCoords;
 			drawCall.indexBuffer = &mesh->indices;
 			drawCall.textureIDs[0] = textureID;
+			drawCall.lightingType = isPerPixel ? RenderLightingType::PerPixel : RenderLightingType::PerMesh;
 			drawCall.meshLightPercent = light;
 			drawCall.enableBackFaceCulling = true;
 			drawCall.enableDepthRead = depthRead;
@@ -152,6 +203,35 @@ namespace
 		frame.viewProjMatrix = projection * view;
 		frame.setFrameBuffer(width, height, paletteIndices.data(), depths.data(), colors.data());
 		frame.objectTextures = &textures;
+		if (isPerPixel)
+		{
+			// The camera of the view and projection above, for binning the lights into the light grid.
+			frame.camera.init(Double3(0.0, 0.6, 1.0), 180.0, -0.12 * Constants::RAD_TO_DEG, 2.0 * std::atan(1.0 / focal) * Constants::RAD_TO_DEG,
+				aspect, 1.0);
+			frame.invProjMatrix = Matrix4d::inverse(projection);
+			frame.invViewMatrix = Matrix4d::inverse(view);
+			frame.ambientPercent = SCENE_AMBIENT_PERCENT;
+			for (const SceneLight &light : SCENE_LIGHTS)
+			{
+				frame.visibleLights[frame.visibleLightCount].init(Double3(light.x, light.y, light.z), light.startRadius, light.endRadius);
+				frame.visibleLightCount++;
+			}
+
+			frame.setLightBins();
+			RasterizerLightBinning::fillLightBins(frame, 0, 1);
+
+			const DitheringMode mode = static_cast<DitheringMode>(std::max(ditheringMode, 0));
+			int ditherWidth, ditherHeight;
+			const Span<const uint8_t> ditherTexels = RendererUtils::getDitherTexels(mode, &ditherWidth, &ditherHeight);
+			const int ditherID = textures.alloc();
+			SoftwareObjectTexture &ditherTexture = textures.get(ditherID);
+			ditherTexture.init(ditherWidth, ditherHeight, 1);
+			std::copy(ditherTexels.begin(), ditherTexels.end(), ditherTexture.texels8Bit);
+			frame.ditheringMode = static_cast<int>(mode);
+			frame.ditherTexture = &ditherTexture;
+		}
+
+		// After the last texture is made: the pool may move its textures while it grows.
 		frame.paletteTexture = &textures.get(paletteID);
 		frame.lightTableTexture = &textures.get(lightTableID);
 		worker->drawBatch(frame);
@@ -169,5 +249,6 @@ namespace
 	}
 
 	const DevCommandRegistration registration({ NAME, USAGE,
-		"Draws a synthetic scene with the software rasterizer and saves it as a PNG.", runRenderScene });
+		"Draws a synthetic scene with the software rasterizer, lit per mesh or per pixel by a few lights, and saves it as a PNG.",
+		runRenderScene });
 }

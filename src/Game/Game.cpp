@@ -1,7 +1,82 @@
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "SDL_mouse.h"
+
 #include "Game.h"
 #include "GlobalListeners.h"
+#include "OriginalGameLocator.h"
+
+#include "Assets/BinaryAssetLibrary.h"
+#include "Assets/DovraLevelLibrary.h"
+#include "Assets/TextAssetLibrary.h"
+#include "Interface/CommonUiView.h"
+#include "Time/ClockLibrary.h"
+#include "UI/FontLibrary.h"
+#include "UI/Surface.h"
+#include "UI/UiLibrary.h"
+#include "Utilities/Platform.h"
+#include "World/MeshLibrary.h"
+#include "WorldMap/ProvinceLibrary.h"
 
 #include "debug/Debug.h"
+#include "utilities/Singleton.h"
+#include "utilities/String.h"
+#include "vfs/Manager.h"
+
+namespace
+{
+	constexpr char DEBUG_TEXT_BOX_NAME[] = "DebugTextBox";
+	constexpr int DEBUG_TEXT_LINE_COUNT = 18;
+	constexpr int DEBUG_TEXT_LINE_LENGTH = 30;
+
+	// Entries of the frame-time history that the average frame time covers, newest first.
+	constexpr int DEBUG_AVERAGE_FRAME_COUNT = 15;
+
+	constexpr double BYTES_PER_MEGABYTE = 1048576.0;
+
+	std::string makeDebugFrameText(const std::array<double, Game::FRAME_TIME_HISTORY_COUNT> &frameTimes)
+	{
+		const double averageFrameTime =
+			std::accumulate(frameTimes.begin(), frameTimes.begin() + DEBUG_AVERAGE_FRAME_COUNT, 0.0) / DEBUG_AVERAGE_FRAME_COUNT;
+		const auto [shortest, longest] = std::minmax_element(frameTimes.begin(), frameTimes.end());
+		const double averageFPS = 1.0 / averageFrameTime;
+		const double highestFPS = 1.0 / *shortest;
+		const double lowestFPS = 1.0 / *longest;
+		return "FPS: " + String::fixedPrecision(averageFPS, 0) + " (" + String::fixedPrecision(1000.0 / averageFPS, 1) + "ms " +
+			String::fixedPrecision(1000.0 / highestFPS, 1) + "ms " + String::fixedPrecision(1000.0 / lowestFPS, 1) + "ms)";
+	}
+
+	std::string makeDebugRendererText(const RendererProfilerData2D &data2D, const RendererProfilerData3D &data3D, double submitSeconds,
+		double resolutionScale)
+	{
+		const double pixelCount = static_cast<double>(data3D.getPixelCount());
+		auto perPixel = [pixelCount](int64_t count)
+		{
+			return String::fixedPrecision(static_cast<double>(count) / pixelCount, 2) + "x";
+		};
+
+		auto megabytes = [](int64_t bytes)
+		{
+			return String::fixedPrecision(static_cast<double>(bytes) / BYTES_PER_MEGABYTE, 2) + "MB";
+		};
+
+		return "\nScene: " + std::to_string(data3D.width) + "x" + std::to_string(data3D.height) + " (" +
+			String::fixedPrecision(resolutionScale * 100.0, 0) + "%)" +
+			"\nRender: " + String::fixedPrecision(submitSeconds * 1000.0, 2) + "ms, " + std::to_string(data3D.threadCount) + " thread" +
+			((data3D.threadCount > 1) ? "s" : "") +
+			"\nObject textures: " + std::to_string(data3D.objectTextureCount) + " (" + megabytes(data3D.objectTextureByteCount) + ")" +
+			"\nUI textures: " + std::to_string(data2D.uiTextureCount) + " (" + megabytes(data2D.uiTextureByteCount) + ")" +
+			"\nMaterials: " + std::to_string(data3D.materialCount) +
+			"\nDraw calls: " + std::to_string(data3D.drawCallCount) +
+			"\nRendered Tris: " + std::to_string(data3D.presentedTriangleCount) +
+			"\nLights: " + std::to_string(data3D.visibleLightCount) +
+			"\nCoverage tests: " + perPixel(data3D.coverageTestCount) +
+			"\nDepth tests: " + perPixel(data3D.depthTestCount) +
+			"\nOverdraw: " + perPixel(data3D.colorWriteCount);
+	}
+}
 
 Game::Game()
 	: Game(Renderer::makeBackend) { }
@@ -37,6 +112,121 @@ Game::~Game()
 	this->debugTextBoxElementID = -1;
 	this->nextContextName.clear();
 	this->uiManager.shutdown(this->renderer);
+}
+
+bool Game::init()
+{
+	DebugLogFormat("Initializing (Platform: %s).", Platform::getPlatformName().c_str());
+	const std::string dataFolderPath = Platform::getBasePath() + "data/";
+
+	this->options.loadStartUpFiles();
+
+	const std::optional<OriginalGameLocation> location = OriginalGameLocator::find(this->options.getMisc_DovraPaths());
+	if (!location.has_value())
+	{
+		DebugLogError("No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in \"" +
+			Platform::getOptionsPath() + Options::CHANGES_FILENAME + "\" (section [Misc]).");
+		return false;
+	}
+
+	// Opens GLOBAL.BSA, then adds the folder (with its trailing '/') as a root of its own.
+	VFS::Manager::get().initialize(std::string(location->folder));
+
+	// The audio manager starts here (music and sound volumes, channels, resampling, 3D audio, the MIDI
+	// configuration and the data folder's "audio/"), once it exists.
+
+	if (!this->initWindow() || !this->initRenderer(dataFolderPath))
+	{
+		return false;
+	}
+
+	this->initInputManager();
+
+	if (!Singleton<FontLibrary>::getInstance().init())
+	{
+		DebugLogError("Couldn't init font library.");
+		return false;
+	}
+
+	if (!Game::initLibraries(dataFolderPath, location->isFloppyVersion))
+	{
+		return false;
+	}
+
+	// The scene render managers are initialised after the scene manager once they exist.
+	this->sceneManager.init(this->textureManager, this->renderer);
+
+	// The dialogue manager is initialised after the UI manager once it exists.
+	this->uiManager.init();
+	this->initGlobalContext(CommonUiView::allocDefaultCursorTexture(this->textureManager, this->renderer));
+
+	const std::string iconPath = dataFolderPath + "icon.bmp";
+	const Surface icon = Surface::loadBMP(iconPath.c_str());
+	if (!icon.isValid())
+	{
+		DebugLogError("Couldn't load window icon with path \"" + iconPath + "\".");
+		return false;
+	}
+
+	this->window.setIcon(icon);
+	this->random.initFromClock();
+	this->initDebugTextBox();
+
+	// The debug voxel-visibility view's textures are made here once the game-world screen exists.
+
+	// The UI draws its own cursor.
+	SDL_ShowCursor(SDL_DISABLE);
+
+	DebugAssert(this->nextContextName.empty());
+	return true;
+}
+
+bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion)
+{
+	const std::string meshesPath = dataFolderPath + "meshes/";
+	if (!Singleton<MeshLibrary>::getInstance().init(meshesPath.c_str()))
+	{
+		DebugLogError("Couldn't init mesh library.");
+		return false;
+	}
+
+	if (!Singleton<DovraLevelLibrary>::getInstance().init())
+	{
+		DebugLogError("Couldn't init Dovra level library.");
+		return false;
+	}
+
+	BinaryAssetLibrary &binaryAssetLibrary = BinaryAssetLibrary::getInstance();
+	binaryAssetLibrary.init(isFloppyVersion);
+
+	if (!TextAssetLibrary::getInstance().init())
+	{
+		DebugLogError("Couldn't init text asset library.");
+		return false;
+	}
+
+	ProvinceLibrary::getInstance().init(binaryAssetLibrary);
+
+	const std::string clocksPath = dataFolderPath + "Clocks.txt";
+	if (!ClockLibrary::getInstance().init(clocksPath.c_str()))
+	{
+		DebugLogError("Couldn't init clock library with path \"" + clocksPath + "\".");
+		return false;
+	}
+
+	// The sound and music libraries (rows 7 and 8) and the cinematic library (row 9) are filled here once
+	// they exist.
+
+	const std::string uiPath = dataFolderPath + "ui/";
+	if (!Singleton<UiLibrary>::getInstance().init(uiPath.c_str()))
+	{
+		DebugLogError("Couldn't init UI library.");
+		return false;
+	}
+
+	// The item, weapon animation, creature, character class, race, entity animation and entity definition
+	// libraries (rows 11 to 19) follow here once they exist.
+	return true;
 }
 
 bool Game::initWindow()
@@ -100,6 +290,67 @@ void Game::initGlobalContext(int defaultCursorTextureID)
 	this->setCursorOverride(std::nullopt);
 
 	GlobalListeners::add(*this);
+}
+
+void Game::initDebugTextBox()
+{
+	UiElementInitInfo elementInitInfo;
+	elementInitInfo.name = DEBUG_TEXT_BOX_NAME;
+	elementInitInfo.position = Int2(2, 2);
+	elementInitInfo.pivot = UiPivotType::TopLeft;
+	elementInitInfo.drawOrder = 1;
+	elementInitInfo.renderSpace = UiRenderSpace::Classic;
+
+	// Sized for the longest text any level writes.
+	const std::string worstCaseLine(DEBUG_TEXT_LINE_LENGTH, 'W');
+	UiTextBoxInitInfo textBoxInitInfo;
+	for (int i = 0; i < DEBUG_TEXT_LINE_COUNT; i++)
+	{
+		textBoxInitInfo.worstCaseText += ((i > 0) ? "\n" : "") + worstCaseLine;
+	}
+
+	textBoxInitInfo.fontName = CommonUiView::DebugInfoFontName;
+	textBoxInitInfo.textColor = Color(255, 255, 255);
+	textBoxInitInfo.shadow = TextRenderShadowInfo(1, 1, Color(0, 0, 0));
+	this->debugTextBoxElementID = this->uiManager.createTextBox(elementInitInfo, textBoxInitInfo, this->globalContextID, this->renderer);
+	DebugAssert(this->debugTextBoxElementID >= 0);
+}
+
+void Game::updateDebugInfoText()
+{
+	const int profilerLevel = this->options.getMisc_ProfilerLevel();
+	std::string text;
+	if (profilerLevel >= 1)
+	{
+		text = makeDebugFrameText(this->frameTimeHistory);
+	}
+
+	if (profilerLevel >= 2)
+	{
+		const Int2 windowDims = this->window.getPixelDimensions();
+		text += "\nWindow: " + std::to_string(windowDims.x) + "x" + std::to_string(windowDims.y);
+
+		const RendererProfilerData3D &data3D = this->renderer.getLastFrameProfilerData3D();
+		if ((data3D.width < 1) || (data3D.height < 1))
+		{
+			text += "\nNo profiler data available.";
+		}
+		else
+		{
+			text += makeDebugRendererText(this->renderer.getLastFrameProfilerData2D(), data3D, this->renderer.getLastFrameSubmitSeconds(),
+				this->options.getGraphics_ResolutionScale());
+		}
+	}
+
+	if (profilerLevel >= 3)
+	{
+		// The player's chunk, position in the chunk and look direction come before the context's name once
+		// the game has its player.
+		const int contextID = this->uiManager.getTopMostActiveContext();
+		text += "\n" + this->uiManager.getContext(contextID).name;
+	}
+
+	this->uiManager.setTextBoxText(this->debugTextBoxElementID, text);
 }
 
 void Game::setNextContext(const char *contextName)

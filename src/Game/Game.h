@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "FrameLoopHost.h"
 #include "GameState.h"
 #include "Options.h"
 
@@ -28,6 +29,7 @@ class Game
 public:
 	static constexpr int FRAME_TIME_HISTORY_COUNT = 30;
 	static constexpr int GLOBAL_CONTEXT_DRAW_ORDER = 100;
+	static constexpr int MAX_PHYSICS_BODIES = 250000;
 
 	InputManager inputManager;
 	Options options;
@@ -62,6 +64,21 @@ public:
 
 	Game &operator=(const Game&) = delete;
 
+	// Start-up: options, the original game, window, renderer, input, fonts, the process-wide libraries, the
+	// scene and the "Global" UI context. False after an error line when the program can't go on; a missing
+	// or damaged GLOBAL.BSA throws. What was set up stays set up.
+	bool init();
+
+	// Runs frames until the running flag is cleared, then releases the physics bodies and saves the changed
+	// options. An exception in a stage ends the program with that stage's message. Runs once per game.
+	void loop();
+
+	// The same on the given clock, with its stage hook called inside every stage.
+	void loop(const FrameLoopHost &host);
+
+	// Rewrites the debug text box for the option ProfilerLevel (1 to 3).
+	void updateDebugInfoText();
+
 	// Start-up pieces, in the order start-up calls them; each returns false after an error line.
 
 	// Opens the window the graphics options describe.
@@ -78,6 +95,9 @@ public:
 	// the profiler key. The UI manager must be initialised.
 	void initGlobalContext(int defaultCursorTextureID);
 
+	// The debug text box of the "Global" context, in the debug font, which the font library must hold.
+	void initDebugTextBox();
+
 	// Asks for a UI context switch; the last request before the switch is applied wins.
 	void setNextContext(const char *contextName);
 	const std::string &getNextContextName() const;
@@ -88,6 +108,19 @@ public:
 
 	// A screen's own cursor, or the default arrow without one; scaled by the option CursorScale.
 	void setCursorOverride(const std::optional<UiCursorOverrideState> &cursorOverride);
+private:
+	// Row by row as start-up fills them; false after the failing row's error line.
+	static bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);
+
+	// The frame's stages.
+	void handleInput(double frameSeconds, double deltaTime);
+	void tick(double deltaTime, int physicsStepCount);
+	void applySceneChange();
+	void render();
+	void endFrame();
+
+	// After the last frame.
+	void releasePhysics();
 };
 
 #endif

@@ -1,35 +1,12 @@
 #include <exception>
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "debug/Debug.h"
 
-#include "Game/OriginalGameLocator.h"
-#include "Game/Options.h"
+#include "Game/Game.h"
 #include "Utilities/Platform.h"
-
-namespace
-{
-	// The first steps of the game's start-up: options, then the original game's folder. False after an
-	// error line when start-up can't go on.
-	bool initGame(Options &options)
-	{
-		DebugLogFormat("Initializing (Platform: %s).", Platform::getPlatformName().c_str());
-
-		options.loadStartUpFiles();
-
-		const std::optional<OriginalGameLocation> location = OriginalGameLocator::find(options.getMisc_DovraPaths());
-		if (!location.has_value())
-		{
-			DebugLogError("No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in \"" +
-				Platform::getOptionsPath() + Options::CHANGES_FILENAME + "\" (section [Misc]).");
-			return false;
-		}
-
-		return true;
-	}
-}
 
 // The program has no command line; its arguments are ignored.
 int main(int, char**)
@@ -43,19 +20,24 @@ int main(int, char**)
 
 	DebugLog("Logging to \"" + std::string(Log::pathBuffer) + "\".");
 
+	// The physics adapter needs no type registration around the game's life.
+	std::unique_ptr<Game> game;
 	try
 	{
-		Options options;
-		if (!initGame(options))
+		game = std::make_unique<Game>();
+		if (!game->init())
 		{
 			DebugCrash("Couldn't init Game instance. Closing.");
 		}
+
+		game->loop();
 	}
 	catch (const std::exception &e)
 	{
 		DebugCrashFormat("Exception: %s", e.what());
 	}
 
+	game = nullptr;
 	Debug::shutdown();
 	return 0;
 }

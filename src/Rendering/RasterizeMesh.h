@@ -34,6 +34,7 @@ namespace RasterizeMesh
 		double pixelCenterX, pixelCenterY;
 		double weight0, weight1, weight2;
 		double depth;
+		double w; // Clip-space w, interpolated once for texturing and lighting.
 	};
 
 	// A texel column or row from a texture coordinate that wraps. A fraction that rounds up to 1.0 is held at
@@ -375,13 +376,40 @@ namespace RasterizeMesh
 		return (pixel.weight0 * t.ndc0.z) + (pixel.weight1 * t.ndc1.z) + (pixel.weight2 * t.ndc2.z);
 	}
 
+	// The clip-space w of each pixel of a block, from its 1 / w interpolated in screen space: one division per
+	// pixel, in pairs where vector registers allow (the same operations, so the same results).
+	template<int Count>
+	inline void setBlockW(const RasterizerTriangle &t, Pixel *pixels)
+	{
+		auto getRecipW = [&t](const Pixel &pixel)
+		{
+			return (pixel.weight0 * t.clip0WRecip) + (pixel.weight1 * t.clip1WRecip) + (pixel.weight2 * t.clip2WRecip);
+		};
+
+#if defined(__SSE2__)
+		if constexpr ((Count % 2) == 0)
+		{
+			for (int k = 0; k < Count; k += 2)
+			{
+				const __m128d wPair = _mm_div_pd(_mm_set1_pd(1.0), _mm_set_pd(getRecipW(pixels[k + 1]), getRecipW(pixels[k])));
+				pixels[k].w = _mm_cvtsd_f64(wPair);
+				pixels[k + 1].w = _mm_cvtsd_f64(_mm_unpackhi_pd(wPair, wPair));
+			}
+
+			return;
+		}
+#endif
+		for (int k = 0; k < Count; k++)
+		{
+			pixels[k].w = 1.0 / getRecipW(pixels[k]);
+		}
+	}
+
 	// Perspective-correct texture coordinates.
 	inline void getTexCoords(const RasterizerTriangle &t, const Pixel &pixel, double *outU, double *outV)
 	{
-		const double recipW = (pixel.weight0 * t.clip0WRecip) + (pixel.weight1 * t.clip1WRecip) + (pixel.weight2 * t.clip2WRecip);
-		const double w = 1.0 / recipW;
-		*outU = ((pixel.weight0 * t.uv0Perspective.x) + (pixel.weight1 * t.uv1Perspective.x) + (pixel.weight2 * t.uv2Perspective.x)) * w;
-		*outV = ((pixel.weight0 * t.uv0Perspective.y) + (pixel.weight1 * t.uv1Perspective.y) + (pixel.weight2 * t.uv2Perspective.y)) * w;
+		*outU = ((pixel.weight0 * t.uv0Perspective.x) + (pixel.weight1 * t.uv1Perspective.x) + (pixel.weight2 * t.uv2Perspective.x)) * pixel.w;
+		*outV = ((pixel.weight0 * t.uv0Perspective.y) + (pixel.weight1 * t.uv1Perspective.y) + (pixel.weight2 * t.uv2Perspective.y)) * pixel.w;
 	}
 
 	inline uint8_t sampleWrapped(const SoftwareObjectTexture &texture, double u, double v)
@@ -391,9 +419,23 @@ namespace RasterizeMesh
 		return texture.texels8Bit[texelX + (texelY * texture.width)];
 	}
 
-	// Dithering of the per-mesh path: one light level for the whole call, so nothing to dither.
+	// Dithering that leaves every pixel at its light-table row; the per-mesh path, with one light level for the
+	// whole call, never dithers. Dithering policies give a light percent's mask index (-1 for none) and
+	// whether that mask darkens the pixel at a frame-buffer position.
 	struct NoDithering
 	{
+		NoDithering() = default;
+		explicit NoDithering(const SoftwareObjectTexture*) { }
+
+		int getMaskIndex(double, double) const
+		{
+			return -1;
+		}
+
+		bool isDarker(int, int, int) const
+		{
+			return false;
+		}
 	};
 
 	// One light-table row per call from the draw call's mesh light percent.
@@ -403,6 +445,8 @@ namespace RasterizeMesh
 	private:
 		int rowOffset;
 	public:
+		static constexpr bool READS_PIXEL_POINT = false;
+
 		MeshLighting(const RasterizerFrame &frame, const DrawCallCache &drawCall)
 		{
 			const SoftwareObjectTexture &lightTable = *frame.lightTableTexture;
@@ -410,6 +454,12 @@ namespace RasterizeMesh
 			const int level = getHeldIndex(drawCall.meshLightPercent * static_cast<double>(levelCount), levelCount);
 			const int lightLevel = (levelCount - 1) - level;
 			this->rowOffset = lightLevel * lightTable.width;
+		}
+
+		// Lighting changes only per call.
+		const MeshLighting &beginBlock(const Pixel*) const
+		{
+			return *this;
 		}
 
 		int getLightTableOffset(const RasterizerTriangle&, const Pixel&) const
@@ -426,17 +476,38 @@ namespace RasterizeMesh
 		return lightTableTexels[lighting.getLightTableOffset(t, pixel) + texel];
 	}
 
+	// Whether a shader samples texels at texture coordinates, which need each pixel's w.
+	template<typename Shader>
+	constexpr bool readsTexCoords()
+	{
+		if constexpr (requires { Shader::READS_TEX_COORDS; })
+		{
+			return Shader::READS_TEX_COORDS;
+		}
+		else
+		{
+			return true;
+		}
+	}
+
+	// Lighting policies give the loop READS_PIXEL_POINT (whether it reads each pixel's depth and w, to rebuild
+	// the point that the pixel shows), a constructor (frame, draw call) run once per call, and beginBlock(),
+	// the lighting of a block's pixels with their light-table row offsets (getLightTableOffset()).
+	//
 	// Shaders (RasterizeMeshShaders.h) give the loop:
 	// - a constructor (frame, draw call) that looks up the textures, run before the entry's triangles are counted;
 	// - isUsable(): whether the textures have the sizes and texel format the shader reads;
 	// - BLOCK_PRETEST and pretestBlock(): an optional test of a covered block before its depth test, which
 	//   may drop pixels and returns false to leave the block;
-	// - shadeBlock(): for the pixels still passing, the palette index to write, or the pixel dropped.
+	// - shadeBlock(): for the pixels still passing, the palette index to write, or the pixel dropped;
+	// - optionally READS_TEX_COORDS = false when none of its texels is sampled at texture coordinates.
 	template<typename Coverage, typename Weights, typename Depth, typename Lighting, typename Shader>
 	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 	{
 		constexpr int UNROLL = RasterizerConstants::TYPICAL_LOOP_UNROLL;
+		constexpr bool WITH_DEPTH = Depth::COMPUTE || Lighting::READS_PIXEL_POINT;
+		constexpr bool WITH_W = readsTexCoords<Shader>() || Lighting::READS_PIXEL_POINT;
 		if ((frame.ditheringMode < 0) || (frame.ditheringMode > 2))
 		{
 			return;
@@ -464,7 +535,7 @@ namespace RasterizeMesh
 		int64_t colorWrites = 0;
 
 		// Everything after coverage for one block: the shader's pretest, weights and depth (through
-		// setBlockWeights), the depth test, shading and the writes.
+		// setBlockWeights), the depth test, w, shading and the writes.
 		auto drawBlock = [&](const RasterizerTriangle &triangle, Pixel *pixels, bool *passes, auto &&setBlockWeights)
 		{
 			if constexpr (Shader::BLOCK_PRETEST)
@@ -493,8 +564,14 @@ namespace RasterizeMesh
 				}
 			}
 
+			if constexpr (WITH_W)
+			{
+				setBlockW<UNROLL>(triangle, pixels);
+			}
+
+			decltype(auto) blockLighting = lighting.beginBlock(pixels);
 			uint8_t paletteIndices[UNROLL] = {};
-			if (!shader.shadeBlock(frame, lighting, triangle, pixels, passes, paletteIndices))
+			if (!shader.shadeBlock(frame, blockLighting, triangle, pixels, passes, paletteIndices))
 			{
 				return;
 			}
@@ -600,7 +677,7 @@ namespace RasterizeMesh
 									f[k] = -(terms20[k] + rowTerm20);
 								}
 
-								weights.template setBlockWeights<UNROLL, Depth::COMPUTE>(triangle, e, f, pixels);
+								weights.template setBlockWeights<UNROLL, WITH_DEPTH>(triangle, e, f, pixels);
 							});
 						}
 
@@ -634,7 +711,7 @@ namespace RasterizeMesh
 							for (int k = 0; k < UNROLL; k++)
 							{
 								weights.setWeights(triangle, pixels[k]);
-								if constexpr (Depth::COMPUTE)
+								if constexpr (WITH_DEPTH)
 								{
 									pixels[k].depth = getDepth(triangle, pixels[k]);
 								}

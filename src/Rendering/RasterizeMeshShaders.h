@@ -164,6 +164,8 @@ namespace RasterizeMesh
 		const SoftwareObjectTexture *texture;
 		AnimationSheet sheet;
 	public:
+		static constexpr bool READS_TEX_COORDS = false;
+
 		AnimatedShader(const RasterizerFrame &frame, const DrawCallCache &drawCall)
 			: texture(&getTexture(frame, drawCall.textureIDs[0])), sheet(frame, *this->texture) { }
 
@@ -373,7 +375,7 @@ namespace RasterizeMesh
 
 	// Raw texels of all four pixels of a block; false when every one is transparent.
 	template<typename Texels>
-	bool fetchBlockTexels(const Texels &texels, const RasterizerTriangle &t, const Pixel *pixels, uint8_t *outTexels)
+	inline bool fetchBlockTexels(const Texels &texels, const RasterizerTriangle &t, const Pixel *pixels, uint8_t *outTexels)
 	{
 		bool anyOpaque = false;
 		for (int k = 0; k < BLOCK_SIZE; k++)

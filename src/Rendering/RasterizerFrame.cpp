@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 
 #include "RasterizerFrame.h"
 
@@ -63,10 +64,45 @@ int RasterizerFrame::getLightBinSize(int frameBufferSize, int tilesAcross)
 	return std::clamp(size, 16, 64);
 }
 
+int RasterizerFrame::getLightBinWidth(int frameBufferWidth)
+{
+	return RasterizerFrame::getLightBinSize(frameBufferWidth, 32);
+}
+
+int RasterizerFrame::getLightBinHeight(int frameBufferHeight)
+{
+	return RasterizerFrame::getLightBinSize(frameBufferHeight, 18);
+}
+
+bool RasterizerFrame::isDitherTextureUsable(int ditheringMode, const SoftwareObjectTexture *texture)
+{
+	const bool isClassic = ditheringMode == static_cast<int>(DitheringMode::Classic);
+	const bool isModern = ditheringMode == static_cast<int>(DitheringMode::Modern);
+	if (!isClassic && !isModern)
+	{
+		return true;
+	}
+
+	if ((texture == nullptr) || (texture->texels8Bit == nullptr) || (texture->texelCount <= 0) ||
+		!std::has_single_bit(static_cast<unsigned int>(texture->width)))
+	{
+		return false;
+	}
+
+	if (isClassic)
+	{
+		return std::has_single_bit(static_cast<unsigned int>(texture->height));
+	}
+
+	constexpr int64_t MODERN_MASK_COUNT = 4;
+	const int64_t maskTexelCount = static_cast<int64_t>(texture->width) * texture->width;
+	return texture->texelCount >= (MODERN_MASK_COUNT * maskTexelCount);
+}
+
 void RasterizerFrame::setLightBins()
 {
-	this->lightBinWidth = RasterizerFrame::getLightBinSize(this->frameBufferWidth, 32);
-	this->lightBinHeight = RasterizerFrame::getLightBinSize(this->frameBufferHeight, 18);
+	this->lightBinWidth = RasterizerFrame::getLightBinWidth(this->frameBufferWidth);
+	this->lightBinHeight = RasterizerFrame::getLightBinHeight(this->frameBufferHeight);
 	const int gridWidth = (this->frameBufferWidth / this->lightBinWidth) + 1;
 	const int gridHeight = (this->frameBufferHeight / this->lightBinHeight) + 1;
 	if ((this->lightBins.getWidth() != gridWidth) || (this->lightBins.getHeight() != gridHeight))

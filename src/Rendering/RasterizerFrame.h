@@ -69,6 +69,13 @@ struct RasterizerFrame
 
 	// Tile size of the light grid along one side of the frame buffer: a power of two from 16 to 64.
 	static int getLightBinSize(int frameBufferSize, int tilesAcross);
+	static int getLightBinWidth(int frameBufferWidth);
+	static int getLightBinHeight(int frameBufferHeight);
+
+	// Whether the dither texture has the masks that the dithering mode reads: 8-bit texels, a width (Classic:
+	// and a height) that is a power of two, and for Modern four square masks as wide as the texture stacked
+	// top to bottom. Modes that read no texture need none.
+	static bool isDitherTextureUsable(int ditheringMode, const SoftwareObjectTexture *texture);
 
 	// Sizes the light grid for the frame buffer; the grid is reallocated only when its size changes, and its
 	// tiles are left for the workers to fill.

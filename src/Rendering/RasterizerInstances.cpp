@@ -36,36 +36,77 @@ RasterizerInstances::Function RasterizerInstances::findPerMesh(const DrawCallCac
 	}
 }
 
+RasterizerInstances::Function RasterizerInstances::findPerPixel(const DrawCallCache &drawCall)
+{
+	switch (drawCall.fragmentShaderType)
+	{
+	case FragmentShaderType::Opaque:
+		return rasterizePerPixelOpaque;
+	case FragmentShaderType::AlphaTested:
+		return rasterizePerPixelAlphaTested;
+	default:
+		return nullptr;
+	}
+}
+
 RasterizerInstances::Function RasterizerInstances::find(const DrawCallCache &drawCall)
 {
-	if ((drawCall.lightingType == RenderLightingType::PerMesh) || (drawCall.lightingType == RenderLightingType::PerPixel))
+	switch (drawCall.lightingType)
 	{
+	case RenderLightingType::PerMesh:
 		return RasterizerInstances::findPerMesh(drawCall);
+	case RenderLightingType::PerPixel:
+		return RasterizerInstances::findPerPixel(drawCall);
+	default:
+		return nullptr;
 	}
-
-	return nullptr;
 }
 
 void RasterizerInstances::rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
 	const Function function = RasterizerInstances::find(drawCall);
-	if (function == nullptr)
+	if (function != nullptr)
 	{
+		function(frame, drawCall, inputCache, bin, entry, binX, binY);
 		return;
 	}
 
 	if (drawCall.lightingType == RenderLightingType::PerPixel)
 	{
-		// Stand-in until the per-pixel-lit members exist: the per-mesh member lit at the frame's ambient level.
-		// The per-pixel members replace this branch and read the light bins instead.
-		DrawCallCache ambientDrawCall = drawCall;
-		ambientDrawCall.meshLightPercent = frame.ambientPercent;
-		function(frame, ambientDrawCall, inputCache, bin, entry, binX, binY);
-		return;
+		// Stand-in for the per-pixel kinds that have no member yet: the per-mesh member lit at the frame's
+		// ambient level.
+		const Function perMeshFunction = RasterizerInstances::findPerMesh(drawCall);
+		if (perMeshFunction != nullptr)
+		{
+			DrawCallCache ambientDrawCall = drawCall;
+			ambientDrawCall.meshLightPercent = frame.ambientPercent;
+			perMeshFunction(frame, ambientDrawCall, inputCache, bin, entry, binX, binY);
+		}
 	}
+}
 
-	function(frame, drawCall, inputCache, bin, entry, binX, binY);
+int RasterizerInstances::getReadTextureCount(FragmentShaderType fragmentShaderType)
+{
+	switch (fragmentShaderType)
+	{
+	case FragmentShaderType::OpaqueWithAlphaTestLayer:
+	case FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer:
+	case FragmentShaderType::AlphaTestedWithPaletteIndexLookup:
+		return 2;
+	case FragmentShaderType::Opaque:
+	case FragmentShaderType::OpaqueScreenSpaceAnimation:
+	case FragmentShaderType::AlphaTested:
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordUMin:
+	case FragmentShaderType::AlphaTestedWithVariableTexCoordVMin:
+	case FragmentShaderType::AlphaTestedWithLightLevelOpacity:
+	case FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit:
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass:
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass:
+		return 1;
+	default:
+		return 0;
+	}
 }
 
 bool RasterizerInstances::readsOtherTiles(const DrawCallCache &drawCall)

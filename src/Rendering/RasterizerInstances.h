@@ -1,6 +1,8 @@
 #ifndef RASTERIZER_INSTANCES_H
 #define RASTERIZER_INSTANCES_H
 
+#include "RenderShaderUtils.h"
+
 struct DrawCallCache;
 struct RasterizerBin;
 struct RasterizerBinEntry;
@@ -40,16 +42,29 @@ namespace RasterizerInstances
 	void rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
+	void rasterizePerPixelOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+	void rasterizePerPixelAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
 	// The per-mesh-lit member for the draw call's fragment shader, or null when none draws it.
 	Function findPerMesh(const DrawCallCache &drawCall);
 
-	// The member for a draw call's lighting type and fragment shader, or null when none draws it (the entry is
-	// then skipped).
+	// The per-pixel-lit member for the draw call's fragment shader, or null when there is none yet.
+	Function findPerPixel(const DrawCallCache &drawCall);
+
+	// The member for a draw call's lighting type and fragment shader, or null when there is none.
 	Function find(const DrawCallCache &drawCall);
 
-	// Draws one bin entry through the member for its draw call; an entry that no member draws is skipped.
+	// Draws one bin entry through the member for its draw call. Per-pixel-lit kinds without a member of their
+	// own are drawn by the per-mesh member at the frame's ambient percent; any other entry without a member
+	// is skipped.
 	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
+
+	// How many of a draw call's texture IDs its fragment shader kind reads: the first in every kind that is
+	// drawn, the second too for layers and palette lookups.
+	int getReadTextureCount(FragmentShaderType fragmentShaderType);
 
 	// Whether the colour tables have an entry for every 8-bit value: the palette a colour per index, the light
 	// table a column per index and at least one row. The members draw nothing otherwise.

@@ -105,24 +105,30 @@ int RendererUtils::getRenderThreadsFromMode(int mode)
 	return RendererUtils::getRenderThreadsFromMode(mode, Platform::getThreadCount());
 }
 
-int RendererUtils::allocDitherTexture(DitheringMode ditheringMode, Renderer &renderer)
+Span<const uint8_t> RendererUtils::getDitherTexels(DitheringMode ditheringMode, int *outWidth, int *outHeight)
 {
-	int width = 1;
-	int height = 1;
-	Span<const uint8_t> texels(DitherNoneTexels, static_cast<int>(std::size(DitherNoneTexels)));
 	if (ditheringMode == DitheringMode::Classic)
 	{
-		width = 2;
-		height = 2;
-		texels = Span<const uint8_t>(DitherClassicTexels, static_cast<int>(std::size(DitherClassicTexels)));
+		*outWidth = 2;
+		*outHeight = 2;
+		return Span<const uint8_t>(DitherClassicTexels, static_cast<int>(std::size(DitherClassicTexels)));
 	}
 	else if (ditheringMode == DitheringMode::Modern)
 	{
-		width = 2;
-		height = 8;
-		texels = Span<const uint8_t>(DitherModernTexels, static_cast<int>(std::size(DitherModernTexels)));
+		*outWidth = 2;
+		*outHeight = 8;
+		return Span<const uint8_t>(DitherModernTexels, static_cast<int>(std::size(DitherModernTexels)));
 	}
 
+	*outWidth = 1;
+	*outHeight = 1;
+	return Span<const uint8_t>(DitherNoneTexels, static_cast<int>(std::size(DitherNoneTexels)));
+}
+
+int RendererUtils::allocDitherTexture(DitheringMode ditheringMode, Renderer &renderer)
+{
+	int width, height;
+	const Span<const uint8_t> texels = RendererUtils::getDitherTexels(ditheringMode, &width, &height);
 	const int modeValue = static_cast<int>(ditheringMode);
 	const int textureID = renderer.createObjectTexture(width, height, 1);
 	if (textureID < 0)

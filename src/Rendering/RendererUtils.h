@@ -1,9 +1,13 @@
 #ifndef RENDERER_UTILS_H
 #define RENDERER_UTILS_H
 
+#include <cstdint>
+
 #include "DitheringMode.h"
 #include "Math/BoundingBox3D.h"
 #include "Math/Vector3f.h"
+
+#include "utilities/Span.h"
 
 class Renderer;
 
@@ -22,8 +26,11 @@ namespace RendererUtils
 	int getRenderThreadsFromMode(int mode);
 	int getRenderThreadsFromMode(int mode, int hardwareThreadCount);
 
-	// An 8-bit object texture of 0/1 masks (1 = dither this texel) for the mode; -1 after an error line
-	// when it can't be made or filled.
+	// The 0/1 masks (1 = dither this texel) of the mode row by row, and their size: None 1 x 1, Classic a
+	// 2 x 2 checkerboard, Modern four 2 x 2 masks stacked into 2 x 8.
+	Span<const uint8_t> getDitherTexels(DitheringMode ditheringMode, int *outWidth, int *outHeight);
+
+	// An 8-bit object texture of the mode's masks; -1 after an error line when it can't be made or filled.
 	int allocDitherTexture(DitheringMode ditheringMode, Renderer &renderer);
 }
 

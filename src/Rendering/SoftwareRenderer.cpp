@@ -458,6 +458,13 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 	frame.ditherTexture = this->objectTextures.tryGet(frameSettings.ditherTextureID);
 	frame.skyBgTexture = this->objectTextures.tryGet(frameSettings.skyBgTextureID);
 	frame.ditheringMode = static_cast<int>(frameSettings.ditheringMode);
+	if (!RasterizerFrame::isDitherTextureUsable(frame.ditheringMode, frame.ditherTexture))
+	{
+		DebugLogErrorFormat("Dither texture %d can't serve dithering mode %d; the frame isn't dithered.", frameSettings.ditherTextureID,
+			frame.ditheringMode);
+		frame.ditheringMode = static_cast<int>(DitheringMode::None);
+	}
+
 	frame.ambientPercent = frameSettings.ambientPercent;
 	frame.screenSpaceAnimPercent = frameSettings.screenSpaceAnimPercent;
 	frame.horizonScreenSpaceY = (0.5 - (0.5 * camera.horizonNdcPoint.y)) * frame.frameBufferHeightReal;
@@ -540,6 +547,18 @@ bool SoftwareRenderer::makeDrawCallCache(const RenderDrawCall &drawCall, DrawCal
 			drawCall.transformBufferID, drawCall.transformIndex, drawCall.positionBufferID, drawCall.texCoordBufferID,
 			drawCall.indexBufferID, drawCall.materialID, drawCall.materialInstanceID);
 		return false;
+	}
+
+	// A texture that the kind reads and that doesn't exist would end the program in a render thread.
+	const int readTextureCount = RasterizerInstances::getReadTextureCount(material->fragmentShaderType);
+	for (int i = 0; i < readTextureCount; i++)
+	{
+		const int textureID = material->textureIDs[i];
+		if (this->objectTextures.tryGet(textureID) == nullptr)
+		{
+			DebugLogErrorFormat("Draw call with material %d reads texture %d, which doesn't exist.", drawCall.materialID, textureID);
+			return false;
+		}
 	}
 
 	DrawCallCache cache;

@@ -2,10 +2,12 @@
 
 #include "RasterizerScene.h"
 
+#include "Rendering/RasterizerLightBinning.h"
+
 namespace TestKit
 {
 	RasterizerScene::RasterizerScene(int width, int height)
-		: paletteIndices(static_cast<size_t>(width) * height), colors(static_cast<size_t>(width) * height),
+		: ditherTextureID(-1), paletteIndices(static_cast<size_t>(width) * height), colors(static_cast<size_t>(width) * height),
 		depths(static_cast<size_t>(width) * height), worker(std::make_unique<RasterizerWorker>())
 	{
 		this->paletteTextureID = this->textures.alloc();
@@ -17,20 +19,52 @@ namespace TestKit
 		}
 
 		this->lightTableTextureID = this->textures.alloc();
-		SoftwareObjectTexture &lightTable = this->textures.get(this->lightTableTextureID);
-		lightTable.init(256, LIGHT_TABLE_ROWS, 1);
-		for (int row = 0; row < LIGHT_TABLE_ROWS; row++)
-		{
-			for (int t = 0; t < 256; t++)
-			{
-				lightTable.texels8Bit[t + (row * 256)] = static_cast<uint8_t>((t + (64 * row)) % 256);
-			}
-		}
+		this->setLightTableRows(LIGHT_TABLE_ROWS);
 
 		this->frame.setFrameBuffer(width, height, this->paletteIndices.data(), this->depths.data(), this->colors.data());
 		this->frame.objectTextures = &this->textures;
+		this->frame.setLightBins();
+		for (LightBin &lightBin : this->frame.lightBins)
+		{
+			lightBin.lightIndexCount = 0;
+		}
+
 		this->worker->createBins(width, height);
 		this->clear();
+	}
+
+	void RasterizerScene::setLightTableRows(int rowCount)
+	{
+		SoftwareObjectTexture &lightTable = this->textures.get(this->lightTableTextureID);
+		lightTable.init(256, rowCount, 1);
+		const int step = 256 / rowCount;
+		for (int row = 0; row < rowCount; row++)
+		{
+			for (int t = 0; t < 256; t++)
+			{
+				lightTable.texels8Bit[t + (row * 256)] = static_cast<uint8_t>((t + (step * row)) % 256);
+			}
+		}
+	}
+
+	void RasterizerScene::setDithering(DitheringMode mode)
+	{
+		static const std::vector<uint8_t> CLASSIC = { 1, 0, 0, 1 };
+		static const std::vector<uint8_t> MODERN = { 1, 1, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0 };
+		if (mode == DitheringMode::Classic)
+		{
+			this->ditherTextureID = this->addTexture(2, 2, CLASSIC);
+		}
+		else if (mode == DitheringMode::Modern)
+		{
+			this->ditherTextureID = this->addTexture(2, 8, MODERN);
+		}
+		else
+		{
+			this->ditherTextureID = this->addTexture(1, 1, { 0 });
+		}
+
+		this->frame.ditheringMode = static_cast<int>(mode);
 	}
 
 	uint32_t RasterizerScene::getPaletteColor(int paletteIndex)
@@ -91,9 +125,29 @@ namespace TestKit
 
 	void RasterizerScene::draw(const Matrix4d &viewProjection)
 	{
+		this->draw(viewProjection, Matrix4d::inverse(viewProjection), Matrix4d::identity());
+	}
+
+	void RasterizerScene::draw(const RenderCamera &camera)
+	{
+		this->frame.camera = camera;
+		this->frame.setLightBins();
+		RasterizerLightBinning::fillLightBins(this->frame, 0, 1);
+		this->draw(camera.projectionMatrix * camera.viewMatrix, camera.inverseProjectionMatrix, camera.inverseViewMatrix);
+	}
+
+	void RasterizerScene::draw(const Matrix4d &viewProjection, const Matrix4d &invProjection, const Matrix4d &invView)
+	{
 		this->frame.viewProjMatrix = viewProjection;
+		this->frame.invProjMatrix = invProjection;
+		this->frame.invViewMatrix = invView;
 		this->frame.paletteTexture = &this->textures.get(this->paletteTextureID);
 		this->frame.lightTableTexture = &this->textures.get(this->lightTableTextureID);
+		if (this->ditherTextureID >= 0)
+		{
+			this->frame.ditherTexture = &this->textures.get(this->ditherTextureID);
+		}
+
 		const int total = static_cast<int>(this->drawCalls.size());
 		for (int start = 0; start < total; start += RasterizerConstants::MAX_WORKER_DRAW_CALLS)
 		{

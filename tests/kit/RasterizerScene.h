@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Rendering/DitheringMode.h"
 #include "Rendering/DrawCallCache.h"
 #include "Rendering/RasterizerFrame.h"
 #include "Rendering/RasterizerWorker.h"
@@ -35,7 +36,8 @@ namespace TestKit
 
 	// A frame buffer, textures and draw calls for driving the rasterizer's stages without a window. The
 	// palette gives index i the colour 0xFF000000 | (i * 0x010101) ^ 0x00123456 and the light table has 4
-	// rows: row r maps texel t to (t + 64 * r) mod 256, so every write shows which row lit it.
+	// rows: row r maps texel t to (t + 64 * r) mod 256, so every write shows which row lit it. The light grid
+	// starts with no lights in any tile, the frame without dithering.
 	class RasterizerScene
 	{
 	public:
@@ -43,6 +45,7 @@ namespace TestKit
 
 		KeyValuePool<int, SoftwareObjectTexture> textures;
 		int paletteTextureID, lightTableTextureID;
+		int ditherTextureID; // -1 until setDithering.
 		std::vector<uint8_t> paletteIndices;
 		std::vector<uint32_t> colors;
 		std::vector<double> depths;
@@ -59,6 +62,13 @@ namespace TestKit
 
 		static uint32_t getPaletteColor(int paletteIndex);
 
+		// A light table of rowCount rows: row r maps texel t to (t + (256 / rowCount) * r) mod 256.
+		void setLightTableRows(int rowCount);
+
+		// The frame's dithering mode with a dither texture of the game's pattern for it: Classic a 2 x 2
+		// checkerboard, Modern four 2 x 2 masks of 3, 2, 1 and 0 set texels stacked top to bottom.
+		void setDithering(DitheringMode mode);
+
 		// An 8-bit texture from texels row by row.
 		int addTexture(int width, int height, const std::vector<uint8_t> &texels);
 
@@ -69,8 +79,14 @@ namespace TestKit
 		// Palette index 0, colour 0 and depth +infinity everywhere; counters 0.
 		void clear();
 
-		// Draws every added draw call with the given view-projection matrix, single-threaded, in batches.
+		// Draws every added draw call with the given view-projection matrix, single-threaded, in batches. The
+		// view is the identity for per-pixel lighting, which reads the light grid as it is.
 		void draw(const Matrix4d &viewProjection);
+
+		// The same through the camera's matrices, with the light grid filled from the frame's visible lights.
+		void draw(const RenderCamera &camera);
+	private:
+		void draw(const Matrix4d &viewProjection, const Matrix4d &invProjection, const Matrix4d &invView);
 	};
 }
 

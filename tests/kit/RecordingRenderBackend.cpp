@@ -3,6 +3,7 @@
 #include "SDL_render.h"
 
 #include "RecordingRenderBackend.h"
+#include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCommandList.h"
 #include "Rendering/Window.h"
 #include "UI/UiDrawCommandList.h"
@@ -611,12 +612,12 @@ namespace TestKit
 	void RecordingRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList,
 		const RenderCamera &camera, const RenderFrameSettings &frameSettings)
 	{
-		static_cast<void>(camera);
-		static_cast<void>(frameSettings);
 		FrameRecord frame;
 		frame.drawCommandEntryCount = drawCommandList.entryCount;
 		frame.drawCallCount = drawCommandList.getTotalDrawCallCount();
 		frame.uiElementCount = uiCommandList.getTotalElementCount();
+		frame.cameraFovY = camera.fovY;
+		frame.frameSettings = frameSettings;
 		this->frames.push_back(frame);
 		this->record(Debug::stringFormat("submitFrame %d %d", frame.drawCallCount, frame.uiElementCount));
 	}

@@ -9,6 +9,7 @@
 #include "Rendering/RenderBackend.h"
 #include "Rendering/RenderBackendType.h"
 #include "Rendering/RenderContextSettings.h"
+#include "Rendering/RenderFrameSettings.h"
 #include "Rendering/RenderInitSettings.h"
 #include "Rendering/RenderMaterialKey.h"
 
@@ -71,6 +72,8 @@ namespace TestKit
 			int drawCommandEntryCount = 0;
 			int drawCallCount = 0;
 			int uiElementCount = 0;
+			double cameraFovY = 0.0; // 0 for a camera that was never set up.
+			RenderFrameSettings frameSettings;
 		};
 
 		// What the backend was told to do wrong.

@@ -30,6 +30,66 @@ namespace TestKit
 			const double scaled = (coord - std::floor(coord)) * static_cast<double>(size);
 			return std::min(static_cast<int>(scaled), size - 1);
 		}
+
+		// trunc(value) limited to 0..count - 1; not a number gives 0.
+		int truncateInto(double value, int count)
+		{
+			if (!(value > 0.0))
+			{
+				return 0;
+			}
+
+			return (value >= static_cast<double>(count - 1)) ? (count - 1) : static_cast<int>(value);
+		}
+
+		// The ambient percent plus each light's share, stopping at 1.
+		double getLightPercent(const RasterizerFrame &frame, const LightBin &bin, const Double3 &point)
+		{
+			double percent = frame.ambientPercent;
+			for (int i = 0; i < bin.lightIndexCount; i++)
+			{
+				const VisibleLight &light = frame.visibleLights[bin.lightIndices[i]];
+				const double dx = light.position.x - point.x, dy = light.position.y - point.y, dz = light.position.z - point.z;
+				const double distanceSqr = (dx * dx) + (dy * dy) + (dz * dz);
+				double share = 0.0;
+				if (distanceSqr <= light.startRadiusSqr)
+				{
+					share = 1.0;
+				}
+				else if (distanceSqr < light.endRadiusSqr)
+				{
+					share = std::max(std::min(1.0 - ((std::sqrt(distanceSqr) - light.startRadius) * light.startEndRadiusDiffRecip), 1.0), 0.0);
+				}
+
+				percent += share;
+				if (percent >= 1.0)
+				{
+					return 1.0;
+				}
+			}
+
+			return percent;
+		}
+
+		// The light-table row of a percent at pixel (x, y) under the frame's dithering.
+		int getLightTableRow(double percent, int rows, int ditheringMode, const SoftwareObjectTexture *dither, int x, int y)
+		{
+			const double scaled = percent * static_cast<double>(rows);
+			int row = (rows - 1) - truncateInto(scaled, rows);
+			bool isDarker = false;
+			if (ditheringMode == 1)
+			{
+				isDarker = dither->texels8Bit[((y % dither->height) * dither->width) + (x % dither->width)] != 0;
+			}
+			else if ((ditheringMode == 2) && (percent < 1.0))
+			{
+				const int mask = truncateInto((scaled - std::floor(scaled)) * 4.0, 4);
+				const int side = dither->width;
+				isDarker = dither->texels8Bit[(((mask * side) + (y % side)) * side) + (x % side)] != 0;
+			}
+
+			return isDarker ? std::min(row + 1, rows - 1) : row;
+		}
 	}
 
 	bool ReferenceRasterizer::draw(const RasterizerScene &scene, const Matrix4d &viewProjection)
@@ -52,6 +112,15 @@ namespace TestKit
 		const int binCountY = (height + binHeight - 1) / binHeight;
 		const SoftwareObjectTexture &lightTable = scene.textures.get(scene.lightTableTextureID);
 		const SoftwareObjectTexture &palette = scene.textures.get(scene.paletteTextureID);
+		const RasterizerFrame &frame = scene.frame;
+		const int ditheringMode = frame.ditheringMode;
+		const SoftwareObjectTexture *dither = (scene.ditherTextureID >= 0) ? &scene.textures.get(scene.ditherTextureID) : nullptr;
+		const int lightBinWidth = std::clamp(pow2AtLeast(width / 32), 16, 64);
+		const int lightBinHeight = std::clamp(pow2AtLeast(height / 18), 16, 64);
+		if ((ditheringMode < 0) || (ditheringMode > 2))
+		{
+			return true;
+		}
 
 		for (size_t d = 0; d < scene.drawCalls.size(); d++)
 		{
@@ -61,7 +130,9 @@ namespace TestKit
 			const int rows = lightTable.height;
 			const double levelReal = drawCall.meshLightPercent * rows;
 			const int level = (levelReal <= 0.0) ? 0 : std::min(static_cast<int>(levelReal), rows - 1);
-			const int rowOffset = ((rows - 1) - level) * lightTable.width;
+			const int meshRowOffset = ((rows - 1) - level) * lightTable.width;
+			const bool isPerPixel = drawCall.lightingType == RenderLightingType::PerPixel;
+			const bool isAlphaTested = drawCall.fragmentShaderType == FragmentShaderType::AlphaTested;
 
 			for (int t = 0; t < drawCall.indexBuffer->triangleCount; t++)
 			{
@@ -81,12 +152,14 @@ namespace TestKit
 					v[k] = Vertex{ clip.x, clip.y, clip.z, clip.w, uv[0], uv[1] };
 				}
 
-				double sx[3], sy[3], nz[3], rw[3], up[3], vp[3];
+				double sx[3], sy[3], nx[3], ny[3], nz[3], rw[3], up[3], vp[3];
 				for (int k = 0; k < 3; k++)
 				{
 					rw[k] = 1.0 / v[k].w;
-					sx[k] = (((v[k].x * rw[k]) * 0.5) + 0.5) * widthReal;
-					sy[k] = (0.5 - ((v[k].y * rw[k]) * 0.5)) * heightReal;
+					nx[k] = v[k].x * rw[k];
+					ny[k] = v[k].y * rw[k];
+					sx[k] = ((nx[k] * 0.5) + 0.5) * widthReal;
+					sy[k] = (0.5 - (ny[k] * 0.5)) * heightReal;
 					nz[k] = v[k].z * rw[k];
 					up[k] = v[k].u * rw[k];
 					vp[k] = v[k].v * rw[k];
@@ -202,11 +275,37 @@ namespace TestKit
 											continue;
 										}
 
-										const int pixel = (left + lx + k) + (y * width);
+										const int x = left + lx + k;
+										const int pixel = x + (y * width);
 										const double recipW = (w0[k] * rw[o[0]]) + (w1[k] * rw[o[1]]) + (w2[k] * rw[o[2]]);
-										const double u = ((w0[k] * up[o[0]]) + (w1[k] * up[o[1]]) + (w2[k] * up[o[2]])) * (1.0 / recipW);
-										const double vv = ((w0[k] * vp[o[0]]) + (w1[k] * vp[o[1]]) + (w2[k] * vp[o[2]])) * (1.0 / recipW);
+										const double clipW = 1.0 / recipW;
+										const double u = ((w0[k] * up[o[0]]) + (w1[k] * up[o[1]]) + (w2[k] * up[o[2]])) * clipW;
+										const double vv = ((w0[k] * vp[o[0]]) + (w1[k] * vp[o[1]]) + (w2[k] * vp[o[2]])) * clipW;
 										const uint8_t texel = texture.texels8Bit[wrapTexel(u, texture.width) + (wrapTexel(vv, texture.height) * texture.width)];
+										if (isAlphaTested && (texel == 0))
+										{
+											continue;
+										}
+
+										int rowOffset = meshRowOffset;
+										if (isPerPixel)
+										{
+											// The point the pixel shows: device coordinates interpolated in screen space, back
+											// through the inverse projection and view without a divide.
+											const LightBin &lightBin = frame.lightBins.get(x / lightBinWidth, y / lightBinHeight);
+											double percent = frame.ambientPercent;
+											if (lightBin.lightIndexCount > 0)
+											{
+												const double ndcX = (w0[k] * nx[o[0]]) + (w1[k] * nx[o[1]]) + (w2[k] * nx[o[2]]);
+												const double ndcY = (w0[k] * ny[o[0]]) + (w1[k] * ny[o[1]]) + (w2[k] * ny[o[2]]);
+												const Double4 clip(ndcX * clipW, ndcY * clipW, depth[k] * clipW, clipW);
+												const Double4 world = frame.invViewMatrix * (frame.invProjMatrix * clip);
+												percent = getLightPercent(frame, lightBin, world.getXYZ());
+											}
+
+											rowOffset = getLightTableRow(percent, rows, ditheringMode, dither, x, y) * lightTable.width;
+										}
+
 										const uint8_t shaded = lightTable.texels8Bit[rowOffset + texel];
 										this->paletteIndices[pixel] = shaded;
 										this->colors[pixel] = palette.texels32Bit[shaded];

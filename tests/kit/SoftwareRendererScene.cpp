@@ -68,6 +68,26 @@ namespace TestKit
 			this->drawCalls.emplace_back(drawCall);
 		}
 
+		const RasterizerFrame &frame = scene.frame;
+		if (frame.visibleLightCount > 0)
+		{
+			std::vector<double> lights;
+			for (int i = 0; i < frame.visibleLightCount; i++)
+			{
+				const VisibleLight &light = frame.visibleLights[i];
+				lights.insert(lights.end(), { light.position.x, light.position.y, light.position.z, light.startRadius, light.endRadius });
+			}
+
+			constexpr int LIGHT_VALUES = 5;
+			const int lightsID = this->renderer.createUniformBuffer(frame.visibleLightCount, LIGHT_VALUES * sizeof(double), alignof(double));
+			copyInto(this->renderer.lockUniformBuffer(lightsID), lights.data(), static_cast<int>(lights.size()));
+			this->frameSettings.visibleLightsBufferID = lightsID;
+			this->frameSettings.visibleLightCount = frame.visibleLightCount;
+		}
+
+		this->frameSettings.ambientPercent = frame.ambientPercent;
+		this->frameSettings.ditheringMode = static_cast<DitheringMode>(frame.ditheringMode);
+		this->frameSettings.ditherTextureID = scene.ditherTextureID;
 		this->frameSettings.paletteTextureID = scene.paletteTextureID;
 		this->frameSettings.lightTableTextureID = scene.lightTableTextureID;
 		this->frameSettings.renderThreadsMode = 5;
@@ -91,6 +111,16 @@ namespace TestKit
 		RenderCamera camera;
 		camera.viewMatrix = Matrix4d::identity();
 		camera.projectionMatrix = viewProjection;
+		camera.inverseViewMatrix = Matrix4d::identity();
+		camera.inverseProjectionMatrix = Matrix4d::inverse(viewProjection);
+		this->renderer.hardwareThreadCount = threadCount;
+		this->renderer.submitFrame(list, camera, this->frameSettings, this->colors.data());
+	}
+
+	void SoftwareRendererScene::draw(const RenderCamera &camera, int threadCount)
+	{
+		RenderDrawCommandList list;
+		list.addDrawCalls(Span<const RenderDrawCall>(this->drawCalls.data(), static_cast<int>(this->drawCalls.size())));
 		this->renderer.hardwareThreadCount = threadCount;
 		this->renderer.submitFrame(list, camera, this->frameSettings, this->colors.data());
 	}

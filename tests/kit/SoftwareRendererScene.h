@@ -20,7 +20,9 @@ namespace TestKit
 		SoftwareRenderer renderer;
 		std::vector<RenderDrawCall> drawCalls;
 		std::vector<uint32_t> colors;
-		RenderFrameSettings frameSettings; // Palette and light table of the scene; threads mode 5.
+		// Palette, light table, ambient percent, visible lights (in a buffer of their own) and dithering of the
+		// scene; threads mode 5.
+		RenderFrameSettings frameSettings;
 
 		// The renderer's frame buffers have the scene's size; every texture keeps its ID.
 		explicit SoftwareRendererScene(const RasterizerScene &scene);
@@ -31,6 +33,9 @@ namespace TestKit
 
 		// The same with the draw calls cut into spans of the given sizes, in order.
 		void draw(const Matrix4d &viewProjection, int threadCount, const std::vector<int> &spanSizes);
+
+		// The draw calls as one span through the camera.
+		void draw(const RenderCamera &camera, int threadCount);
 	};
 }
 

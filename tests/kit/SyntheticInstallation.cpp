@@ -1,12 +1,20 @@
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "BsaWriter.h"
 #include "ByteFile.h"
+#include "ColWriter.h"
 #include "ExePacker.h"
+#include "FontWriter.h"
+#include "MifWriter.h"
+#include "RmdWriter.h"
 #include "SyntheticInstallation.h"
 
+#include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
+#include "Assets/LGTFile.h"
+#include "UI/DovraFontName.h"
 #include "Utilities/Platform.h"
 #include "utilities/KeyValueFile.h"
 #include "vfs/Manager.h"
@@ -226,6 +234,80 @@ namespace TestKit
 	SyntheticInstallation::SyntheticInstallation() : assets(SyntheticAssets::makeDefault())
 	{
 		this->files = this->assets.writeFiles();
+		this->files.merge(SyntheticInstallation::makeStartUpFiles());
+	}
+
+	std::map<std::string, std::string> SyntheticInstallation::makeStartUpFiles()
+	{
+		std::map<std::string, std::string> files;
+		int fontIndex = 0;
+		for (const char *fontName : DovraFontName::FontPtrs)
+		{
+			const int height = 5 + fontIndex;
+			std::vector<std::vector<uint16_t>> glyphs(FontWriter::STORED_GLYPH_COUNT);
+			for (int glyph = 0; glyph < FontWriter::STORED_GLYPH_COUNT; glyph++)
+			{
+				// A frame 5 pixels wide around the code's bits, three to a row.
+				const int code = 33 + glyph;
+				for (int row = 0; row < height; row++)
+				{
+					const bool isEdge = (row == 0) || (row == (height - 1));
+					const int bits = isEdge ? 0 : ((code >> (((row - 1) * 3) % 9)) & 0x7);
+					glyphs[glyph].push_back(static_cast<uint16_t>(isEdge ? 0xF800 : (0x8800 | (bits << 12))));
+				}
+			}
+
+			files[fontName] = asString(FontWriter::write(height, glyphs));
+			fontIndex++;
+		}
+
+		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())
+		{
+			files[name] = asString(MifWriter(20, 20).addLevel(MifWriter::Level().addText("NAME", name)).build());
+		}
+
+		for (int blockNumber = 1; blockNumber <= DovraLevelLibrary::WILDERNESS_BLOCK_COUNT; blockNumber++)
+		{
+			const std::vector<uint16_t> layer(64 * 64, static_cast<uint16_t>(blockNumber));
+			files[DovraLevelLibrary::makeWildernessBlockName(blockNumber)] = asString(RmdWriter::writeRunCoded(layer, layer, layer));
+		}
+
+		std::vector<uint8_t> colors;
+		for (int i = 0; i < 256; i++)
+		{
+			colors.insert(colors.end(), { static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2) });
+		}
+
+		files["PAL.COL"] = asString(ColWriter::write(colors));
+
+		// Table k darkens by k steps of 16; the fog tables fade towards index 100.
+		std::string normalLight, fogLight;
+		for (int table = 0; table < LGTFile::TABLE_COUNT; table++)
+		{
+			for (int i = 0; i < LGTFile::TABLE_WIDTH; i++)
+			{
+				normalLight.push_back(static_cast<char>(std::max(i - (table * 16), 0)));
+				fogLight.push_back(static_cast<char>(i + (((100 - i) * table) / (LGTFile::TABLE_COUNT - 1))));
+			}
+		}
+
+		files["NORMAL.LGT"] = normalLight;
+		files["FOG.LGT"] = fogLight;
+
+		// An arrow pointing up and left: a white edge (255) around grey (200), the rest transparent (0).
+		std::string arrow(16 * 16, '\0');
+		for (int y = 0; y < 16; y++)
+		{
+			const int width = (y < 11) ? (y + 1) : (16 - y);
+			for (int x = 0; x < width; x++)
+			{
+				const bool isEdge = (x == 0) || (x == (width - 1)) || (y == 10);
+				arrow[(y * 16) + x] = static_cast<char>(isEdge ? 255 : 200);
+			}
+		}
+
+		files["DOVRARW.IMG"] = arrow;
+		return files;
 	}
 
 	std::string SyntheticInstallation::getEngineBasePath()

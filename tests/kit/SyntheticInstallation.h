@@ -55,10 +55,16 @@ namespace TestKit
 	{
 	public:
 		SyntheticAssets assets;
-		std::map<std::string, std::string> files; // Written from assets; tests may replace or remove files.
+		std::map<std::string, std::string> files; // Written from assets and the start-up files; tests may replace or remove files.
 		ExeImage exeImage;                        // What the executable holds, once written.
 
 		SyntheticInstallation();
+
+		// What start-up reads besides the asset libraries' files: the nine fonts (font n is 5 + n pixels high, a
+		// glyph shows its character code's bits), every city block (one 20 x 20 level named after its file)
+		// and wilderness block (every value the block's number), the palette "PAL.COL" (entry i is (i, 255 - i,
+		// i / 2)), the light tables "NORMAL.LGT" and "FOG.LGT" and the 16 x 16 arrow cursor "DOVRARW.IMG".
+		static std::map<std::string, std::string> makeStartUpFiles();
 
 		// The folder the engine's own data (data/exe) is read from: the source tree.
 		static std::string getEngineBasePath();

@@ -9,7 +9,7 @@
 #include "Stats/CharacterClassLibrary.h"
 #include "kit/TestPatterns.h"
 
-using namespace LootTest;
+using namespace LootTestUtils;
 
 namespace
 {
@@ -20,7 +20,7 @@ namespace
 		bool operator==(const MagicItem &other) const = default;
 	};
 
-	class DovraEntityUtilsEquipmentTest : public LootTest::LootTest
+	class DovraEntityUtilsEquipmentTest : public LootTestUtils::LootTest
 	{
 	protected:
 		MagicItem pickMagicItem(int itemLevel, DovraRandom &random, std::string *log = nullptr)

@@ -10,7 +10,7 @@
 #include "Math/Random.h"
 #include "kit/TestPatterns.h"
 
-using namespace LootTest;
+using namespace LootTestUtils;
 
 namespace
 {
@@ -123,7 +123,7 @@ namespace
 		}
 	}
 
-	class DovraEntityUtilsLootTest : public LootTest::LootTest
+	class DovraEntityUtilsLootTest : public LootTestUtils::LootTest
 	{
 	};
 } // namespace

@@ -19,7 +19,7 @@
 // whether the draws take the wanted path and notes the items that path gives. A search finds a generator
 // state whose draws take it; the rules must then give those items and end in the walk's state, which shows
 // that they drew exactly as often, in the same order.
-namespace LootTest
+namespace LootTestUtils
 {
 	// IDs in the game library.
 	constexpr int GOLD_ID = 246;
@@ -178,6 +178,6 @@ namespace LootTest
 			EXPECT_EQ(random.getState(), path.endState) << "state " << path.state;
 		}
 	};
-} // namespace LootTest
+} // namespace LootTestUtils
 
 #endif

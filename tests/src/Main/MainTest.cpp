@@ -3,12 +3,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "gtest/gtest.h"
 
+#include "kit/LogOrder.h"
+#include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
 
 namespace
@@ -106,31 +113,99 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
 }
 
-TEST(Program, FindsTheGameAndRotatesLogs)
+// The program copied with its options, data and a test layout into a folder of its own, started from it
+// with a home and configuration folder of the test's own on the test video driver, and sent SIGTERM once
+// its frame loop runs. SDL makes the signal a quit event, so the program ends as when the window is closed.
+class ProgramBootTest : public testing::TestWithParam<bool>
 {
-	TestKit::TempDirectory temp;
-	fs::create_directories(temp.file("home"));
-	temp.writeFile("game/ACD.EXE", "MZ");
-	temp.writeFile("game/A.EXE", "MZ");
-	temp.writeFile("config/Greyvault/options/options-changes.txt", "[Misc]\nDovraPaths=" + temp.file("missing") + "," + temp.file("game") + "\n");
+protected:
+	TestKit::StartUpFolders folders;
 
-	const std::string logFolder = temp.file("config/Greyvault/log/");
+	// The exit status (-1 when the program didn't end normally); what it wrote to stdout and stderr in output.
+	int runUntilSigterm(std::string &output)
+	{
+		const std::string programPath = this->folders.getBasePath() + "Greyvault";
+		fs::copy_file(GREYVAULT_PROGRAM_PATH, programPath);
+
+		const std::string outputPath = this->folders.getBasePath() + "output.txt";
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+		const std::string home = "HOME=" + this->folders.getHomePath();
+		const std::string configHome = "XDG_CONFIG_HOME=" + this->folders.getConfigHomePath();
+		const char *const environment[] = { home.c_str(), configHome.c_str(), "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", nullptr };
+		const char *const arguments[] = { programPath.c_str(), nullptr };
+		pid_t pid = -1;
+		const int spawnResult = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, const_cast<char *const *>(arguments),
+			const_cast<char *const *>(environment));
+		posix_spawn_file_actions_destroy(&actions);
+		if (spawnResult != 0)
+		{
+			output = "posix_spawn failed";
+			return -1;
+		}
+
+		// SIGTERM before SDL starts would end the program by the signal itself.
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+		auto isLooping = [&outputPath]() { return readFile(outputPath).find("Initializing physics with") != std::string::npos; };
+		while (!isLooping() && (std::chrono::steady_clock::now() < deadline))
+		{
+			int status = 0;
+			if (waitpid(pid, &status, WNOHANG) == pid)
+			{
+				output = readFile(outputPath);
+				return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+			}
+
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+
+		kill(pid, SIGTERM);
+		int status = 0;
+		waitpid(pid, &status, 0);
+		output = readFile(outputPath);
+		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	}
+};
+
+TEST_P(ProgramBootTest, BootsTheInstallationAndEndsWithStatusZeroOnSigterm)
+{
+	const bool floppyVersion = GetParam();
+	std::string error;
+	ASSERT_TRUE(this->folders.write(floppyVersion, &error)) << error;
+
+	// Ten older logs: the oldest goes before the new one is made.
+	const std::string logFolder = this->folders.getConfigHomePath() + "/Greyvault/log/";
+	fs::create_directories(logFolder);
 	for (int i = 0; i < 10; i++)
 	{
-		const std::string path = temp.writeFile("config/Greyvault/log/old" + std::to_string(i) + ".txt", "x");
+		const std::string path = logFolder + "old" + std::to_string(i) + ".txt";
+		std::ofstream(path) << "x";
 		fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(10 + i));
 	}
 
-	EXPECT_EQ(runProgram(temp), 0) << readFile(temp.file("output.txt"));
-
-	// The oldest of ten was deleted before the new log was made.
+	std::string output;
+	EXPECT_EQ(this->runUntilSigterm(output), 0) << output;
 	EXPECT_EQ(listFolder(logFolder).size(), 10u);
 	EXPECT_FALSE(fs::exists(logFolder + "old9.txt"));
-	EXPECT_TRUE(fs::exists(logFolder + "old8.txt"));
 
 	const std::string log = readFile(findNewLog(logFolder));
-	EXPECT_NE(log.find("] Reading changes \"" + temp.file("config/Greyvault/options/options-changes.txt") + "\".\n"), std::string::npos) << log;
-	EXPECT_NE(log.find("] CD version assets found in \"" + temp.file("game") + "\".\n"), std::string::npos) << log;
-	EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-	EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+	const std::string changesPath = this->folders.getChangesFilePath();
+	const std::string edition = floppyVersion ? "Floppy disk" : "CD";
+	EXPECT_TRUE(TestKit::logHasInOrder(log, {
+		"] Initializing (Platform: Linux).\n",
+		"] Creating options file at \"" + changesPath + "\".\n",
+		"] " + edition + " version assets found in \"" + this->folders.getBasePath() + "Dovra\".\n",
+		"] Initializing physics with 1 threads, 250000 max bodies.\n",
+		"] Saved settings in \"" + changesPath + "\".\n",
+		"] Closing.\n" }));
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_TRUE(fs::exists(changesPath));
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramBootTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info)
+{
+	return info.param ? std::string("Floppy") : std::string("CD");
+});

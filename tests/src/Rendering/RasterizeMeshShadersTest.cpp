@@ -117,6 +117,7 @@ namespace
 		for (RasterizeMesh::Pixel &pixel : pixels)
 		{
 			pixel.weight0 = 1.0;
+			pixel.w = 1.0;
 		}
 
 		const Shader shader(scene.frame, drawCall);

@@ -300,7 +300,8 @@ TEST(RasterizerGeometry, WrappedTexelCoordinates)
 	struct Case { double coord; int expected; };
 	const double nan = std::numeric_limits<double>::quiet_NaN();
 	const double inf = std::numeric_limits<double>::infinity();
-	const Case cases[] = { { 0.0, 0 }, { 1.0, 0 }, { 2.0, 0 }, { -0.25, 48 }, { 0.5, 32 }, { -1e-18, 63 }, { nan, 0 }, { inf, 0 }, { -inf, 0 } };
+	const Case cases[] = { { 0.0, 0 }, { 1.0, 0 }, { 2.0, 0 }, { -3.0, 0 }, { 1.25, 16 }, { -0.25, 48 }, { 0.5, 32 }, { 0.0155, 0 }, { 0.999, 63 },
+		{ -1e-17, 63 }, { -1e-18, 63 }, { nan, 0 }, { inf, 0 }, { -inf, 0 } };
 	for (const Case &c : cases)
 	{
 		EXPECT_EQ(RasterizeMesh::getWrappedTexelCoord(c.coord, 64, 64.0), c.expected) << c.coord;

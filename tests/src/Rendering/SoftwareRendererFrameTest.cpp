@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 
 #include "RenderingTestUtils.h"
+#include "kit/RasterizerScene.h"
+#include "kit/SoftwareRendererScene.h"
 
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCall.h"
@@ -11,8 +16,19 @@
 #include "Rendering/RenderFrameSettings.h"
 #include "Rendering/SoftwareRenderer.h"
 
+using TestKit::RasterizerScene;
+using TestKit::SceneDrawSettings;
+using TestKit::SoftwareRendererScene;
+
 namespace
 {
+	// A quad over the middle half of the frame at one depth.
+	void addQuad(RasterizerScene &scene, double z, const SceneDrawSettings &settings)
+	{
+		scene.addDrawCall({ -0.5, 0.5, z, 0.5, 0.5, z, 0.5, -0.5, z, -0.5, -0.5, z }, { 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0 }, { 0, 2, 1, 0, 3, 2 },
+			settings);
+	}
+
 	template<typename T>
 	void fill(LockedBuffer locked, const std::vector<T> &values)
 	{
@@ -90,5 +106,144 @@ TEST(SoftwareRendererFrame, DrawsResourcesAndRefusesBadIndices)
 		EXPECT_EQ(colors[2 + (29 * 32)], (drawCallCount == 2) ? drawn : 0u);
 		EXPECT_EQ(colors[29 + (2 * 32)], 0u);
 		EXPECT_EQ(renderer.rasterizerFrame.totalPresentedTriangleCount.load(), drawCallCount - 1);
+	}
+}
+
+// A draw call whose kind reads a texture that doesn't exist (none, or freed) is refused with an error line,
+// per-mesh and per-pixel alike, and the frame's other draw calls are drawn; a second texture that the kind
+// doesn't read may be missing.
+TEST(SoftwareRendererFrame, RefusesDrawCallsReadingMissingTextures)
+{
+	struct Case
+	{
+		FragmentShaderType kind;
+		RenderLightingType lightingType;
+		bool firstMissing, firstFreed, secondMissing, secondFreed;
+		bool refused;
+	};
+
+	const Case cases[] =
+	{
+		{ FragmentShaderType::Opaque, RenderLightingType::PerMesh, true, false, false, false, true },
+		{ FragmentShaderType::Opaque, RenderLightingType::PerPixel, false, true, false, false, true },
+		{ FragmentShaderType::AlphaTested, RenderLightingType::PerPixel, true, false, false, false, true },
+		{ FragmentShaderType::OpaqueWithAlphaTestLayer, RenderLightingType::PerMesh, false, false, true, false, true },
+		{ FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer, RenderLightingType::PerPixel, false, false, false, true, true },
+		{ FragmentShaderType::AlphaTestedWithPaletteIndexLookup, RenderLightingType::PerMesh, false, false, false, true, true },
+		{ FragmentShaderType::Opaque, RenderLightingType::PerPixel, false, false, true, false, false },
+		{ FragmentShaderType::AlphaTestedWithLightLevelOpacity, RenderLightingType::PerMesh, false, false, false, true, false },
+	};
+
+	// Each case's quad over its own 8 columns.
+	constexpr int CASE_COUNT = static_cast<int>(std::size(cases));
+	RasterizerScene scene(CASE_COUNT * 8, 8);
+	scene.setLightTableRows(13); // Enough rows for the light-level texels.
+	std::vector<int> freedIDs, refusedFreedIDs;
+	for (int i = 0; i < CASE_COUNT; i++)
+	{
+		const Case &c = cases[i];
+		const int firstID = scene.addTexture(1, 1, { 7 });
+		const int secondID = scene.addTexture(256, 1, std::vector<uint8_t>(256, 8));
+		SceneDrawSettings settings;
+		settings.fragmentShaderType = c.kind;
+		settings.lightingType = c.lightingType;
+		settings.textureID = c.firstMissing ? -1 : firstID;
+		settings.secondTextureID = c.secondMissing ? -1 : secondID;
+		if (c.firstFreed || c.secondFreed)
+		{
+			freedIDs.emplace_back(c.firstFreed ? firstID : secondID);
+			if (c.refused)
+			{
+				refusedFreedIDs.emplace_back(freedIDs.back());
+			}
+		}
+
+		const double x0 = (static_cast<double>(i) / CASE_COUNT * 2.0) - 1.0, x1 = (static_cast<double>(i + 1) / CASE_COUNT * 2.0) - 1.0;
+		scene.addDrawCall({ x0, 1.0, 0.5, x1, 1.0, 0.5, x1, -1.0, 0.5, x0, -1.0, 0.5 }, { 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0 },
+			{ 0, 2, 1, 0, 3, 2 }, settings);
+	}
+
+	SoftwareRendererScene rendererScene(scene);
+	SoftwareRenderer &renderer = rendererScene.renderer;
+	for (const int id : freedIDs)
+	{
+		renderer.freeObjectTexture(id);
+	}
+
+	const std::string log = RenderingTest::captureStderr([&]() { rendererScene.draw(Matrix4d::identity(), 2); });
+	EXPECT_EQ(RenderingTest::countOccurrences(log, "reads texture -1, which doesn't exist."), 3) << log;
+	EXPECT_EQ(RenderingTest::countOccurrences(log, "which doesn't exist."), 6) << log;
+	for (const int id : refusedFreedIDs)
+	{
+		EXPECT_EQ(RenderingTest::countOccurrences(log, "reads texture " + std::to_string(id) + ", which doesn't exist."), 1) << id << " " << log;
+	}
+
+	for (int i = 0; i < CASE_COUNT; i++)
+	{
+		EXPECT_EQ(renderer.paletteIndexBuffer.get((i * 8) + 4, 4) != 0, !cases[i].refused) << i;
+	}
+}
+
+// A dither texture that can't serve the frame's mode (missing, not 8-bit, sides that aren't powers of two,
+// or for Modern shorter than four square masks) gets one error line per frame, and the frame is drawn as
+// without dithering.
+TEST(SoftwareRendererFrame, DitherTextureIsCheckedOncePerFrame)
+{
+	struct Case
+	{
+		DitheringMode mode;
+		int width, height, bytesPerTexel; // 0 wide: no texture.
+		bool usable;
+	};
+
+	const Case cases[] =
+	{
+		{ DitheringMode::Classic, 0, 0, 1, false },
+		{ DitheringMode::Classic, 2, 2, 4, false },
+		{ DitheringMode::Modern, 2, 2, 1, false },
+		{ DitheringMode::Modern, 2, 7, 1, false },
+		{ DitheringMode::Modern, 0, 0, 1, false },
+		{ DitheringMode::Classic, 3, 2, 1, false },
+		{ DitheringMode::Classic, 2, 3, 1, false },
+		{ DitheringMode::Modern, 3, 36, 1, false },
+		{ DitheringMode::Modern, 4, 64, 1, true },
+		{ DitheringMode::Classic, 2, 2, 1, true },
+		{ DitheringMode::Modern, 2, 8, 1, true },
+		{ DitheringMode::None, 0, 0, 1, true },
+	};
+
+	RasterizerScene scene(32, 32);
+	scene.setLightTableRows(13);
+	scene.frame.ambientPercent = 0.5;
+	for (int i = 0; i < 2; i++)
+	{
+		SceneDrawSettings settings;
+		settings.textureID = scene.addTexture(1, 1, { static_cast<uint8_t>(20 + i) });
+		settings.lightingType = RenderLightingType::PerPixel;
+		addQuad(scene, 0.5 - (i * 0.1), settings);
+	}
+
+	SoftwareRendererScene rendererScene(scene);
+	SoftwareRenderer &renderer = rendererScene.renderer;
+	rendererScene.draw(Matrix4d::identity(), 3);
+	const std::vector<uint8_t> undithered(renderer.paletteIndexBuffer.begin(), renderer.paletteIndexBuffer.end());
+	for (const Case &c : cases)
+	{
+		int ditherID = -1;
+		if (c.width > 0)
+		{
+			ditherID = renderer.createObjectTexture(c.width, c.height, c.bytesPerTexel);
+			LockedTexture locked = renderer.lockObjectTexture(ditherID);
+			std::fill(locked.texels.begin(), locked.texels.end(), std::byte(1));
+		}
+
+		rendererScene.frameSettings.ditheringMode = c.mode;
+		rendererScene.frameSettings.ditherTextureID = ditherID;
+		const std::string log = RenderingTest::captureStderr([&]() { rendererScene.draw(Matrix4d::identity(), 3); });
+		const std::string what = std::to_string(static_cast<int>(c.mode)) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+		EXPECT_EQ(RenderingTest::countOccurrences(log, "can't serve dithering mode"), c.usable ? 0 : 1) << what << " " << log;
+		const std::vector<uint8_t> indices(renderer.paletteIndexBuffer.begin(), renderer.paletteIndexBuffer.end());
+		EXPECT_EQ(indices == undithered, !c.usable || (c.mode == DitheringMode::None)) << what;
+		EXPECT_EQ(renderer.rasterizerFrame.totalPresentedTriangleCount.load(), 4) << what;
 	}
 }

@@ -213,6 +213,82 @@ TEST(SoftwareRendererThreads, AnyThreadCountDrawsTheSameFrame)
 	}
 }
 
+// Per-pixel lighting through the whole frame submission: the workers bin the visible lights into the light
+// grid and light every pixel from its tile, and 1, 2, 3 and 8 render threads give the single-threaded
+// stages' buffers and counters bit for bit in every dithering mode.
+TEST(SoftwareRendererThreads, PerPixelLightingDrawsTheSameFrameOnAnyThreadCount)
+{
+	constexpr int WIDTH = 320, HEIGHT = 200;
+	RenderCamera camera;
+	camera.init(Double3(0.0, 0.0, 0.0), 180.0, 0.0, 90.0, static_cast<double>(WIDTH) / HEIGHT, 1.0); // Looking down -z.
+	RasterizerScene scene(WIDTH, HEIGHT);
+	scene.setLightTableRows(13);
+	addRandomTriangles(scene, 11, 2000);
+	for (size_t i = 0; i < scene.drawCalls.size(); i++)
+	{
+		scene.drawCalls[i].lightingType = RenderLightingType::PerPixel;
+		scene.drawCalls[i].fragmentShaderType = ((i % 3) == 0) ? FragmentShaderType::AlphaTested : FragmentShaderType::Opaque;
+	}
+
+	std::mt19937 random(3);
+	std::uniform_real_distribution<double> unit(0.0, 1.0);
+	RasterizerFrame &frame = scene.frame;
+	frame.ambientPercent = 0.1;
+	frame.visibleLightCount = 40;
+	for (int i = 0; i < frame.visibleLightCount; i++)
+	{
+		const Double3 position((unit(random) - 0.5) * 16.0, (unit(random) - 0.5) * 10.0, -3.0 - (unit(random) * 12.0));
+		frame.visibleLights[i].init(position, 0.1 + (unit(random) * 0.4), 0.6 + unit(random));
+	}
+
+	const DitheringMode modes[] = { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern };
+	int ditherTextureIDs[3];
+	for (const DitheringMode mode : modes)
+	{
+		scene.setDithering(mode);
+		ditherTextureIDs[static_cast<int>(mode)] = scene.ditherTextureID;
+	}
+
+	SoftwareRendererScene rendererScene(scene);
+	for (const DitheringMode mode : modes)
+	{
+		scene.frame.ditheringMode = static_cast<int>(mode);
+		scene.ditherTextureID = ditherTextureIDs[static_cast<int>(mode)];
+		scene.clear();
+		scene.draw(camera);
+		int litTileCount = 0;
+		for (const LightBin &lightBin : frame.lightBins)
+		{
+			litTileCount += (lightBin.lightIndexCount > 0) ? 1 : 0;
+		}
+
+		EXPECT_GT(litTileCount, 0);
+		EXPECT_LT(litTileCount, frame.lightBins.getWidth() * frame.lightBins.getHeight());
+
+		FrameResult expected;
+		expected.paletteIndices = scene.paletteIndices;
+		expected.colors = scene.colors;
+		expected.depths = scene.depths;
+		expected.presentedTriangles = frame.totalPresentedTriangleCount.load();
+		expected.coverageTests = frame.totalCoverageTests.load();
+		expected.depthTests = frame.totalDepthTests.load();
+		expected.colorWrites = frame.totalColorWrites.load();
+		ASSERT_GT(expected.colorWrites, 0);
+
+		rendererScene.frameSettings.ditheringMode = mode;
+		rendererScene.frameSettings.ditherTextureID = scene.ditherTextureID;
+		for (const int threadCount : { 1, 2, 3, 8 })
+		{
+			std::fill(rendererScene.colors.begin(), rendererScene.colors.end(), 0);
+			rendererScene.renderer.resize(WIDTH, HEIGHT);
+			rendererScene.draw(camera, threadCount);
+			ASSERT_EQ(rendererScene.renderer.workerPool.getWorkerCount(), threadCount);
+			expectSameResult(expected, getResult(rendererScene), "mode " + std::to_string(static_cast<int>(mode)) + " with " +
+				std::to_string(threadCount) + " threads");
+		}
+	}
+}
+
 // A span is cut into batches of at most 8192 draw calls (20,000 make 8192 + 8192 + 3616), spans are
 // batched separately, and only the frame's first batch clears the depth buffer.
 TEST(SoftwareRendererThreads, BatchesAndTheirDepthClear)
@@ -422,7 +498,7 @@ TEST(SoftwareRendererThreads, ThreadThatCannotStart)
 	EXPECT_EQ(other.workerPool.getWorkerCount(), 0);
 }
 
-// Per-pixel-lit draw calls are drawn by the per-mesh members at the frame's ambient level for now; a
+// Per-pixel-lit draw calls without lights are lit at the frame's ambient level, whatever the mesh light; a
 // lighting type without members is binned but never drawn.
 TEST(SoftwareRendererThreads, LightingTypeDispatch)
 {
@@ -478,6 +554,9 @@ TEST(SoftwareRendererThreads, LightBinning)
 		{ 320, 200, 16, 16, 21, 13 },
 		{ 1920, 1080, 64, 64, 31, 17 },
 		{ 640, 400, 32, 32, 21, 13 },
+		{ 640, 480, 32, 32, 21, 16 },
+		{ 800, 600, 32, 64, 26, 10 },
+		{ 48, 40, 16, 16, 4, 3 },
 		{ 64, 64, 16, 16, 5, 5 },
 		{ 2560, 1440, 64, 64, 41, 23 },
 	};

@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <exception>
+
+#include "FramePacer.h"
+#include "Game.h"
+#include "RenderStageUtils.h"
+
+#include "Collision/PhysicsBodyActivationListener.h"
+#include "Collision/PhysicsBroadPhaseLayerInterface.h"
+#include "Collision/PhysicsContactListener.h"
+#include "Collision/PhysicsObjectLayerPairFilter.h"
+#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Rendering/RenderCamera.h"
+#include "Rendering/RenderDrawCommandList.h"
+#include "Rendering/RenderFrameSettings.h"
+#include "Sky/SkyInfoDefinition.h"
+#include "UI/UiDrawCommandList.h"
+#include "World/MapDefinition.h"
+
+#include "debug/Debug.h"
+
+namespace
+{
+	// The physics adapter steps on the calling thread.
+	constexpr int PHYSICS_THREAD_COUNT = 1;
+
+	// The first screen until the intro screens exist.
+	constexpr char STARTUP_CONTEXT_NAME[] = "MainMenu";
+
+	// Runs one stage of a frame. An exception ends the program with the stage's message: a half-run stage
+	// leaves the world in no state worth saving.
+	template<typename StageFunc>
+	void runStage(const FrameLoopHost &host, FrameStage stage, const char *errorFormat, StageFunc &&stageFunc)
+	{
+		try
+		{
+			if (host.onStageBegin)
+			{
+				host.onStageBegin(stage);
+			}
+
+			stageFunc();
+		}
+		catch (const std::exception &e)
+		{
+			DebugCrashFormat(errorFormat, e.what());
+		}
+	}
+}
+
+void Game::loop()
+{
+	this->loop(FrameLoopHost::makeSystem());
+}
+
+void Game::loop(const FrameLoopHost &host)
+{
+	// The physics world is stepped only inside the loop, so its layer objects and listeners live here; the
+	// listeners are taken off again before they go.
+	const PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
+	const PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
+	const PhysicsObjectLayerPairFilter objectLayerPairFilter;
+	PhysicsBodyActivationListener bodyActivationListener;
+	PhysicsContactListener contactListener(*this);
+
+	DebugLogFormat("Initializing physics with %d threads, %d max bodies.", PHYSICS_THREAD_COUNT, MAX_PHYSICS_BODIES);
+	this->physicsSystem.Init(MAX_PHYSICS_BODIES, broadPhaseLayerInterface, objectVsBroadPhaseLayerFilter, objectLayerPairFilter);
+	this->physicsSystem.SetBodyActivationListener(&bodyActivationListener);
+	this->physicsSystem.SetContactListener(&contactListener);
+
+	// The first context exists before the first frame. With ShowIntro the intro screens will come first
+	// once they exist, falling back to the main menu when they can't be prepared.
+	this->setNextContext(STARTUP_CONTEXT_NAME);
+	this->handleContextChanges();
+
+	// The main menu's music starts here once the audio manager and the music library exist.
+
+	FramePacer pacer(host);
+	while (this->running)
+	{
+		const int64_t elapsedNanoseconds = pacer.waitForNextFrame(this->options.getGraphics_TargetFPS());
+		const double frameSeconds = static_cast<double>(elapsedNanoseconds) / static_cast<double>(FramePacer::NANOSECONDS_PER_SECOND);
+		std::copy_backward(this->frameTimeHistory.begin(), this->frameTimeHistory.end() - 1, this->frameTimeHistory.end());
+		this->frameTimeHistory[0] = frameSeconds;
+
+		const double deltaTime = FramePacer::makeDeltaTime(elapsedNanoseconds);
+		const int physicsStepCount = FramePacer::makePhysicsStepCount(deltaTime);
+
+		runStage(host, FrameStage::Input, "User input exception: %s", [&]() { this->handleInput(frameSeconds, deltaTime); });
+		runStage(host, FrameStage::Tick, "Tick exception: %s", [&]() { this->tick(deltaTime, physicsStepCount); });
+		runStage(host, FrameStage::LateTick, "Late tick exception: %s", [&]() { this->applySceneChange(); });
+		runStage(host, FrameStage::Render, "Render exception: %s", [&]() { this->render(); });
+		runStage(host, FrameStage::CleanUp, "Clean-up exception: %s", [&]() { this->endFrame(); });
+	}
+
+	this->releasePhysics();
+	this->options.saveChanges();
+
+	this->physicsSystem.SetContactListener(nullptr);
+	this->physicsSystem.SetBodyActivationListener(nullptr);
+}
+
+void Game::handleInput(double frameSeconds, double deltaTime)
+{
+	// A switch asked for by one event's listener applies before the next event is heard.
+	this->inputManager.update(*this, frameSeconds, this->uiManager, [this]() { this->handleContextChanges(); });
+	this->handleContextChanges();
+
+	// The cursor image is drawn in window pixels with its pivot at the mouse.
+	this->uiManager.setTransformPosition(this->cursorImageElementID, this->inputManager.getMousePosition());
+
+	const Int2 windowDims = this->window.getPixelDimensions();
+	this->uiManager.update(deltaTime, this->renderer, this->textureManager, windowDims, this->window.getLetterboxAspectRatio());
+}
+
+void Game::tick(double deltaTime, int physicsStepCount)
+{
+	// The world part (while shouldSimulateScene is set and a map and level are active) comes with the world
+	// simulation, and the audio manager's update every frame with the audio manager.
+	static_cast<void>(deltaTime);
+	static_cast<void>(physicsStepCount);
+}
+
+void Game::applySceneChange()
+{
+	// The game state's one pending scene change is applied here once the scene ticks exist.
+}
+
+void Game::render()
+{
+	RenderDrawCommandList drawCommandList;
+	UiDrawCommandList uiCommandList;
+	RenderCamera camera;
+	RenderFrameSettings frameSettings = RenderStageUtils::makeDefaultFrameSettings();
+	if (this->shouldRenderScene)
+	{
+		// The scene's draw calls and the camera join these once the scene render managers and the player exist.
+		const MapDefinition &mapDef = this->gameState.getActiveMapDef();
+		const MapType mapType = mapDef.getMapType();
+		const bool hasInteriorFog = (mapType == MapType::Interior) &&
+			mapDef.getSkyInfoForSky(this->gameState.getActiveSkyIndex()).hasInteriorFog();
+		frameSettings = RenderStageUtils::makeSceneFrameSettings(mapType, hasInteriorFog, this->gameState.getWeatherDefinition().type,
+			this->gameState.getClock(), this->gameState.getChasmAnimSeconds(), this->sceneManager, this->options);
+	}
+
+	uiCommandList.addElements(this->uiManager.getRenderElements());
+
+	const int profilerLevel = this->options.getMisc_ProfilerLevel();
+	this->uiManager.setElementActive(this->debugTextBoxElementID, profilerLevel > 0);
+	if (profilerLevel > 0)
+	{
+		this->updateDebugInfoText();
+	}
+
+	// At level 3 the voxel visibility of the player's chunk is drawn here once the game-world screen exists.
+
+	this->renderer.submitFrame(drawCommandList, uiCommandList, camera, frameSettings);
+}
+
+void Game::endFrame()
+{
+	this->sceneManager.chunkManager.cleanUp();
+	this->sceneManager.voxelChunkManager.cleanUp();
+
+	// The entity chunk manager frees the entities queued for destruction here once it exists.
+
+	this->sceneManager.voxelFaceCombineChunkManager.endFrame();
+}
+
+void Game::releasePhysics()
+{
+	// The player's physics character and virtual character are released first once the game has its player.
+
+	CollisionChunkManager &collisionChunkManager = this->sceneManager.collisionChunkManager;
+	Physics::BodyInterface &bodyInterface = this->physicsSystem.GetBodyInterface();
+	for (int i = collisionChunkManager.getChunkCount() - 1; i >= 0; i--)
+	{
+		collisionChunkManager.getChunkAtIndex(i).freePhysicsCompoundBodies(bodyInterface);
+		collisionChunkManager.recycleChunk(i);
+	}
+}

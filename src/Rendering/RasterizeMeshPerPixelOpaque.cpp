@@ -1,0 +1,9 @@
+#include "RasterizeMeshPixelLighting.h"
+#include "RasterizeMeshShaders.h"
+#include "RasterizerInstances.h"
+
+void RasterizerInstances::rasterizePerPixelOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+{
+	RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::OpaqueShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+}

@@ -1,0 +1,199 @@
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "RasterizeMeshPixelLighting.h"
+
+namespace
+{
+	constexpr int BLOCK_PIXELS = RasterizerConstants::TYPICAL_LOOP_UNROLL;
+	constexpr int BLOCK_PAIRS = BLOCK_PIXELS / 2;
+
+#if defined(__SSE2__)
+	// mask ? a : b, lane by lane.
+	__m128d select(__m128d mask, __m128d a, __m128d b)
+	{
+		return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+	}
+
+	// Row r of a matrix times the vector (x, y, z, w), summed as Matrix4 does: ((X x + Y y) + Z z) + W w.
+	__m128d transformRow(const RasterizeMesh::PixelWorldPoints::ElementPairs &matrix, int r, __m128d x, __m128d y, __m128d z, __m128d w)
+	{
+		const double (*elements)[2] = matrix.values;
+		const __m128d sum = _mm_add_pd(_mm_mul_pd(_mm_load_pd(elements[r]), x), _mm_mul_pd(_mm_load_pd(elements[4 + r]), y));
+		return _mm_add_pd(_mm_add_pd(sum, _mm_mul_pd(_mm_load_pd(elements[8 + r]), z)), _mm_mul_pd(_mm_load_pd(elements[12 + r]), w));
+	}
+
+	// One light's values in both lanes.
+	struct LightPair
+	{
+		__m128d x, y, z, startRadius, startRadiusSqr, endRadiusSqr, startEndRadiusDiffRecip;
+
+		explicit LightPair(const VisibleLight &light)
+		{
+			this->x = _mm_set1_pd(light.position.x);
+			this->y = _mm_set1_pd(light.position.y);
+			this->z = _mm_set1_pd(light.position.z);
+			this->startRadius = _mm_set1_pd(light.startRadius);
+			this->startRadiusSqr = _mm_set1_pd(light.startRadiusSqr);
+			this->endRadiusSqr = _mm_set1_pd(light.endRadiusSqr);
+			this->startEndRadiusDiffRecip = _mm_set1_pd(light.startEndRadiusDiffRecip);
+		}
+	};
+
+	// The light's share in each lane: 1 within the start radius, 0 from the end radius on, else the falloff
+	// held to 0..1, each lane computed as getLightPercent computes one pixel. minpd and maxpd give their
+	// second operand when either is not a number, which keeps a falloff that is not a number as the
+	// comparisons in getLightPercent do, and a zero holds its sign in both.
+	__m128d getShares(const LightPair &light, __m128d pointX, __m128d pointY, __m128d pointZ)
+	{
+		const __m128d one = _mm_set1_pd(1.0);
+		const __m128d dx = _mm_sub_pd(light.x, pointX);
+		const __m128d dy = _mm_sub_pd(light.y, pointY);
+		const __m128d dz = _mm_sub_pd(light.z, pointZ);
+		const __m128d distanceSqr = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
+		__m128d band = _mm_sub_pd(one, _mm_mul_pd(_mm_sub_pd(_mm_sqrt_pd(distanceSqr), light.startRadius), light.startEndRadiusDiffRecip));
+		band = _mm_max_pd(_mm_setzero_pd(), _mm_min_pd(one, band));
+		const __m128d beforeEnd = _mm_andnot_pd(_mm_cmpge_pd(distanceSqr, light.endRadiusSqr), band);
+		return select(_mm_cmple_pd(distanceSqr, light.startRadiusSqr), one, beforeEnd);
+	}
+
+	// Adds the shares to the lanes below 1; a lane that reaches 1 keeps exactly 1 and adds nothing more, as
+	// getLightPercent stops.
+	void addShares(__m128d shares, __m128d &percents, __m128d &isFull)
+	{
+		const __m128d one = _mm_set1_pd(1.0);
+		const __m128d sum = _mm_add_pd(percents, shares);
+		isFull = _mm_or_pd(isFull, _mm_cmpge_pd(sum, one));
+		percents = select(isFull, one, sum);
+	}
+#endif
+}
+
+double RasterizeMesh::getLightPercent(double ambientPercent, const LightBin &bin, const VisibleLight *lights, const Double3 &point)
+{
+	double percent = ambientPercent;
+	for (int i = 0; i < bin.lightIndexCount; i++)
+	{
+		const VisibleLight &light = lights[bin.lightIndices[i]];
+		const double dx = light.position.x - point.x;
+		const double dy = light.position.y - point.y;
+		const double dz = light.position.z - point.z;
+		const double distanceSqr = (dx * dx) + (dy * dy) + (dz * dz);
+		double share;
+		if (distanceSqr <= light.startRadiusSqr)
+		{
+			share = 1.0;
+		}
+		else if (distanceSqr >= light.endRadiusSqr)
+		{
+			share = 0.0;
+		}
+		else
+		{
+			share = 1.0 - ((std::sqrt(distanceSqr) - light.startRadius) * light.startEndRadiusDiffRecip);
+			share = (share > 1.0) ? 1.0 : share;
+			share = (share < 0.0) ? 0.0 : share;
+		}
+
+		percent = percent + share;
+		if (percent >= 1.0)
+		{
+			return 1.0;
+		}
+	}
+
+	return percent;
+}
+
+void RasterizeMesh::getBlockLightPercents(const PixelWorldPoints &worldPoints, double ambientPercent, const LightBin &bin,
+	const VisibleLight *lights, const RasterizerTriangle &t, const Pixel *pixels, double *outPercents)
+{
+#if defined(__SSE2__)
+	// Two pairs of pixels, each lane through the same operations as PixelWorldPoints::get and
+	// getLightPercent, so that every light is read once for the block.
+	__m128d pointXs[BLOCK_PAIRS], pointYs[BLOCK_PAIRS], pointZs[BLOCK_PAIRS];
+	for (int p = 0; p < BLOCK_PAIRS; p++)
+	{
+		const Pixel &a = pixels[2 * p];
+		const Pixel &b = pixels[(2 * p) + 1];
+		const __m128d weight0 = _mm_set_pd(b.weight0, a.weight0);
+		const __m128d weight1 = _mm_set_pd(b.weight1, a.weight1);
+		const __m128d weight2 = _mm_set_pd(b.weight2, a.weight2);
+		auto interpolate = [&](double value0, double value1, double value2)
+		{
+			const __m128d sum = _mm_add_pd(_mm_mul_pd(weight0, _mm_set1_pd(value0)), _mm_mul_pd(weight1, _mm_set1_pd(value1)));
+			return _mm_add_pd(sum, _mm_mul_pd(weight2, _mm_set1_pd(value2)));
+		};
+
+		const __m128d w = _mm_set_pd(b.w, a.w);
+		const __m128d clipX = _mm_mul_pd(interpolate(t.ndc0.x, t.ndc1.x, t.ndc2.x), w);
+		const __m128d clipY = _mm_mul_pd(interpolate(t.ndc0.y, t.ndc1.y, t.ndc2.y), w);
+		const __m128d clipZ = _mm_mul_pd(_mm_set_pd(b.depth, a.depth), w);
+		const PixelWorldPoints::ElementPairs &invProjection = worldPoints.getInvProjectionPairs();
+		const __m128d viewX = transformRow(invProjection, 0, clipX, clipY, clipZ, w);
+		const __m128d viewY = transformRow(invProjection, 1, clipX, clipY, clipZ, w);
+		const __m128d viewZ = transformRow(invProjection, 2, clipX, clipY, clipZ, w);
+		const __m128d viewW = transformRow(invProjection, 3, clipX, clipY, clipZ, w);
+		const PixelWorldPoints::ElementPairs &invView = worldPoints.getInvViewPairs();
+		pointXs[p] = transformRow(invView, 0, viewX, viewY, viewZ, viewW);
+		pointYs[p] = transformRow(invView, 1, viewX, viewY, viewZ, viewW);
+		pointZs[p] = transformRow(invView, 2, viewX, viewY, viewZ, viewW);
+	}
+
+	__m128d percents[BLOCK_PAIRS], isFull[BLOCK_PAIRS];
+	for (int p = 0; p < BLOCK_PAIRS; p++)
+	{
+		percents[p] = _mm_set1_pd(ambientPercent);
+		isFull[p] = _mm_setzero_pd();
+	}
+
+	for (int i = 0; i < bin.lightIndexCount; i++)
+	{
+		const LightPair light(lights[bin.lightIndices[i]]);
+		bool isBlockFull = true;
+		for (int p = 0; p < BLOCK_PAIRS; p++)
+		{
+			addShares(getShares(light, pointXs[p], pointYs[p], pointZs[p]), percents[p], isFull[p]);
+			isBlockFull = isBlockFull && (_mm_movemask_pd(isFull[p]) == 0x3);
+		}
+
+		if (isBlockFull)
+		{
+			break;
+		}
+	}
+
+	for (int p = 0; p < BLOCK_PAIRS; p++)
+	{
+		_mm_storeu_pd(outPercents + (2 * p), percents[p]);
+	}
+#else
+	for (int k = 0; k < BLOCK_PIXELS; k++)
+	{
+		outPercents[k] = getLightPercent(ambientPercent, bin, lights, worldPoints.get(t, pixels[k]));
+	}
+#endif
+}
+
+template<typename Dithering>
+void RasterizeMesh::PixelLighting<Dithering>::setLitRowOffsets(const LightBin &bin, const RasterizerTriangle &t, const Pixel *pixels,
+	int *outRowOffsets) const
+{
+	double percents[BLOCK_PIXELS];
+	getBlockLightPercents(this->worldPoints, this->ambientPercent, bin, this->lights, t, pixels, percents);
+	for (int k = 0; k < BLOCK_PIXELS; k++)
+	{
+		const LightRows rows(percents[k], this->lightTableRowCount, this->lightTableRowCountReal, this->dithering);
+		outRowOffsets[k] = rows.getRow(this->dithering, pixels[k].x, pixels[k].y) * this->lightTableWidth;
+	}
+}
+
+template void RasterizeMesh::PixelLighting<RasterizeMesh::NoDithering>::setLitRowOffsets(const LightBin&, const RasterizerTriangle&,
+	const Pixel*, int*) const;
+template void RasterizeMesh::PixelLighting<RasterizeMesh::ClassicDithering>::setLitRowOffsets(const LightBin&, const RasterizerTriangle&,
+	const Pixel*, int*) const;
+template void RasterizeMesh::PixelLighting<RasterizeMesh::ModernDithering>::setLitRowOffsets(const LightBin&, const RasterizerTriangle&,
+	const Pixel*, int*) const;

@@ -1,0 +1,147 @@
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "Game/Game.h"
+#include "kit/BootedGame.h"
+#include "kit/FakeInputState.h"
+#include "kit/TestPatterns.h"
+
+namespace
+{
+	constexpr int64_t MILLISECOND = 1000000;
+
+	class GameLoopTest : public testing::Test
+	{
+	protected:
+		TestKit::BootedGame booted;
+		TestKit::FakeFrameClock clock;
+
+		void SetUp() override
+		{
+			bool started = false;
+			std::string error;
+			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
+			ASSERT_TRUE(started) << error << log;
+		}
+
+		Game &game()
+		{
+			return *this->booted.game;
+		}
+	};
+
+	using GameLoopDeathTest = GameLoopTest;
+}
+
+TEST_F(GameLoopTest, FrameTimesGoIntoTheHistoryNewestFirst)
+{
+	// The first frame waits out 1/60 s (half asleep, the rest yielding 1 µs at a time); the second comes
+	// after a tick that took 200 ms.
+	this->booted.runFrames(2, this->clock.makeHost(), [this](int frame, FrameStage stage)
+	{
+		if ((frame == 1) && (stage == FrameStage::Tick))
+		{
+			this->clock.now += 200 * MILLISECOND;
+		}
+	});
+
+	const auto &history = this->game().frameTimeHistory;
+	EXPECT_EQ(history[0], 0.2);
+	EXPECT_EQ(history[1], 0.016667333);
+	for (int i = 2; i < Game::FRAME_TIME_HISTORY_COUNT; i++)
+	{
+		EXPECT_EQ(history[i], 0.0) << i;
+	}
+}
+
+TEST_F(GameLoopTest, AQuitInTheInputStageEndsTheLoopAfterThatFrame)
+{
+	std::vector<std::pair<int, FrameStage>> stages;
+	const std::string log = TestKit::captureStderr([&]()
+	{
+		this->booted.runFrames(3, this->clock.makeHost(), [&](int frame, FrameStage stage)
+		{
+			stages.emplace_back(frame, stage);
+			if ((frame == 1) && (stage == FrameStage::Render))
+			{
+				// The only writer of the options during the run is the loop's end.
+				this->game().options.setMisc_ProfilerLevel(2);
+			}
+		});
+	});
+
+	const FrameStage order[] = { FrameStage::Input, FrameStage::Tick, FrameStage::LateTick, FrameStage::Render, FrameStage::CleanUp };
+	ASSERT_EQ(stages.size(), 15u);
+	for (size_t i = 0; i < stages.size(); i++)
+	{
+		EXPECT_EQ(stages[i].first, static_cast<int>(i / 5) + 1) << i;
+		EXPECT_EQ(stages[i].second, order[i % 5]) << i;
+	}
+
+	EXPECT_FALSE(this->game().running);
+	const std::string changesPath = this->booted.folders.getChangesFilePath();
+	EXPECT_NE(log.find("] Saved settings in \"" + changesPath + "\".\n"), std::string::npos) << log;
+	std::ifstream changes(changesPath);
+	const std::string text((std::istreambuf_iterator<char>(changes)), std::istreambuf_iterator<char>());
+	EXPECT_NE(text.find("[Misc]\nProfilerLevel=2\n"), std::string::npos) << text;
+}
+
+TEST_F(GameLoopTest, TheCursorFollowsTheMouseEveryFrame)
+{
+	TestKit::FakeInputState input;
+	this->game().inputManager.setStateSource(input.makeSource());
+	const int cursorID = this->game().uiManager.getElementByName("MouseCursor");
+	ASSERT_GE(cursorID, 0);
+	this->booted.runFrames(3, this->clock.makeHost(), [&](int frame, FrameStage stage)
+	{
+		if (stage == FrameStage::Input)
+		{
+			input.mousePosition = Int2(100 * frame, 7 * frame);
+		}
+		else if (stage == FrameStage::Tick)
+		{
+			EXPECT_EQ(this->game().uiManager.getElementTransform(cursorID).position, Int2(100 * frame, 7 * frame));
+		}
+	});
+}
+
+TEST_F(GameLoopTest, TheFirstScreenIsTheMainMenuOverTheGlobalContext)
+{
+	// No screen is built yet: "MainMenu" has no begin function, so only the "Global" context is there.
+	this->booted.runFrames(1, this->clock.makeHost());
+	const UiManager &uiManager = this->game().uiManager;
+	EXPECT_EQ(uiManager.getContextCount(), 1);
+	EXPECT_EQ(uiManager.getContext(uiManager.getTopMostActiveContext()).name, UiManager::GlobalContextName);
+	EXPECT_TRUE(this->game().getNextContextName().empty());
+	EXPECT_TRUE(this->game().physicsSystem.isInited());
+}
+
+TEST_F(GameLoopDeathTest, AnExceptionInAStageEndsTheProgramWithTheStagesMessage)
+{
+	const std::pair<FrameStage, const char*> cases[] =
+	{
+		{ FrameStage::Input, "User input exception: " },
+		{ FrameStage::Tick, "Tick exception: " },
+		{ FrameStage::LateTick, "Late tick exception: " },
+		{ FrameStage::Render, "Render exception: " },
+		{ FrameStage::CleanUp, "Clean-up exception: " }
+	};
+
+	for (const auto &[failingStage, message] : cases)
+	{
+		SCOPED_TRACE(message);
+		EXPECT_EXIT(this->booted.runFrames(3, this->clock.makeHost(), [failingStage](int frame, FrameStage stage)
+		{
+			if ((frame == 2) && (stage == failingStage))
+			{
+				throw std::runtime_error("the stage broke");
+			}
+		}), testing::ExitedWithCode(1), std::string("Error: ") + message + "the stage broke\n");
+	}
+}

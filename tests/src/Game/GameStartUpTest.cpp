@@ -1,0 +1,198 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SDL_video.h"
+
+#include "gtest/gtest.h"
+
+#include "Game/Game.h"
+#include "kit/BootedGame.h"
+#include "kit/LogOrder.h"
+#include "kit/TestPatterns.h"
+
+using TestKit::logHasInOrder;
+
+namespace
+{
+	// Boots the game; log receives what start-up wrote.
+	bool boot(TestKit::BootedGame &booted, std::string &log, const std::function<void()> &beforeInit = {})
+	{
+		bool success = false;
+		std::string error;
+		log = TestKit::captureStderr([&]() { success = booted.boot(false, &error, beforeInit); });
+		log += error;
+		return success;
+	}
+
+	std::string readFile(const std::string &path)
+	{
+		std::ifstream stream(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+	}
+
+	void removeFile(const std::string &path)
+	{
+		ASSERT_TRUE(std::filesystem::remove(path)) << path;
+	}
+}
+
+TEST(GameStartUp, TheSyntheticInstallationBootsAndRunsUntilTheQuitEvent)
+{
+	// The program's own backends, on the test video driver.
+	TestKit::BootedGame booted(false);
+	const TestKit::StartUpFolders &folders = booted.folders;
+	std::string log;
+	ASSERT_TRUE(boot(booted, log)) << log;
+
+	int framesRun = 0;
+	log += TestKit::captureStderr([&]()
+	{
+		booted.runFrames(120, FrameLoopHost::makeSystem(), [&framesRun](int frame, FrameStage stage)
+		{
+			if (stage == FrameStage::CleanUp)
+			{
+				framesRun = frame;
+			}
+		});
+	});
+
+	log += TestKit::captureStderr([&]() { booted.game = nullptr; });
+
+	EXPECT_EQ(framesRun, 120);
+	const std::string changesPath = folders.getChangesFilePath();
+	EXPECT_TRUE(logHasInOrder(log, {
+		"] Initializing (Platform: Linux).\n",
+		"] Reading defaults \"" + folders.getBasePath() + "options/options-default.txt\".\n",
+		"] Creating options file at \"" + changesPath + "\".\n",
+		"] CD version assets found in \"" + folders.getBasePath() + "Dovra\".\n",
+		"] Initializing.\n", // The window, the renderer and the input manager.
+		"] Initializing.\n",
+		"] Initializing.\n",
+		"] Initializing Dovra level assets.\n",
+		"] Initializing binary assets.\n",
+		"] Initializing text assets.\n",
+		"] Initializing physics with 1 threads, 250000 max bodies.\n",
+		"] Saved settings in \"" + changesPath + "\".\n",
+		"] Closing.\n", // The game state, then the renderer.
+		"] Closing.\n" }));
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
+}
+
+TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
+{
+	using Folders = TestKit::StartUpFolders;
+	struct FailureCase
+	{
+		const char *name;
+		std::function<void(Folders &folders)> prepare;
+		std::function<std::vector<std::string>(const Folders &folders)> lines; // In order; the last ends start-up.
+		const char *absent; // Never reported: start-up stopped before.
+	};
+
+	const FailureCase cases[] =
+	{
+		{ "no icon",
+			[](Folders &folders) { removeFile(folders.getDataPath() + "icon.bmp"); },
+			[](const Folders &folders) -> std::vector<std::string>
+			{
+				const std::string path = folders.getDataPath() + "icon.bmp";
+				return { "Warning: Could not load .BMP \"" + path + "\".", "Error: Couldn't load window icon with path \"" + path + "\"." };
+			},
+			nullptr },
+		{ "no clock definitions",
+			[](Folders &folders) { removeFile(folders.getDataPath() + "Clocks.txt"); },
+			[](const Folders &folders) -> std::vector<std::string>
+			{
+				return { "Error: Couldn't init clock library with path \"" + folders.getDataPath() + "Clocks.txt\"." };
+			},
+			"UI" },
+		{ "two fonts missing",
+			[](Folders &folders)
+			{
+				folders.installation.files.erase("FONT_B.DAT");
+				folders.installation.files.erase("FONT_D.DAT");
+				std::string error;
+				ASSERT_TRUE(folders.installation.writeArchive(folders.getGamePath(), &error)) << error;
+			},
+			[](const Folders&) -> std::vector<std::string>
+			{
+				return { "Could not open \"FONT_B.DAT\".", "Warning: Could not init font file \"FONT_B.DAT\".",
+					"Warning: Couldn't init font definition \"FONT_B.DAT\".", "Error: Couldn't init font library." };
+			},
+			"FONT_D.DAT" },
+		{ "no layout",
+			[](Folders &folders) { removeFile(folders.getDataPath() + "ui/" + Folders::TEST_LAYOUT_NAME); },
+			[](const Folders &folders) -> std::vector<std::string>
+			{
+				return { "Error: Couldn't find UI assets in \"" + folders.getDataPath() + "ui/\".", "Error: Couldn't init UI library." };
+			},
+			"icon" },
+		{ "Vulkan on the test video driver",
+			[](Folders &folders) { folders.writeChangesFile("[Graphics]\nGraphicsAPI=0\n"); },
+			[](const Folders&) -> std::vector<std::string>
+			{
+				return { "Error: Couldn't create SDL_Window (dimensions: 1280x720, window mode: 0, ", "Error: Couldn't init window." };
+			},
+			"renderer" },
+	};
+
+	for (const FailureCase &failureCase : cases)
+	{
+		SCOPED_TRACE(failureCase.name);
+		TestKit::BootedGame booted;
+		std::string log;
+		EXPECT_FALSE(boot(booted, log, [&]() { failureCase.prepare(booted.folders); }));
+
+		const std::vector<std::string> lines = failureCase.lines(booted.folders);
+		EXPECT_TRUE(logHasInOrder(log, lines));
+
+		// Nothing is reported after the error that ends start-up.
+		const size_t lastError = log.rfind("Error: ");
+		ASSERT_NE(lastError, std::string::npos) << log;
+		EXPECT_EQ(log.compare(lastError, lines.back().size(), lines.back()), 0) << log;
+		EXPECT_EQ(log.find('\n', lastError), log.size() - 1) << log;
+		if (failureCase.absent != nullptr)
+		{
+			EXPECT_EQ(log.find(failureCase.absent), std::string::npos) << log;
+		}
+	}
+}
+
+TEST(GameStartUp, TheChangesFileIsCreatedThenReadAtTheNextStart)
+{
+	TestKit::BootedGame booted;
+	std::string log;
+	ASSERT_TRUE(boot(booted, log)) << log;
+	const std::string changesPath = booted.folders.getChangesFilePath();
+	EXPECT_NE(log.find("] Creating options file at \"" + changesPath + "\".\n"), std::string::npos) << log;
+
+	booted.game = nullptr;
+	booted.game = std::make_unique<Game>(TestKit::makeRecordingBackendFactory(booted.backend));
+	bool success = false;
+	log = TestKit::captureStderr([&]() { success = booted.game->init(); });
+	EXPECT_TRUE(success) << log;
+	EXPECT_NE(log.find("] Reading changes \"" + changesPath + "\".\n"), std::string::npos) << log;
+	EXPECT_EQ(log.find("Creating options file"), std::string::npos) << log;
+}
+
+TEST(GameStartUp, AScreenWidthBelowOneOpensAWindowOnePixelWide)
+{
+	TestKit::BootedGame booted;
+	std::string log;
+	ASSERT_TRUE(boot(booted, log, [&]()
+	{
+		booted.folders.writeChangesFile("[Graphics]\nScreenWidth=0\n");
+	})) << log;
+
+	EXPECT_NE(log.find("Warning: ScreenWidth (0) must be at least 1.\n"), std::string::npos) << log;
+	int width = 0;
+	int height = 0;
+	SDL_GetWindowSize(booted.game->window.window, &width, &height);
+	EXPECT_EQ(width, 1);
+	EXPECT_EQ(height, 720);
+}

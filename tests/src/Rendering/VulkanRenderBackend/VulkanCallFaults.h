@@ -1,0 +1,34 @@
+#ifndef VULKAN_CALL_FAULTS_H
+#define VULKAN_CALL_FAULTS_H
+
+#include <map>
+#include <string>
+
+#include <vulkan/vulkan_core.h>
+
+// Faults injected between the engine and the Vulkan loader. This test program defines the Vulkan entry points
+// the backend calls for set-up; each forwards to the loader unless a fault is armed for it, so a failure can
+// be made at any call of a real set-up on a real driver. Calls are counted from the last reset.
+namespace VulkanCallFaults
+{
+	enum class Kind
+	{
+		Fail, // The call returns the fault's result without reaching the loader.
+		NullHandles, // Every listing from the target call on gives the fault's count of null handles (0: an empty list).
+		NoMemoryTypes // Memory requirements that allow no memory type.
+	};
+
+	// Forgets the armed fault and starts counting calls from zero.
+	void reset();
+
+	// Resets, then arms one fault at the callIndex-th call (from 0) of the entry point.
+	void arm(const char *functionName, int callIndex, Kind kind, VkResult result = VK_ERROR_OUT_OF_HOST_MEMORY, int handleCount = 0);
+
+	// Whether the armed fault has happened.
+	bool hasFired();
+
+	// Calls per entry point since the last reset.
+	std::map<std::string, int> getCallCounts();
+}
+
+#endif
