@@ -62,12 +62,15 @@ namespace
 		std::unique_ptr<TestKit::SyntheticVoxelMap> city;
 		bool isReady;
 
-		explicit CityFrames(int chunkDistance)
-			: scene(chunkDistance), city(makeCity()), isReady(false)
+		explicit CityFrames(int chunkDistance) : scene(chunkDistance), city(makeCity()), isReady(false)
 		{
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			const char *textures[] = { TestKit::SyntheticVoxelMap::FLOOR_TEXTURE, TestKit::SyntheticVoxelMap::FLOOR_REPLACEMENT_WALL_TEXTURE,
-				"WALLA.IMG", "WALLB.IMG", "DOOR.IMG", "DIAG.IMG" };
+			const char *textures[] = { TestKit::SyntheticVoxelMap::FLOOR_TEXTURE,
+				                       TestKit::SyntheticVoxelMap::FLOOR_REPLACEMENT_WALL_TEXTURE,
+				                       "WALLA.IMG",
+				                       "WALLB.IMG",
+				                       "DOOR.IMG",
+				                       "DIAG.IMG" };
 			for (int i = 0; i < static_cast<int>(std::size(textures)); i++)
 			{
 				TestKit::ImgWriter::Image image;
@@ -78,7 +81,8 @@ namespace
 			}
 
 			if (!this->window.init(320, 200, 0, 0, true, RenderBackendType::Sdl2DSoft3D) ||
-				!this->renderer.init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"))
+			    !this->renderer.init(
+			        &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"))
 			{
 				return;
 			}
@@ -88,10 +92,7 @@ namespace
 			this->isReady = true;
 		}
 
-		~CityFrames()
-		{
-			this->scene.shutdown(this->renderer);
-		}
+		~CityFrames() { this->scene.shutdown(this->renderer); }
 
 		// Near the middle of the city, in the chunk left or right of a border.
 		Double3 getEye(int side) const
@@ -100,10 +101,7 @@ namespace
 			return Double3(border - 0.5 + side, 1.5, border + 20.5);
 		}
 
-		void frame(const Double3 &eye)
-		{
-			this->scene.frame(this->city->map, 0, eye, 0.0, 0.0, this->textureManager, this->renderer);
-		}
+		void frame(const Double3 &eye) { this->scene.frame(this->city->map, 0, eye, 0.0, 0.0, this->textureManager, this->renderer); }
 
 		// The matrices that a frame rebuilding every transform uploads.
 		int64_t getUploadedByteCount()
@@ -178,11 +176,26 @@ namespace
 
 		state.SetBytesProcessed(state.iterations() * byteCount);
 	}
-}
+} // namespace
 
-BENCHMARK(BM_VoxelRenderStanding)->Name("RenderVoxelChunkManager/Standing")->ArgName("chunk_distance")->Arg(1)->Arg(2)->Arg(4)
-	->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VoxelRenderCrossing)->Name("RenderVoxelChunkManager/Crossing")->ArgName("chunk_distance")->Arg(1)->Arg(2)->Arg(4)
-	->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VoxelRenderUploadMemcpyBaseline)->Name("RenderVoxelChunkManager/UploadMemcpy")->ArgName("chunk_distance")->Arg(1)->Arg(2)
-	->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelRenderStanding)
+    ->Name("RenderVoxelChunkManager/Standing")
+    ->ArgName("chunk_distance")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelRenderCrossing)
+    ->Name("RenderVoxelChunkManager/Crossing")
+    ->ArgName("chunk_distance")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelRenderUploadMemcpyBaseline)
+    ->Name("RenderVoxelChunkManager/UploadMemcpy")
+    ->ArgName("chunk_distance")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);

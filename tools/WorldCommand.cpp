@@ -41,7 +41,7 @@ namespace
 {
 	constexpr char NAME[] = "world";
 	constexpr char USAGE[] = "<game folder> <dungeon|city|wild> <seed> <x> <z> <yaw> <file.png> [width height]";
-	constexpr int SIZE_STEP = 8; // The software backend's frame buffer is a multiple of 8 on each side.
+	constexpr int SIZE_STEP = 8;      // The software backend's frame buffer is a multiple of 8 on each side.
 	constexpr int DUNGEON_BLOCKS = 4; // Per side: a dungeon of 128 x 128 voxels.
 	constexpr int CHUNK_DISTANCE = 2; // The options' default.
 	constexpr double VERTICAL_FOV = 60.0;
@@ -96,7 +96,7 @@ namespace
 		const LocationCityDefinition cityDef = makeCityDefinition(seed);
 		SkyGenerationExteriorInfo skyInfo;
 		skyInfo.init(static_cast<uint32_t>(cityDef.climateType), WeatherType::Clear, false, 0, SkyUtils::getStarCountFromDensity(0), 0,
-			cityDef.skySeed, false);
+		             cityDef.skySeed, false);
 		if (kind == "city")
 		{
 			MapGenerationCityInfo info;
@@ -105,7 +105,7 @@ namespace
 		}
 
 		std::optional<Buffer2D<uint8_t>> wildBlockIDs =
-			DovraWildUtils::generateWildernessIndices(seed, BinaryAssetLibrary::getInstance().getExeData().wilderness);
+		    DovraWildUtils::generateWildernessIndices(seed, BinaryAssetLibrary::getInstance().getExeData().wilderness);
 		if (!wildBlockIDs.has_value())
 		{
 			return false;
@@ -133,7 +133,7 @@ namespace
 		const std::optional<uint32_t> seed = parseSeed(args[2]);
 		double x = 0.0, z = 0.0, yaw = 0.0;
 		if (((kind != "dungeon") && (kind != "city") && (kind != "wild")) || !seed.has_value() || !parseDouble(args[3], &x) ||
-			!parseDouble(args[4], &z) || !parseDouble(args[5], &yaw))
+		    !parseDouble(args[4], &z) || !parseDouble(args[5], &yaw))
 		{
 			std::fprintf(stderr, "usage: %s %s\nThe seed is 0 to 4294967295; x, z and yaw (degrees) are numbers.\n", NAME, USAGE);
 			return 2;
@@ -181,7 +181,8 @@ namespace
 		Window window;
 		Renderer renderer;
 		if (!window.init(width, height, 0, 0, true, RenderBackendType::Sdl2DSoft3D) ||
-			!renderer.init(&window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, dataFolder))
+		    !renderer.init(
+		        &window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, dataFolder))
 		{
 			std::fprintf(stderr, "Couldn't start the software renderer.\n");
 			return 1;
@@ -197,13 +198,14 @@ namespace
 		SceneManager sceneManager;
 		sceneManager.init(textureManager, renderer);
 		sceneManager.updateGameWorldPalette(isInterior, WeatherType::Clear, false, 0.5, textureManager,
-			BinaryAssetLibrary::getInstance().getExeData(), clockLibrary);
+		                                    BinaryAssetLibrary::getInstance().getExeData(), clockLibrary);
 		RenderVoxelChunkManager &renderManager = sceneManager.renderVoxelChunkManager;
 		renderManager.init(renderer);
 
 		// Halfway up the main floor's storey.
 		RenderCamera camera;
-		camera.init(Double3(x, ceilingScale * 1.5, z), yaw, 0.0, VERTICAL_FOV, static_cast<double>(width) / static_cast<double>(height), 1.0);
+		camera.init(Double3(x, ceilingScale * 1.5, z), yaw, 0.0, VERTICAL_FOV, static_cast<double>(width) / static_cast<double>(height),
+		            1.0);
 
 		ChunkManager &chunkManager = sceneManager.chunkManager;
 		chunkManager.update(camera.chunk, CHUNK_DISTANCE);
@@ -211,25 +213,28 @@ namespace
 		const Span<const Int2> newPositions = chunkManager.getNewChunkPositions();
 		const Span<const Int2> freedPositions = chunkManager.getFreedChunkPositions();
 		sceneManager.voxelChunkManager.update(0.0, newPositions, freedPositions, CoordDouble3(camera.chunk, camera.floatingWorldPoint),
-			ceilingScale, levelIndex, mapDef, nullptr);
+		                                      ceilingScale, levelIndex, mapDef, nullptr);
 		sceneManager.voxelFaceEnableChunkManager.update(newPositions, freedPositions, activePositions, sceneManager.voxelChunkManager);
 		sceneManager.voxelFaceCombineChunkManager.update(newPositions, freedPositions, activePositions, sceneManager.voxelChunkManager,
-			sceneManager.voxelFaceEnableChunkManager);
-		sceneManager.voxelFrustumCullingChunkManager.update(newPositions, freedPositions, camera, ceilingScale, sceneManager.voxelChunkManager);
+		                                                 sceneManager.voxelFaceEnableChunkManager);
+		sceneManager.voxelFrustumCullingChunkManager.update(newPositions, freedPositions, camera, ceilingScale,
+		                                                    sceneManager.voxelChunkManager);
 		renderManager.updateActiveChunks(newPositions, freedPositions, sceneManager.voxelChunkManager, renderer);
 		renderManager.update(activePositions, newPositions, ceilingScale, camera.floatingOriginPoint, true, sceneManager.voxelChunkManager,
-			sceneManager.voxelFaceCombineChunkManager, sceneManager.voxelFrustumCullingChunkManager, textureManager, renderer);
+		                     sceneManager.voxelFaceCombineChunkManager, sceneManager.voxelFrustumCullingChunkManager, textureManager,
+		                     renderer);
 
 		RenderDrawCommandList drawCommandList;
 		drawCommandList.addDrawCalls(renderManager.getDrawCalls());
 		RenderFrameSettings frameSettings;
 		frameSettings.init(Color(0, 0, 0, 255), 1.0, -1, 0, 0.0, sceneManager.gameWorldPaletteTextureRef.getID(),
-			sceneManager.normalLightTableDaytimeTextureRef.getID(), sceneManager.ditherTextureRefs[0].getID(), -1, 5, DitheringMode::None);
+		                   sceneManager.normalLightTableDaytimeTextureRef.getID(), sceneManager.ditherTextureRefs[0].getID(), -1, 5,
+		                   DitheringMode::None);
 		renderer.submitFrame(drawCommandList, UiDrawCommandList(), camera, frameSettings);
 
 		const Surface screenshot = renderer.getScreenshot();
-		const bool isWritten = screenshot.isValid() &&
-			PngWriter::write(args[6], static_cast<const uint32_t*>(screenshot.getPixels()), screenshot.getWidth(), screenshot.getHeight());
+		const bool isWritten = screenshot.isValid() && PngWriter::write(args[6], static_cast<const uint32_t *>(screenshot.getPixels()),
+		                                                                screenshot.getWidth(), screenshot.getHeight());
 		const int chunkCount = renderManager.getChunkCount();
 		const int drawCallCount = renderManager.getDrawCalls().getCount();
 		renderManager.shutdown(renderer);
@@ -239,11 +244,12 @@ namespace
 			return 1;
 		}
 
-		std::printf("%s seed %u at (%g, %g) facing %g: %d chunks, %d voxel draw calls, %dx%d written to \"%s\"\n", kind.c_str(), *seed, x, z,
-			yaw, chunkCount, drawCallCount, width, height, args[6].c_str());
+		std::printf("%s seed %u at (%g, %g) facing %g: %d chunks, %d voxel draw calls, %dx%d written to \"%s\"\n", kind.c_str(), *seed, x,
+		            z, yaw, chunkCount, drawCallCount, width, height, args[6].c_str());
 		return 0;
 	}
 
-	const DevCommandRegistration registration({ NAME, USAGE,
-		"Draws the voxels of a generated dungeon, city or wilderness around a point with the software renderer.", runWorld });
+	const DevCommandRegistration registration(
+	    { NAME, USAGE, "Draws the voxels of a generated dungeon, city or wilderness around a point with the software renderer.",
+	      runWorld });
 } // namespace

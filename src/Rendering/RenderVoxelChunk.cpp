@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "RenderVoxelChunk.h"
 #include "Renderer.h"
@@ -45,12 +46,17 @@ void RenderVoxelChunk::addMeshInst(int shapeDefID, const RenderMeshInstance &mes
 
 RenderVoxelCombinedFaceDrawCallEntry *RenderVoxelChunk::tryGetCombinedFaceDrawCallEntry(int faceCombineResultID)
 {
+	return const_cast<RenderVoxelCombinedFaceDrawCallEntry *>(std::as_const(*this).tryGetCombinedFaceDrawCallEntry(faceCombineResultID));
+}
+
+const RenderVoxelCombinedFaceDrawCallEntry *RenderVoxelChunk::tryGetCombinedFaceDrawCallEntry(int faceCombineResultID) const
+{
 	if ((faceCombineResultID < 0) || (faceCombineResultID >= static_cast<int>(this->combinedFaceDrawCallEntries.size())))
 	{
 		return nullptr;
 	}
 
-	RenderVoxelCombinedFaceDrawCallEntry &entry = this->combinedFaceDrawCallEntries[faceCombineResultID];
+	const RenderVoxelCombinedFaceDrawCallEntry &entry = this->combinedFaceDrawCallEntries[faceCombineResultID];
 	return (entry.transformIndex >= 0) ? &entry : nullptr;
 }
 
@@ -104,7 +110,7 @@ void RenderVoxelChunk::freeTransform(int index)
 int RenderVoxelChunk::findMaterialInstEntryIndex(const std::vector<RenderVoxelMaterialInstanceEntry> &entries, const Int3 &voxel)
 {
 	const auto iter = std::find_if(entries.begin(), entries.end(),
-		[&voxel](const RenderVoxelMaterialInstanceEntry &entry) { return entry.voxel == voxel; });
+	                               [&voxel](const RenderVoxelMaterialInstanceEntry &entry) { return entry.voxel == voxel; });
 	return (iter != entries.end()) ? static_cast<int>(iter - entries.begin()) : -1;
 }
 

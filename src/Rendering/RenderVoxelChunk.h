@@ -22,7 +22,7 @@ class RenderVoxelChunk final : public Chunk
 {
 public:
 	std::vector<RenderMeshInstance> meshInsts; // Index 0 is the empty instance of air.
-	std::vector<int> meshInstMappings; // By voxel shape definition ID: index into meshInsts, -1 for none.
+	std::vector<int> meshInstMappings;         // By voxel shape definition ID: index into meshInsts, -1 for none.
 
 	// By face-combine result ID; an entry whose transform index is -1 is unused. Result IDs are small pool keys, so
 	// a list keeps the entries packed and the per-frame gather in a fixed order.
@@ -32,9 +32,9 @@ public:
 	std::vector<RenderVoxelNonCombinedDrawCallEntry> nonCombinedDrawCallEntries; // Diagonals.
 	std::vector<RenderVoxelDoorDrawCallsEntry> doorDrawCallsEntries;
 	RenderTransformHeap transformHeap; // The combined faces' model matrices.
-	int transformHeapUsedCount; // Slots below this have been handed out; only those are uploaded.
-	bool transformHeapDirty; // A matrix changed since the last upload.
-	bool transformHeapFullLogged; // The heap ran out once; later faces are skipped without a line.
+	int transformHeapUsedCount;        // Slots below this have been handed out; only those are uploaded.
+	bool transformHeapDirty;           // A matrix changed since the last upload.
+	bool transformHeapFullLogged;      // The heap ran out once; later faces are skipped without a line.
 	std::vector<RenderVoxelMaterialInstanceEntry> doorMaterialInstEntries; // Sliding and raising doors that are open.
 	std::vector<RenderVoxelMaterialInstanceEntry> fadeMaterialInstEntries;
 
@@ -49,6 +49,7 @@ public:
 
 	// Null when the result ID has no entry.
 	RenderVoxelCombinedFaceDrawCallEntry *tryGetCombinedFaceDrawCallEntry(int faceCombineResultID);
+	const RenderVoxelCombinedFaceDrawCallEntry *tryGetCombinedFaceDrawCallEntry(int faceCombineResultID) const;
 	void setCombinedFaceDrawCallEntry(int faceCombineResultID, const RenderVoxelCombinedFaceDrawCallEntry &entry);
 	void eraseCombinedFaceDrawCallEntry(int faceCombineResultID);
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "RenderVoxelChunkManager.h"
-#include "Renderer.h"
 #include "Assets/TextureBuilder.h"
 #include "Assets/TextureManager.h"
+#include "RenderVoxelChunkManager.h"
+#include "Renderer.h"
 #include "Voxels/VisibilityType.h"
 #include "Voxels/VoxelChunk.h"
 #include "Voxels/VoxelChunkManager.h"
@@ -39,7 +39,7 @@ namespace
 	{
 		return std::equal(loadedFrames.begin(), loadedFrames.end(), frames.begin(), frames.end());
 	}
-}
+} // namespace
 
 RenderVoxelChunkManager::RenderVoxelChunkManager()
 {
@@ -71,8 +71,9 @@ void RenderVoxelChunkManager::init(Renderer &renderer)
 
 int RenderVoxelChunkManager::getTextureID(const TextureAsset &textureAsset) const
 {
-	const auto iter = std::find_if(this->textures.begin(), this->textures.end(),
-		[&textureAsset](const RenderVoxelLoadedTexture &texture) { return texture.textureAsset == textureAsset; });
+	const auto iter =
+	    std::find_if(this->textures.begin(), this->textures.end(),
+	                 [&textureAsset](const RenderVoxelLoadedTexture &texture) { return texture.textureAsset == textureAsset; });
 	return (iter != this->textures.end()) ? iter->objectTextureRef.getID() : -1;
 }
 
@@ -91,8 +92,8 @@ int RenderVoxelChunkManager::loadTexture(const TextureAsset &textureAsset, Textu
 		return -1;
 	}
 
-	const int textureID = renderer.createObjectTexture(textureBuilder->getWidth(), textureBuilder->getHeight(),
-		textureBuilder->getBytesPerTexel());
+	const int textureID =
+	    renderer.createObjectTexture(textureBuilder->getWidth(), textureBuilder->getHeight(), textureBuilder->getBytesPerTexel());
 	if (textureID < 0)
 	{
 		DebugLogWarningFormat("Couldn't create voxel texture \"%s\".", filename);
@@ -114,15 +115,16 @@ int RenderVoxelChunkManager::loadTexture(const TextureAsset &textureAsset, Textu
 
 void RenderVoxelChunkManager::loadChunkTextures(const VoxelChunk &voxelChunk, TextureManager &textureManager, Renderer &renderer)
 {
-	std::vector<const TextureAsset*> failedTextureAssets; // Tried once per chunk.
+	std::vector<const TextureAsset *> failedTextureAssets; // Tried once per chunk.
 	for (int i = 0; i < voxelChunk.getTextureDefCount(); i++)
 	{
 		const VoxelTextureDefinition &textureDef = voxelChunk.getTextureDef(i);
 		for (int j = 0; j < textureDef.textureCount; j++)
 		{
 			const TextureAsset &textureAsset = textureDef.getTextureAsset(j);
-			const bool hasFailed = std::any_of(failedTextureAssets.begin(), failedTextureAssets.end(),
-				[&textureAsset](const TextureAsset *failedTextureAsset) { return *failedTextureAsset == textureAsset; });
+			const bool hasFailed =
+			    std::any_of(failedTextureAssets.begin(), failedTextureAssets.end(),
+			                [&textureAsset](const TextureAsset *failedTextureAsset) { return *failedTextureAsset == textureAsset; });
 			if (!hasFailed && (this->getTextureID(textureAsset) < 0) && (this->loadTexture(textureAsset, textureManager, renderer) < 0))
 			{
 				failedTextureAssets.emplace_back(&textureAsset);
@@ -132,7 +134,7 @@ void RenderVoxelChunkManager::loadChunkTextures(const VoxelChunk &voxelChunk, Te
 }
 
 int RenderVoxelChunkManager::findOrLoadChasmFloorTexture(int chasmDefID, const VoxelChunkManager &voxelChunkManager,
-	TextureManager &textureManager, Renderer &renderer)
+                                                         TextureManager &textureManager, Renderer &renderer)
 {
 	const VoxelChasmDefinition &chasmDef = voxelChunkManager.getChasmDef(chasmDefID);
 	for (int i = 0; i < static_cast<int>(this->chasmFloorTextures.size()); i++)
@@ -184,7 +186,7 @@ int RenderVoxelChunkManager::findOrLoadChasmFloorTexture(int chasmDefID, const V
 
 		constexpr int bytesPerTexel = 1;
 		Debug::assertCondition(__FILE__, __LINE__, firstFrameTextureBuilder->getBytesPerTexel() == bytesPerTexel,
-			"firstFrameTextureBuilder.bytesPerTexel == bytesPerTexel");
+		                       "firstFrameTextureBuilder.bytesPerTexel == bytesPerTexel");
 		const int frameWidth = firstFrameTextureBuilder->getWidth();
 		const int frameHeight = firstFrameTextureBuilder->getHeight();
 		const int sheetHeight = frameHeight * frames.getCount();
@@ -217,16 +219,17 @@ int RenderVoxelChunkManager::findOrLoadChasmFloorTexture(int chasmDefID, const V
 
 			// A frame of another size or format would be copied past its place in the sheet.
 			if ((frameTextureBuilder->getWidth() != frameWidth) || (frameTextureBuilder->getHeight() != frameHeight) ||
-				(frameTextureBuilder->getBytesPerTexel() != bytesPerTexel))
+			    (frameTextureBuilder->getBytesPerTexel() != bytesPerTexel))
 			{
-				DebugLogWarningFormat("Chasm texture frame \"%s\" is %dx%d, not %dx%d like the first frame; skipped.", frame.filename.c_str(),
-					frameTextureBuilder->getWidth(), frameTextureBuilder->getHeight(), frameWidth, frameHeight);
+				DebugLogWarningFormat("Chasm texture frame \"%s\" is %dx%d, not %dx%d like the first frame; skipped.",
+				                      frame.filename.c_str(), frameTextureBuilder->getWidth(), frameTextureBuilder->getHeight(), frameWidth,
+				                      frameHeight);
 				continue;
 			}
 
 			const int copiedCount = static_cast<int>(floorTexture.textureAssets.size());
 			std::memcpy(lockedTexture.texels.begin() + (copiedCount * frameByteCount), frameTextureBuilder->getTexels().begin(),
-				static_cast<size_t>(frameByteCount));
+			            static_cast<size_t>(frameByteCount));
 			floorTexture.textureAssets.emplace_back(frame);
 		}
 
@@ -263,7 +266,7 @@ int RenderVoxelChunkManager::findOrLoadChasmFloorTexture(int chasmDefID, const V
 }
 
 void RenderVoxelChunkManager::loadChasmTextureKeys(const VoxelChunkManager &voxelChunkManager, TextureManager &textureManager,
-	Renderer &renderer)
+                                                   Renderer &renderer)
 {
 	for (int chasmDefID = 0; chasmDefID < voxelChunkManager.getChasmDefCount(); chasmDefID++)
 	{
@@ -280,10 +283,11 @@ void RenderVoxelChunkManager::loadChasmTextureKeys(const VoxelChunkManager &voxe
 		}
 
 		const TextureAsset &wallTextureAsset = voxelChunkManager.getChasmDef(chasmDefID).wallTextureAsset;
-		const auto wallIter = std::find_if(this->textures.begin(), this->textures.end(),
-			[&wallTextureAsset](const RenderVoxelLoadedTexture &texture) { return texture.textureAsset == wallTextureAsset; });
-		const int wallIndex = (wallIter != this->textures.end()) ? static_cast<int>(wallIter - this->textures.begin()) :
-			this->loadTexture(wallTextureAsset, textureManager, renderer);
+		const auto wallIter =
+		    std::find_if(this->textures.begin(), this->textures.end(),
+		                 [&wallTextureAsset](const RenderVoxelLoadedTexture &texture) { return texture.textureAsset == wallTextureAsset; });
+		const int wallIndex = (wallIter != this->textures.end()) ? static_cast<int>(wallIter - this->textures.begin())
+		                                                         : this->loadTexture(wallTextureAsset, textureManager, renderer);
 		if (wallIndex < 0)
 		{
 			continue;
@@ -300,7 +304,7 @@ void RenderVoxelChunkManager::loadChasmTextureKeys(const VoxelChunkManager &voxe
 const RenderVoxelLoadedChasmTextureKey *RenderVoxelChunkManager::tryGetChasmTextureKey(int chasmDefID) const
 {
 	const auto iter = std::find_if(this->chasmTextureKeys.begin(), this->chasmTextureKeys.end(),
-		[chasmDefID](const RenderVoxelLoadedChasmTextureKey &key) { return key.chasmDefID == chasmDefID; });
+	                               [chasmDefID](const RenderVoxelLoadedChasmTextureKey &key) { return key.chasmDefID == chasmDefID; });
 	return (iter != this->chasmTextureKeys.end()) ? &(*iter) : nullptr;
 }
 
@@ -319,9 +323,7 @@ void RenderVoxelChunkManager::loadChunkMeshInsts(RenderVoxelChunk &renderChunk, 
 
 		const int vertexCount = meshDef.getVertexCount();
 		const auto logFailure = [shapeDefID, &chunkText](const char *bufferName)
-		{
-			DebugLogErrorFormat("Couldn't create %s for voxel shape def ID %d in chunk (%s).", bufferName, shapeDefID, chunkText.c_str());
-		};
+		{ DebugLogErrorFormat("Couldn't create %s for voxel shape def ID %d in chunk (%s).", bufferName, shapeDefID, chunkText.c_str()); };
 
 		RenderMeshInstance meshInst;
 		meshInst.positionBufferID = renderer.createVertexPositionBuffer(vertexCount, 3, bytesPerFloat);
@@ -357,7 +359,8 @@ void RenderVoxelChunkManager::loadChunkMeshInsts(RenderVoxelChunk &renderChunk, 
 			continue;
 		}
 
-		const auto toSpan = [](const std::vector<double> &values) { return Span<const double>(values.data(), static_cast<int>(values.size())); };
+		const auto toSpan = [](const std::vector<double> &values)
+		{ return Span<const double>(values.data(), static_cast<int>(values.size())); };
 		renderer.populateVertexPositionBuffer(meshInst.positionBufferID, toSpan(meshDef.rendererPositions));
 		renderer.populateVertexAttributeBuffer(meshInst.normalBufferID, toSpan(meshDef.rendererNormals));
 		renderer.populateVertexAttributeBuffer(meshInst.texCoordBufferID, toSpan(meshDef.rendererTexCoords));
@@ -367,7 +370,7 @@ void RenderVoxelChunkManager::loadChunkMeshInsts(RenderVoxelChunk &renderChunk, 
 }
 
 void RenderVoxelChunkManager::updateActiveChunks(Span<const Int2> newChunkPositions, Span<const Int2> freedChunkPositions,
-	const VoxelChunkManager &voxelChunkManager, Renderer &renderer)
+                                                 const VoxelChunkManager &voxelChunkManager, Renderer &renderer)
 {
 	for (const Int2 &position : freedChunkPositions)
 	{
@@ -387,7 +390,7 @@ void RenderVoxelChunkManager::updateActiveChunks(Span<const Int2> newChunkPositi
 }
 
 void RenderVoxelChunkManager::rebuildChunkTransforms(RenderVoxelChunk &renderChunk, const VoxelChunk &voxelChunk,
-	const Double3 &floatingOrigin, double ceilingScale, Renderer &renderer)
+                                                     const Double3 &floatingOrigin, double ceilingScale, Renderer &renderer)
 {
 	const Int2 &chunkPosition = renderChunk.getPosition();
 	for (const RenderVoxelCombinedFaceDrawCallEntry &entry : renderChunk.combinedFaceDrawCallEntries)
@@ -411,11 +414,11 @@ void RenderVoxelChunkManager::rebuildChunkTransforms(RenderVoxelChunk &renderChu
 }
 
 void RenderVoxelChunkManager::update(Span<const Int2> activeChunkPositions, Span<const Int2> newChunkPositions, double ceilingScale,
-	const Double3 &floatingOrigin, bool rebuildTransforms, const VoxelChunkManager &voxelChunkManager,
-	const VoxelFaceCombineChunkManager &voxelFaceCombineChunkManager,
-	const VoxelFrustumCullingChunkManager &voxelFrustumCullingChunkManager, TextureManager &textureManager, Renderer &renderer)
+                                     const Double3 &floatingOrigin, bool rebuildTransforms, const VoxelChunkManager &voxelChunkManager,
+                                     const VoxelFaceCombineChunkManager &voxelFaceCombineChunkManager,
+                                     const VoxelFrustumCullingChunkManager &voxelFrustumCullingChunkManager, TextureManager &textureManager,
+                                     Renderer &renderer)
 {
-	const int bytesPerFloat = renderer.getBytesPerFloat();
 	for (const Int2 &position : newChunkPositions)
 	{
 		RenderVoxelChunk &renderChunk = this->getChunkAtPosition(position);
@@ -424,7 +427,7 @@ void RenderVoxelChunkManager::update(Span<const Int2> activeChunkPositions, Span
 		this->loadChunkTextures(voxelChunk, textureManager, renderer);
 		this->loadChasmTextureKeys(voxelChunkManager, textureManager, renderer);
 
-		const int uniformBufferID = renderer.createUniformBuffer(RenderTransformHeap::Count, 16 * bytesPerFloat, bytesPerFloat);
+		const int uniformBufferID = createTransformBuffer(RenderTransformHeap::Count, renderer);
 		if (uniformBufferID < 0)
 		{
 			DebugLogErrorFormat("Couldn't create model matrix uniform buffer ID for chunk (%s).", position.toString().c_str());
@@ -479,13 +482,13 @@ void RenderVoxelChunkManager::update(Span<const Int2> activeChunkPositions, Span
 		const Span<const Int3> dirtyDoorVisInstPositions = voxelChunk.getDirtyDoorVisInstPositions();
 		const Span<const Int3> dirtyFadeAnimInstPositions = voxelChunk.getDirtyFadeAnimInstPositions();
 		for (const Span<const Int3> &voxels : { dirtyShapeDefPositions, dirtyFaceActivationPositions, dirtyDoorAnimInstPositions,
-			dirtyDoorVisInstPositions, dirtyFadeAnimInstPositions })
+		                                        dirtyDoorVisInstPositions, dirtyFadeAnimInstPositions })
 		{
 			this->clearChunkNonCombinedVoxelDrawCalls(renderChunk, voxels, renderer);
 		}
 
-		this->updateChunkCombinedVoxelDrawCalls(renderChunk, floatingOrigin, voxelChunk, faceCombineChunk, voxelChunkManager,
-			ceilingScale, renderer);
+		this->updateChunkCombinedVoxelDrawCalls(renderChunk, floatingOrigin, voxelChunk, faceCombineChunk, voxelChunkManager, ceilingScale,
+		                                        renderer);
 
 		for (const Span<const Int3> &voxels : { dirtyShapeDefPositions, dirtyFaceActivationPositions, dirtyFadeAnimInstPositions })
 		{
@@ -502,8 +505,8 @@ void RenderVoxelChunkManager::update(Span<const Int2> activeChunkPositions, Span
 		RenderTransformHeap &transformHeap = renderChunk.transformHeap;
 		if ((transformHeap.uniformBufferID >= 0) && renderChunk.transformHeapDirty)
 		{
-			renderer.populateUniformBufferFirstMatrix4s(transformHeap.uniformBufferID,
-				Span<const Matrix4d>(transformHeap.matrices.begin(), renderChunk.transformHeapUsedCount));
+			renderer.populateUniformBufferFirstMatrix4s(
+			    transformHeap.uniformBufferID, Span<const Matrix4d>(transformHeap.matrices.begin(), renderChunk.transformHeapUsedCount));
 			renderChunk.transformHeapDirty = false;
 		}
 	}
@@ -568,7 +571,8 @@ void RenderVoxelChunkManager::gatherDrawCalls(const VoxelFrustumCullingChunkMana
 		{
 			if (isColumnVisible(entry.voxel.x, entry.voxel.z))
 			{
-				this->drawCallsCache.insert(this->drawCallsCache.end(), entry.drawCalls.begin(), entry.drawCalls.begin() + entry.drawCallCount);
+				this->drawCallsCache.insert(this->drawCallsCache.end(), entry.drawCalls.begin(),
+				                            entry.drawCalls.begin() + entry.drawCallCount);
 			}
 		}
 	}

@@ -32,10 +32,9 @@ namespace
 	constexpr int COMBINED_FACE_VERTEX_COUNT = 4;
 
 	// The voxel face each door face covers, by door face.
-	constexpr std::array<VoxelFacing2D, VoxelDoorUtils::FACE_COUNT> DoorFaceFacings =
-	{
-		VoxelFacing2D::NegativeX, VoxelFacing2D::PositiveX, VoxelFacing2D::NegativeZ, VoxelFacing2D::PositiveZ
-	};
+	constexpr std::array<VoxelFacing2D, VoxelDoorUtils::FACE_COUNT> DoorFaceFacings = { VoxelFacing2D::NegativeX, VoxelFacing2D::PositiveX,
+		                                                                                VoxelFacing2D::NegativeZ,
+		                                                                                VoxelFacing2D::PositiveZ };
 
 	double getRenderVoxelDoorShrinkPercent(double percentOpen)
 	{
@@ -52,12 +51,6 @@ namespace
 	{
 		const int doorAnimInstIndex = voxelChunk.tryGetDoorAnimInstIndex(voxel.x, voxel.y, voxel.z);
 		return (doorAnimInstIndex >= 0) ? voxelChunk.getDoorAnimInsts()[doorAnimInstIndex].percentOpen : 0.0;
-	}
-
-	int createRenderVoxelTransformBuffer(int matrixCount, Renderer &renderer)
-	{
-		const int bytesPerFloat = renderer.getBytesPerFloat();
-		return renderer.createUniformBuffer(matrixCount, 16 * bytesPerFloat, bytesPerFloat);
 	}
 
 	// The quad's size in voxels along its texture's u and v.
@@ -79,10 +72,16 @@ namespace
 			DebugCrash("Unhandled return: " + std::to_string(static_cast<int>(facing)));
 		}
 	}
+} // namespace
+
+int RenderVoxelChunkManager::createTransformBuffer(int matrixCount, Renderer &renderer)
+{
+	const int bytesPerFloat = renderer.getBytesPerFloat();
+	return renderer.createUniformBuffer(matrixCount, 16 * bytesPerFloat, bytesPerFloat);
 }
 
 Matrix4d RenderVoxelChunkManager::makeVoxelTranslation(const Int2 &chunkPosition, const Int3 &voxel, double ceilingScale,
-	const Double3 &floatingOrigin)
+                                                       const Double3 &floatingOrigin)
 {
 	const double x = static_cast<double>((chunkPosition.x * Chunk::WIDTH) + voxel.x) - floatingOrigin.x;
 	const double y = (static_cast<double>(voxel.y) * ceilingScale) - floatingOrigin.y;
@@ -91,13 +90,14 @@ Matrix4d RenderVoxelChunkManager::makeVoxelTranslation(const Int2 &chunkPosition
 }
 
 Matrix4d RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType doorType, int faceIndex, const Int2 &chunkPosition,
-	const Int3 &voxel, const Double3 &floatingOrigin, double ceilingScale, double percentOpen)
+                                                          const Int3 &voxel, const Double3 &floatingOrigin, double ceilingScale,
+                                                          double percentOpen)
 {
 	DebugAssertIndex(faceIndex, VoxelDoorUtils::FACE_COUNT);
 	const Matrix4d voxelTranslation = makeVoxelTranslation(chunkPosition, voxel, ceilingScale, floatingOrigin);
 	const Double3 &hingeOffset = VoxelDoorUtils::SwingingHingeOffsets[faceIndex];
 	const Matrix4d translation = Matrix4d::translation(voxelTranslation.w.x + hingeOffset.x, voxelTranslation.w.y + hingeOffset.y,
-		voxelTranslation.w.z + hingeOffset.z);
+	                                                   voxelTranslation.w.z + hingeOffset.z);
 
 	const double baseAngle = VoxelDoorUtils::BaseAngles[faceIndex];
 	const double shrinkScale = 1.0 - getRenderVoxelDoorShrinkPercent(percentOpen);
@@ -123,18 +123,15 @@ Matrix4d RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType doorType
 
 	const double cosAngle = std::cos(angle);
 	const double sinAngle = std::sin(angle);
-	const Matrix4d faceMatrix(
-		Vector4f<double>(cosAngle, 0.0, sinAngle, 0.0),
-		Vector4f<double>(0.0, scaleY, 0.0, 0.0),
-		Vector4f<double>(-sinAngle * scaleZ, 0.0, cosAngle * scaleZ, 0.0),
-		Vector4f<double>(0.0, lift, 0.0, 1.0));
+	const Matrix4d faceMatrix(Vector4f<double>(cosAngle, 0.0, sinAngle, 0.0), Vector4f<double>(0.0, scaleY, 0.0, 0.0),
+	                          Vector4f<double>(-sinAngle * scaleZ, 0.0, cosAngle * scaleZ, 0.0), Vector4f<double>(0.0, lift, 0.0, 1.0));
 	return translation * faceMatrix;
 }
 
 int RenderVoxelChunkManager::getOrCreateMaterial(const RenderMaterialKey &key, Renderer &renderer)
 {
 	const auto iter = std::find_if(this->materials.begin(), this->materials.end(),
-		[&key](const RenderMaterial &material) { return material.key == key; });
+	                               [&key](const RenderMaterial &material) { return material.key == key; });
 	if ((iter != this->materials.end()) && (iter->id >= 0))
 	{
 		return iter->id;
@@ -156,7 +153,7 @@ int RenderVoxelChunkManager::getOrCreateMaterial(const RenderMaterialKey &key, R
 }
 
 int RenderVoxelChunkManager::updateFadeMaterialInst(RenderVoxelChunk &renderChunk, const VoxelChunk &voxelChunk, const Int3 &voxel,
-	Renderer &renderer)
+                                                    Renderer &renderer)
 {
 	if (!isRenderVoxelFading(voxelChunk, voxel))
 	{
@@ -188,28 +185,30 @@ int RenderVoxelChunkManager::updateFadeMaterialInst(RenderVoxelChunk &renderChun
 }
 
 int RenderVoxelChunkManager::findOrAddCombinedFaceVertexBuffer(int width, int height, int shapeDefID, VoxelFacing3D facing,
-	double texCoordScaleU, double texCoordScaleV, const RenderVoxelChunk &renderChunk, const VoxelChunk &voxelChunk, const Int3 &min,
-	const Int3 &max, Renderer &renderer)
+                                                               double texCoordScaleU, double texCoordScaleV,
+                                                               const RenderVoxelChunk &renderChunk, const VoxelChunk &voxelChunk,
+                                                               const Int3 &min, const Int3 &max, Renderer &renderer)
 {
 	for (int i = 0; i < static_cast<int>(this->combinedFaceVertexBuffers.size()); i++)
 	{
 		const RenderVoxelCombinedFaceVertexBuffer &vertexBuffer = this->combinedFaceVertexBuffers[i];
 		if ((vertexBuffer.width == width) && (vertexBuffer.height == height) && (vertexBuffer.shapeDefID == shapeDefID) &&
-			(vertexBuffer.facing == facing))
+		    (vertexBuffer.facing == facing))
 		{
 			return i;
 		}
 	}
 
 	const VoxelMeshDefinition &meshDef = voxelChunk.getShapeDef(shapeDefID).mesh;
-	Debug::assertCondition(__FILE__, __LINE__, meshDef.indicesListCount >= meshDef.facingCount, "this->indicesListCount >= this->facingCount");
+	Debug::assertCondition(__FILE__, __LINE__, meshDef.indicesListCount >= meshDef.facingCount,
+	                       "this->indicesListCount >= this->facingCount");
 	const int faceIndexBufferIndex = meshDef.findIndicesListIndexWithFacing(facing);
 	DebugAssert(faceIndexBufferIndex >= 0);
 
 	// The face part's corners in the order they first appear in its triangles.
 	const std::vector<int> &inputIndices = meshDef.indicesLists[faceIndexBufferIndex];
 	Debug::assertCondition(__FILE__, __LINE__, inputIndices.size() >= COMBINED_FACE_VERTEX_COUNT,
-		"inputIndices.getCount() >= quadVertexCount");
+	                       "inputIndices.getCount() >= quadVertexCount");
 	std::array<int, COMBINED_FACE_VERTEX_COUNT> quadVertexIndices;
 	int quadVertexCount = 0;
 	for (const int index : inputIndices)
@@ -219,7 +218,8 @@ int RenderVoxelChunkManager::findOrAddCombinedFaceVertexBuffer(int width, int he
 			break;
 		}
 
-		if (std::find(quadVertexIndices.begin(), quadVertexIndices.begin() + quadVertexCount, index) == (quadVertexIndices.begin() + quadVertexCount))
+		if (std::find(quadVertexIndices.begin(), quadVertexIndices.begin() + quadVertexCount, index) ==
+		    (quadVertexIndices.begin() + quadVertexCount))
 		{
 			quadVertexIndices[quadVertexCount] = index;
 			quadVertexCount++;
@@ -230,10 +230,8 @@ int RenderVoxelChunkManager::findOrAddCombinedFaceVertexBuffer(int width, int he
 	DebugAssert(meshDef.getVertexCount() > *std::max_element(quadVertexIndices.begin(), quadVertexIndices.end()));
 
 	// Stretched over the rectangle's extent on every axis; the facing's own axis has an extent of 1.
-	const double extents[3] =
-	{
-		static_cast<double>(max.x - min.x + 1), static_cast<double>(max.y - min.y + 1), static_cast<double>(max.z - min.z + 1)
-	};
+	const double extents[3] = { static_cast<double>(max.x - min.x + 1), static_cast<double>(max.y - min.y + 1),
+		                        static_cast<double>(max.z - min.z + 1) };
 
 	std::array<double, COMBINED_FACE_VERTEX_COUNT * 3> positions;
 	std::array<double, COMBINED_FACE_VERTEX_COUNT * 3> normals;
@@ -263,7 +261,7 @@ int RenderVoxelChunkManager::findOrAddCombinedFaceVertexBuffer(int width, int he
 	if (vertexBuffer.positionBufferID < 0)
 	{
 		DebugLogErrorFormat("Couldn't allocate combined face vertex position buffer starting at (%s) in chunk (%s).", minText.c_str(),
-			chunkText.c_str());
+		                    chunkText.c_str());
 		return -1;
 	}
 
@@ -271,7 +269,7 @@ int RenderVoxelChunkManager::findOrAddCombinedFaceVertexBuffer(int width, int he
 	if (vertexBuffer.normalBufferID < 0)
 	{
 		DebugLogErrorFormat("Couldn't allocate combined face vertex normal buffer starting at (%s) in chunk (%s).", minText.c_str(),
-			chunkText.c_str());
+		                    chunkText.c_str());
 		renderer.freeVertexPositionBuffer(vertexBuffer.positionBufferID);
 		return -1;
 	}
@@ -280,22 +278,26 @@ int RenderVoxelChunkManager::findOrAddCombinedFaceVertexBuffer(int width, int he
 	if (vertexBuffer.texCoordBufferID < 0)
 	{
 		DebugLogErrorFormat("Couldn't allocate combined face vertex tex coords buffer starting at (%s) in chunk (%s).", minText.c_str(),
-			chunkText.c_str());
+		                    chunkText.c_str());
 		renderer.freeVertexPositionBuffer(vertexBuffer.positionBufferID);
 		renderer.freeVertexAttributeBuffer(vertexBuffer.normalBufferID);
 		return -1;
 	}
 
-	renderer.populateVertexPositionBuffer(vertexBuffer.positionBufferID, Span<const double>(positions.data(), static_cast<int>(positions.size())));
-	renderer.populateVertexAttributeBuffer(vertexBuffer.normalBufferID, Span<const double>(normals.data(), static_cast<int>(normals.size())));
-	renderer.populateVertexAttributeBuffer(vertexBuffer.texCoordBufferID, Span<const double>(texCoords.data(), static_cast<int>(texCoords.size())));
+	renderer.populateVertexPositionBuffer(vertexBuffer.positionBufferID,
+	                                      Span<const double>(positions.data(), static_cast<int>(positions.size())));
+	renderer.populateVertexAttributeBuffer(vertexBuffer.normalBufferID,
+	                                       Span<const double>(normals.data(), static_cast<int>(normals.size())));
+	renderer.populateVertexAttributeBuffer(vertexBuffer.texCoordBufferID,
+	                                       Span<const double>(texCoords.data(), static_cast<int>(texCoords.size())));
 	this->combinedFaceVertexBuffers.emplace_back(vertexBuffer);
 	return static_cast<int>(this->combinedFaceVertexBuffers.size()) - 1;
 }
 
 void RenderVoxelChunkManager::updateChunkCombinedVoxelDrawCalls(RenderVoxelChunk &renderChunk, const Double3 &floatingOrigin,
-	const VoxelChunk &voxelChunk, const VoxelFaceCombineChunk &faceCombineChunk, const VoxelChunkManager &voxelChunkManager,
-	double ceilingScale, Renderer &renderer)
+                                                                const VoxelChunk &voxelChunk, const VoxelFaceCombineChunk &faceCombineChunk,
+                                                                const VoxelChunkManager &voxelChunkManager, double ceilingScale,
+                                                                Renderer &renderer)
 {
 	// Without its model matrices or the quad indices nothing of the chunk's combined faces can be drawn.
 	if ((renderChunk.transformHeap.uniformBufferID < 0) || (this->defaultQuadIndexBufferID < 0))
@@ -359,7 +361,7 @@ void RenderVoxelChunkManager::updateChunkCombinedVoxelDrawCalls(RenderVoxelChunk
 
 		const VoxelShadingDefinition &shadingDef = voxelChunk.getShadingDef(voxelChunk.getShadingDefID(min.x, min.y, min.z));
 		Debug::assertCondition(__FILE__, __LINE__, textureSlotIndex < shadingDef.fragmentShaderCount,
-			"textureSlotIndex < shadingDef.fragmentShaderCount");
+		                       "textureSlotIndex < shadingDef.fragmentShaderCount");
 
 		// A floor that has just faded into lava glows at once: only a fade in progress outshines the lava's own light.
 		int materialInstanceID = this->updateFadeMaterialInst(renderChunk, voxelChunk, min, renderer);
@@ -373,7 +375,7 @@ void RenderVoxelChunkManager::updateChunkCombinedVoxelDrawCalls(RenderVoxelChunk
 
 		RenderMaterialKey materialKey;
 		materialKey.init(static_cast<VertexShaderType>(shadingDef.vertexShaderType), shadingDef.fragmentShaderTypes[textureSlotIndex],
-			Span<const int>(textureIDs, textureCount), lightingType, !shapeDef.allowsBackFaces, true, true);
+		                 Span<const int>(textureIDs, textureCount), lightingType, !shapeDef.allowsBackFaces, true, true);
 		const int materialID = this->getOrCreateMaterial(materialKey, renderer);
 		if (materialID < 0)
 		{
@@ -390,7 +392,7 @@ void RenderVoxelChunkManager::updateChunkCombinedVoxelDrawCalls(RenderVoxelChunk
 		}
 
 		const int vertexBufferIndex = this->findOrAddCombinedFaceVertexBuffer(quadSize.x, quadSize.y, shapeDefID, facing, texCoordScaleU,
-			texCoordScaleV, renderChunk, voxelChunk, min, max, renderer);
+		                                                                      texCoordScaleV, renderChunk, voxelChunk, min, max, renderer);
 		if (vertexBufferIndex < 0)
 		{
 			continue;
@@ -402,7 +404,7 @@ void RenderVoxelChunkManager::updateChunkCombinedVoxelDrawCalls(RenderVoxelChunk
 			if (!renderChunk.transformHeapFullLogged)
 			{
 				DebugLogErrorFormat("Couldn't allocate combined face transform starting at (%s) in chunk (%s).", min.toString().c_str(),
-					chunkPosition.toString().c_str());
+				                    chunkPosition.toString().c_str());
 				renderChunk.transformHeapFullLogged = true;
 			}
 
@@ -429,7 +431,8 @@ void RenderVoxelChunkManager::updateChunkCombinedVoxelDrawCalls(RenderVoxelChunk
 }
 
 void RenderVoxelChunkManager::updateChunkDiagonalVoxelDrawCalls(RenderVoxelChunk &renderChunk, Span<const Int3> voxels,
-	const Double3 &floatingOrigin, const VoxelChunk &voxelChunk, double ceilingScale, Renderer &renderer)
+                                                                const Double3 &floatingOrigin, const VoxelChunk &voxelChunk,
+                                                                double ceilingScale, Renderer &renderer)
 {
 	const Int2 &chunkPosition = renderChunk.getPosition();
 	for (const Int3 &voxel : voxels)
@@ -445,7 +448,7 @@ void RenderVoxelChunkManager::updateChunkDiagonalVoxelDrawCalls(RenderVoxelChunk
 		if (meshInst == nullptr)
 		{
 			DebugLogWarningFormat("No mesh for the diagonal at (%s) in chunk (%s); it isn't drawn.", voxel.toString().c_str(),
-				chunkPosition.toString().c_str());
+			                      chunkPosition.toString().c_str());
 			continue;
 		}
 
@@ -467,7 +470,7 @@ void RenderVoxelChunkManager::updateChunkDiagonalVoxelDrawCalls(RenderVoxelChunk
 
 		RenderMaterialKey materialKey;
 		materialKey.init(static_cast<VertexShaderType>(shadingDef.vertexShaderType), shadingDef.fragmentShaderTypes[textureSlotIndex],
-			Span<const int>(&textureID, 1), lightingType, !voxelChunk.getShapeDef(shapeDefID).allowsBackFaces, true, true);
+		                 Span<const int>(&textureID, 1), lightingType, !voxelChunk.getShapeDef(shapeDefID).allowsBackFaces, true, true);
 		const int materialID = this->getOrCreateMaterial(materialKey, renderer);
 		if (materialID < 0)
 		{
@@ -476,12 +479,12 @@ void RenderVoxelChunkManager::updateChunkDiagonalVoxelDrawCalls(RenderVoxelChunk
 
 		std::vector<RenderVoxelNonCombinedDrawCallEntry> &entries = renderChunk.nonCombinedDrawCallEntries;
 		auto entryIter = std::find_if(entries.begin(), entries.end(),
-			[&voxel](const RenderVoxelNonCombinedDrawCallEntry &entry) { return entry.voxel == voxel; });
+		                              [&voxel](const RenderVoxelNonCombinedDrawCallEntry &entry) { return entry.voxel == voxel; });
 		if (entryIter == entries.end())
 		{
 			RenderVoxelNonCombinedDrawCallEntry entry;
 			entry.voxel = voxel;
-			entry.transformBufferID = createRenderVoxelTransformBuffer(1, renderer);
+			entry.transformBufferID = createTransformBuffer(1, renderer);
 			if (entry.transformBufferID < 0)
 			{
 				DebugLogErrorFormat("Couldn't create uniform buffer for transform at voxel (%s).", voxel.toString().c_str());
@@ -508,7 +511,8 @@ void RenderVoxelChunkManager::updateChunkDiagonalVoxelDrawCalls(RenderVoxelChunk
 }
 
 void RenderVoxelChunkManager::uploadDoorTransforms(const RenderVoxelDoorDrawCallsEntry &entry, const Int2 &chunkPosition,
-	const VoxelChunk &voxelChunk, const Double3 &floatingOrigin, double ceilingScale, Renderer &renderer)
+                                                   const VoxelChunk &voxelChunk, const Double3 &floatingOrigin, double ceilingScale,
+                                                   Renderer &renderer)
 {
 	const double percentOpen = getRenderVoxelDoorPercentOpen(voxelChunk, entry.voxel);
 	std::array<Matrix4d, VoxelDoorUtils::FACE_COUNT> matrices;
@@ -517,11 +521,13 @@ void RenderVoxelChunkManager::uploadDoorTransforms(const RenderVoxelDoorDrawCall
 		matrices[i] = makeDoorFaceModelMatrix(entry.doorType, i, chunkPosition, entry.voxel, floatingOrigin, ceilingScale, percentOpen);
 	}
 
-	renderer.populateUniformBufferMatrix4s(entry.transformBufferID, Span<const Matrix4d>(matrices.data(), static_cast<int>(matrices.size())));
+	renderer.populateUniformBufferMatrix4s(entry.transformBufferID,
+	                                       Span<const Matrix4d>(matrices.data(), static_cast<int>(matrices.size())));
 }
 
 void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &renderChunk, Span<const Int3> voxels,
-	const Double3 &floatingOrigin, const VoxelChunk &voxelChunk, double ceilingScale, Renderer &renderer)
+                                                            const Double3 &floatingOrigin, const VoxelChunk &voxelChunk,
+                                                            double ceilingScale, Renderer &renderer)
 {
 	const Int2 &chunkPosition = renderChunk.getPosition();
 	for (const Int3 &voxel : voxels)
@@ -538,7 +544,7 @@ void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &re
 		if (meshInst == nullptr)
 		{
 			DebugLogWarningFormat("No mesh for the door at (%s) in chunk (%s); it isn't drawn.", voxel.toString().c_str(),
-				chunkPosition.toString().c_str());
+			                      chunkPosition.toString().c_str());
 			continue;
 		}
 
@@ -554,7 +560,7 @@ void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &re
 		Debug::assertCondition(__FILE__, __LINE__, shadingDef.fragmentShaderCount == 1, "voxelShadingDef.fragmentShaderCount == 1");
 		RenderMaterialKey materialKey;
 		materialKey.init(static_cast<VertexShaderType>(shadingDef.vertexShaderType), shadingDef.fragmentShaderTypes[0],
-			Span<const int>(&textureID, 1), RenderLightingType::PerPixel, true, true, true);
+		                 Span<const int>(&textureID, 1), RenderLightingType::PerPixel, true, true, true);
 		const int materialID = this->getOrCreateMaterial(materialKey, renderer);
 		if (materialID < 0)
 		{
@@ -563,13 +569,13 @@ void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &re
 
 		std::vector<RenderVoxelDoorDrawCallsEntry> &entries = renderChunk.doorDrawCallsEntries;
 		auto entryIter = std::find_if(entries.begin(), entries.end(),
-			[&voxel](const RenderVoxelDoorDrawCallsEntry &entry) { return entry.voxel == voxel; });
+		                              [&voxel](const RenderVoxelDoorDrawCallsEntry &entry) { return entry.voxel == voxel; });
 		if (entryIter == entries.end())
 		{
 			RenderVoxelDoorDrawCallsEntry entry;
 			entry.voxel = voxel;
 			entry.doorType = doorType;
-			entry.transformBufferID = createRenderVoxelTransformBuffer(VoxelDoorUtils::FACE_COUNT, renderer);
+			entry.transformBufferID = createTransformBuffer(VoxelDoorUtils::FACE_COUNT, renderer);
 			if (entry.transformBufferID < 0)
 			{
 				DebugLogErrorFormat("Couldn't create uniform buffer for door transforms at voxel (%s).", voxel.toString().c_str());
@@ -618,7 +624,7 @@ void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &re
 		if (doorVisInstIndex < 0)
 		{
 			DebugLogErrorFormat("Expected door visibility instance at (%s) in chunk (%s).", voxel.toString().c_str(),
-				chunkPosition.toString().c_str());
+			                    chunkPosition.toString().c_str());
 			continue;
 		}
 
@@ -632,7 +638,7 @@ void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &re
 			}
 
 			Debug::assertCondition(__FILE__, __LINE__, drawCallCount < VoxelDoorVisibilityInstance::MAX_FACE_COUNT,
-				"drawCallCount <= VoxelDoorVisibilityInstance::MAX_FACE_COUNT");
+			                       "drawCallCount <= VoxelDoorVisibilityInstance::MAX_FACE_COUNT");
 			RenderDrawCall &drawCall = entryIter->drawCalls[drawCallCount];
 			drawCall.transformBufferID = entryIter->transformBufferID;
 			drawCall.transformIndex = faceIndex;
@@ -655,30 +661,32 @@ void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &re
 }
 
 void RenderVoxelChunkManager::clearChunkNonCombinedVoxelDrawCalls(RenderVoxelChunk &renderChunk, Span<const Int3> voxels,
-	Renderer &renderer)
+                                                                  Renderer &renderer)
 {
 	for (const Int3 &voxel : voxels)
 	{
-		std::erase_if(renderChunk.nonCombinedDrawCallEntries, [&voxel, &renderer](const RenderVoxelNonCombinedDrawCallEntry &entry)
-		{
-			if (entry.voxel != voxel)
-			{
-				return false;
-			}
+		std::erase_if(renderChunk.nonCombinedDrawCallEntries,
+		              [&voxel, &renderer](const RenderVoxelNonCombinedDrawCallEntry &entry)
+		              {
+			              if (entry.voxel != voxel)
+			              {
+				              return false;
+			              }
 
-			renderer.freeUniformBuffer(entry.transformBufferID);
-			return true;
-		});
+			              renderer.freeUniformBuffer(entry.transformBufferID);
+			              return true;
+		              });
 
-		std::erase_if(renderChunk.doorDrawCallsEntries, [&voxel, &renderer](const RenderVoxelDoorDrawCallsEntry &entry)
-		{
-			if (entry.voxel != voxel)
-			{
-				return false;
-			}
+		std::erase_if(renderChunk.doorDrawCallsEntries,
+		              [&voxel, &renderer](const RenderVoxelDoorDrawCallsEntry &entry)
+		              {
+			              if (entry.voxel != voxel)
+			              {
+				              return false;
+			              }
 
-			renderer.freeUniformBuffer(entry.transformBufferID);
-			return true;
-		});
+			              renderer.freeUniformBuffer(entry.transformBufferID);
+			              return true;
+		              });
 	}
 }

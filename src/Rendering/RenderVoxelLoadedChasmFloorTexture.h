@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ScopedObjectTextureRef.h"
 #include "Assets/TextureAsset.h"
+#include "ScopedObjectTextureRef.h"
 #include "Voxels/VoxelChasmDefinition.h"
 
 // A chasm floor as one object texture: a single texel of a solid colour, or the animation's frames stacked
@@ -13,7 +13,7 @@
 struct RenderVoxelLoadedChasmFloorTexture
 {
 	VoxelChasmDefinition::AnimationType animType = VoxelChasmDefinition::AnimationType::SolidColor;
-	uint8_t paletteIndex = 0; // Solid colour.
+	uint8_t paletteIndex = 0;                // Solid colour.
 	std::vector<TextureAsset> textureAssets; // Animated: the frames in the sheet, in order.
 	ScopedObjectTextureRef objectTextureRef;
 };

@@ -4,9 +4,9 @@
 // Which loaded floor and wall textures a chasm definition is drawn with.
 struct RenderVoxelLoadedChasmTextureKey
 {
-	int chasmDefID = -1; // In the voxel chunk manager's list.
+	int chasmDefID = -1;          // In the voxel chunk manager's list.
 	int chasmFloorListIndex = -1; // Into the manager's chasm floor textures.
-	int chasmWallIndex = -1; // Into the manager's voxel textures.
+	int chasmWallIndex = -1;      // Into the manager's voxel textures.
 };
 
 #endif

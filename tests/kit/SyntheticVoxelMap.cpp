@@ -39,18 +39,18 @@ namespace TestKit
 	}
 
 	int SyntheticVoxelMap::addSet(DovraVoxelType voxelType, const std::vector<TextureAsset> &textures,
-		const std::vector<FragmentShaderType> &shaders)
+	                              const std::vector<FragmentShaderType> &shaders)
 	{
 		return this->addSet(voxelType, textures, shaders, makeTraits(voxelType));
 	}
 
 	int SyntheticVoxelMap::addSet(DovraVoxelType voxelType, const std::vector<TextureAsset> &textures,
-		const std::vector<FragmentShaderType> &shaders, VoxelTraitsDefinition &&traitsDef)
+	                              const std::vector<FragmentShaderType> &shaders, VoxelTraitsDefinition &&traitsDef)
 	{
 		LevelInfoDefinition &levelInfo = this->getLevelInfo();
 		VoxelShapeDefinition shapeDef;
 		shapeDef.initBoxFromClassic(makeShapeInitCache(voxelType), VoxelShapeScaleType::ScaledFromMin, levelInfo.getCeilingScale(),
-			getShippedMeshLibrary());
+		                            getShippedMeshLibrary());
 
 		int slotCount = 0;
 		for (int i = 0; i < shapeDef.mesh.textureSlotIndexCount; i++)
@@ -77,10 +77,10 @@ namespace TestKit
 	int SyntheticVoxelMap::addChasmSet(DovraChasmType chasmType, const TextureAsset &wallTexture)
 	{
 		const bool isAnimated = chasmType != DovraChasmType::Dry;
-		const std::vector<FragmentShaderType> shaders = isAnimated ?
-			std::vector<FragmentShaderType> { FragmentShaderType::OpaqueScreenSpaceAnimation,
-				FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer } :
-			std::vector<FragmentShaderType> { FragmentShaderType::Opaque, FragmentShaderType::OpaqueWithAlphaTestLayer };
+		const std::vector<FragmentShaderType> shaders =
+		    isAnimated ? std::vector<FragmentShaderType> { FragmentShaderType::OpaqueScreenSpaceAnimation,
+			                                               FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer }
+		               : std::vector<FragmentShaderType> { FragmentShaderType::Opaque, FragmentShaderType::OpaqueWithAlphaTestLayer };
 		VoxelTraitsDefinition traitsDef;
 		traitsDef.initChasm(chasmType);
 		return this->addSet(DovraVoxelType::Chasm, { wallTexture }, shaders, std::move(traitsDef));
@@ -130,4 +130,4 @@ namespace TestKit
 		this->set(voxel, setID);
 		this->getLevel().addDoor(doorDefID, voxel);
 	}
-}
+} // namespace TestKit

@@ -19,7 +19,8 @@ namespace TestKit
 	{
 	private:
 		int addSet(DovraVoxelType voxelType, const std::vector<TextureAsset> &textures, const std::vector<FragmentShaderType> &shaders,
-			VoxelTraitsDefinition &&traitsDef);
+		           VoxelTraitsDefinition &&traitsDef);
+
 	public:
 		MapDefinition map;
 
@@ -41,7 +42,7 @@ namespace TestKit
 		// A set of the kind with the usual traits. Texture slot i of the mesh uses textures[i] and shaders[i], or
 		// their last entry beyond their ends.
 		int addSet(DovraVoxelType voxelType, const std::vector<TextureAsset> &textures,
-			const std::vector<FragmentShaderType> &shaders = { FragmentShaderType::Opaque });
+		           const std::vector<FragmentShaderType> &shaders = { FragmentShaderType::Opaque });
 
 		// A chasm set of the type; its floor and walls come from the chasm definition.
 		int addChasmSet(DovraChasmType chasmType, const TextureAsset &wallTexture);
@@ -56,6 +57,6 @@ namespace TestKit
 		void setChasm(const Int3 &voxel, int setID, int chasmDefID);
 		void setDoor(const Int3 &voxel, int setID, int doorDefID);
 	};
-}
+} // namespace TestKit
 
 #endif

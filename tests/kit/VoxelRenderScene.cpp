@@ -5,8 +5,7 @@
 
 namespace TestKit
 {
-	VoxelRenderScene::VoxelRenderScene(int chunkDistance)
-		: chunkDistance(chunkDistance), fovY(90.0), aspectRatio(1.0) { }
+	VoxelRenderScene::VoxelRenderScene(int chunkDistance) : chunkDistance(chunkDistance), fovY(90.0), aspectRatio(1.0) {}
 
 	void VoxelRenderScene::init(Renderer &renderer)
 	{
@@ -14,7 +13,7 @@ namespace TestKit
 	}
 
 	void VoxelRenderScene::frame(const MapDefinition &map, int levelIndex, const Double3 &eye, double yaw, double pitch,
-		TextureManager &textureManager, Renderer &renderer, double dt, bool forceRebuildTransforms)
+	                             TextureManager &textureManager, Renderer &renderer, double dt, bool forceRebuildTransforms)
 	{
 		this->tick(map, levelIndex, eye, yaw, pitch, dt);
 		this->render(map, levelIndex, textureManager, renderer, forceRebuildTransforms);
@@ -36,12 +35,12 @@ namespace TestKit
 		scene.voxelChunkManager.update(dt, newPositions, freedPositions, eyeCoord, ceilingScale, levelIndex, map, nullptr);
 		scene.voxelFaceEnableChunkManager.update(newPositions, freedPositions, activePositions, scene.voxelChunkManager);
 		scene.voxelFaceCombineChunkManager.update(newPositions, freedPositions, activePositions, scene.voxelChunkManager,
-			scene.voxelFaceEnableChunkManager);
+		                                          scene.voxelFaceEnableChunkManager);
 		scene.voxelFrustumCullingChunkManager.update(newPositions, freedPositions, this->camera, ceilingScale, scene.voxelChunkManager);
 	}
 
 	void VoxelRenderScene::render(const MapDefinition &map, int levelIndex, TextureManager &textureManager, Renderer &renderer,
-		bool forceRebuildTransforms)
+	                              bool forceRebuildTransforms)
 	{
 		SceneManager &scene = this->sceneManager;
 		const bool rebuildTransforms = forceRebuildTransforms || (this->previousCameraChunk != this->camera.chunk);
@@ -49,10 +48,11 @@ namespace TestKit
 
 		RenderVoxelChunkManager &renderManager = scene.renderVoxelChunkManager;
 		renderManager.updateActiveChunks(scene.chunkManager.getNewChunkPositions(), scene.chunkManager.getFreedChunkPositions(),
-			scene.voxelChunkManager, renderer);
+		                                 scene.voxelChunkManager, renderer);
 		renderManager.update(scene.chunkManager.getActiveChunkPositions(), scene.chunkManager.getNewChunkPositions(),
-			map.getLevelInfoForLevel(levelIndex).getCeilingScale(), this->camera.floatingOriginPoint, rebuildTransforms,
-			scene.voxelChunkManager, scene.voxelFaceCombineChunkManager, scene.voxelFrustumCullingChunkManager, textureManager, renderer);
+		                     map.getLevelInfoForLevel(levelIndex).getCeilingScale(), this->camera.floatingOriginPoint, rebuildTransforms,
+		                     scene.voxelChunkManager, scene.voxelFaceCombineChunkManager, scene.voxelFrustumCullingChunkManager,
+		                     textureManager, renderer);
 	}
 
 	void VoxelRenderScene::endFrame()
@@ -79,4 +79,4 @@ namespace TestKit
 	{
 		this->sceneManager.renderVoxelChunkManager.shutdown(renderer);
 	}
-}
+} // namespace TestKit

@@ -21,6 +21,7 @@ namespace TestKit
 	{
 	private:
 		std::optional<Int2> previousCameraChunk;
+
 	public:
 		SceneManager sceneManager;
 		RenderCamera camera;
@@ -34,7 +35,7 @@ namespace TestKit
 
 		// One frame for an eye in world voxels looking at yaw and pitch (degrees): tick, render and endFrame.
 		void frame(const MapDefinition &map, int levelIndex, const Double3 &eye, double yaw, double pitch, TextureManager &textureManager,
-			Renderer &renderer, double dt = 0.0, bool forceRebuildTransforms = false);
+		           Renderer &renderer, double dt = 0.0, bool forceRebuildTransforms = false);
 
 		// The tick stages: the chunk window follows the eye, the voxel chunk managers update, the camera is made and
 		// the chunks are culled.
@@ -43,7 +44,7 @@ namespace TestKit
 		// The render tick: the voxel render manager follows this frame's chunks and changes. Matrices are rebuilt on
 		// the first frame and whenever the eye changes chunk, or always with forceRebuildTransforms.
 		void render(const MapDefinition &map, int levelIndex, TextureManager &textureManager, Renderer &renderer,
-			bool forceRebuildTransforms = false);
+		            bool forceRebuildTransforms = false);
 
 		// The clean-up stage: this frame's changes are forgotten.
 		void endFrame();
@@ -53,6 +54,6 @@ namespace TestKit
 
 		void shutdown(Renderer &renderer);
 	};
-}
+} // namespace TestKit
 
 #endif

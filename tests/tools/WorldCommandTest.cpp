@@ -35,7 +35,7 @@ namespace
 	void writeFile(const TestKit::TempDirectory &folder, const std::string &name, const std::vector<uint8_t> &bytes)
 	{
 		std::ofstream stream(folder.file(name), std::ios::binary);
-		stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		stream.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 	}
 
 	std::vector<uint8_t> toBytes(const std::string &text)
@@ -103,10 +103,12 @@ namespace
 			writeFile(this->game, "NORMAL.LGT", TestKit::RawTileWriter::writeLgt(lightTables));
 			writeFile(this->game, "FOG.LGT", TestKit::RawTileWriter::writeLgt(lightTables));
 			writeFile(this->game, "RANDOM1.MIF", writeRandomMif());
-			writeFile(this->game, "RANDOM.INF", toBytes(TestKit::InfWriter::writePlain(
-				{ "*CEILING", "CEIL.IMG", "FLOOR.IMG", "@WALLS", "WALL.IMG", "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG" })));
-			const std::pair<const char*, uint8_t> textures[] = { { "CEIL.IMG", CEILING_INDEX }, { "FLOOR.IMG", FLOOR_INDEX },
-				{ "WALL.IMG", WALL_INDEX }, { "UP.IMG", 4 }, { "DOWN.IMG", 5 } };
+			writeFile(this->game, "RANDOM.INF",
+			          toBytes(TestKit::InfWriter::writePlain(
+			              { "*CEILING", "CEIL.IMG", "FLOOR.IMG", "@WALLS", "WALL.IMG", "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG" })));
+			const std::pair<const char *, uint8_t> textures[] = {
+				{ "CEIL.IMG", CEILING_INDEX }, { "FLOOR.IMG", FLOOR_INDEX }, { "WALL.IMG", WALL_INDEX }, { "UP.IMG", 4 }, { "DOWN.IMG", 5 }
+			};
 			for (const auto &[name, paletteIndex] : textures)
 			{
 				TestKit::ImgWriter::Image texture;
@@ -122,12 +124,13 @@ namespace
 			return TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, arguments, this->temp, { "SDL_VIDEODRIVER=dummy" });
 		}
 	};
-}
+} // namespace
 
 TEST_F(WorldCommandTest, DrawsTheDungeonAroundThePoint)
 {
 	const std::string picture = this->temp.file("dungeon.png");
-	const TestKit::CommandRun run = this->runWorld({ "world", this->game.getPath(), "dungeon", "1", "16.5", "16.5", "0", picture, "160", "96" });
+	const TestKit::CommandRun run =
+	    this->runWorld({ "world", this->game.getPath(), "dungeon", "1", "16.5", "16.5", "0", picture, "160", "96" });
 	ASSERT_EQ(0, run.status) << run.errors;
 	EXPECT_NE(std::string::npos, run.output.find("dungeon seed 1 at (16.5, 16.5) facing 0: 25 chunks")) << run.output;
 
@@ -151,8 +154,7 @@ TEST_F(WorldCommandTest, RefusesBadArguments)
 		const char *message;
 	};
 
-	const Case cases[] =
-	{
+	const Case cases[] = {
 		{ { "world", this->game.getPath(), "cave", "1", "0", "0", "0", picture }, "usage: world <game folder>" },
 		{ { "world", this->game.getPath(), "dungeon", "-1", "0", "0", "0", picture }, "The seed is 0 to 4294967295" },
 		{ { "world", this->game.getPath(), "dungeon", "1", "x", "0", "0", picture }, "x, z and yaw (degrees) are numbers" },

@@ -49,8 +49,9 @@ namespace
 		}
 
 		const glm::dmat4 identity(1.0);
-		return glm::translate(identity, voxelPoint + glm::dvec3(hinge.x, hinge.y, hinge.z)) * glm::translate(identity, glm::dvec3(0.0, lift, 0.0)) *
-			glm::rotate(identity, angle, glm::dvec3(0.0, -1.0, 0.0)) * glm::scale(identity, scale);
+		return glm::translate(identity, voxelPoint + glm::dvec3(hinge.x, hinge.y, hinge.z)) *
+		       glm::translate(identity, glm::dvec3(0.0, lift, 0.0)) * glm::rotate(identity, angle, glm::dvec3(0.0, -1.0, 0.0)) *
+		       glm::scale(identity, scale);
 	}
 
 	class RenderVoxelChunkManagerDoorTest : public RenderVoxelTestScene
@@ -59,8 +60,7 @@ namespace
 		SyntheticVoxelMap map;
 		const Int3 doorVoxel = Int3(3, 1, 3);
 
-		RenderVoxelChunkManagerDoorTest()
-			: map(8, 3, 8) { }
+		RenderVoxelChunkManagerDoorTest() : map(8, 3, 8) {}
 
 		void SetUp() override
 		{
@@ -80,7 +80,8 @@ namespace
 		void openDoor(double percentOpen)
 		{
 			VoxelDoorAnimationInstance doorAnim;
-			doorAnim.init(this->doorVoxel.x, this->doorVoxel.y, this->doorVoxel.z, 0.0, percentOpen, VoxelDoorAnimationInstance::StateType::Opening);
+			doorAnim.init(this->doorVoxel.x, this->doorVoxel.y, this->doorVoxel.z, 0.0, percentOpen,
+			              VoxelDoorAnimationInstance::StateType::Opening);
 			this->getVoxelChunk(Int2(0, 0)).addDoorAnimInst(std::move(doorAnim));
 		}
 
@@ -98,7 +99,7 @@ namespace
 			return (record != nullptr) ? readMatrix(*record, face) : Matrix4d();
 		}
 	};
-}
+} // namespace
 
 TEST(RenderVoxelChunkManagerDoorMatrixTest, DoorFacesAndVoxelsMatchGlmTransforms)
 {
@@ -106,8 +107,10 @@ TEST(RenderVoxelChunkManagerDoorMatrixTest, DoorFacesAndVoxelsMatchGlmTransforms
 	const Int3 voxel(5, 2, 60);
 	const Double3 origin(-192.0, 0.0, 128.0);
 	const double ceilingScale = 1.5;
-	const glm::dvec3 voxelPoint((chunk.x * 64.0) + voxel.x - origin.x, (voxel.y * ceilingScale) - origin.y, (chunk.y * 64.0) + voxel.z - origin.z);
-	expectMatrixNear(glm::translate(glm::dmat4(1.0), voxelPoint), RenderVoxelChunkManager::makeVoxelTranslation(chunk, voxel, ceilingScale, origin));
+	const glm::dvec3 voxelPoint((chunk.x * 64.0) + voxel.x - origin.x, (voxel.y * ceilingScale) - origin.y,
+	                            (chunk.y * 64.0) + voxel.z - origin.z);
+	expectMatrixNear(glm::translate(glm::dmat4(1.0), voxelPoint),
+	                 RenderVoxelChunkManager::makeVoxelTranslation(chunk, voxel, ceilingScale, origin));
 
 	for (const DovraDoorType doorType : { DovraDoorType::Swinging, DovraDoorType::Sliding, DovraDoorType::Raising })
 	{
@@ -116,21 +119,25 @@ TEST(RenderVoxelChunkManagerDoorMatrixTest, DoorFacesAndVoxelsMatchGlmTransforms
 			for (const double percentOpen : { 0.0, 0.5, 1.0 })
 			{
 				SCOPED_TRACE("door type " + std::to_string(static_cast<int>(doorType)) + ", face " + std::to_string(face) + ", open " +
-					std::to_string(percentOpen));
-				expectMatrixNear(makeGlmDoorFace(doorType, face, voxelPoint, ceilingScale, percentOpen),
-					RenderVoxelChunkManager::makeDoorFaceModelMatrix(doorType, face, chunk, voxel, origin, ceilingScale, percentOpen));
+				             std::to_string(percentOpen));
+				expectMatrixNear(
+				    makeGlmDoorFace(doorType, face, voxelPoint, ceilingScale, percentOpen),
+				    RenderVoxelChunkManager::makeDoorFaceModelMatrix(doorType, face, chunk, voxel, origin, ceilingScale, percentOpen));
 			}
 		}
 	}
 
 	// A half open swinging door has turned 0.78289816 rad; a fully open raising door is a tenth of its height,
 	// lifted by nine tenths of the ceiling; a fully open sliding door a tenth of its width.
-	const Matrix4d swinging = RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Swinging, 0, chunk, voxel, origin, ceilingScale, 0.5);
+	const Matrix4d swinging =
+	    RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Swinging, 0, chunk, voxel, origin, ceilingScale, 0.5);
 	EXPECT_NEAR(-0.78289816339744835, std::atan2(swinging.x.z, swinging.x.x), 1e-15);
-	const Matrix4d raising = RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Raising, 0, chunk, voxel, origin, ceilingScale, 1.0);
+	const Matrix4d raising =
+	    RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Raising, 0, chunk, voxel, origin, ceilingScale, 1.0);
 	EXPECT_NEAR(0.1, raising.y.y, 1e-15);
 	EXPECT_NEAR(voxelPoint.y + (0.9 * ceilingScale), raising.w.y, 1e-12);
-	const Matrix4d sliding = RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Sliding, 0, chunk, voxel, origin, ceilingScale, 1.0);
+	const Matrix4d sliding =
+	    RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Sliding, 0, chunk, voxel, origin, ceilingScale, 1.0);
 	EXPECT_NEAR(0.1, sliding.z.z, 1e-15);
 	EXPECT_EQ(1.0, sliding.y.y);
 }
@@ -164,18 +171,20 @@ TEST_F(RenderVoxelChunkManagerDoorTest, VisibleFacesGetDrawCallsInFaceOrder)
 
 	const Span<const RenderDrawCall> drawCalls = this->getManager().getDrawCalls();
 	EXPECT_EQ(2, std::count_if(drawCalls.begin(), drawCalls.end(),
-		[&entry](const RenderDrawCall &drawCall) { return drawCall.transformBufferID == entry.transformBufferID; }));
+	                           [&entry](const RenderDrawCall &drawCall) { return drawCall.transformBufferID == entry.transformBufferID; }));
 	for (int face = 0; face < VoxelDoorUtils::FACE_COUNT; face++)
 	{
-		EXPECT_EQ(RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Swinging, face, Int2(0, 0), this->doorVoxel, Double3(0.0, 0.0, 0.0), 1.0, 0.0),
-			this->getDoorMatrix(face));
+		EXPECT_EQ(RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Swinging, face, Int2(0, 0), this->doorVoxel,
+		                                                           Double3(0.0, 0.0, 0.0), 1.0, 0.0),
+		          this->getDoorMatrix(face));
 	}
 
 	// Half open: the entry is made again with the matrices of the new opening.
 	this->openDoor(0.5);
 	this->frame(this->map, eye, -45.0);
-	EXPECT_EQ(RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Swinging, 1, Int2(0, 0), this->doorVoxel, Double3(0.0, 0.0, 0.0), 1.0, 0.5),
-		this->getDoorMatrix(1));
+	EXPECT_EQ(RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Swinging, 1, Int2(0, 0), this->doorVoxel,
+	                                                           Double3(0.0, 0.0, 0.0), 1.0, 0.5),
+	          this->getDoorMatrix(1));
 	EXPECT_EQ(2, this->getDoorEntry().drawCallCount);
 }
 
@@ -193,8 +202,9 @@ TEST_F(RenderVoxelChunkManagerDoorTest, SlidingDoorsMoveTheirTextureWithTheOpeni
 	ASSERT_GE(materialInstanceID, 0);
 	EXPECT_EQ(materialInstanceID, entry.drawCalls[1].materialInstanceID);
 	EXPECT_DOUBLE_EQ(0.45, this->backend->tryGetMaterialInstance(materialInstanceID)->texCoordAnimPercent);
-	EXPECT_EQ(RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Sliding, 2, Int2(0, 0), this->doorVoxel, Double3(0.0, 0.0, 0.0), 1.0, 0.5),
-		this->getDoorMatrix(2));
+	EXPECT_EQ(RenderVoxelChunkManager::makeDoorFaceModelMatrix(DovraDoorType::Sliding, 2, Int2(0, 0), this->doorVoxel,
+	                                                           Double3(0.0, 0.0, 0.0), 1.0, 0.5),
+	          this->getDoorMatrix(2));
 
 	// Once the door has closed, its instance is freed.
 	VoxelChunk &voxelChunk = this->getVoxelChunk(Int2(0, 0));

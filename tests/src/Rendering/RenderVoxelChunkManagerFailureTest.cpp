@@ -27,15 +27,9 @@ namespace
 			writeFlatImg(this->folder, SyntheticVoxelMap::FLOOR_REPLACEMENT_WALL_TEXTURE, 5);
 		}
 
-		void setCreateFailure(Kind kind, bool fails)
-		{
-			this->backend->failures.creates[static_cast<int>(kind)] = fails;
-		}
+		void setCreateFailure(Kind kind, bool fails) { this->backend->failures.creates[static_cast<int>(kind)] = fails; }
 
-		const RenderVoxelChunk &getChunk()
-		{
-			return this->getManager().getChunkAtPosition(Int2(0, 0));
-		}
+		const RenderVoxelChunk &getChunk() { return this->getManager().getChunkAtPosition(Int2(0, 0)); }
 
 		// Every draw call names resources the backend holds.
 		void expectDrawCallsComplete() const
@@ -54,7 +48,7 @@ namespace
 			}
 		}
 	};
-}
+} // namespace
 
 TEST_F(RenderVoxelChunkManagerFailureTest, AFullTransformHeapIsLoggedOncePerChunk)
 {
@@ -69,14 +63,15 @@ TEST_F(RenderVoxelChunkManagerFailureTest, AFullTransformHeapIsLoggedOncePerChun
 		}
 	}
 
-	const std::string log = captureStderr([&]()
-	{
-		this->frame(map, Double3(32.5, 1.5, 32.5));
-		this->frame(map, Double3(33.5, 1.5, 32.5));
-	});
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    this->frame(map, Double3(32.5, 1.5, 32.5));
+		    this->frame(map, Double3(33.5, 1.5, 32.5));
+	    });
 
 	EXPECT_GT(this->scene.sceneManager.voxelFaceCombineChunkManager.getChunkAtPosition(Int2(0, 0)).getCombinedFaceCount(),
-		RenderTransformHeap::Count);
+	          RenderTransformHeap::Count);
 	EXPECT_EQ(RenderTransformHeap::Count, this->getChunk().combinedFaceDrawCallEntryCount);
 	EXPECT_EQ(1, countOccurrences(log, "Couldn't allocate combined face transform starting at"));
 	EXPECT_EQ(1, countOccurrences(log, "in chunk (0, 0)."));
@@ -91,7 +86,8 @@ TEST_F(RenderVoxelChunkManagerFailureTest, QuadsThatCantBeMadeAreTriedAgain)
 
 	this->setCreateFailure(Kind::VertexAttributeBuffer, true);
 	const std::string log = captureStderr([&]() { this->frame(map, Double3(4.5, 1.5, 0.5)); });
-	EXPECT_GT(countOccurrences(log, "Error: Couldn't allocate combined face vertex normal buffer starting at (2, 1, 2) in chunk (0, 0)."), 0);
+	EXPECT_GT(countOccurrences(log, "Error: Couldn't allocate combined face vertex normal buffer starting at (2, 1, 2) in chunk (0, 0)."),
+	          0);
 	EXPECT_EQ(0, this->getChunk().combinedFaceDrawCallEntryCount);
 	EXPECT_EQ(0, this->getManager().getDrawCalls().getCount());
 	EXPECT_EQ(0, this->backend->getCount(Kind::VertexPositionBuffer)); // Freed with the failed quad.

@@ -58,8 +58,7 @@ namespace
 		SyntheticVoxelMap map;
 		const Int3 diagonalVoxel = Int3(5, 1, 6), doorVoxel = Int3(11, 1, 6), chasmVoxel = Int3(8, 0, 8);
 
-		RenderVoxelChunkManagerFrameTest()
-			: map(16, 3, 16) { }
+		RenderVoxelChunkManagerFrameTest() : map(16, 3, 16) {}
 
 		void SetUp() override
 		{
@@ -88,17 +87,19 @@ namespace
 			writeFlatImg(this->folder, SyntheticVoxelMap::FLOOR_REPLACEMENT_WALL_TEXTURE, CHASM_WALL_COLOR);
 
 			ASSERT_TRUE(this->window.init(WINDOW_WIDTH, WINDOW_HEIGHT, 0, 0, true, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>([this](RenderBackendType)
-			{
-				auto softwareBackend = std::make_unique<Sdl2DSoft3DRenderBackend>();
-				this->backend = softwareBackend.get();
-				return softwareBackend;
-			});
+			this->renderer = std::make_unique<Renderer>(
+			    [this](RenderBackendType)
+			    {
+				    auto softwareBackend = std::make_unique<Sdl2DSoft3DRenderBackend>();
+				    this->backend = softwareBackend.get();
+				    return softwareBackend;
+			    });
 
-			ASSERT_TRUE(this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None,
-				false, "data/"));
+			ASSERT_TRUE(this->renderer->init(
+			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
 			this->scene.sceneManager.init(this->textureManager, *this->renderer);
-			this->scene.sceneManager.updateGameWorldPalette(true, WeatherType::Clear, false, 0.5, this->textureManager, ExeData(), ClockLibrary());
+			this->scene.sceneManager.updateGameWorldPalette(true, WeatherType::Clear, false, 0.5, this->textureManager, ExeData(),
+			                                                ClockLibrary());
 			this->scene.init(*this->renderer);
 			this->scene.aspectRatio = static_cast<double>(WINDOW_WIDTH) / static_cast<double>(WINDOW_HEIGHT);
 
@@ -115,10 +116,7 @@ namespace
 		}
 
 		// The scene goes before the renderer that its textures belong to.
-		void TearDown() override
-		{
-			this->scene.shutdown(*this->renderer);
-		}
+		void TearDown() override { this->scene.shutdown(*this->renderer); }
 
 		void draw(const Double3 &eye, double yaw, double pitch)
 		{
@@ -129,7 +127,8 @@ namespace
 			const SceneManager &sceneManager = this->scene.sceneManager;
 			RenderFrameSettings frameSettings;
 			frameSettings.init(Color(0, 0, 0, 255), 1.0, -1, 0, 0.0, sceneManager.gameWorldPaletteTextureRef.getID(),
-				sceneManager.normalLightTableDaytimeTextureRef.getID(), sceneManager.ditherTextureRefs[0].getID(), -1, 0, DitheringMode::None);
+			                   sceneManager.normalLightTableDaytimeTextureRef.getID(), sceneManager.ditherTextureRefs[0].getID(), -1, 0,
+			                   DitheringMode::None);
 			this->renderer->submitFrame(drawCommandList, UiDrawCommandList(), this->scene.camera, frameSettings);
 		}
 
@@ -152,7 +151,7 @@ namespace
 			return paletteIndices.get(x, y);
 		}
 	};
-}
+} // namespace
 
 TEST_F(RenderVoxelChunkManagerFrameTest, ProbesFindEveryVoxelKind)
 {

@@ -24,8 +24,7 @@ namespace
 		SyntheticVoxelMap map;
 		int wall, ceiling;
 
-		Room()
-			: map(16, 3, 16)
+		Room() : map(16, 3, 16)
 		{
 			this->wall = this->map.addSet(DovraVoxelType::Wall, { TextureAsset("WALL.IMG") });
 			this->ceiling = this->map.addSet(DovraVoxelType::Ceiling, { TextureAsset("CEIL.IMG") });
@@ -52,10 +51,7 @@ namespace
 			writeFlatImg(this->folder, SyntheticVoxelMap::FLOOR_REPLACEMENT_WALL_TEXTURE, 5);
 		}
 
-		const RenderVoxelChunk &getRenderChunk(const Int2 &position)
-		{
-			return this->getManager().getChunkAtPosition(position);
-		}
+		const RenderVoxelChunk &getRenderChunk(const Int2 &position) { return this->getManager().getChunkAtPosition(position); }
 
 		const VoxelFaceCombineChunk &getFaceCombineChunk(const Int2 &position)
 		{
@@ -66,7 +62,7 @@ namespace
 		const RenderVoxelCombinedFaceDrawCallEntry *getFaceEntry(const Int2 &chunkPosition, const Int3 &voxel, VoxelFacing3D facing)
 		{
 			const int id = this->getFaceCombineChunk(chunkPosition).getCombinedFaceID(voxel.x, voxel.y, voxel.z, facing);
-			return const_cast<RenderVoxelChunk&>(this->getRenderChunk(chunkPosition)).tryGetCombinedFaceDrawCallEntry(id);
+			return this->getRenderChunk(chunkPosition).tryGetCombinedFaceDrawCallEntry(id);
 		}
 
 		std::vector<double> getTexCoords(const RenderDrawCall &drawCall) const
@@ -115,7 +111,7 @@ namespace
 			return (record != nullptr) ? record->meshLightPercent : -1.0;
 		}
 	};
-}
+} // namespace
 
 TEST_F(RenderVoxelChunkManagerTest, WallsAndFloorsAreDrawnAsCombinedFacesOnly)
 {
@@ -162,7 +158,7 @@ TEST_F(RenderVoxelChunkManagerTest, WallsAndFloorsAreDrawnAsCombinedFacesOnly)
 		if (entry.transformIndex >= 0)
 		{
 			EXPECT_EQ(RenderVoxelChunkManager::makeVoxelTranslation(Int2(0, 0), entry.min, 1.0, Double3(0.0, 0.0, 0.0)),
-				readMatrix(*heap, entry.transformIndex));
+			          readMatrix(*heap, entry.transformIndex));
 		}
 	}
 }
@@ -264,7 +260,7 @@ TEST_F(RenderVoxelChunkManagerTest, ChasmFloorsAreSharedSheetsAndWallsASecondTex
 	const int wetB = map.addChasmDef(DovraChasmType::Wet, TextureAsset("WALLB.IMG"), waterFrames);
 	const int dry = map.addChasmDef(DovraChasmType::Dry, TextureAsset("WALLA.IMG"));
 	const int odd = map.addChasmDef(DovraChasmType::Wet, TextureAsset("WALLB.IMG"),
-		{ TextureAsset("ODD0.IMG"), TextureAsset("ODD1.IMG"), TextureAsset("ODD2.IMG") });
+	                                { TextureAsset("ODD0.IMG"), TextureAsset("ODD1.IMG"), TextureAsset("ODD2.IMG") });
 	const int noWall = map.addChasmDef(DovraChasmType::Dry, TextureAsset("NOWALL.IMG"));
 	const int wetSet = map.addChasmSet(DovraChasmType::Wet, TextureAsset("WALLA.IMG"));
 	const int drySet = map.addChasmSet(DovraChasmType::Dry, TextureAsset("WALLA.IMG"));
@@ -309,8 +305,7 @@ TEST_F(RenderVoxelChunkManagerTest, ChasmFloorsAreSharedSheetsAndWallsASecondTex
 
 	const int wallA = this->getManager().getTextureID(TextureAsset("WALLA.IMG"));
 	const int wallB = this->getManager().getTextureID(TextureAsset("WALLB.IMG"));
-	const Case cases[] =
-	{
+	const Case cases[] = {
 		{ "first wet chasm", chasmA, sheets[0], wallA },
 		{ "second wet chasm", chasmB, sheets[0], wallB },
 		{ "dry chasm", dryChasm, drySheets[0], wallA },
@@ -327,7 +322,8 @@ TEST_F(RenderVoxelChunkManagerTest, ChasmFloorsAreSharedSheetsAndWallsASecondTex
 		const RenderMaterialKey &floorKey = this->getMaterialKey(floorEntry->drawCall);
 		EXPECT_EQ(1, floorKey.textureCount);
 		EXPECT_EQ(c.floorTextureID, floorKey.textureIDs[0]);
-		for (const VoxelFacing3D facing : { VoxelFacing3D::PositiveX, VoxelFacing3D::NegativeX, VoxelFacing3D::PositiveZ, VoxelFacing3D::NegativeZ })
+		for (const VoxelFacing3D facing :
+		     { VoxelFacing3D::PositiveX, VoxelFacing3D::NegativeX, VoxelFacing3D::PositiveZ, VoxelFacing3D::NegativeZ })
 		{
 			const RenderVoxelCombinedFaceDrawCallEntry *wallEntry = this->getFaceEntry(Int2(0, 0), c.voxel, facing);
 			ASSERT_NE(wallEntry, nullptr);
@@ -372,8 +368,7 @@ TEST_F(RenderVoxelChunkManagerTest, CombinedFaceQuadsAreKeyedBySizeShapeAndFacin
 		double maxPositionAxis[3];
 	};
 
-	const Case cases[] =
-	{
+	const Case cases[] = {
 		// Width 3 along x; the last repeat of the texture stops just short of 3.
 		{ "floor strip", Int3(1, 0, 1), VoxelFacing3D::PositiveY, Int3(3, 0, 1), 2.99997, 0.99999, { 3.0, 1.0, 1.0 } },
 		// The ceiling's underside runs u along x: its scales are swapped.
@@ -437,7 +432,8 @@ TEST_F(RenderVoxelChunkManagerTest, FadesAndEmissiveChasmsAreLitPerMesh)
 	SyntheticVoxelMap map(16, 3, 16);
 	const int diagonal = map.addSet(DovraVoxelType::Diagonal, { TextureAsset("DIAG.IMG") });
 	const int lavaSet = map.addChasmSet(DovraChasmType::Lava, TextureAsset("WALL.IMG"));
-	const int lava = map.addChasmDef(DovraChasmType::Lava, TextureAsset("WALL.IMG"), { TextureAsset("LAVA.SET", 0), TextureAsset("LAVA.SET", 1) });
+	const int lava =
+	    map.addChasmDef(DovraChasmType::Lava, TextureAsset("WALL.IMG"), { TextureAsset("LAVA.SET", 0), TextureAsset("LAVA.SET", 1) });
 	map.fill(Int3(0, 0, 0), Int3(15, 0, 15), SyntheticVoxelMap::FLOOR_SET);
 	map.set(Int3(5, 1, 9), diagonal);
 	map.setChasm(Int3(8, 0, 9), lavaSet, lava);
@@ -567,24 +563,27 @@ TEST_F(RenderVoxelChunkManagerTest, AFaceSeenOnlyInItsLastColumnIsDrawnOnce)
 	ASSERT_NE(top, nullptr);
 	EXPECT_EQ(Int3(63, 0, 10), top->max);
 	const Span<const RenderDrawCall> drawCalls = this->getManager().getDrawCalls();
-	EXPECT_EQ(1, std::count_if(drawCalls.begin(), drawCalls.end(), [top](const RenderDrawCall &drawCall)
-	{
-		return (drawCall.transformBufferID == top->drawCall.transformBufferID) && (drawCall.transformIndex == top->transformIndex);
-	}));
+	EXPECT_EQ(1, std::count_if(drawCalls.begin(), drawCalls.end(),
+	                           [top](const RenderDrawCall &drawCall) {
+		                           return (drawCall.transformBufferID == top->drawCall.transformBufferID) &&
+		                                  (drawCall.transformIndex == top->transformIndex);
+	                           }));
 
 	// From the next chunk on, the strip's chunk is behind the eye: none of it is drawn.
 	this->frame(map, Double3(64.5, 1.5, 10.5), 90.0);
 	const Span<const RenderDrawCall> laterDrawCalls = this->getManager().getDrawCalls();
 	EXPECT_GT(laterDrawCalls.getCount(), 0);
 	EXPECT_EQ(0, std::count_if(laterDrawCalls.begin(), laterDrawCalls.end(),
-		[top](const RenderDrawCall &drawCall) { return drawCall.transformBufferID == top->drawCall.transformBufferID; }));
+	                           [top](const RenderDrawCall &drawCall)
+	                           { return drawCall.transformBufferID == top->drawCall.transformBufferID; }));
 }
 
 TEST_F(RenderVoxelChunkManagerTest, CreatesAndFreesBalance)
 {
 	Room room;
 	const int diagonal = room.map.addSet(DovraVoxelType::Diagonal, { TextureAsset("DIAG.IMG") });
-	const int door = room.map.addSet(DovraVoxelType::Door, { TextureAsset("DOOR.IMG") }, { FragmentShaderType::AlphaTestedWithVariableTexCoordUMin });
+	const int door =
+	    room.map.addSet(DovraVoxelType::Door, { TextureAsset("DOOR.IMG") }, { FragmentShaderType::AlphaTestedWithVariableTexCoordUMin });
 	room.map.set(Int3(4, 1, 4), diagonal);
 	room.map.setDoor(Int3(6, 1, 4), door, room.map.addDoorDef(DovraDoorType::Sliding));
 	this->frame(room.map, Double3(8.5, 1.5, 8.5), 180.0);

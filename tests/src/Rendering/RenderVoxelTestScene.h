@@ -27,7 +27,8 @@ namespace RenderVoxelTest
 	using Kind = RecordingRenderBackend::ResourceKind;
 
 	// An image of one palette index.
-	inline void writeFlatImg(const TestKit::GameFolder &folder, const std::string &name, uint8_t paletteIndex, int width = 4, int height = 4)
+	inline void writeFlatImg(const TestKit::GameFolder &folder, const std::string &name, uint8_t paletteIndex, int width = 4,
+	                         int height = 4)
 	{
 		TestKit::ImgWriter::Image image;
 		image.width = width;
@@ -78,8 +79,8 @@ namespace RenderVoxelTest
 		{
 			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
 			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
-			ASSERT_TRUE(this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None,
-				false, "data/"));
+			ASSERT_TRUE(this->renderer->init(
+			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
 			this->scene.init(*this->renderer);
 		}
 
@@ -89,20 +90,14 @@ namespace RenderVoxelTest
 			this->renderer = nullptr;
 		}
 
-		RenderVoxelChunkManager &getManager()
-		{
-			return this->scene.sceneManager.renderVoxelChunkManager;
-		}
+		RenderVoxelChunkManager &getManager() { return this->scene.sceneManager.renderVoxelChunkManager; }
 
 		void frame(const TestKit::SyntheticVoxelMap &map, const Double3 &eye, double yaw = 0.0, double pitch = 0.0)
 		{
 			this->scene.frame(map.map, 0, eye, yaw, pitch, this->textureManager, *this->renderer);
 		}
 
-		VoxelChunk &getVoxelChunk(const Int2 &position)
-		{
-			return this->scene.sceneManager.voxelChunkManager.getChunkAtPosition(position);
-		}
+		VoxelChunk &getVoxelChunk(const Int2 &position) { return this->scene.sceneManager.voxelChunkManager.getChunkAtPosition(position); }
 
 		const RenderMaterialKey &getMaterialKey(const RenderDrawCall &drawCall) const
 		{
@@ -137,6 +132,6 @@ namespace RenderVoxelTest
 			return count;
 		}
 	};
-}
+} // namespace RenderVoxelTest
 
 #endif
