@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "Buffer.h"
 #include "../debug/Debug.h"
@@ -90,5 +91,12 @@ public:
 		this->get(index) = value;
 	}
 };
+
+// A read-only view of a vector's elements, valid until the vector changes size.
+template<typename T>
+Span<const T> makeSpan(const std::vector<T> &values)
+{
+	return Span<const T>(values.data(), static_cast<int>(values.size()));
+}
 
 #endif

@@ -12,6 +12,11 @@
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/TextAssetLibrary.h"
 #include "Interface/CommonUiView.h"
+#include "Items/ItemConditionLibrary.h"
+#include "Items/ItemLibrary.h"
+#include "Items/ItemMaterialLibrary.h"
+#include "Stats/CharacterClassLibrary.h"
+#include "Stats/CharacterRaceLibrary.h"
 #include "Time/ClockLibrary.h"
 #include "UI/FontLibrary.h"
 #include "UI/Surface.h"
@@ -227,8 +232,17 @@ bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion
 		return false;
 	}
 
-	// The item, weapon animation, creature, character class, race, entity animation and entity definition
-	// libraries (rows 11 to 19) follow here once they exist.
+	const ExeData &exeData = binaryAssetLibrary.getExeData();
+	ItemConditionLibrary::getInstance().init(exeData);
+	ItemMaterialLibrary::getInstance().init(exeData);
+	ItemLibrary::getInstance().init(exeData);
+
+	// The weapon animation and creature libraries (rows 14 and 15) come here once they exist.
+
+	CharacterClassLibrary::getInstance().init(exeData);
+	CharacterRaceLibrary::getInstance().init(exeData);
+
+	// The entity animation and entity definition libraries (rows 18 and 19) come here once they exist.
 	return true;
 }
 

@@ -9,5 +9,5 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 	{
 	};
 
-	return Span<const UiScreenRegistration>(registrations.data(), static_cast<int>(registrations.size()));
+	return makeSpan(registrations);
 }

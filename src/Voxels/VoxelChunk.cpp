@@ -7,12 +7,6 @@
 
 namespace
 {
-	template<typename T>
-	Span<const T> makeSpan(const std::vector<T> &values)
-	{
-		return Span<const T>(values.data(), static_cast<int>(values.size()));
-	}
-
 	bool tryGetMapping(const std::unordered_map<Int3, int> &map, int x, int y, int z, int *outID)
 	{
 		const auto iter = map.find(Int3(x, y, z));

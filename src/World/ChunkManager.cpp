@@ -5,14 +5,6 @@
 
 #include "debug/Debug.h"
 
-namespace
-{
-	Span<const Int2> makeSpan(const std::vector<Int2> &positions)
-	{
-		return Span<const Int2>(positions.data(), static_cast<int>(positions.size()));
-	}
-}
-
 ChunkManager::ChunkManager()
 {
 	this->centerChunkIndex = -1;

@@ -217,7 +217,7 @@ const std::vector<std::string> &MeshLibrary::getRejectedFilenames() const
 
 Span<const MeshLibraryEntry> MeshLibrary::getEntries() const
 {
-	return Span<const MeshLibraryEntry>(this->entries.data(), static_cast<int>(this->entries.size()));
+	return makeSpan(this->entries);
 }
 
 Span<const MeshLibraryEntry> MeshLibrary::getEntriesOfType(DovraVoxelType voxelType) const

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "BsaWriter.h"
 #include "ExeImageBuilder.h"
@@ -73,6 +74,35 @@ namespace
 			appendLittleEndian(bytes, raw, byteWidth);
 			row.push_back(toValue(raw, byteWidth, isSigned));
 		}
+	}
+
+	// Codes that name one of a few things, planted inside their range so that an installation made from the
+	// image starts without complaint: armour codes 0 to 3, one or two hands, and the class ID bytes of the
+	// mages (the first six classes cast magic as classes 0 to 5).
+	std::optional<std::vector<uint32_t>> makeCodes(const std::string &sectionName, const std::string &key, int count)
+	{
+		std::vector<uint32_t> codes(static_cast<size_t>(count));
+		for (int i = 0; i < count; i++)
+		{
+			if ((sectionName == "CharacterClasses") && (key == "AllowedArmors"))
+			{
+				codes[i] = static_cast<uint32_t>(i % 4);
+			}
+			else if ((sectionName == "CharacterClasses") && (key == "ClassNumbersToIDs"))
+			{
+				codes[i] = (i < 6) ? (0x20u | static_cast<uint32_t>(i)) : static_cast<uint32_t>(i);
+			}
+			else if ((sectionName == "Equipment") && (key == "WeaponHandednesses"))
+			{
+				codes[i] = 1 + static_cast<uint32_t>(i % 2);
+			}
+			else
+			{
+				return std::nullopt;
+			}
+		}
+
+		return codes;
 	}
 } // namespace
 
@@ -169,6 +199,18 @@ TestKit::ExeItem TestKit::makeExeItem(const std::string &sectionName, const ExeK
 	case ExeReader::Int8Array:
 	case ExeReader::Int32Array:
 	{
+		if (const std::optional<std::vector<uint32_t>> codes = makeCodes(sectionName, info.key, info.count))
+		{
+			item.expected.rows.emplace_back();
+			for (const uint32_t code : *codes)
+			{
+				appendLittleEndian(bytes, code, (info.reader == ExeReader::Int8Array) ? 1 : 2);
+				item.expected.rows.back().push_back(code);
+			}
+
+			break;
+		}
+
 		const int width = ((info.reader == ExeReader::Int8) || (info.reader == ExeReader::Int8Array)) ? 1
 		                  : (info.reader == ExeReader::Int32Array)                                    ? 4
 		                                                                                              : 2;

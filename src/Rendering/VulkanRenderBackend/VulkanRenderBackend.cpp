@@ -22,12 +22,6 @@ namespace
 	constexpr int BYTES_PER_LIGHT_BIN = 32 * sizeof(int32_t);
 	constexpr int BYTES_PER_LIGHT_BIN_LIGHT_COUNT = sizeof(int32_t);
 
-	template<typename T>
-	Span<const T> makeSpan(const std::vector<T> &values)
-	{
-		return Span<const T>(values.data(), static_cast<int>(values.size()));
-	}
-
 	void logNotBuilt(const char *operationName)
 	{
 		DebugLogErrorFormat("%s isn't built yet.", operationName);

@@ -22,12 +22,6 @@ namespace
 		return std::string_view(name, strnlen(name, maxLength));
 	}
 
-	template<typename T>
-	Span<const T> makeSetupSpan(const std::vector<T> &values)
-	{
-		return Span<const T>(values.data(), static_cast<int>(values.size()));
-	}
-
 	bool isMacOS(const std::string &platformName)
 	{
 		return platformName == Platform::PLATFORM_MACOS;
@@ -172,7 +166,7 @@ bool VulkanSetupUtils::TryCreateInstance(Span<const char* const> windowExtension
 	const vk::Result layersResult = VulkanSetupUtils::EnumerateList(
 		[](uint32_t *count, vk::LayerProperties *properties) { return vk::enumerateInstanceLayerProperties(count, properties); },
 		&layerProperties);
-	const std::vector<const char*> layers = VulkanSetupUtils::GetValidationLayers(layersResult, makeSetupSpan(layerProperties),
+	const std::vector<const char*> layers = VulkanSetupUtils::GetValidationLayers(layersResult, makeSpan(layerProperties),
 		enableValidationLayers);
 
 	// The messenger in the chain reports while the instance is created and destroyed; the one made after it
@@ -333,7 +327,7 @@ vk::PhysicalDevice VulkanSetupUtils::GetBestPhysicalDevice(Span<const vk::Physic
 		propertiesList.emplace_back(physicalDevice ? physicalDevice.getProperties() : vk::PhysicalDeviceProperties());
 	}
 
-	const int bestIndex = VulkanSetupUtils::GetBestPhysicalDeviceIndex(makeSetupSpan(propertiesList));
+	const int bestIndex = VulkanSetupUtils::GetBestPhysicalDeviceIndex(makeSpan(propertiesList));
 	if (bestIndex < 0)
 	{
 		return nullptr;
@@ -417,7 +411,7 @@ bool VulkanSetupUtils::TryGetQueueFamilyIndices(vk::PhysicalDevice physicalDevic
 		return result;
 	};
 
-	return VulkanSetupUtils::TryGetQueueFamilyIndices(makeSetupSpan(queueFamilies), canPresent, outGraphicsQueueFamilyIndex,
+	return VulkanSetupUtils::TryGetQueueFamilyIndices(makeSpan(queueFamilies), canPresent, outGraphicsQueueFamilyIndex,
 		outPresentQueueFamilyIndex);
 }
 
@@ -492,7 +486,7 @@ bool VulkanSetupUtils::TryGetSurfaceFormat(vk::PhysicalDevice physicalDevice, vk
 		return false;
 	}
 
-	*outSurfaceFormat = VulkanSetupUtils::ChooseSurfaceFormat(makeSetupSpan(surfaceFormats));
+	*outSurfaceFormat = VulkanSetupUtils::ChooseSurfaceFormat(makeSpan(surfaceFormats));
 	return true;
 }
 
@@ -516,7 +510,7 @@ vk::PresentModeKHR VulkanSetupUtils::GetBestSwapchainPresentMode(vk::PhysicalDev
 		return vk::PresentModeKHR::eFifo;
 	}
 
-	return VulkanSetupUtils::ChooseSwapchainPresentMode(makeSetupSpan(presentModes));
+	return VulkanSetupUtils::ChooseSwapchainPresentMode(makeSpan(presentModes));
 }
 
 bool VulkanSetupUtils::TryGetSurfaceCapabilities(vk::PhysicalDevice physicalDevice, vk::SurfaceKHR surface,

@@ -133,9 +133,10 @@ TEST_F(GameLoopDeathTest, AnExceptionInAStageEndsTheProgramWithTheStagesMessage)
 		{ FrameStage::CleanUp, "Clean-up exception: " }
 	};
 
-	for (const auto &[failingStage, message] : cases)
+	for (const auto &[stageCase, message] : cases)
 	{
 		SCOPED_TRACE(message);
+		const FrameStage failingStage = stageCase; // A lambda can't capture a structured binding in every compiler.
 		EXPECT_EXIT(this->booted.runFrames(3, this->clock.makeHost(), [failingStage](int frame, FrameStage stage)
 		{
 			if ((frame == 2) && (stage == failingStage))

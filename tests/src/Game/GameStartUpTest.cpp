@@ -12,6 +12,11 @@
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
+#include "Items/ItemConditionLibrary.h"
+#include "Items/ItemLibrary.h"
+#include "Items/ItemMaterialLibrary.h"
+#include "Stats/CharacterClassLibrary.h"
+#include "Stats/CharacterRaceLibrary.h"
 #include "kit/BootedGame.h"
 #include "kit/LogOrder.h"
 #include "kit/TestPatterns.h"
@@ -49,6 +54,13 @@ TEST(GameStartUp, TheSyntheticInstallationBootsAndRunsUntilTheQuitEvent)
 	const TestKit::StartUpFolders &folders = booted.folders;
 	std::string log;
 	ASSERT_TRUE(boot(booted, log)) << log;
+
+	// The libraries made from the executable's tables are filled.
+	EXPECT_EQ(ItemLibrary::getInstance().getDefinitionCount(), 247);
+	EXPECT_GT(ItemConditionLibrary::getInstance().getDefinitionCount(), 0);
+	EXPECT_GT(ItemMaterialLibrary::getInstance().getDefinitionCount(), 0);
+	EXPECT_EQ(CharacterClassLibrary::getInstance().getDefinitionCount(), CharacterClassLibrary::CLASS_COUNT);
+	EXPECT_EQ(CharacterRaceLibrary::getInstance().getDefinitionCount(), CharacterRaceLibrary::RACE_COUNT);
 
 	int framesRun = 0;
 	log += TestKit::captureStderr([&]()

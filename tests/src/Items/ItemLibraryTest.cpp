@@ -169,7 +169,10 @@ TEST_F(ItemLibraryTest, RecordsTakeTheirTablesEntries)
 
 TEST_F(ItemLibraryTest, MeleeHandednessOtherThanOneOrTwoIsOneHandedWithAnErrorLine)
 {
-	// No handedness byte of the image is 1 or 2: one error line per melee weapon.
+	// No handedness byte is 1 or 2: one error line per melee weapon.
+	this->exeData.equipment.weaponHandednesses.fill(3);
+	this->exeData.equipment.weaponHandednesses[0] = 86;
+	this->init();
 	EXPECT_EQ(TestKit::countOccurrences(this->log, "Error: "), 16) << this->log;
 	EXPECT_NE(this->log.find("Weapon 0 has handedness 86"), std::string::npos) << this->log;
 	for (int w = 0; w < 16; w++)

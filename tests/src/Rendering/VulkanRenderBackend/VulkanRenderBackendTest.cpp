@@ -324,8 +324,9 @@ TEST_F(VulkanRenderBackendOnLavapipe, FailureAtAnyCallLeavesNothing)
 	}
 
 	ASSERT_GE(callCounts.size(), 20u);
-	for (const auto &[functionName, callCount] : callCounts)
+	for (const auto &[calledName, callCount] : callCounts)
 	{
+		const std::string &functionName = calledName; // A lambda can't capture a structured binding in every compiler.
 		const bool isRequirementsQuery = functionName.find("MemoryRequirements") != std::string::npos;
 		const Kind kind = isRequirementsQuery ? Kind::NoMemoryTypes : Kind::Fail;
 		const bool isPresentModeQuery = functionName == "vkGetPhysicalDeviceSurfacePresentModesKHR";

@@ -18,12 +18,6 @@ using VulkanTest::getLogMessages;
 
 namespace
 {
-	template<typename T>
-	Span<const T> makeSpan(const std::vector<T> &values)
-	{
-		return Span<const T>(values.data(), static_cast<int>(values.size()));
-	}
-
 	vk::PhysicalDeviceProperties makeDeviceProperties(const char *name, vk::PhysicalDeviceType type, uint32_t vendorID)
 	{
 		vk::PhysicalDeviceProperties properties;
