@@ -121,22 +121,27 @@ TEST_F(RenderVoxelChunkManagerFailureTest, AChunkWithoutItsMatrixBufferDrawsNoCo
 	EXPECT_EQ(0, countOccurrences(captureStderr([&]() { this->frame(map, Double3(4.5, 1.5, 0.5)); }), "Error"));
 }
 
-TEST_F(RenderVoxelChunkManagerFailureTest, DiagonalsWithoutAMeshAreLeftOut)
+TEST_F(RenderVoxelChunkManagerFailureTest, DiagonalsAndDoorsWithoutAMeshAreLeftOut)
 {
 	SyntheticVoxelMap map(8, 3, 8);
 	map.set(Int3(2, 1, 2), map.addSet(DovraVoxelType::Wall, { TextureAsset("WALL.IMG") }));
 	map.set(Int3(5, 1, 5), map.addSet(DovraVoxelType::Diagonal, { TextureAsset("DIAG.IMG") }));
+	const int door = map.addSet(DovraVoxelType::Door, { TextureAsset("DIAG.IMG") }, { FragmentShaderType::AlphaTested });
+	map.setDoor(Int3(3, 1, 5), door, map.addDoorDef(DovraDoorType::Swinging));
 
 	this->setCreateFailure(Kind::IndexBuffer, true);
 	const std::string log = captureStderr([&]() { this->frame(map, Double3(4.5, 1.5, 0.5)); });
-	EXPECT_EQ(9, countOccurrences(log, "Error: Couldn't create index buffer for voxel shape def ID "));
+	EXPECT_EQ(18, countOccurrences(log, "Error: Couldn't create index buffer for voxel shape def ID "));
 	EXPECT_EQ(1, countOccurrences(log, "Warning: No mesh for the diagonal at (5, 1, 5) in chunk (0, 0); it isn't drawn."));
+	// A new door is listed as changed in shape and in visibility: it is tried, and warned about, for each.
+	EXPECT_EQ(2, countOccurrences(log, "Warning: No mesh for the door at (3, 1, 5) in chunk (0, 0); it isn't drawn."));
 	EXPECT_TRUE(this->getChunk().nonCombinedDrawCallEntries.empty());
+	EXPECT_TRUE(this->getChunk().doorDrawCallsEntries.empty());
 	EXPECT_EQ(1u, this->getChunk().meshInsts.size());
 
-	// Every chunk's three vertex buffers of the failed mesh were freed; the walls are drawn all the same.
-	EXPECT_EQ(9, this->countCalls("freeVertexPositionBuffer"));
-	EXPECT_EQ(18, this->countCalls("freeVertexAttributeBuffer"));
+	// Every chunk's three vertex buffers of each failed mesh were freed; the walls are drawn all the same.
+	EXPECT_EQ(18, this->countCalls("freeVertexPositionBuffer"));
+	EXPECT_EQ(36, this->countCalls("freeVertexAttributeBuffer"));
 	EXPECT_GT(this->getChunk().combinedFaceDrawCallEntryCount, 0);
 	this->expectDrawCallsComplete();
 }
