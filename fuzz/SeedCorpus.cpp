@@ -51,6 +51,7 @@ namespace
 	constexpr const char *REFUSED_PREFIX = "refused-";
 
 	constexpr size_t LOOT_SEED_SIZE = 2048;
+	constexpr size_t ENTITY_ANIMATION_SEED_SIZE = 4096;
 
 	Bytes toBytes(const std::string &text)
 	{
@@ -809,6 +810,19 @@ namespace
 			     { "other-prefix", toBytes("photograph0042.bmp") } };
 	}
 
+	Bytes makeNoise(uint32_t start, size_t size)
+	{
+		Bytes bytes(size);
+		uint32_t state = start;
+		for (uint8_t &value : bytes)
+		{
+			state = (state * 1103515245u) + 12345u;
+			value = static_cast<uint8_t>(state >> 16);
+		}
+
+		return bytes;
+	}
+
 	// The loot target reads its tables and rolls straight from the input: varied bytes, long enough that no read
 	// runs past the end, reach every rule.
 	Seeds makeLootSeeds()
@@ -816,15 +830,20 @@ namespace
 		Seeds seeds;
 		for (uint32_t start : { 1u, 77u, 4242u })
 		{
-			Bytes bytes(LOOT_SEED_SIZE);
-			uint32_t state = start;
-			for (uint8_t &value : bytes)
-			{
-				state = (state * 1103515245u) + 12345u;
-				value = static_cast<uint8_t>(state >> 16);
-			}
+			seeds.push_back({ "noise-" + std::to_string(start), makeNoise(start, LOOT_SEED_SIZE) });
+		}
 
-			seeds.push_back({ "noise-" + std::to_string(start), bytes });
+		return seeds;
+	}
+
+	// The entity animation target reads name choices, scales and file sizes straight from the input: zero bytes
+	// name every file and make each one the tables can use, noise mixes missing files, odd names and sizes.
+	Seeds makeEntityAnimationSeeds()
+	{
+		Seeds seeds = { { "complete", Bytes(ENTITY_ANIMATION_SEED_SIZE, 0) } };
+		for (uint32_t start : { 5u, 99u })
+		{
+			seeds.push_back({ "noise-" + std::to_string(start), makeNoise(start, ENTITY_ANIMATION_SEED_SIZE) });
 		}
 
 		return seeds;
@@ -863,6 +882,7 @@ int main(int argc, char **argv)
 		                                                     { "CompressionType04", makeCompressionType04Seeds },
 		                                                     { "CompressionType08", makeCompressionType08Seeds },
 		                                                     { "DFAFile", makeDfaSeeds },
+		                                                     { "EntityAnimation", makeEntityAnimationSeeds },
 		                                                     { "ExeData", makeExeDataSeeds },
 		                                                     { "ExeUnpacker", makeExeUnpackerSeeds },
 		                                                     { "ExeValue", makeExeValueSeeds },

@@ -8,6 +8,9 @@
 
 #include "utilities/Singleton.h"
 
+class CharacterClassLibrary;
+class EntityAnimationLibrary;
+
 // Every entity definition that doesn't depend on a level, each under its key. An ID is the entry's
 // position and never changes once added.
 class EntityDefinitionLibrary : public Singleton<EntityDefinitionLibrary>
@@ -20,8 +23,15 @@ private:
 	};
 
 	std::vector<Entry> entries;
+
 public:
 	virtual ~EntityDefinitionLibrary() = default;
+
+	// Replaces the entries with the creatures, the human enemies of every class (male first), the citizens of
+	// every climate (male first), the player's item-drop container and the visual effects, in that order, each
+	// with its animation from the animation library. One whose animation couldn't be built is an error line
+	// and gets no entry, so that look-ups by its key find nothing.
+	void init(const CharacterClassLibrary &charClassLibrary, const EntityAnimationLibrary &entityAnimLibrary);
 
 	// A key already present is warned about and nothing is added.
 	void addDefinition(EntityDefinitionKey &&key, EntityDefinition &&definition);

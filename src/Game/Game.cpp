@@ -11,10 +11,14 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/TextAssetLibrary.h"
+#include "Entities/CreatureDefinitionLibrary.h"
+#include "Entities/EntityAnimationLibrary.h"
+#include "Entities/EntityDefinitionLibrary.h"
 #include "Interface/CommonUiView.h"
 #include "Items/ItemConditionLibrary.h"
 #include "Items/ItemLibrary.h"
 #include "Items/ItemMaterialLibrary.h"
+#include "Player/WeaponAnimationLibrary.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
 #include "Time/ClockLibrary.h"
@@ -155,7 +159,7 @@ bool Game::init()
 		return false;
 	}
 
-	if (!Game::initLibraries(dataFolderPath, location->isFloppyVersion))
+	if (!this->initLibraries(dataFolderPath, location->isFloppyVersion))
 	{
 		return false;
 	}
@@ -237,12 +241,16 @@ bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion
 	ItemMaterialLibrary::getInstance().init(exeData);
 	ItemLibrary::getInstance().init(exeData);
 
-	// The weapon animation and creature libraries (rows 14 and 15) come here once they exist.
+	WeaponAnimationLibrary::getInstance().init(exeData, this->textureManager);
+	CreatureDefinitionLibrary::getInstance().init(exeData);
 
 	CharacterClassLibrary::getInstance().init(exeData);
 	CharacterRaceLibrary::getInstance().init(exeData);
 
-	// The entity animation and entity definition libraries (rows 18 and 19) come here once they exist.
+	const CharacterClassLibrary &charClassLibrary = CharacterClassLibrary::getInstance();
+	EntityAnimationLibrary &entityAnimLibrary = EntityAnimationLibrary::getInstance();
+	entityAnimLibrary.init(exeData, charClassLibrary, this->textureManager);
+	EntityDefinitionLibrary::getInstance().init(charClassLibrary, entityAnimLibrary);
 	return true;
 }
 

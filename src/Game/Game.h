@@ -110,7 +110,7 @@ public:
 	void setCursorOverride(const std::optional<UiCursorOverrideState> &cursorOverride);
 private:
 	// Row by row as start-up fills them; false after the failing row's error line.
-	static bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);
+	bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);
 
 	// The frame's stages.
 	void handleInput(double frameSeconds, double deltaTime);

@@ -153,7 +153,7 @@ bool MapGeneration::tryMakeEntityDefFromDovraFlat(int flatIndex, MapType mapType
 bool MapGeneration::tryMakeEntityDefFromDovraFlat(int flatIndex, MapType mapType, const std::optional<DovraInteriorType> &interiorType,
 	const std::optional<int> &transitionDefID, const std::optional<bool> &rulerIsMale, const INFFile &inf,
 	const CharacterClassLibrary &charClassLibrary, const EntityDefinitionLibrary &entityDefLibrary,
-	const BinaryAssetLibrary &binaryAssetLibrary, const ExeData &exeData, TextureManager &textureManager,
+	const BinaryAssetLibrary & /* the animation builders read exeData */, const ExeData &exeData, TextureManager &textureManager,
 	EntityDefinition *outDef)
 {
 	const std::vector<INFFlat> &flats = inf.getFlats();
@@ -247,8 +247,7 @@ bool MapGeneration::tryMakeEntityDefFromDovraFlat(int flatIndex, MapType mapType
 	}
 	else if (kind == FlatKind::HumanEnemy)
 	{
-		if (!DovraAnimUtils::tryMakeDynamicEntityHumanAnims(item - 55, true, charClassLibrary, binaryAssetLibrary, textureManager,
-			&animDef))
+		if (!DovraAnimUtils::tryMakeDynamicEntityHumanAnims(item - 55, true, charClassLibrary, exeData, textureManager, &animDef))
 		{
 			DebugLogWarningFormat("Couldn't make dynamic entity anims for flat %d.", flatIndex);
 			return false;

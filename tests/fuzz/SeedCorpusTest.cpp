@@ -258,6 +258,13 @@ namespace
 		return seed.size() >= 2048;
 	}
 
+	// Nor has the entity animation target: a seed covers the most it can read (every name its own text, every
+	// image set at its largest).
+	bool acceptsEntityAnimation(const Bytes &seed)
+	{
+		return seed.size() >= 4096;
+	}
+
 	bool acceptsMif(const Bytes &seed)
 	{
 		MIFFile mif;
@@ -417,6 +424,7 @@ namespace
 		                                                                       { "CompressionType04", acceptsType04 },
 		                                                                       { "CompressionType08", acceptsType08 },
 		                                                                       { "DFAFile", acceptsDfa },
+		                                                                       { "EntityAnimation", acceptsEntityAnimation },
 		                                                                       { "ExeData", acceptsExeData },
 		                                                                       { "ExeUnpacker", acceptsExeUnpacker },
 		                                                                       { "ExeValue", acceptsExeValue },

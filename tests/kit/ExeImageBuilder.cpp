@@ -77,8 +77,8 @@ namespace
 	}
 
 	// Codes that name one of a few things, planted inside their range so that an installation made from the
-	// image starts without complaint: armour codes 0 to 3, one or two hands, and the class ID bytes of the
-	// mages (the first six classes cast magic as classes 0 to 5).
+	// image starts without complaint: armour codes 0 to 3, one or two hands, creature sound indices, and the
+	// class ID bytes of the mages (the first six classes cast magic as classes 0 to 5).
 	std::optional<std::vector<uint32_t>> makeCodes(const std::string &sectionName, const std::string &key, int count)
 	{
 		std::vector<uint32_t> codes(static_cast<size_t>(count));
@@ -91,6 +91,10 @@ namespace
 			else if ((sectionName == "CharacterClasses") && (key == "ClassNumbersToIDs"))
 			{
 				codes[i] = (i < 6) ? (0x20u | static_cast<uint32_t>(i)) : static_cast<uint32_t>(i);
+			}
+			else if ((sectionName == "Entities") && (key == "CreatureSounds"))
+			{
+				codes[i] = static_cast<uint32_t>(i); // There are more sound names than creatures.
 			}
 			else if ((sectionName == "Equipment") && (key == "WeaponHandednesses"))
 			{
@@ -303,13 +307,37 @@ namespace
 	}
 } // namespace
 
-bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, std::string *outError)
+std::vector<uint8_t> TestKit::makeExeTextsPlant(const std::vector<std::string> &texts)
+{
+	std::vector<uint8_t> bytes;
+	for (const std::string &text : texts)
+	{
+		bytes.insert(bytes.end(), text.begin(), text.end());
+		bytes.push_back(0);
+	}
+
+	return bytes;
+}
+
+std::vector<uint8_t> TestKit::makeExeInt16Plant(const std::vector<uint16_t> &values)
+{
+	std::vector<uint8_t> bytes;
+	for (const uint16_t value : values)
+	{
+		appendLittleEndian(bytes, value, 2);
+	}
+
+	return bytes;
+}
+
+bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, std::string *outError, const ExePlants &plants)
 {
 	struct Placed
 	{
 		int offset;
 		std::string section, key;
 		ExeItem item;
+		const std::vector<uint8_t> *plant; // Written in place of the item's bytes when set.
 	};
 
 	std::vector<Placed> placed;
@@ -345,10 +373,24 @@ bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, 
 				return false;
 			}
 
-			Placed item { offset, sectionInfo.name, info.key, TestKit::makeExeItem(sectionInfo.name, info, length) };
+			Placed item { offset, sectionInfo.name, info.key, TestKit::makeExeItem(sectionInfo.name, info, length), nullptr };
 			if (info.reader == ExeReader::OffsetValue)
 			{
 				item.item.expected.rows.push_back({ offset });
+			}
+
+			const auto plantIter = plants.find(std::make_pair(std::string(sectionInfo.name), std::string(info.key)));
+			if (plantIter != plants.end())
+			{
+				if (plantIter->second.size() > item.item.bytes.size())
+				{
+					*outError = std::string("the plant for ") + sectionInfo.name + "." + info.key + " has " +
+					            std::to_string(plantIter->second.size()) + " bytes; the item has room for " +
+					            std::to_string(item.item.bytes.size());
+					return false;
+				}
+
+				item.plant = &plantIter->second;
 			}
 
 			placed.push_back(std::move(item));
@@ -382,9 +424,12 @@ bool TestKit::buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, 
 	outImage->expected.clear();
 	for (const Placed &item : placed)
 	{
-		std::transform(item.item.bytes.begin(), item.item.bytes.end(), outImage->bytes.begin() + item.offset,
-		               [](uint8_t b) { return std::byte { b }; });
-		outImage->expected[std::make_pair(item.section, item.key)] = item.item.expected;
+		const std::vector<uint8_t> &bytes = (item.plant != nullptr) ? *item.plant : item.item.bytes;
+		std::transform(bytes.begin(), bytes.end(), outImage->bytes.begin() + item.offset, [](uint8_t b) { return std::byte { b }; });
+		if (item.plant == nullptr)
+		{
+			outImage->expected[std::make_pair(item.section, item.key)] = item.item.expected;
+		}
 	}
 
 	return true;
@@ -401,9 +446,9 @@ namespace
 } // namespace
 
 bool TestKit::writeExeInstallation(const std::string &folder, bool floppyVersion, const KeyValueFile &exeStrings, ExeImage *outImage,
-                                   std::string *outError)
+                                   std::string *outError, const ExePlants &plants)
 {
-	if (!TestKit::buildExeImage(exeStrings, outImage, outError))
+	if (!TestKit::buildExeImage(exeStrings, outImage, outError, plants))
 	{
 		return false;
 	}

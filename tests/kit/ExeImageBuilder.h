@@ -44,16 +44,25 @@ namespace TestKit
 		std::map<std::pair<std::string, std::string>, ExeFieldValue> expected; // By (section, key).
 	};
 
+	// Chosen bytes for items by (section, key), planted in place of the builder's own: a test's file names or
+	// numbers. They must fit in the bytes the builder would plant there; the item's expected value is then
+	// the test's business and is left out of the image's.
+	using ExePlants = std::map<std::pair<std::string, std::string>, std::vector<uint8_t>>;
+
+	// Plants for a string array (texts zero-terminated, back to back) and for an array of 16-bit values.
+	std::vector<uint8_t> makeExeTextsPlant(const std::vector<std::string> &texts);
+	std::vector<uint8_t> makeExeInt16Plant(const std::vector<uint16_t> &values);
+
 	// Plants every key of every section of ExeData at the offset the file gives it; bytes no item uses
-	// hold 0xCC. False with a reason for a missing section or key, a value of the wrong form, or two items
-	// that overlap, so that a file and the builder can't drift apart unnoticed.
-	bool buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, std::string *outError);
+	// hold 0xCC. False with a reason for a missing section or key, a value of the wrong form, two items
+	// that overlap or a plant that doesn't fit, so that a file and the builder can't drift apart unnoticed.
+	bool buildExeImage(const KeyValueFile &exeStrings, ExeImage *outImage, std::string *outError, const ExePlants &plants = {});
 
 	// A synthetic installation in the folder: the edition's executable ("A.EXE" or "ACD.EXE"), packed from
 	// the image built for the exe-strings file, and an empty "GLOBAL.BSA". False with a reason when the
 	// image can't be built or a file can't be written.
 	bool writeExeInstallation(const std::string &folder, bool floppyVersion, const KeyValueFile &exeStrings, ExeImage *outImage,
-	                          std::string *outError);
+	                          std::string *outError, const ExePlants &plants = {});
 
 	// The text of an exe-strings file that lays every item out back to back from baseOffset, sections in
 	// reading order or reversed. This is how the shipped files' synthetic offsets were made.

@@ -6,7 +6,6 @@
 #include "MifWriter.h"
 #include "SyntheticVoxels.h"
 
-#include "Entities/EntityAnimationDefinition.h"
 #include "World/MeshLibrary.h"
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -68,49 +67,5 @@ namespace TestKit
 		}();
 
 		static_cast<void>(loaded);
-	}
-
-	namespace
-	{
-		void addStandInState(const std::string &name, EntityAnimationDefinition *outAnimDef)
-		{
-			outAnimDef->setInitialStateName("Idle");
-			const int stateIndex = outAnimDef->addState("Idle", 1.0, true);
-			const int listIndex = outAnimDef->addKeyframeList(stateIndex, false);
-			outAnimDef->addKeyframe(listIndex, TextureAsset(name, 0), 1.0, 1.0);
-			outAnimDef->populateLinearizedIndices();
-		}
-	}
-
-	ScopedDynamicAnimBuilders::ScopedDynamicAnimBuilders(bool succeed)
-		: succeed(succeed)
-	{
-		DovraAnimUtils::setDynamicAnimsBuilders(
-			[this](int creatureID, const ExeData&, TextureManager&, EntityAnimationDefinition *outAnimDef)
-			{
-				this->creatureIDs.push_back(creatureID);
-				if (this->succeed)
-				{
-					addStandInState("CREATURE" + std::to_string(creatureID), outAnimDef);
-				}
-
-				return this->succeed;
-			},
-			[this](int charClassID, bool isMale, const CharacterClassLibrary&, const BinaryAssetLibrary&, TextureManager&,
-				EntityAnimationDefinition *outAnimDef)
-			{
-				this->humanRequests.emplace_back(charClassID, isMale);
-				if (this->succeed)
-				{
-					addStandInState("HUMAN" + std::to_string(charClassID) + (isMale ? "M" : "F"), outAnimDef);
-				}
-
-				return this->succeed;
-			});
-	}
-
-	ScopedDynamicAnimBuilders::~ScopedDynamicAnimBuilders()
-	{
-		DovraAnimUtils::setDynamicAnimsBuilders(nullptr, nullptr);
 	}
 }

@@ -7,9 +7,6 @@
 
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
-#include "Entities/DovraAnimUtils.h"
-
-class CharacterClassLibrary;
 
 namespace TestKit
 {
@@ -31,23 +28,6 @@ namespace TestKit
 
 	// Fills the process-wide mesh library from the shipped meshes once.
 	void initShippedMeshLibrary();
-
-	// Stand-ins for the creature and human-enemy animation builders, installed for the object's lifetime. Each
-	// builds an "Idle" state of one keyframe naming what it was asked for ("CREATURE<id>", "HUMAN<class><M|F>")
-	// and records the call; `succeed` false makes them fail.
-	class ScopedDynamicAnimBuilders
-	{
-	public:
-		std::vector<int> creatureIDs;
-		std::vector<std::pair<int, bool>> humanRequests; // Class ID and male flag.
-		bool succeed;
-
-		explicit ScopedDynamicAnimBuilders(bool succeed = true);
-		ScopedDynamicAnimBuilders(const ScopedDynamicAnimBuilders&) = delete;
-		~ScopedDynamicAnimBuilders();
-
-		ScopedDynamicAnimBuilders &operator=(const ScopedDynamicAnimBuilders&) = delete;
-	};
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include "BsaWriter.h"
 #include "ByteFile.h"
 #include "ColWriter.h"
+#include "EntitySprites.h"
 #include "ExePacker.h"
 #include "FontWriter.h"
 #include "MifWriter.h"
@@ -231,10 +232,17 @@ namespace TestKit
 		return files;
 	}
 
-	SyntheticInstallation::SyntheticInstallation() : assets(SyntheticAssets::makeDefault())
+	SyntheticInstallation::SyntheticInstallation() : assets(SyntheticAssets::makeDefault()), exePlants(makeEntitySpriteExePlants())
 	{
 		this->files = this->assets.writeFiles();
 		this->files.merge(SyntheticInstallation::makeStartUpFiles());
+
+		// The creature, human, citizen, effect and weapon sprites the planted names lead to (the palette stays
+		// the start-up one).
+		for (const auto &[name, bytes] : getEntitySpriteFiles())
+		{
+			this->files.emplace(name, std::string(bytes.begin(), bytes.end()));
+		}
 	}
 
 	std::map<std::string, std::string> SyntheticInstallation::makeStartUpFiles()
@@ -326,7 +334,7 @@ namespace TestKit
 		}
 
 		// The executable's writer also leaves an empty archive, which is replaced.
-		return writeExeInstallation(folder, floppyVersion, exeStrings, &this->exeImage, outError) && this->writeArchive(folder, outError);
+		return writeExeInstallation(folder, floppyVersion, exeStrings, &this->exeImage, outError, this->exePlants) && this->writeArchive(folder, outError);
 	}
 
 	bool SyntheticInstallation::writeArchive(const std::string &folder, std::string *outError) const

@@ -56,6 +56,7 @@ namespace TestKit
 	public:
 		SyntheticAssets assets;
 		std::map<std::string, std::string> files; // Written from assets and the start-up files; tests may replace or remove files.
+		ExePlants exePlants; // The test's own bytes for items of the executable; the entity and weapon sprite names to start with.
 		ExeImage exeImage;                        // What the executable holds, once written.
 
 		SyntheticInstallation();

@@ -44,7 +44,7 @@ namespace
 }
 
 // Real key presses through an X server reach the game by SDL's own events and keyboard state.
-TEST(GameUnderXvfbTest, KeyPressesFromTheXServerReachTheGlobalListenersAndHeldBindings)
+TEST(GameUnderXvfb, KeyPressesFromTheXServerReachTheGlobalListenersAndHeldBindings)
 {
 	if (!TestKit::XvfbServer::isInstalled())
 	{

@@ -489,7 +489,7 @@ TEST(Sdl2DSoft3DRenderBackendDeathTest, DestructionWithoutShutdownIsFatal)
 }
 
 // The same frame in a real window of a virtual X server, with whichever renderer SDL picks there.
-TEST(Sdl2DSoft3DRenderBackend, ComposesTheSameFrameUnderXvfb)
+TEST(Sdl2DSoft3DRenderBackendUnderXvfb, ComposesTheSameFrame)
 {
 	if (!TestKit::XvfbServer::isInstalled())
 	{

@@ -10,6 +10,7 @@
 #include "Assets/TextureManager.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "World/MapGenerationLayers.h"
+#include "kit/EntitySprites.h"
 #include "kit/GameFolder.h"
 #include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
@@ -62,10 +63,13 @@ namespace
 		TextureManager textureManager;
 		EntityDefinitionLibrary entityDefLibrary;
 		ExeData exeData;
-		TestKit::ScopedDynamicAnimBuilders builders;
 
 		FlatFixture()
 		{
+			// The sprites of the creatures and human enemies the flats name.
+			TestKit::plantEntitySprites(this->exeData);
+			TestKit::writeEntitySpriteFiles(this->folder);
+
 			for (const char *name : { "RULERM.IMG", "RULERF.IMG", "KEEPER.IMG", "NPC.IMG", "PATRON.IMG", "PILE.IMG", "LOCKED.IMG", "OPEN.IMG",
 				"KEY.IMG", "QUEST.IMG", "DECO.IMG", "BOSS.IMG", "HUMAN.IMG", "RAT.IMG", "PAD.IMG", "LIGHTON.IMG", "LIGHTOFF.IMG" })
 			{
@@ -255,7 +259,10 @@ TEST(MapGenerationFlatsTest, FlatsBecomeTheirKinds)
 				EXPECT_EQ(EnemyEntityDefinitionType::Human, d.enemy.type);
 				EXPECT_TRUE(d.enemy.male);
 				EXPECT_EQ(5, d.enemy.charClassDefID);
-				EXPECT_EQ("HUMAN5M", getStateImage(d, "Idle"));
+				// Class 5 wears chain at most: type "CHN", male files, direction 1 first.
+				EXPECT_EQ("0CHN1.CFA", getStateImage(d, "Idle"));
+				EXPECT_EQ(4, d.animDef.stateCount);
+				EXPECT_EQ(0, d.animDef.keyframes[0].linearizedIndex);
 			} },
 	};
 
@@ -268,9 +275,6 @@ TEST(MapGenerationFlatsTest, FlatsBecomeTheirKinds)
 		c.check(def);
 	}
 
-	EXPECT_EQ(std::vector<int>({ 24 }), fixture.builders.creatureIDs);
-	ASSERT_EQ(1u, fixture.builders.humanRequests.size());
-	EXPECT_EQ(std::make_pair(5, true), fixture.builders.humanRequests[0]);
 }
 
 TEST(MapGenerationFlatsTest, FlatsThatCantBePlacedAreSkippedWithAWarning)
@@ -284,32 +288,36 @@ TEST(MapGenerationFlatsTest, FlatsThatCantBePlacedAreSkippedWithAWarning)
 		MapType mapType;
 		std::optional<DovraInteriorType> interiorType;
 		std::optional<bool> rulerIsMale;
-		bool buildersSucceed;
+		bool spritesMissing; // The final boss's files and the human enemies' attack files.
 		std::vector<std::string> warnings;
 	};
 
 	const Case cases[] =
 	{
-		{ "missing image", 14, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, true,
+		{ "missing image", 14, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, false,
 			{ "Warning: Couldn't get static anim texture file metadata for \"NOFILE.IMG\".", "Warning: Couldn't add idle anim state for ID \"14\".",
 				"Warning: Couldn't make static entity anims for flat 14." } },
-		{ "creature missing from the library", 13, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, true,
+		{ "creature missing from the library", 13, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, false,
 			{ "Warning: Couldn't get creature definition 0 from library." } },
-		{ "failing creature animation", 11, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, false,
-			{ "Warning: Couldn't make dynamic entity anims for flat 11." } },
-		{ "failing human animation", 12, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, false,
-			{ "Warning: Couldn't make dynamic entity anims for flat 12." } },
-		{ "palace flat without the ruler's sex", 0, MapType::Interior, DovraInteriorType::Palace, std::nullopt, true,
+		{ "failing creature animation", 11, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, true,
+			{ "Warning: Couldn't add attack anim for creature ID \"24\".", "Warning: Couldn't make dynamic entity anims for flat 11." } },
+		{ "failing human animation", 12, MapType::Interior, DovraInteriorType::Dungeon, std::nullopt, true,
+			{ "Warning: Couldn't add attack anim for character class \"5\".", "Warning: Couldn't make dynamic entity anims for flat 12." } },
+		{ "palace flat without the ruler's sex", 0, MapType::Interior, DovraInteriorType::Palace, std::nullopt, false,
 			{ "Warning: Palace FLAT 0 needs the ruler's sex" } },
-		{ "wilderness entrance flat without a transition", 2, MapType::Wilderness, std::nullopt, std::nullopt, true,
+		{ "wilderness entrance flat without a transition", 2, MapType::Wilderness, std::nullopt, std::nullopt, false,
 			{ "Warning: Wilderness FLAT 2 is an entrance without a transition here." } },
-		{ "flat the .INF doesn't have", 31, MapType::City, std::nullopt, std::nullopt, true, { "Warning: FLAT 31 isn't in the .INF's 31 flats." } },
-		{ "streetlights in a city without flat 30", 29, MapType::City, std::nullopt, std::nullopt, true, {} },
+		{ "flat the .INF doesn't have", 31, MapType::City, std::nullopt, std::nullopt, false, { "Warning: FLAT 31 isn't in the .INF's 31 flats." } },
+		{ "streetlights in a city without flat 30", 29, MapType::City, std::nullopt, std::nullopt, false, {} },
 	};
 
+	ExeDataEntities &entities = fixture.exeData.entities;
+	const std::string bossFilename = entities.creatureAnimationFilenames[23];
+	const std::string attackTemplate = entities.humanFilenameTemplates[1];
 	for (const Case &c : cases)
 	{
-		fixture.builders.succeed = c.buildersSucceed;
+		entities.creatureAnimationFilenames[23] = c.spritesMissing ? "GONE@.CFA" : bossFilename;
+		entities.humanFilenameTemplates[1] = c.spritesMissing ? "#XXXGONE@.CFA" : attackTemplate;
 		INFFile shortInf;
 		const bool withoutFlat30 = c.warnings.empty();
 		if (withoutFlat30)

@@ -63,7 +63,6 @@ namespace
 		TextureManager textureManager;
 		ExeData exeData;
 		EntityDefinitionLibrary entityDefLibrary;
-		TestKit::ScopedDynamicAnimBuilders builders;
 		INFFile inf;
 		LevelDefinition levelDef;
 		LevelInfoDefinition levelInfoDef;
