@@ -602,7 +602,7 @@ TEST_F(RenderVoxelChunkManagerTest, CreatesAndFreesBalance)
 	this->frame(room.map, Double3(70.5, 1.5, 8.5), 180.0);
 
 	// After the scene, only what init made is left; after shutdown nothing.
-	this->getManager().unloadScene(*this->renderer);
+	this->scene.unloadScene(*this->renderer);
 	for (int kind = 0; kind < RecordingRenderBackend::RESOURCE_KIND_COUNT; kind++)
 	{
 		const Kind resourceKind = static_cast<Kind>(kind);
@@ -612,6 +612,11 @@ TEST_F(RenderVoxelChunkManagerTest, CreatesAndFreesBalance)
 
 	EXPECT_EQ(0, this->getManager().getChunkCount());
 	EXPECT_EQ(0, this->getManager().getDrawCalls().getCount());
+
+	// The next scene starts from there.
+	this->frame(room.map, Double3(8.5, 1.5, 8.5), 180.0);
+	EXPECT_EQ(1u, this->getRenderChunk(Int2(0, 0)).doorDrawCallsEntries.size());
+	EXPECT_GT(this->getManager().getDrawCalls().getCount(), 0);
 
 	this->getManager().shutdown(*this->renderer);
 	for (int kind = 0; kind < RecordingRenderBackend::RESOURCE_KIND_COUNT; kind++)
