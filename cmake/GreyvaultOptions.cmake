@@ -26,6 +26,8 @@ endif()
 # compiles only the engine areas the test programs of those areas reach, and only those programs.
 set(GREYVAULT_TSAN_TEST_AREAS Rendering)
 set(GREYVAULT_TSAN_ENGINE_AREAS Rendering Math Utilities Time UI)
+# The voxel render manager and its tests read the voxel world, which that build doesn't compile.
+set(GREYVAULT_TSAN_EXCLUDED_SOURCES "/Rendering/RenderVoxel[^/]*\\.cpp$")
 
 if(GREYVAULT_TSAN)
   target_compile_options(greyvault_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

@@ -107,6 +107,8 @@ Game::Game(const Renderer::BackendFactory &backendFactory)
 
 Game::~Game()
 {
+	this->sceneManager.renderVoxelChunkManager.shutdown(this->renderer);
+
 	if (this->defaultCursorTextureID >= 0)
 	{
 		this->renderer.freeUiTexture(this->defaultCursorTextureID);
@@ -173,8 +175,9 @@ bool Game::init()
 		return false;
 	}
 
-	// The scene render managers are initialised after the scene manager once they exist.
+	// The other scene render managers are initialised after the voxel one once they exist.
 	this->sceneManager.init(this->textureManager, this->renderer);
+	this->sceneManager.renderVoxelChunkManager.init(this->renderer);
 
 	// The dialogue manager is initialised after the UI manager once it exists.
 	this->uiManager.init();

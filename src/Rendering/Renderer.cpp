@@ -416,6 +416,16 @@ void Renderer::populateIndexBuffer(int id, Span<const int> indices)
 
 void Renderer::populateUniformBufferMatrix4s(int id, Span<const Matrix4d> matrices)
 {
+	this->populateUniformBufferMatrix4sInternal(id, matrices, true);
+}
+
+void Renderer::populateUniformBufferFirstMatrix4s(int id, Span<const Matrix4d> matrices)
+{
+	this->populateUniformBufferMatrix4sInternal(id, matrices, false);
+}
+
+void Renderer::populateUniformBufferMatrix4sInternal(int id, Span<const Matrix4d> matrices, bool wholeBuffer)
+{
 	RenderBackend &backend = this->getBackend();
 	const LockedBuffer lockedBuffer = backend.lockUniformBuffer(id);
 	if (!lockedBuffer.isValid())
@@ -429,7 +439,15 @@ void Renderer::populateUniformBufferMatrix4s(int id, Span<const Matrix4d> matric
 		const Span<const std::byte> matrixBytes(reinterpret_cast<const std::byte*>(matrices.begin()),
 			matrices.getCount() * static_cast<int>(sizeof(Matrix4d)));
 		DebugAssert(lockedBuffer.isContiguous());
-		DebugAssert(matrixBytes.getCount() == lockedBuffer.bytes.getCount());
+		if (wholeBuffer)
+		{
+			DebugAssert(matrixBytes.getCount() == lockedBuffer.bytes.getCount());
+		}
+		else
+		{
+			DebugAssert(matrixBytes.getCount() <= lockedBuffer.bytes.getCount());
+		}
+
 		std::memcpy(lockedBuffer.bytes.begin(), matrixBytes.begin(), static_cast<size_t>(matrixBytes.getCount()));
 	}
 	else

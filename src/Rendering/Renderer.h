@@ -52,6 +52,9 @@ private:
 	double frameSubmitSeconds;
 
 	RenderBackend &getBackend() const;
+
+	// wholeBuffer: the matrices must fill the buffer; otherwise they fill its first elements.
+	void populateUniformBufferMatrix4sInternal(int id, Span<const Matrix4d> matrices, bool wholeBuffer);
 public:
 	Renderer();
 	explicit Renderer(const BackendFactory &backendFactory);
@@ -123,6 +126,8 @@ public:
 	void populateVertexAttributeBuffer(int id, Span<const double> values);
 	void populateIndexBuffer(int id, Span<const int> indices);
 	void populateUniformBufferMatrix4s(int id, Span<const Matrix4d> matrices);
+	// The first elements of a buffer that may hold more; the rest keep their contents.
+	void populateUniformBufferFirstMatrix4s(int id, Span<const Matrix4d> matrices);
 	void populateUniformBufferIndexMatrix4(int id, int index, const Matrix4d &matrix);
 	bool populateObjectTexture8Bit(int id, Span<const uint8_t> texels);
 	// With a palette each source byte is an index into it; without, the source is 32-bit texels.

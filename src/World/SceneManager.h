@@ -6,6 +6,7 @@
 #include "ChunkManager.h"
 
 #include "Collision/CollisionChunkManager.h"
+#include "Rendering/RenderVoxelChunkManager.h"
 #include "Rendering/ScopedObjectTextureRef.h"
 #include "Sky/SkyInstance.h"
 #include "Sky/SkyVisibilityManager.h"
@@ -45,6 +46,7 @@ public:
 	VoxelFrustumCullingChunkManager voxelFrustumCullingChunkManager;
 	SkyInstance skyInstance;
 	SkyVisibilityManager skyVisibilityManager;
+	RenderVoxelChunkManager renderVoxelChunkManager; // Its init and shutdown belong to the game's start and end.
 
 	int gameWorldPaletteID;                            // Of the texture manager: the default palette.
 	ScopedObjectTextureRef gameWorldPaletteTextureRef; // 256 x 1, 32-bit: the palette the scene is drawn with.

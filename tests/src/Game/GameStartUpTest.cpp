@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,4 +244,37 @@ TEST(GameStartUp, AScreenWidthBelowOneOpensAWindowOnePixelWide)
 	SDL_GetWindowSize(booted.game->window.window, &width, &height);
 	EXPECT_EQ(width, 1);
 	EXPECT_EQ(height, 720);
+}
+
+TEST(GameStartUp, TheVoxelRenderManagerLivesFromStartUpToTheEnd)
+{
+	TestKit::BootedGame booted;
+	std::string log;
+	ASSERT_TRUE(boot(booted, log)) << log;
+
+	// Start-up made the quad indices every combined face shares and the glowing chasms' material instance.
+	const std::vector<std::string> &calls = booted.backend->getCalls();
+	const auto findCall = [&calls](const std::string &prefix)
+	{
+		return std::find_if(calls.begin(), calls.end(), [&prefix](const std::string &call) { return call.starts_with(prefix); });
+	};
+
+	const auto quadIndices = findCall("createIndexBuffer 6 -> ");
+	const auto lavaInstance = findCall("createMaterialInstance -> ");
+	ASSERT_NE(quadIndices, calls.end());
+	ASSERT_NE(lavaInstance, calls.end());
+	const std::string quadIndicesID = quadIndices->substr(quadIndices->rfind(' ') + 1);
+	const std::string lavaInstanceID = lavaInstance->substr(lavaInstance->rfind(' ') + 1);
+	EXPECT_NE(findCall("setMaterialInstanceMeshLightPercent " + lavaInstanceID + " 1.00"), calls.end());
+
+	// Both are freed when the game ends, before the renderer shuts its backend down.
+	const std::shared_ptr<const std::vector<std::string>> sharedCalls = booted.backend->getSharedCalls();
+	booted.game = nullptr;
+	const std::vector<std::string> &endCalls = *sharedCalls;
+	const auto freeIndices = std::find(endCalls.begin(), endCalls.end(), "freeIndexBuffer " + quadIndicesID);
+	const auto freeInstance = std::find(endCalls.begin(), endCalls.end(), "freeMaterialInstance " + lavaInstanceID);
+	const auto shutdown = std::find(endCalls.begin(), endCalls.end(), "shutdown");
+	EXPECT_LT(freeIndices, shutdown);
+	EXPECT_LT(freeInstance, shutdown);
+	EXPECT_NE(shutdown, endCalls.end());
 }
