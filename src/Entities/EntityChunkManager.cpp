@@ -621,6 +621,13 @@ int EntityChunkManager::getEntityCount() const
 	return this->entities.getCount();
 }
 
+int EntityChunkManager::getComponentCount() const
+{
+	return this->positions.getCount() + this->boundingBoxes.getCount() + this->directions.getCount() + this->animInsts.getCount() +
+		this->behaviorStates.getCount() + this->combatStates.getCount() + this->spellStates.getCount() + this->npcNames.getCount() +
+		this->dialogueStates.getCount() + this->paletteIndices.getCount() + this->itemInventories.getCount() + this->lockStates.getCount();
+}
+
 const EntityInstance &EntityChunkManager::getEntity(EntityInstanceID id) const
 {
 	return this->entities.get(id);

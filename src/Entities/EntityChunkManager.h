@@ -182,6 +182,7 @@ public:
 
 	// Entities and their components by handle; a handle not in use is fatal.
 	int getEntityCount() const;
+	int getComponentCount() const; // Live components of every kind together.
 	const EntityInstance &getEntity(EntityInstanceID id) const;
 	const Double3 &getPosition(EntityPositionID id) const;
 	Double3 &getPosition(EntityPositionID id);

@@ -67,7 +67,7 @@ namespace TestKit
 		Debug::setMessageBoxEnabled(false);
 		readImageExeData(this->exeData);
 		plantGameTables(this->exeData);
-		getCharacterClassLibrary();
+		fillGameLibraries();
 		this->creatureLibrary.init(this->exeData);
 		this->entities = std::make_unique<EntityChunkManager>(this->getLibraries());
 	}

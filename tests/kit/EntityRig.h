@@ -41,7 +41,8 @@ namespace TestKit
 
 	// An entity chunk manager with everything creation needs: a window and a renderer on the recording
 	// backend, a physics world with the game's layers, its own entity and creature libraries (creatures of the
-	// kit's game tables), a copy of the game tables, the class library and the synthetic text assets.
+	// kit's game tables), a copy of the game tables, the process-wide libraries they fill (classes, races, items)
+	// and the synthetic text assets.
 	class EntityRig
 	{
 	private:
