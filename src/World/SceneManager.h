@@ -6,6 +6,8 @@
 #include "ChunkManager.h"
 
 #include "Collision/CollisionChunkManager.h"
+#include "Entities/EntityChunkManager.h"
+#include "Entities/EntityVisibilityChunkManager.h"
 #include "Rendering/ScopedObjectTextureRef.h"
 #include "Sky/SkyInstance.h"
 #include "Sky/SkyVisibilityManager.h"
@@ -43,6 +45,8 @@ public:
 	VoxelFaceCombineChunkManager voxelFaceCombineChunkManager;
 	CollisionChunkManager collisionChunkManager;
 	VoxelFrustumCullingChunkManager voxelFrustumCullingChunkManager;
+	EntityChunkManager entityChunkManager;
+	EntityVisibilityChunkManager entityVisibilityChunkManager;
 	SkyInstance skyInstance;
 	SkyVisibilityManager skyVisibilityManager;
 
