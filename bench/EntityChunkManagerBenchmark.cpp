@@ -70,7 +70,7 @@ namespace
 		}
 	};
 
-	void BM_EntityPlacementsWithBodies(benchmark::State &state)
+	void EntityPlacementsWithBodies(benchmark::State &state)
 	{
 		PlacementScene scene;
 		if (scene.rig.renderer == nullptr)
@@ -96,7 +96,7 @@ namespace
 	}
 
 	// The physics part alone: the same capsules made and added through the adapter.
-	void BM_AdapterCapsuleBodies(benchmark::State &state)
+	void AdapterCapsuleBodies(benchmark::State &state)
 	{
 		TestKit::PhysicsWorld world(2 * PLACEMENT_COUNT);
 		Physics::BodyInterface &bodies = world.bodies();
@@ -175,7 +175,7 @@ namespace
 		}
 	};
 
-	void BM_EntityVisibility(benchmark::State &state)
+	void EntityVisibility(benchmark::State &state)
 	{
 		VisibilityScene scene;
 		if (scene.rig.renderer == nullptr)
@@ -197,7 +197,7 @@ namespace
 	}
 
 	// The same boxes each tested against the frustum, without chunk boxes or sorting.
-	void BM_EntityVisibilityEveryBox(benchmark::State &state)
+	void EntityVisibilityEveryBox(benchmark::State &state)
 	{
 		VisibilityScene scene;
 		if (scene.rig.renderer == nullptr)
@@ -235,9 +235,9 @@ namespace
 }
 
 // Target: 500 placements in under 5 ms, beside the bodies alone.
-BENCHMARK(BM_EntityPlacementsWithBodies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdapterCapsuleBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntityPlacementsWithBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(AdapterCapsuleBodies)->Unit(benchmark::kMillisecond);
 
 // Target: under 0.5 ms for 2,000 entities in 9 chunks, beside testing every box.
-BENCHMARK(BM_EntityVisibility)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EntityVisibilityEveryBox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EntityVisibility)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EntityVisibilityEveryBox)->Unit(benchmark::kMicrosecond);
