@@ -55,7 +55,7 @@ namespace
 			{
 				EntityDefinition def;
 				def.initDecoration(i, 1.0, true, false, false, false, false, 0,
-					TestKit::makeEntityAnimation({ { "Idle", 1, 1, 0.5, 1.0 } }));
+				                   TestKit::makeEntityAnimation({ { "Idle", 1, 1, 0.5, 1.0 } }));
 				this->levelInfoDef.addEntityDef(std::move(def));
 			}
 
@@ -83,8 +83,9 @@ namespace
 		for (auto _ : state)
 		{
 			EntityChunk &chunk = scene.rig.addChunk(Int2(0, 0), 3);
-			entities.populateChunkEntities(chunk, scene.voxelChunk, scene.levelDef, scene.levelInfoDef, Int2(0, 0), scene.genInfo, std::nullopt,
-				scene.rig.random, scene.rig.entityDefLibrary, scene.rig.physics.system, scene.textureManager, *scene.rig.renderer);
+			entities.populateChunkEntities(chunk, scene.voxelChunk, scene.levelDef, scene.levelInfoDef, Int2(0, 0), scene.genInfo,
+			                               std::nullopt, scene.rig.random, scene.rig.entityDefLibrary, scene.rig.physics.system,
+			                               scene.textureManager, *scene.rig.renderer);
 			benchmark::DoNotOptimize(chunk.entityIDs.data());
 
 			state.PauseTiming();
@@ -109,7 +110,7 @@ namespace
 				Physics::CapsuleShapeSettings settings(0.3f, 0.2f);
 				const Physics::ShapeRef shape = settings.Create().Get();
 				const Physics::BodyCreationSettings bodySettings(shape, Physics::Vec3(i % 64, 1.5, i / 8), Physics::Quat::sIdentity(),
-					Physics::MotionType::Static, PhysicsLayers::MOVING);
+				                                                 Physics::MotionType::Static, PhysicsLayers::MOVING);
 				ids.push_back(bodies.CreateAndAddBody(bodySettings, Physics::Activation::Activate));
 			}
 
@@ -169,10 +170,7 @@ namespace
 			this->camera.init(Double3(96.0, 1.0, 96.0), 30.0, 0.0, 60.0, 1.6, 1.0);
 		}
 
-		Span<const Int2> getPositions() const
-		{
-			return Span<const Int2>(this->positions.data(), static_cast<int>(this->positions.size()));
-		}
+		Span<const Int2> getPositions() const { return Span<const Int2>(this->positions.data(), static_cast<int>(this->positions.size())); }
 	};
 
 	void EntityVisibility(benchmark::State &state)
@@ -185,11 +183,12 @@ namespace
 		}
 
 		EntityVisibilityChunkManager visibility;
-		visibility.update(scene.getPositions(), scene.getPositions(), Span<const Int2>(), scene.camera, 1.0, scene.voxelChunks, *scene.rig.entities);
+		visibility.update(scene.getPositions(), scene.getPositions(), Span<const Int2>(), scene.camera, 1.0, scene.voxelChunks,
+		                  *scene.rig.entities);
 		for (auto _ : state)
 		{
 			visibility.update(scene.getPositions(), Span<const Int2>(), Span<const Int2>(), scene.camera, 1.0, scene.voxelChunks,
-				*scene.rig.entities);
+			                  *scene.rig.entities);
 			benchmark::DoNotOptimize(visibility.getChunkAtIndex(0).visibleEntities.data());
 		}
 
@@ -222,7 +221,8 @@ namespace
 					box.init(position + localBox.min, position + localBox.max);
 					bool isVisible, isInvisible;
 					RendererUtils::getBBoxVisibilityInFrustum(box, camera.worldPoint, camera.forward, camera.leftFrustumNormal,
-						camera.rightFrustumNormal, camera.bottomFrustumNormal, camera.topFrustumNormal, &isVisible, &isInvisible);
+					                                          camera.rightFrustumNormal, camera.bottomFrustumNormal,
+					                                          camera.topFrustumNormal, &isVisible, &isInvisible);
 					visibleCount += isInvisible ? 0 : 1;
 				}
 			}
@@ -232,7 +232,7 @@ namespace
 
 		state.SetItemsProcessed(state.iterations() * VISIBLE_ENTITY_COUNT);
 	}
-}
+} // namespace
 
 // Target: 500 placements in under 5 ms, beside the bodies alone.
 BENCHMARK(EntityPlacementsWithBodies)->Unit(benchmark::kMillisecond);

@@ -120,7 +120,7 @@ namespace
 		const BoundingBox3D &bbox = entities.getBoundingBox(entity.bboxID);
 		const EntityAnimationInstance &animInst = entities.getAnimationInstance(entity.animInstID);
 		std::printf("%d %s def %d at (%.3f, %.3f, %.3f) size %.3f x %.3f state \"%s\"", id, getKindName(def.type), entity.defID, position.x,
-			position.y, position.z, bbox.width, bbox.height, def.animDef.states[animInst.currentStateIndex].name);
+		            position.y, position.z, bbox.width, bbox.height, def.animDef.states[animInst.currentStateIndex].name);
 		if (entity.physicsBodyID != Physics::INVALID_BODY_ID)
 		{
 			const Physics::BodyInterface &bodies = physicsSystem.GetBodyInterface();
@@ -217,7 +217,7 @@ namespace
 		if ((chunkPosition.x < 0) || (chunkPosition.x >= chunkCountX) || (chunkPosition.y < 0) || (chunkPosition.y >= chunkCountZ))
 		{
 			std::fprintf(stderr, "Level %d of \"%s\" has chunks (0, 0) to (%d, %d).\n", levelIndex, mifName.c_str(), chunkCountX - 1,
-				chunkCountZ - 1);
+			             chunkCountZ - 1);
 			return 1;
 		}
 
@@ -235,7 +235,8 @@ namespace
 		}
 
 		Renderer renderer([](RenderBackendType) { return std::make_unique<MemoryUiRenderBackend>(); });
-		if (!renderer.init(&window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"))
+		if (!renderer.init(
+		        &window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"))
 		{
 			return 1;
 		}
@@ -253,11 +254,12 @@ namespace
 		genInfo.interiorType = static_cast<int>(DovraInteriorType::Dungeon);
 		genInfo.levelIndex = levelIndex;
 		Random random(RANDOM_SEED);
-		entities.populateChunkEntities(entityChunk, voxelChunk, levelDef, levelInfoDef, Int2(chunkPosition.x * Chunk::WIDTH, chunkPosition.y * Chunk::DEPTH),
-			genInfo, std::nullopt, random, EntityDefinitionLibrary::getInstance(), physicsSystem, textureManager, renderer);
+		entities.populateChunkEntities(entityChunk, voxelChunk, levelDef, levelInfoDef,
+		                               Int2(chunkPosition.x * Chunk::WIDTH, chunkPosition.y * Chunk::DEPTH), genInfo, std::nullopt, random,
+		                               EntityDefinitionLibrary::getInstance(), physicsSystem, textureManager, renderer);
 
 		std::printf("Chunk (%d, %d) of \"%s\" level %d: %d entities, %d level definition(s)\n", chunkPosition.x, chunkPosition.y,
-			mifName.c_str(), levelIndex, static_cast<int>(entityChunk.entityIDs.size()), entities.getLevelEntityDefCount());
+		            mifName.c_str(), levelIndex, static_cast<int>(entityChunk.entityIDs.size()), entities.getLevelEntityDefCount());
 		for (const EntityInstanceID id : entityChunk.entityIDs)
 		{
 			printEntity(entities, id, physicsSystem);
@@ -267,7 +269,7 @@ namespace
 		return 0;
 	}
 
-	const DevCommandRegistration registration({ "entities", USAGE,
-		"Builds an interior from the game folder and lists the entities one chunk of its start level is populated with.",
-		runEntities });
-}
+	const DevCommandRegistration registration(
+	    { "entities", USAGE,
+	      "Builds an interior from the game folder and lists the entities one chunk of its start level is populated with.", runEntities });
+} // namespace

@@ -13,12 +13,9 @@ struct CitizenDirection
 	Double3 direction;
 };
 
-constexpr std::array<CitizenDirection, 4> CitizenDirections =
-{
-	CitizenDirection { CardinalDirectionName::North, Double3(-1.0, 0.0, 0.0) },
-	CitizenDirection { CardinalDirectionName::East, Double3(0.0, 0.0, -1.0) },
-	CitizenDirection { CardinalDirectionName::South, Double3(1.0, 0.0, 0.0) },
-	CitizenDirection { CardinalDirectionName::West, Double3(0.0, 0.0, 1.0) }
-};
+constexpr std::array<CitizenDirection, 4> CitizenDirections = { CitizenDirection { CardinalDirectionName::North, Double3(-1.0, 0.0, 0.0) },
+	                                                            CitizenDirection { CardinalDirectionName::East, Double3(0.0, 0.0, -1.0) },
+	                                                            CitizenDirection { CardinalDirectionName::South, Double3(1.0, 0.0, 0.0) },
+	                                                            CitizenDirection { CardinalDirectionName::West, Double3(0.0, 0.0, 1.0) } };
 
 #endif

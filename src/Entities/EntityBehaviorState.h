@@ -14,7 +14,7 @@ struct EntityBehaviorState
 {
 	EntityBehaviorStateType type = EntityBehaviorStateType::Enemy;
 	int mode = 0;
-	uint8_t citizenDirectionIndex = 0; // Into CitizenDirections.
+	uint8_t citizenDirectionIndex = 0;     // Into CitizenDirections.
 	double secondsTillCreatureSound = 0.0; // Infinite for an entity that makes no idle sound.
 };
 

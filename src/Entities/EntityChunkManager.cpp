@@ -38,8 +38,7 @@ namespace
 	constexpr int CITIZEN_SKIN_BASES[CITIZEN_RACE_COUNT] = { -1, 148, -1, 52, 192, -1, -1, 116, 148 }; // -1: own colours.
 
 	// Logs the error and gives false when the pool refuses a key.
-	template<typename PoolType>
-	bool tryAllocEntityComponent(PoolType &pool, const char *errorText, int *outID)
+	template <typename PoolType> bool tryAllocEntityComponent(PoolType &pool, const char *errorText, int *outID)
 	{
 		*outID = pool.alloc();
 		if (*outID < 0)
@@ -62,23 +61,22 @@ namespace
 			*outHeight = std::max(*outHeight, animDef.keyframes[i].height);
 		}
 	}
-}
+} // namespace
 
 EntityChunkManager::EntityChunkManager()
-	: EntityChunkManager(Libraries { &EntityDefinitionLibrary::getInstance(), &CreatureDefinitionLibrary::getInstance(),
-		&CharacterClassLibrary::getInstance(), &BinaryAssetLibrary::getInstance().getExeData(), &TextAssetLibrary::getInstance() }) { }
+    : EntityChunkManager(Libraries { &EntityDefinitionLibrary::getInstance(), &CreatureDefinitionLibrary::getInstance(),
+                                     &CharacterClassLibrary::getInstance(), &BinaryAssetLibrary::getInstance().getExeData(),
+                                     &TextAssetLibrary::getInstance() })
+{
+}
 
-EntityChunkManager::EntityChunkManager(const Libraries &libraries)
-	: libraries(libraries) { }
+EntityChunkManager::EntityChunkManager(const Libraries &libraries) : libraries(libraries) {}
 
 Int2 EntityChunkManager::getChunkOfPosition(const Double3 &position)
 {
 	const int x = static_cast<int>(std::floor(position.x));
 	const int z = static_cast<int>(std::floor(position.z));
-	const auto floorDivide = [](int value, int divisor)
-	{
-		return (value >= 0) ? (value / divisor) : (((value + 1) / divisor) - 1);
-	};
+	const auto floorDivide = [](int value, int divisor) { return (value >= 0) ? (value / divisor) : (((value + 1) / divisor) - 1); };
 
 	return Int2(floorDivide(x, Chunk::WIDTH), floorDivide(z, Chunk::DEPTH));
 }
@@ -203,7 +201,8 @@ bool EntityChunkManager::tryAllocTransform(Renderer &renderer, int *outHeapIndex
 	{
 		auto heap = std::make_unique<RenderTransformHeap>();
 		const bool isFourByteFloat = renderer.getBytesPerFloat() == 4;
-		heap->uniformBufferID = renderer.createUniformBuffer(RenderTransformHeap::Count, isFourByteFloat ? 64 : 128, isFourByteFloat ? 4 : 8);
+		heap->uniformBufferID =
+		    renderer.createUniformBuffer(RenderTransformHeap::Count, isFourByteFloat ? 64 : 128, isFourByteFloat ? 4 : 8);
 		if (heap->uniformBufferID < 0)
 		{
 			DebugLogError("Couldn't create uniform buffer for entity transforms.");
@@ -220,7 +219,7 @@ bool EntityChunkManager::tryAllocTransform(Renderer &renderer, int *outHeapIndex
 }
 
 Physics::BodyID EntityChunkManager::makeBody(const Double3 &position, double height, const EntityInitInfo &initInfo,
-	Physics::PhysicsSystem &physicsSystem) const
+                                             Physics::PhysicsSystem &physicsSystem) const
 {
 	const double radius = std::min(height / 2.0, ENTITY_CAPSULE_MAX_RADIUS);
 	const double cylinderHalfHeight = std::max(height - (2.0 * radius), 0.0) / 2.0;
@@ -245,7 +244,7 @@ Physics::BodyID EntityChunkManager::makeBody(const Double3 &position, double hei
 
 		const Physics::ObjectLayer layer = initInfo.isSensorCollider ? PhysicsLayers::SENSOR : PhysicsLayers::MOVING;
 		Physics::BodyCreationSettings bodySettings(shapeResult.Get(), Physics::Vec3(position.x, position.y + (height / 2.0), position.z),
-			Physics::Quat::sIdentity(), motionType, layer);
+		                                           Physics::Quat::sIdentity(), motionType, layer);
 		bodySettings.isSensor = initInfo.isSensorCollider;
 		bodySettings.linearDamping = 0.0f;
 		if (motionType == Physics::MotionType::Dynamic)
@@ -324,7 +323,8 @@ void EntityChunkManager::freeEntityComponents(EntityInstance &entityInst, Physic
 }
 
 bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInstanceID instID, int defID, const EntityDefinition &entityDef,
-	const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer)
+                                          const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem,
+                                          Renderer &renderer)
 {
 	const EntityAnimationDefinition &animDef = entityDef.animDef;
 
@@ -342,8 +342,8 @@ bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInst
 		unlockedStateIndex = animDef.findStateIndex(EntityAnimationUtils::STATE_UNLOCKED);
 		if (!lockedStateIndex.has_value() || !unlockedStateIndex.has_value())
 		{
-			DebugLogWarningFormat("Entity definition %d has no \"%s\" and \"%s\" animation states.", defID, EntityAnimationUtils::STATE_LOCKED,
-				EntityAnimationUtils::STATE_UNLOCKED);
+			DebugLogWarningFormat("Entity definition %d has no \"%s\" and \"%s\" animation states.", defID,
+			                      EntityAnimationUtils::STATE_LOCKED, EntityAnimationUtils::STATE_UNLOCKED);
 			return false;
 		}
 	}
@@ -441,7 +441,8 @@ bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInst
 	int level = 0;
 	double health = 0.0;
 	int creatureLootChance = 0;
-	if ((entityDef.type == EntityDefinitionType::Enemy) && (initInfo.level >= 1) && (entityDef.enemy.type == EnemyEntityDefinitionType::Human))
+	if ((entityDef.type == EntityDefinitionType::Enemy) && (initInfo.level >= 1) &&
+	    (entityDef.enemy.type == EnemyEntityDefinitionType::Human))
 	{
 		level = initInfo.level;
 		const int healthDie = this->libraries.charClassLibrary->getDefinition(entityDef.enemy.charClassDefID).healthDie;
@@ -500,7 +501,8 @@ bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInst
 		this->spellStates.get(entityInst.spellStateID).spellIndex = *initInfo.spellIndex;
 	}
 
-	if ((entityDef.type == EntityDefinitionType::Vfx) && initInfo.direction.has_value() && (entityInst.physicsBodyID != Physics::INVALID_BODY_ID))
+	if ((entityDef.type == EntityDefinitionType::Vfx) && initInfo.direction.has_value() &&
+	    (entityInst.physicsBodyID != Physics::INVALID_BODY_ID))
 	{
 		const VfxEntityAnimationType vfxType = entityDef.vfx.type;
 		if ((vfxType == VfxEntityAnimationType::SpellProjectile) || (vfxType == VfxEntityAnimationType::BowProjectile))
@@ -526,13 +528,14 @@ bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInst
 
 	if (initInfo.citizenColorSeed.has_value())
 	{
-		if (!tryAllocEntityComponent(this->paletteIndices, "Couldn't allocate EntityPaletteIndicesInstanceID.", &entityInst.paletteIndicesInstID))
+		if (!tryAllocEntityComponent(this->paletteIndices, "Couldn't allocate EntityPaletteIndicesInstanceID.",
+		                             &entityInst.paletteIndicesInstID))
 		{
 			return rollBack();
 		}
 
 		this->paletteIndices.get(entityInst.paletteIndicesInstID) =
-			makeCitizenPaletteIndices(*initInfo.citizenColorSeed, *initInfo.raceID, *this->libraries.exeData);
+		    makeCitizenPaletteIndices(*initInfo.citizenColorSeed, *initInfo.raceID, *this->libraries.exeData);
 	}
 
 	if (initInfo.isMale.has_value())
@@ -547,7 +550,8 @@ bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInst
 
 	if (initInfo.hasInventory)
 	{
-		if (!tryAllocEntityComponent(this->itemInventories, "Couldn't allocate EntityItemInventoryInstanceID.", &entityInst.itemInventoryInstID))
+		if (!tryAllocEntityComponent(this->itemInventories, "Couldn't allocate EntityItemInventoryInstanceID.",
+		                             &entityInst.itemInventoryInstID))
 		{
 			return rollBack();
 		}
@@ -560,7 +564,7 @@ bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInst
 		lootInfo.interiorType = initInfo.interiorType;
 		lootInfo.levelIndex = initInfo.levelIndex;
 		DovraEntityUtils::addEntityLoot(entityDef, lootInfo, *this->libraries.exeData, lootRandom, random,
-			this->itemInventories.get(entityInst.itemInventoryInstID));
+		                                this->itemInventories.get(entityInst.itemInventoryInstID));
 	}
 
 	if (initInfo.isLocked.has_value())
@@ -584,7 +588,8 @@ bool EntityChunkManager::initializeEntity(EntityInstance &entityInst, EntityInst
 }
 
 EntityInstanceID EntityChunkManager::tryCreateEntity(const EntityInitInfo &initInfo, const EntityDefinition &entityDef,
-	const char *allocErrorText, Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer, EntityChunk *entityChunk)
+                                                     const char *allocErrorText, Random &random, Physics::PhysicsSystem &physicsSystem,
+                                                     Renderer &renderer, EntityChunk *entityChunk)
 {
 	const EntityInstanceID instID = this->entities.alloc();
 	if (instID < 0)
@@ -608,7 +613,7 @@ EntityInstanceID EntityChunkManager::tryCreateEntity(const EntityInitInfo &initI
 }
 
 EntityInstanceID EntityChunkManager::createEntity(const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem,
-	Renderer &renderer)
+                                                  Renderer &renderer)
 {
 	const EntityDefinition &entityDef = this->getEntityDef(initInfo.defID);
 	const int chunkIndex = this->tryGetChunkIndex(getChunkOfPosition(initInfo.position));
@@ -624,8 +629,9 @@ int EntityChunkManager::getEntityCount() const
 int EntityChunkManager::getComponentCount() const
 {
 	return this->positions.getCount() + this->boundingBoxes.getCount() + this->directions.getCount() + this->animInsts.getCount() +
-		this->behaviorStates.getCount() + this->combatStates.getCount() + this->spellStates.getCount() + this->npcNames.getCount() +
-		this->dialogueStates.getCount() + this->paletteIndices.getCount() + this->itemInventories.getCount() + this->lockStates.getCount();
+	       this->behaviorStates.getCount() + this->combatStates.getCount() + this->spellStates.getCount() + this->npcNames.getCount() +
+	       this->dialogueStates.getCount() + this->paletteIndices.getCount() + this->itemInventories.getCount() +
+	       this->lockStates.getCount();
 }
 
 const EntityInstance &EntityChunkManager::getEntity(EntityInstanceID id) const

@@ -8,6 +8,7 @@
 
 #include "CitizenDirection.h"
 #include "CitizenGenInfo.h"
+#include "EntityAnimationInstance.h"
 #include "EntityBehaviorState.h"
 #include "EntityChunk.h"
 #include "EntityCombatState.h"
@@ -23,7 +24,6 @@
 #include "PaletteIndices.h"
 
 #include "Collision/EntityRayCastView.h"
-#include "Entities/EntityAnimationInstance.h"
 #include "Items/ItemInventory.h"
 #include "Math/BoundingBox3D.h"
 #include "Math/Vector2i.h"
@@ -71,6 +71,7 @@ public:
 
 	static constexpr int MAX_CITIZENS = 30;
 	static constexpr int CITIZEN_SPOT_ATTEMPTS = 30;
+
 private:
 	KeyValuePool<EntityInstanceID, EntityInstance> entities;
 	KeyValuePool<EntityPositionID, Double3> positions;
@@ -109,22 +110,23 @@ private:
 
 	// The entity's capsule body, or INVALID_BODY_ID after the error lines.
 	Physics::BodyID makeBody(const Double3 &position, double height, const EntityInitInfo &initInfo,
-		Physics::PhysicsSystem &physicsSystem) const;
+	                         Physics::PhysicsSystem &physicsSystem) const;
 
 	// Allocates an instance, initialises it and files it in the chunk when given; -1 (nothing left behind)
 	// when it couldn't be made.
 	EntityInstanceID tryCreateEntity(const EntityInitInfo &initInfo, const EntityDefinition &entityDef, const char *allocErrorText,
-		Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer, EntityChunk *entityChunk);
+	                                 Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer, EntityChunk *entityChunk);
 
 	// The ID of a level-local definition equal to the given one, registering a copy when there is none.
 	int findOrAddLevelEntityDef(const EntityDefinition &entityDef);
 
 	void populateLevelEntities(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, const LevelDefinition &levelDef,
-		const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo, Random &random,
-		DovraRandom &nameRandom, Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
-	void populateCitizens(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, double ceilingScale,
-		const EntityGenInfo &entityGenInfo, const CitizenGenInfo &citizenGenInfo, Random &random, DovraRandom &nameRandom,
-		Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+	                           const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo,
+	                           Random &random, DovraRandom &nameRandom, Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+	void populateCitizens(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, double ceilingScale, const EntityGenInfo &entityGenInfo,
+	                      const CitizenGenInfo &citizenGenInfo, Random &random, DovraRandom &nameRandom,
+	                      Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+
 public:
 	EntityChunkManager();
 	explicit EntityChunkManager(const Libraries &libraries);
@@ -145,19 +147,20 @@ public:
 	// error or warning line) when it couldn't be made: no instance left, or an animation state it needs
 	// missing. An entity the physics world refuses a body lives on without one.
 	EntityInstanceID createEntity(const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem,
-		Renderer &renderer);
+	                              Renderer &renderer);
 
 	// Fills the freshly allocated instance from its definition. False, with the instance's components
 	// freed, when an animation state it needs is missing or a component couldn't be allocated.
 	bool initializeEntity(EntityInstance &entityInst, EntityInstanceID instID, int defID, const EntityDefinition &entityDef,
-		const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+	                      const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
 
 	// Creates the level's entities that stand in the chunk and, with citizen information, scatters citizens
 	// over its free floor. levelOffset is the level voxel the chunk starts at.
 	void populateChunkEntities(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, const LevelDefinition &levelDef,
-		const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo,
-		const std::optional<CitizenGenInfo> &citizenGenInfo, Random &random, const EntityDefinitionLibrary &entityDefLibrary,
-		Physics::PhysicsSystem &physicsSystem, TextureManager &textureManager, Renderer &renderer);
+	                           const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo,
+	                           const std::optional<CitizenGenInfo> &citizenGenInfo, Random &random,
+	                           const EntityDefinitionLibrary &entityDefLibrary, Physics::PhysicsSystem &physicsSystem,
+	                           TextureManager &textureManager, Renderer &renderer);
 
 	// Destruction waits for endFrame; meanwhile the entity is out of its kind's list and out of the chunk's
 	// list (the chunk of its position, or the given chunk when not null), and its components stay readable.

@@ -54,7 +54,7 @@ void EntityChunkManager::queueEntityDestroy(EntityInstanceID id, const Int2 *chu
 }
 
 void EntityChunkManager::updatePostPhysicsStep(const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
-	Physics::PhysicsSystem &physicsSystem)
+                                               Physics::PhysicsSystem &physicsSystem)
 {
 	Physics::BodyInterface &bodyInterface = physicsSystem.GetBodyInterface();
 
@@ -104,7 +104,7 @@ void EntityChunkManager::updatePostPhysicsStep(const SpecializedChunkManager<Vox
 			{
 				// Enemies never walk over chasms: the body goes back above the last position.
 				bodyInterface.SetPosition(entityInst.physicsBodyID, Physics::Vec3(position.x, bodyPosition.y, position.z),
-					Physics::Activation::Activate);
+				                          Physics::Activation::Activate);
 				continue;
 			}
 		}
@@ -206,10 +206,7 @@ bool EntityChunkManager::getEntityObservedResult(EntityInstanceID id, const Doub
 	{
 		const Double3 &direction = this->directions.get(entityInst.directionID);
 		const Double3 &position = this->positions.get(entityInst.positionID);
-		const auto toPositiveAngle = [](double value)
-		{
-			return (value < 0.0) ? (value + Constants::TWO_PI) : value;
-		};
+		const auto toPositiveAngle = [](double value) { return (value < 0.0) ? (value + Constants::TWO_PI) : value; };
 
 		// The angle of a horizontal vector doesn't depend on its length, so the one to the eye isn't normalised.
 		const double facingAngle = toPositiveAngle(std::atan2(-direction.x, -direction.z));

@@ -36,8 +36,9 @@ namespace
 		case EntityDefinitionType::Item:
 			return (entityDef.item.type == ItemEntityDefinitionType::QuestItem) ? entityDef.item.yOffset : 0;
 		case EntityDefinitionType::Enemy:
-			return (entityDef.enemy.type == EnemyEntityDefinitionType::Creature) ?
-				creatureLibrary.getDefinition(entityDef.enemy.creatureIndex).yOffset : 0;
+			return (entityDef.enemy.type == EnemyEntityDefinitionType::Creature)
+			           ? creatureLibrary.getDefinition(entityDef.enemy.creatureIndex).yOffset
+			           : 0;
 		case EntityDefinitionType::Citizen:
 		case EntityDefinitionType::StaticNPC:
 		case EntityDefinitionType::Container:
@@ -87,11 +88,12 @@ namespace
 			return false;
 		}
 	}
-}
+} // namespace
 
 void EntityChunkManager::populateLevelEntities(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, const LevelDefinition &levelDef,
-	const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo, Random &random,
-	DovraRandom &nameRandom, Physics::PhysicsSystem &physicsSystem, Renderer &renderer)
+                                               const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset,
+                                               const EntityGenInfo &entityGenInfo, Random &random, DovraRandom &nameRandom,
+                                               Physics::PhysicsSystem &physicsSystem, Renderer &renderer)
 {
 	// Entities stand on the floor voxel level.
 	if (levelDef.getHeight() < 2)
@@ -114,7 +116,7 @@ void EntityChunkManager::populateLevelEntities(EntityChunk &entityChunk, const V
 		const double baseHeight = ceilingScale - (getPlacementYOffset(entityDef, *this->libraries.creatureLibrary) / 128.0);
 
 		const bool isActivatedStreetlight = (entityDef.type == EntityDefinitionType::Decoration) && entityDef.decoration.isStreetlight &&
-			entityGenInfo.nightLightsAreActive;
+		                                    entityGenInfo.nightLightsAreActive;
 		const char *initialStateName = isActivatedStreetlight ? EntityAnimationUtils::STATE_ACTIVATED : animDef.initialStateName;
 		const std::optional<int> initialAnimStateIndex = animDef.findStateIndex(initialStateName);
 
@@ -153,7 +155,7 @@ void EntityChunkManager::populateLevelEntities(EntityChunk &entityChunk, const V
 			EntityInitInfo initInfo;
 			initInfo.defID = defID;
 			initInfo.position = Double3((chunkPosition.x * Chunk::WIDTH) + (placement.x - levelOffset.x), baseHeight + raisedHeight,
-				(chunkPosition.y * Chunk::DEPTH) + (placement.y - levelOffset.y));
+			                            (chunkPosition.y * Chunk::DEPTH) + (placement.y - levelOffset.y));
 			initInfo.initialAnimStateIndex = static_cast<int8_t>(*initialAnimStateIndex);
 			initInfo.isSensorCollider = isPlacementSensor(entityDef);
 			if ((entityDef.type == EntityDefinitionType::Enemy) || (entityDef.type == EntityDefinitionType::Citizen))
@@ -191,14 +193,15 @@ void EntityChunkManager::populateLevelEntities(EntityChunk &entityChunk, const V
 			initInfo.cityType = entityGenInfo.cityType;
 			initInfo.interiorType = entityGenInfo.interiorType;
 			initInfo.levelIndex = entityGenInfo.levelIndex;
-			this->tryCreateEntity(initInfo, entityDef, "Couldn't allocate EntityInstanceID.", random, physicsSystem, renderer, &entityChunk);
+			this->tryCreateEntity(initInfo, entityDef, "Couldn't allocate EntityInstanceID.", random, physicsSystem, renderer,
+			                      &entityChunk);
 		}
 	}
 }
 
 void EntityChunkManager::populateCitizens(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, double ceilingScale,
-	const EntityGenInfo &entityGenInfo, const CitizenGenInfo &citizenGenInfo, Random &random, DovraRandom &nameRandom,
-	Physics::PhysicsSystem &physicsSystem, Renderer &renderer)
+                                          const EntityGenInfo &entityGenInfo, const CitizenGenInfo &citizenGenInfo, Random &random,
+                                          DovraRandom &nameRandom, Physics::PhysicsSystem &physicsSystem, Renderer &renderer)
 {
 	const int target = std::min(((this->getChunkCount() * 150) / 4) - static_cast<int>(this->citizenIDs.size()), MAX_CITIZENS);
 	if ((target <= 0) || (voxelChunk.getHeight() < 2))
@@ -247,7 +250,8 @@ void EntityChunkManager::populateCitizens(EntityChunk &entityChunk, const VoxelC
 
 			EntityInitInfo initInfo;
 			initInfo.defID = defID;
-			initInfo.position = Double3((chunkPosition.x * Chunk::WIDTH) + spotX + 0.5, ceilingScale, (chunkPosition.y * Chunk::DEPTH) + spotZ + 0.5);
+			initInfo.position =
+			    Double3((chunkPosition.x * Chunk::WIDTH) + spotX + 0.5, ceilingScale, (chunkPosition.y * Chunk::DEPTH) + spotZ + 0.5);
 			initInfo.initialAnimStateIndex = static_cast<int8_t>(*initialAnimStateIndex);
 			initInfo.isSensorCollider = true;
 			initInfo.canBeKilled = true;
@@ -262,15 +266,16 @@ void EntityChunkManager::populateCitizens(EntityChunk &entityChunk, const VoxelC
 			initInfo.interiorType = entityGenInfo.interiorType;
 			initInfo.levelIndex = entityGenInfo.levelIndex;
 			this->tryCreateEntity(initInfo, entityDef, "Couldn't allocate citizen EntityInstanceID.", random, physicsSystem, renderer,
-				&entityChunk);
+			                      &entityChunk);
 		}
 	}
 }
 
 void EntityChunkManager::populateChunkEntities(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, const LevelDefinition &levelDef,
-	const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo,
-	const std::optional<CitizenGenInfo> &citizenGenInfo, Random &random, const EntityDefinitionLibrary &entityDefLibrary,
-	Physics::PhysicsSystem &physicsSystem, TextureManager &textureManager, Renderer &renderer)
+                                               const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset,
+                                               const EntityGenInfo &entityGenInfo, const std::optional<CitizenGenInfo> &citizenGenInfo,
+                                               Random &random, const EntityDefinitionLibrary &entityDefLibrary,
+                                               Physics::PhysicsSystem &physicsSystem, TextureManager &textureManager, Renderer &renderer)
 {
 	// Level-local IDs count on from the library the definitions are looked up in.
 	DebugAssert(&entityDefLibrary == this->libraries.entityDefLibrary);
@@ -278,11 +283,11 @@ void EntityChunkManager::populateChunkEntities(EntityChunk &entityChunk, const V
 
 	DovraRandom nameRandom(static_cast<uint32_t>(random.next()));
 	this->populateLevelEntities(entityChunk, voxelChunk, levelDef, levelInfoDef, levelOffset, entityGenInfo, random, nameRandom,
-		physicsSystem, renderer);
+	                            physicsSystem, renderer);
 
 	if (citizenGenInfo.has_value())
 	{
 		this->populateCitizens(entityChunk, voxelChunk, levelInfoDef.getCeilingScale(), entityGenInfo, *citizenGenInfo, random, nameRandom,
-			physicsSystem, renderer);
+		                       physicsSystem, renderer);
 	}
 }

@@ -6,7 +6,7 @@ struct EntityGenInfo
 {
 	int playerLevel = 1;
 	bool nightLightsAreActive = false;
-	int cityType = 0; // Of a city, else 0.
+	int cityType = 0;     // Of a city, else 0.
 	int interiorType = 0; // Of an interior, else 0.
 	int levelIndex = 0;
 	int provinceID = 0;

@@ -16,14 +16,14 @@ struct EntityInitInfo
 	Double3 position; // Bottom centre in the world.
 	int8_t initialAnimStateIndex = -1;
 	bool isSensorCollider = false;
-	bool canBeKilled = false; // Behaviour and combat state; a dynamic body when it also has a direction.
-	std::optional<Double3> direction; // A body that moves.
+	bool canBeKilled = false;                    // Behaviour and combat state; a dynamic body when it also has a direction.
+	std::optional<Double3> direction;            // A body that moves.
 	std::optional<int8_t> citizenDirectionIndex; // 0 to 3.
 	std::optional<EntityNpcName> npcName;
 	std::optional<uint16_t> citizenColorSeed;
-	std::optional<int> raceID; // With the colour seed.
+	std::optional<int> raceID;  // With the colour seed.
 	std::optional<bool> isMale; // Gives the dialogue state.
-	int level = -1; // A human enemy's.
+	int level = -1;             // A human enemy's.
 	bool hasInventory = false;
 	bool isCreature = false;
 	std::optional<bool> isLocked;

@@ -10,13 +10,13 @@
 namespace
 {
 	void getEntityBoxVisibility(const BoundingBox3D &box, const RenderCamera &camera, bool *outIsCompletelyVisible,
-		bool *outIsCompletelyInvisible)
+	                            bool *outIsCompletelyInvisible)
 	{
 		RendererUtils::getBBoxVisibilityInFrustum(box, camera.worldPoint, camera.forward, camera.leftFrustumNormal,
-			camera.rightFrustumNormal, camera.bottomFrustumNormal, camera.topFrustumNormal, outIsCompletelyVisible,
-			outIsCompletelyInvisible);
+		                                          camera.rightFrustumNormal, camera.bottomFrustumNormal, camera.topFrustumNormal,
+		                                          outIsCompletelyVisible, outIsCompletelyInvisible);
 	}
-}
+} // namespace
 
 void EntityVisibilityChunk::update(const EntityChunk &entityChunk, const RenderCamera &camera, const EntityChunkManager &entityChunkManager)
 {
@@ -73,10 +73,8 @@ void EntityVisibilityChunk::update(const EntityChunk &entityChunk, const RenderC
 	};
 
 	std::sort(this->visibleEntities.begin(), this->visibleEntities.end(),
-		[&getDistanceSquared](const VisibleEntityEntry &a, const VisibleEntityEntry &b)
-	{
-		return getDistanceSquared(a) > getDistanceSquared(b);
-	});
+	          [&getDistanceSquared](const VisibleEntityEntry &a, const VisibleEntityEntry &b)
+	          { return getDistanceSquared(a) > getDistanceSquared(b); });
 }
 
 void EntityVisibilityChunk::clear()

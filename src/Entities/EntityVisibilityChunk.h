@@ -16,7 +16,7 @@ struct RenderCamera;
 class EntityVisibilityChunk final : public Chunk
 {
 public:
-	BoundingBox3D bbox; // Around every entity of the chunk; meaningless while it has none.
+	BoundingBox3D bbox;                           // Around every entity of the chunk; meaningless while it has none.
 	std::vector<BoundingBox3D> entityWorldBBoxes; // In the entity chunk's order.
 	std::vector<VisibleEntityEntry> visibleEntities;
 

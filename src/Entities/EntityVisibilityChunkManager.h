@@ -18,8 +18,8 @@ public:
 	// then rebuilds every active chunk's list from its entity chunk (which must exist). A whole chunk's box
 	// decides for all its entities unless it straddles the frustum.
 	void update(Span<const Int2> activeChunkPositions, Span<const Int2> newChunkPositions, Span<const Int2> freedChunkPositions,
-		const RenderCamera &camera, double ceilingScale, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
-		const EntityChunkManager &entityChunkManager);
+	            const RenderCamera &camera, double ceilingScale, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+	            const EntityChunkManager &entityChunkManager);
 };
 
 #endif

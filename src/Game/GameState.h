@@ -195,6 +195,7 @@ public:
 	// Entities to create later in the frame; the frame loop takes them and empties the queue.
 	void queueEntityInstantiate(const EntityInitInfo &initInfo);
 	std::vector<EntityInitInfo> &getEntityInitInfoQueue();
+
 	GuardSpawnState &getGuardSpawnState();
 	const std::vector<DialogueDirectionsDetailEntry> &getAutomapDirectionsEntries() const;
 

@@ -61,8 +61,7 @@ namespace TestKit
 		return *library;
 	}
 
-	EntityRig::EntityRig(int maxBodies)
-		: physics(maxBodies), random(1)
+	EntityRig::EntityRig(int maxBodies) : physics(maxBodies), random(1)
 	{
 		Debug::setMessageBoxEnabled(false);
 		readImageExeData(this->exeData);
@@ -89,14 +88,14 @@ namespace TestKit
 		}
 
 		this->renderer = std::make_unique<Renderer>(makeRecordingBackendFactory(this->backend));
-		return this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false,
-			"data/");
+		return this->renderer->init(
+		    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/");
 	}
 
 	EntityChunkManager::Libraries EntityRig::getLibraries() const
 	{
 		return EntityChunkManager::Libraries { &this->entityDefLibrary, &this->creatureLibrary, &CharacterClassLibrary::getInstance(),
-			&this->exeData, &getSyntheticTextAssetLibrary() };
+			                                   &this->exeData, &getSyntheticTextAssetLibrary() };
 	}
 
 	int EntityRig::addDefinition(EntityDefinition &&def)

@@ -47,6 +47,7 @@ namespace TestKit
 	{
 	private:
 		int nextKeyIndex = 0;
+
 	public:
 		Window window;
 		std::unique_ptr<Renderer> renderer;

@@ -23,7 +23,8 @@ namespace
 	std::vector<uint16_t> makeFloor()
 	{
 		std::vector<uint16_t> values(WIDTH * DEPTH, 0x0100);
-		const auto placeFlat = [&values](int x, int z, int flatIndex) { values[(z * WIDTH) + x] = static_cast<uint16_t>(0x0100 | (flatIndex + 1)); };
+		const auto placeFlat = [&values](int x, int z, int flatIndex)
+		{ values[(z * WIDTH) + x] = static_cast<uint16_t>(0x0100 | (flatIndex + 1)); };
 		placeFlat(63, 10, 0);
 		placeFlat(64, 10, 1);
 		placeFlat(70, 20, 3);
@@ -50,8 +51,9 @@ namespace
 			TestKit::MifWriter writer(WIDTH, DEPTH);
 			writer.addLevel(level);
 			installation.files["TEST.MIF"] = toText(writer.build());
-			const std::string infText = TestKit::InfWriter::writePlain({ "@FLOORS", "FLOOR.IMG", "*CEILING", "CEIL.IMG", "@WALLS",
-				"WALL.IMG", "@FLATS", "BARREL.IMG", "*ITEM 7", "CHEST.IMG", "*ITEM 8", "OPEN.IMG", "*ITEM 16", "NPC.IMG" });
+			const std::string infText =
+			    TestKit::InfWriter::writePlain({ "@FLOORS", "FLOOR.IMG", "*CEILING", "CEIL.IMG", "@WALLS", "WALL.IMG", "@FLATS",
+			                                     "BARREL.IMG", "*ITEM 7", "CHEST.IMG", "*ITEM 8", "OPEN.IMG", "*ITEM 16", "NPC.IMG" });
 			installation.files["TEST.INF"] = TestKit::InfWriter::scramble(infText, INFFile::SCRAMBLE_KEY);
 			for (const char *name : { "BARREL.IMG", "CHEST.IMG", "OPEN.IMG", "NPC.IMG" })
 			{
@@ -79,14 +81,16 @@ TEST_F(EntitiesCommandTest, ListsTheEntitiesOfOneChunk)
 {
 	TestKit::CommandRun run = this->run({ "TEST.MIF", "0", "0" });
 	ASSERT_EQ(0, run.status) << run.errors;
-	EXPECT_NE(std::string::npos, run.output.find("Chunk (0, 0) of \"TEST.MIF\" level 0: 1 entities, 1 level definition(s)\n")) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("Chunk (0, 0) of \"TEST.MIF\" level 0: 1 entities, 1 level definition(s)\n"))
+	    << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(" decoration def ")) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(" at (10.500, ")) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(", 63.500) ")) << run.output;
 
 	run = this->run({ "TEST.MIF", "0", "1" });
 	ASSERT_EQ(0, run.status) << run.errors;
-	EXPECT_NE(std::string::npos, run.output.find("Chunk (0, 1) of \"TEST.MIF\" level 0: 2 entities, 2 level definition(s)\n")) << run.output;
+	EXPECT_NE(std::string::npos, run.output.find("Chunk (0, 1) of \"TEST.MIF\" level 0: 2 entities, 2 level definition(s)\n"))
+	    << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(" container def ")) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(" locked ")) << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(" npc def ")) << run.output;

@@ -46,10 +46,7 @@ namespace
 			this->decorationDefID = this->rig.addDefinition(std::move(decoration));
 		}
 
-		EntityChunkManager &entities()
-		{
-			return *this->rig.entities;
-		}
+		EntityChunkManager &entities() { return *this->rig.entities; }
 
 		// A voxel chunk of air over floor, and the entity chunk at the same place.
 		VoxelChunk &addChunks(const Int2 &position)
@@ -85,25 +82,16 @@ namespace
 			return this->rig.create(initInfo);
 		}
 
-		const Double3 &getPosition(EntityInstanceID id)
-		{
-			return this->entities().getPosition(this->entities().getEntity(id).positionID);
-		}
+		const Double3 &getPosition(EntityInstanceID id) { return this->entities().getPosition(this->entities().getEntity(id).positionID); }
 
-		Physics::BodyID getBody(EntityInstanceID id)
-		{
-			return this->entities().getEntity(id).physicsBodyID;
-		}
+		Physics::BodyID getBody(EntityInstanceID id) { return this->entities().getEntity(id).physicsBodyID; }
 
 		void moveBody(EntityInstanceID id, const Double3 &bodyPosition)
 		{
 			this->rig.physics.bodies().SetPosition(this->getBody(id), bodyPosition, Physics::Activation::Activate);
 		}
 
-		void updatePostPhysicsStep()
-		{
-			this->entities().updatePostPhysicsStep(this->voxelChunks, this->rig.physics.system);
-		}
+		void updatePostPhysicsStep() { this->entities().updatePostPhysicsStep(this->voxelChunks, this->rig.physics.system); }
 	};
 
 	// A destroyed entity leaves its kind's list and its chunk at once, keeps its components until the end of
@@ -226,8 +214,7 @@ namespace
 
 		// List 0 spans -pi/8 to pi/8 towards +x; list 1 starts at -pi/8, list 7 ends at pi/8.
 		const double pi = 3.14159265358979323846;
-		const Case cases[] =
-		{
+		const Case cases[] = {
 			{ "in front", 0.0, 0.0, 0, 0 },
 			{ "behind", pi, 0.0, 4, 0 },
 			{ "half-way to list 1", -pi / 8.0, 0.5, 1, 2 },
@@ -262,7 +249,8 @@ namespace
 		frameless.keyframeLists[0].keyframeCount = 0;
 		EntityDefinition flat;
 		flat.initContainerPile(true, std::move(frameless));
-		const EntityInstanceID framelessID = this->rig.create(makeFrameInitInfo(this->rig.addDefinition(std::move(flat)), Double3(3.0, 0.0, 3.0)));
+		const EntityInstanceID framelessID =
+		    this->rig.create(makeFrameInitInfo(this->rig.addDefinition(std::move(flat)), Double3(3.0, 0.0, 3.0)));
 		EXPECT_FALSE(this->entities().getEntityObservedResult(framelessID, Double3(10.0, 1.0, 15.0), result));
 	}
 
@@ -280,4 +268,4 @@ namespace
 		EXPECT_EQ(this->entities().getCitizenIDs().getCount(), 0);
 		EXPECT_EQ(this->rig.physics.system.GetNumBodies(), 0);
 	}
-}
+} // namespace

@@ -69,10 +69,7 @@ namespace
 			this->femaleCitizenDefID = this->rig.addDefinition(std::move(female));
 		}
 
-		EntityChunkManager &entities()
-		{
-			return *this->rig.entities;
-		}
+		EntityChunkManager &entities() { return *this->rig.entities; }
 
 		// A voxel chunk whose floor level is floor everywhere (or air) with air above it.
 		VoxelChunk &makeVoxelChunk(const Int2 &position, bool hasFloor = true)
@@ -98,27 +95,24 @@ namespace
 
 		std::optional<CitizenGenInfo> makeCitizenGenInfo() const
 		{
-			return CitizenGenInfo { this->maleCitizenDefID, this->femaleCitizenDefID, &this->rig.entityDefLibrary.getDefinition(this->maleCitizenDefID),
-				&this->rig.entityDefLibrary.getDefinition(this->femaleCitizenDefID), 6 };
+			return CitizenGenInfo { this->maleCitizenDefID, this->femaleCitizenDefID,
+				                    &this->rig.entityDefLibrary.getDefinition(this->maleCitizenDefID),
+				                    &this->rig.entityDefLibrary.getDefinition(this->femaleCitizenDefID), 6 };
 		}
 
-		EntityChunk &populate(const VoxelChunk &voxelChunk, const Int2 &levelOffset, const std::optional<CitizenGenInfo> &citizenGenInfo = std::nullopt)
+		EntityChunk &populate(const VoxelChunk &voxelChunk, const Int2 &levelOffset,
+		                      const std::optional<CitizenGenInfo> &citizenGenInfo = std::nullopt)
 		{
 			EntityChunk &chunk = this->rig.addChunk(voxelChunk.getPosition(), voxelChunk.getHeight());
 			this->entities().populateChunkEntities(chunk, voxelChunk, this->levelDef, this->levelInfoDef, levelOffset, this->genInfo,
-				citizenGenInfo, this->rig.random, this->rig.entityDefLibrary, this->rig.physics.system, this->textureManager, *this->rig.renderer);
+			                                       citizenGenInfo, this->rig.random, this->rig.entityDefLibrary, this->rig.physics.system,
+			                                       this->textureManager, *this->rig.renderer);
 			return chunk;
 		}
 
-		const EntityInstance &getEntity(EntityInstanceID id)
-		{
-			return this->entities().getEntity(id);
-		}
+		const EntityInstance &getEntity(EntityInstanceID id) { return this->entities().getEntity(id); }
 
-		const Double3 &getPosition(EntityInstanceID id)
-		{
-			return this->entities().getPosition(this->getEntity(id).positionID);
-		}
+		const Double3 &getPosition(EntityInstanceID id) { return this->entities().getPosition(this->getEntity(id).positionID); }
 	};
 
 	// An interior of two chunks' width: a placement at x = 63.9 is the first chunk's, one at 64.0 the second's.
@@ -217,10 +211,14 @@ namespace
 		brokenAnim.setInitialStateName("Missing");
 		broken.initItemKey(std::move(brokenAnim));
 
-		const std::vector<std::pair<EntityDefinition, Double2>> placements =
-		{
-			{ creature, Double2(2.5, 2.5) }, { human, Double2(4.5, 2.5) }, { holder, Double2(6.5, 2.5) }, { key, Double2(8.5, 2.5) },
-			{ transition, Double2(10.5, 2.5) }, { makeDecoration(0, true), Double2(12.5, 2.5) }, { makeDecoration(0, false, true), Double2(14.5, 2.5) },
+		const std::vector<std::pair<EntityDefinition, Double2>> placements = {
+			{ creature, Double2(2.5, 2.5) },
+			{ human, Double2(4.5, 2.5) },
+			{ holder, Double2(6.5, 2.5) },
+			{ key, Double2(8.5, 2.5) },
+			{ transition, Double2(10.5, 2.5) },
+			{ makeDecoration(0, true), Double2(12.5, 2.5) },
+			{ makeDecoration(0, false, true), Double2(14.5, 2.5) },
 			{ broken, Double2(16.5, 2.5) },
 		};
 
@@ -293,8 +291,7 @@ namespace
 		Random expected = this->rig.random;
 		DovraRandom nameRandom(static_cast<uint32_t>(expected.next()));
 		const TextAssetLibrary &textAssets = TestKit::getSyntheticTextAssetLibrary();
-		const std::string names[3] =
-		{
+		const std::string names[3] = {
 			textAssets.generateNpcName(this->genInfo.provinceID, true, nameRandom),
 			textAssets.generateNpcName(this->genInfo.provinceID, false, nameRandom),
 			textAssets.generateNpcName(this->genInfo.provinceID, true, nameRandom),
@@ -370,7 +367,7 @@ namespace
 		EXPECT_EQ(this->entities().getBehaviorState(first.behaviorInstID).citizenDirectionIndex, directionIndex);
 		EXPECT_EQ(this->entities().getDirection(first.directionID), CitizenDirections[directionIndex].direction);
 		EXPECT_EQ(this->entities().getPaletteIndices(first.paletteIndicesInstID),
-			EntityChunkManager::makeCitizenPaletteIndices(colorSeed, 6, this->rig.exeData));
+		          EntityChunkManager::makeCitizenPaletteIndices(colorSeed, 6, this->rig.exeData));
 		EXPECT_EQ(std::string(this->entities().getNpcName(first.npcNameID).name), firstName);
 		EXPECT_EQ(first.itemInventoryInstID, -1);
 		EXPECT_TRUE(this->rig.physics.system.GetBodyInterface().IsSensor(first.physicsBodyID));
@@ -400,7 +397,7 @@ namespace
 		const int maleID = emptyRig.addDefinition(std::move(male));
 		const int femaleID = emptyRig.addDefinition(std::move(female));
 		const CitizenGenInfo citizenGenInfo { maleID, femaleID, &emptyRig.entityDefLibrary.getDefinition(maleID),
-			&emptyRig.entityDefLibrary.getDefinition(femaleID), 0 };
+			                                  &emptyRig.entityDefLibrary.getDefinition(femaleID), 0 };
 
 		Random expected = emptyRig.random;
 		for (int i = 0; i < 1 + (30 * 30 * 2); i++)
@@ -411,8 +408,9 @@ namespace
 		EntityChunk &chunk = emptyRig.addChunk(Int2(0, 0), 3);
 		const VoxelChunk &floorless = this->makeVoxelChunk(Int2(0, 0), false);
 		emptyRig.entities->populateChunkEntities(chunk, floorless, this->levelDef, this->levelInfoDef, Int2(0, 0), this->genInfo,
-			citizenGenInfo, emptyRig.random, emptyRig.entityDefLibrary, emptyRig.physics.system, this->textureManager, *emptyRig.renderer);
+		                                         citizenGenInfo, emptyRig.random, emptyRig.entityDefLibrary, emptyRig.physics.system,
+		                                         this->textureManager, *emptyRig.renderer);
 		EXPECT_TRUE(chunk.entityIDs.empty());
 		EXPECT_EQ(emptyRig.random.getEngine().getState(), expected.getEngine().getState());
 	}
-}
+} // namespace

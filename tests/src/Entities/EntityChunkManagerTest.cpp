@@ -43,20 +43,11 @@ namespace
 	protected:
 		TestKit::EntityRig rig { 9000 };
 
-		void SetUp() override
-		{
-			ASSERT_TRUE(this->rig.init());
-		}
+		void SetUp() override { ASSERT_TRUE(this->rig.init()); }
 
-		EntityChunkManager &entities()
-		{
-			return *this->rig.entities;
-		}
+		EntityChunkManager &entities() { return *this->rig.entities; }
 
-		Physics::BodyInterface &bodies()
-		{
-			return this->rig.physics.bodies();
-		}
+		Physics::BodyInterface &bodies() { return this->rig.physics.bodies(); }
 
 		int getAllocatedTransformCount()
 		{
@@ -81,8 +72,7 @@ namespace
 			double radius, cylinderHalfHeight;
 		};
 
-		const Case cases[] =
-		{
+		const Case cases[] = {
 			{ 0.4, 0.3, true, 0.15, 0.0 },
 			{ 0.6, 1.0, true, 0.2, 0.3 },
 			{ 0.0, 0.0, false, 0.0, 0.0 },
@@ -106,7 +96,8 @@ namespace
 			if (!c.hasBody)
 			{
 				EXPECT_EQ(entity.physicsBodyID, Physics::INVALID_BODY_ID);
-				EXPECT_NE(log.find("Warning: Couldn't create physics capsule shape settings: Invalid capsule radius."), std::string::npos) << log;
+				EXPECT_NE(log.find("Warning: Couldn't create physics capsule shape settings: Invalid capsule radius."), std::string::npos)
+				    << log;
 				EXPECT_NE(log.find("Warning: Couldn't allocate entity physics body."), std::string::npos) << log;
 				continue;
 			}
@@ -122,8 +113,8 @@ namespace
 
 			// From the side at mid-height, and from above.
 			Physics::RayCastResult result;
-			ASSERT_TRUE(this->rig.physics.system.CastRay(Physics::RayCast { Double3(5.5, 2.0 + (c.height / 2.0), 20.5), Double3(10.0, 0.0, 0.0) },
-				result));
+			ASSERT_TRUE(this->rig.physics.system.CastRay(
+			    Physics::RayCast { Double3(5.5, 2.0 + (c.height / 2.0), 20.5), Double3(10.0, 0.0, 0.0) }, result));
 			EXPECT_NEAR(result.fraction * 10.0, 5.0 - c.radius, 1e-5);
 			ASSERT_TRUE(this->rig.physics.system.CastRay(Physics::RayCast { Double3(10.5, 7.0, 20.5), Double3(0.0, -10.0, 0.0) }, result));
 			EXPECT_NEAR(result.fraction * 10.0, 5.0 - c.height, 1e-5);
@@ -246,8 +237,10 @@ namespace
 		citizen.initCitizen(false, 1, makeEntityAnimation({ { "Idle" } }));
 		const int citizenDefID = this->rig.addDefinition(std::move(citizen));
 
-		const auto getCombat = [this](EntityInstanceID id) { return this->entities().getCombatState(this->entities().getEntity(id).combatStateID); };
-		const auto getBehavior = [this](EntityInstanceID id) { return this->entities().getBehaviorState(this->entities().getEntity(id).behaviorInstID); };
+		const auto getCombat = [this](EntityInstanceID id)
+		{ return this->entities().getCombatState(this->entities().getEntity(id).combatStateID); };
+		const auto getBehavior = [this](EntityInstanceID id)
+		{ return this->entities().getBehaviorState(this->entities().getEntity(id).behaviorInstID); };
 
 		for (const int level : { 1, 7 })
 		{
@@ -288,7 +281,8 @@ namespace
 		EXPECT_EQ(getCombat(id).currentHealth, 10 + (r % 16));
 		EXPECT_EQ(getBehavior(id).secondsTillCreatureSound, soundSeconds);
 
-		for (const std::pair<uint16_t, uint16_t> &hitPoints : { std::pair<uint16_t, uint16_t>(40, 39), std::pair<uint16_t, uint16_t>(40, 2) })
+		for (const std::pair<uint16_t, uint16_t> &hitPoints :
+		     { std::pair<uint16_t, uint16_t>(40, 39), std::pair<uint16_t, uint16_t>(40, 2) })
 		{
 			this->rig.exeData.entities.creatureHitPoints[creatureIndex] = hitPoints;
 			this->rig.creatureLibrary.init(this->rig.exeData);
@@ -412,7 +406,7 @@ namespace
 		EXPECT_NE(this->entities().getTransformHeap(0).uniformBufferID, this->entities().getTransformHeap(1).uniformBufferID);
 		EXPECT_EQ(this->rig.backend->getCount(TestKit::RecordingRenderBackend::ResourceKind::UniformBuffer), 2);
 		const TestKit::RecordingRenderBackend::BufferRecord *buffer =
-			this->rig.backend->tryGetUniformBuffer(this->entities().getTransformHeap(1).uniformBufferID);
+		    this->rig.backend->tryGetUniformBuffer(this->entities().getTransformHeap(1).uniformBufferID);
 		ASSERT_NE(buffer, nullptr);
 		EXPECT_EQ(buffer->elementCount, RenderTransformHeap::Count);
 		EXPECT_EQ(buffer->bytesPerElement, 128); // 8-byte floats.
@@ -445,7 +439,8 @@ namespace
 		EXPECT_EQ(entity.lockStateID, -1);
 
 		EXPECT_EQ(this->entities().getEntityDef(defID).type, EntityDefinitionType::StaticNPC);
-		EXPECT_EXIT(this->entities().getEntityDef(defID + 1), testing::ExitedWithCode(1), "Index '" + std::to_string(defID + 1) + "' out of bounds");
+		EXPECT_EXIT(this->entities().getEntityDef(defID + 1), testing::ExitedWithCode(1),
+		            "Index '" + std::to_string(defID + 1) + "' out of bounds");
 	}
 
 	// Seeds 0 and 0x8000 leave no set bit to rotate out: the identity but for the race's skin colours. A seed
@@ -503,4 +498,4 @@ namespace
 		const EntityInstance &entity = this->entities().getEntity(this->rig.create(initInfo));
 		EXPECT_EQ(this->entities().getPaletteIndices(entity.paletteIndicesInstID)[205], 57);
 	}
-}
+} // namespace

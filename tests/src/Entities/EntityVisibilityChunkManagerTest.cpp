@@ -88,11 +88,11 @@ namespace
 		const std::vector<Int2> remaining = { Int2(0, 0), Int2(1, 0), Int2(1, 1), Int2(2, 1) };
 		const Int2 freed[] = { Int2(2, 0) };
 		visibility.update(Span<const Int2>(remaining.data(), static_cast<int>(remaining.size())), Span<const Int2>(),
-			Span<const Int2>(freed, 1), camera, 1.0, voxelChunks, *rig.entities);
+		                  Span<const Int2>(freed, 1), camera, 1.0, voxelChunks, *rig.entities);
 		EXPECT_EQ(visibility.getChunkCount(), 4);
 		EXPECT_EQ(visibility.getChunkAtPosition(Int2(0, 0)).visibleEntities.size(), 2u);
 		EXPECT_EQ(visibility.getChunkAtPosition(Int2(0, 0)).visibleEntities[0].position, Double3(10.0, 0.5, 32.0));
 		EXPECT_EQ(visibility.getChunkAtPosition(Int2(1, 0)).visibleEntities.size(), 1u);
 		EXPECT_NE(visibility.getChunkAtPosition(Int2(1, 0)).visibleEntities[0].id, ahead);
 	}
-}
+} // namespace
