@@ -108,7 +108,7 @@ private:
 	// itself stays.
 	void freeEntityComponents(EntityInstance &entityInst, Physics::PhysicsSystem &physicsSystem);
 
-	// The entity's capsule body, or INVALID_BODY_ID after the error lines.
+	// The entity's capsule body, or INVALID_BODY_ID after lines saying why.
 	Physics::BodyID makeBody(const Double3 &position, double height, const EntityInitInfo &initInfo,
 	                         Physics::PhysicsSystem &physicsSystem) const;
 
@@ -135,8 +135,8 @@ public:
 	// The chunk holding the world position: floor(x) and floor(z) divided by 64, rounding down.
 	static Int2 getChunkOfPosition(const Double3 &position);
 
-	// The citizen colour remap of a colour seed and race (0 to 8); a race above 8 or a table entry that
-	// reaches past the palette is fatal.
+	// The citizen colour remap of a colour seed and race (0 to 8; others are fatal). The colour tables are the
+	// executable's: a colour run that would reach past the palette keeps the entries it has.
 	static PaletteIndices makeCitizenPaletteIndices(uint16_t colorSeed, int raceID, const ExeData &exeData);
 
 	// Level-local definitions first, then the library; an ID in neither is fatal.
