@@ -30,6 +30,8 @@ void EntityVisibilityChunk::update(const EntityChunk &entityChunk, const RenderC
 		return;
 	}
 
+	// The chunk's box grows corner by corner and gets its sizes once at the end.
+	Double3 chunkMin, chunkMax;
 	for (const EntityInstanceID id : entityIDs)
 	{
 		const EntityInstance &entityInst = entityChunkManager.getEntity(id);
@@ -37,8 +39,21 @@ void EntityVisibilityChunk::update(const EntityChunk &entityChunk, const RenderC
 		const BoundingBox3D &localBBox = entityChunkManager.getBoundingBox(entityInst.bboxID);
 		BoundingBox3D &worldBBox = this->entityWorldBBoxes.emplace_back();
 		worldBBox.init(position + localBBox.min, position + localBBox.max);
-		this->bbox = (this->entityWorldBBoxes.size() == 1) ? worldBBox : BoundingBox3D::merge(this->bbox, worldBBox);
+		if (this->entityWorldBBoxes.size() == 1)
+		{
+			chunkMin = worldBBox.min;
+			chunkMax = worldBBox.max;
+		}
+		else
+		{
+			chunkMin = Double3(std::min(chunkMin.x, worldBBox.min.x), std::min(chunkMin.y, worldBBox.min.y),
+			                   std::min(chunkMin.z, worldBBox.min.z));
+			chunkMax = Double3(std::max(chunkMax.x, worldBBox.max.x), std::max(chunkMax.y, worldBBox.max.y),
+			                   std::max(chunkMax.z, worldBBox.max.z));
+		}
 	}
+
+	this->bbox.init(chunkMin, chunkMax);
 
 	bool isCompletelyVisible, isCompletelyInvisible;
 	getEntityBoxVisibility(this->bbox, camera, &isCompletelyVisible, &isCompletelyInvisible);
