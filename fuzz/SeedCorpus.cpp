@@ -55,6 +55,7 @@ namespace
 
 	constexpr size_t LOOT_SEED_SIZE = 2048;
 	constexpr size_t ENTITY_ANIMATION_SEED_SIZE = 4096;
+	constexpr size_t CITIZEN_PALETTE_SEED_SIZE = 29;
 
 	Bytes toBytes(const std::string &text)
 	{
@@ -934,6 +935,33 @@ namespace
 		return seeds;
 	}
 
+	// The citizen palette target reads its tables, seed and race straight from the input: the kit's game tables
+	// with a seed whose bits all rotate out, and noise that puts colour runs near the palette's end.
+	Seeds makeCitizenPaletteSeeds()
+	{
+		Bytes tables(CITIZEN_PALETTE_SEED_SIZE, 0);
+		for (size_t i = 0; i < 16; i++)
+		{
+			tables[i] = static_cast<uint8_t>(16 + (i * 14));
+		}
+
+		for (size_t i = 0; i < 10; i++)
+		{
+			tables[16 + i] = static_cast<uint8_t>(200 + i);
+		}
+
+		tables[26] = 0xFF;
+		tables[27] = 0x7F;
+		tables[28] = 3;
+		Seeds seeds = { { "tables", tables } };
+		for (uint32_t start : { 8u, 255u })
+		{
+			seeds.push_back({ "noise-" + std::to_string(start), makeNoise(start, CITIZEN_PALETTE_SEED_SIZE) });
+		}
+
+		return seeds;
+	}
+
 	void writeSeeds(const fs::path &folder, const Seeds &seeds)
 	{
 		fs::create_directories(folder);
@@ -960,6 +988,7 @@ int main(int argc, char **argv)
 	const std::pair<const char *, Seeds (*)()> targets[] = { { "BinaryAsset", makeBinaryAssetSeeds },
 		                                                     { "BsaArchive", makeBsaArchiveSeeds },
 		                                                     { "CFAFile", makeCfaSeeds },
+		                                                     { "CitizenPalette", makeCitizenPaletteSeeds },
 		                                                     { "CIFFile", makeCifSeeds },
 		                                                     { "ClockLibrary", makeClockLibrarySeeds },
 		                                                     { "COLFile", makeColSeeds },

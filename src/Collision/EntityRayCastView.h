@@ -34,7 +34,8 @@ public:
 
 	virtual Bounds getEntityBounds(EntityInstanceID id) const = 0;
 
-	// The linearised keyframe index (0 to 127) of the entity as a viewer at the eye (a world point) sees it.
+	// The linearised keyframe index (0 to 127) of the entity as a viewer at the eye (a world point) sees it; -1
+	// when the viewer sees no keyframe of it.
 	virtual int getObservedKeyframeIndex(EntityInstanceID id, const Double3 &eyePosition) const = 0;
 
 	// Width and height in world units of the keyframe at the linearised index in the entity's animation.

@@ -432,6 +432,11 @@ const Physics::ChunkEntityMap &Physics::getOrAddChunkEntityMap(const Int2 &chunk
 				const Double3 position = entityView.getEntityPosition(entityID);
 				const EntityRayCastView::Bounds bounds = entityView.getEntityBounds(entityID);
 				const int keyframeIndex = entityView.getObservedKeyframeIndex(entityID, eyePosition);
+				if (keyframeIndex < 0)
+				{
+					// Nothing of it is drawn, so nothing of it is hit.
+					continue;
+				}
 
 				// The covered world voxels, cut to this chunk's columns.
 				const int minX = std::max(floorToInt(position.x - bounds.halfWidth), chunkMinX);

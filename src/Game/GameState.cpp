@@ -110,6 +110,7 @@ void GameState::clearMaps()
 	this->nextMusicFunc = SceneChangeMusicFunc();
 	this->nextJingleMusicFunc = SceneChangeMusicFunc();
 	this->voxelHits.clear();
+	this->entityInitInfoQueue.clear();
 	this->guardSpawnState.clearQueue();
 }
 

@@ -11,6 +11,7 @@
 #include "LevelTransitionCalculation.h"
 #include "TravelData.h"
 
+#include "Entities/EntityInitInfo.h"
 #include "Interface/DialogueDirectionsDetailEntry.h"
 #include "Math/Vector2i.h"
 #include "Math/Vector3i.h"
@@ -91,6 +92,7 @@ private:
 	int tavernRoomType;     // -1 when no room is rented.
 	double tavernRoomSecondsLeft;
 	std::vector<VoxelHit> voxelHits;
+	std::vector<EntityInitInfo> entityInitInfoQueue; // Created in the tick after the combat results.
 	GuardSpawnState guardSpawnState;
 	std::vector<DialogueDirectionsDetailEntry> automapDirectionsEntries;
 
@@ -189,6 +191,11 @@ public:
 	void setTavernRoom(int roomType, double secondsLeft);
 
 	std::vector<VoxelHit> &getVoxelHits();
+
+	// Entities to create later in the frame; the frame loop takes them and empties the queue.
+	void queueEntityInstantiate(const EntityInitInfo &initInfo);
+	std::vector<EntityInitInfo> &getEntityInitInfoQueue();
+
 	GuardSpawnState &getGuardSpawnState();
 	const std::vector<DialogueDirectionsDetailEntry> &getAutomapDirectionsEntries() const;
 

@@ -215,3 +215,13 @@ const GameState::SceneChangeMusicFunc &GameState::getNextJingleMusicFunc() const
 {
 	return this->nextJingleMusicFunc;
 }
+
+void GameState::queueEntityInstantiate(const EntityInitInfo &initInfo)
+{
+	this->entityInitInfoQueue.emplace_back(initInfo);
+}
+
+std::vector<EntityInitInfo> &GameState::getEntityInitInfoQueue()
+{
+	return this->entityInitInfoQueue;
+}

@@ -6,6 +6,8 @@
 #include "ChunkManager.h"
 
 #include "Collision/CollisionChunkManager.h"
+#include "Entities/EntityChunkManager.h"
+#include "Entities/EntityVisibilityChunkManager.h"
 #include "Rendering/RenderVoxelChunkManager.h"
 #include "Rendering/ScopedObjectTextureRef.h"
 #include "Sky/SkyInstance.h"
@@ -44,6 +46,8 @@ public:
 	VoxelFaceCombineChunkManager voxelFaceCombineChunkManager;
 	CollisionChunkManager collisionChunkManager;
 	VoxelFrustumCullingChunkManager voxelFrustumCullingChunkManager;
+	EntityChunkManager entityChunkManager;
+	EntityVisibilityChunkManager entityVisibilityChunkManager;
 	SkyInstance skyInstance;
 	SkyVisibilityManager skyVisibilityManager;
 	RenderVoxelChunkManager renderVoxelChunkManager; // Its init and shutdown belong to the game's start and end.

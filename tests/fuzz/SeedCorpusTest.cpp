@@ -270,6 +270,12 @@ namespace
 		return seed.size() >= 2048;
 	}
 
+	// Nor has the citizen palette target: a seed covers the tables, the colour seed and the race.
+	bool acceptsCitizenPalette(const Bytes &seed)
+	{
+		return seed.size() >= 29;
+	}
+
 	// Nor has the entity animation target: a seed covers the most it can read (every name its own text, every
 	// image set at its largest).
 	bool acceptsEntityAnimation(const Bytes &seed)
@@ -456,6 +462,7 @@ namespace
 	const std::map<std::string, std::function<bool(const Bytes &)>> CHECKS = { { "BinaryAsset", acceptsBinaryAsset },
 		                                                                       { "BsaArchive", acceptsBsaArchive },
 		                                                                       { "CFAFile", acceptsCfa },
+		                                                                       { "CitizenPalette", acceptsCitizenPalette },
 		                                                                       { "CIFFile", acceptsCif },
 		                                                                       { "ClockLibrary", acceptsClocks },
 		                                                                       { "COLFile", acceptsCol },

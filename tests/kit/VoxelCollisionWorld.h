@@ -5,7 +5,6 @@
 
 #include "CombinedBoxes.h"
 #include "PhysicsWorld.h"
-#include "RayCastEntities.h"
 #include "Collision/CollisionChunkManager.h"
 #include "Voxels/VoxelChunk.h"
 #include "Voxels/VoxelShapeDefinition.h"
@@ -13,7 +12,7 @@
 
 namespace TestKit
 {
-	// Synthetic voxel chunks with their combined boxes, collision chunks, physics world and entities, driven
+	// Synthetic voxel chunks with their combined boxes, collision chunks and physics world, driven
 	// frame by frame as the game drives them: collision update with the frame's chunk lists, then the
 	// end-of-frame clean-up.
 	class VoxelCollisionWorld
@@ -36,7 +35,6 @@ namespace TestKit
 		SpecializedChunkManager<VoxelChunk> voxelChunks;
 		CombinedBoxes combinedBoxes;
 		CollisionChunkManager collisionChunks;
-		RayCastEntities entities;
 		double ceilingScale;
 
 		// Boxes made from each active chunk's voxels before every update, one per voxel, runs along X

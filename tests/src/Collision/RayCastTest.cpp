@@ -3,13 +3,19 @@
 #include <random>
 #include <string>
 
+#define GLM_ENABLE_EXPERIMENTAL
+#include "glm/glm.hpp"
+#include "glm/gtx/intersect.hpp"
 #include "gtest/gtest.h"
 
 #include "Collision/Physics.h"
+#include "Entities/EntityChunkManager.h"
+#include "Math/Constants.h"
 #include "Physics/RayCast.h"
 #include "Physics/RayCastResult.h"
 #include "World/MeshUtils.h"
 #include "debug/Debug.h"
+#include "kit/EntityRig.h"
 #include "kit/VoxelCollisionWorld.h"
 
 namespace
@@ -20,12 +26,34 @@ namespace
 	constexpr double CEILING_SCALE = 1.25;
 	constexpr int HEIGHT = 4;
 
-	bool castGame(const VoxelCollisionWorld &world, const Double3 &worldStart, const Double3 &direction, RayCastHit &hit)
+	CoordDouble3 toCoord(const Double3 &worldPoint)
 	{
-		const Int2 chunk(static_cast<int>(std::floor(worldStart.x / 64.0)), static_cast<int>(std::floor(worldStart.z / 64.0)));
-		const CoordDouble3 start(chunk, Double3(worldStart.x - (chunk.x * 64.0), worldStart.y, worldStart.z - (chunk.y * 64.0)));
-		return Physics::rayCast(start, direction, world.ceilingScale, Double3(0.0, 0.0, 1.0), true, world.voxelChunks, world.entities,
+		const Int2 chunk(static_cast<int>(std::floor(worldPoint.x / 64.0)), static_cast<int>(std::floor(worldPoint.z / 64.0)));
+		return CoordDouble3(chunk, Double3(worldPoint.x - (chunk.x * 64.0), worldPoint.y, worldPoint.z - (chunk.y * 64.0)));
+	}
+
+	bool castGame(const VoxelCollisionWorld &world, const EntityRayCastView &entities, const Double3 &worldStart, const Double3 &direction,
+		const Double3 &cameraForward, RayCastHit &hit)
+	{
+		return Physics::rayCast(toCoord(worldStart), direction, world.ceilingScale, cameraForward, true, world.voxelChunks, entities,
 			world.collisionChunks, hit);
+	}
+
+	// An entity definition whose one state shows a sprite of the size from every side.
+	EntityDefinition makeSpriteDef(double width, double height, int listCount = 1)
+	{
+		EntityDefinition def;
+		def.initContainerPile(true, TestKit::makeEntityAnimation({ { "Idle", listCount, 1, width, height } }));
+		return def;
+	}
+
+	EntityInitInfo makeSpriteInitInfo(int defID, const Double3 &position)
+	{
+		EntityInitInfo initInfo;
+		initInfo.defID = defID;
+		initInfo.position = position;
+		initInfo.initialAnimStateIndex = 0;
+		return initInfo;
 	}
 
 	// Far from the origin, where single precision would lose the agreement: walls (joined along X), doors,
@@ -34,6 +62,7 @@ namespace
 	{
 		VoxelCollisionWorld world(CEILING_SCALE);
 		world.joinRunsAlongX = true;
+		const EntityChunkManager noEntities;
 		std::mt19937 random(112);
 		std::uniform_real_distribution<double> unit(0.0, 1.0);
 		const Int2 chunks[] = { Int2(15, -3), Int2(16, -3), Int2(15, -2), Int2(16, -2) };
@@ -106,7 +135,7 @@ namespace
 
 			const Double3 direction = Double3(unit(random) - 0.5, unit(random) - 0.5, unit(random) - 0.5).normalized();
 			RayCastHit hit;
-			const bool isGameHit = castGame(world, start, direction, hit);
+			const bool isGameHit = castGame(world, noEntities, start, direction, Double3(0.0, 0.0, 1.0), hit);
 
 			Physics::RayCastResult result;
 			const bool isPhysicsHit = world.physics.system.CastRay(Physics::RayCast { start, direction * RAY_LENGTH }, result);
@@ -140,28 +169,31 @@ namespace
 	}
 
 	// Sprites face the viewer: one in front of a wall's box in the same voxel wins, one behind the first solid
-	// voxel is never reached, and one reaching into a neighbouring chunk is found from there.
+	// voxel is never reached, one reaching into a neighbouring chunk is found from there, and one whose state
+	// shows no keyframe is never hit.
 	TEST(RayCastTest, EntitySpritesAreHitWhereTheirBoundsReach)
 	{
 		struct Case
 		{
 			const char *name;
 			Double3 entityPosition;
-			double halfWidth;
+			double width;
 			Double3 cameraForward;
 			bool expectEntity;
 			double expectedT;
+			int listCount = 1;
 		};
 
 		// The ray runs along +Z in column x = 64 (chunk 1) from z = 2.5, y = 0.5; a thin wall stands at
 		// the far side of voxel (64, 0, 10).
 		const Case cases[] =
 		{
-			{ "in front of the wall in its voxel", Double3(64.5, 0.0, 10.2), 0.3, Double3(0.0, 0.0, 1.0), true, 7.7 },
-			{ "behind the wall", Double3(64.5, 0.0, 12.5), 0.3, Double3(0.0, 0.0, 1.0), false, 0.0 },
-			{ "from the neighbouring chunk", Double3(63.8, 0.0, 6.5), 0.5, Double3(0.0, 0.0, 1.0), true, 4.0 },
-			{ "not reaching the ray's column", Double3(63.8, 0.0, 6.5), 0.1, Double3(0.0, 0.0, 1.0), false, 0.0 },
-			{ "viewer looking straight down", Double3(64.5, 0.0, 6.5), 0.3, Double3(0.0, -1.0, 0.0), true, 4.0 },
+			{ "in front of the wall in its voxel", Double3(64.5, 0.0, 10.2), 0.6, Double3(0.0, 0.0, 1.0), true, 7.7 },
+			{ "behind the wall", Double3(64.5, 0.0, 12.5), 0.6, Double3(0.0, 0.0, 1.0), false, 0.0 },
+			{ "from the neighbouring chunk", Double3(63.8, 0.0, 6.5), 1.6, Double3(0.0, 0.0, 1.0), true, 4.0 },
+			{ "not reaching the ray's column", Double3(63.8, 0.0, 6.5), 0.2, Double3(0.0, 0.0, 1.0), false, 0.0 },
+			{ "viewer looking straight down", Double3(64.5, 0.0, 6.5), 0.6, Double3(0.0, -1.0, 0.0), true, 4.0 },
+			{ "a state without view angles", Double3(64.5, 0.0, 6.5), 0.6, Double3(0.0, 0.0, 1.0), false, 0.0, 0 },
 		};
 
 		for (const Case &testCase : cases)
@@ -172,12 +204,18 @@ namespace
 			VoxelChunk &chunk = world.addChunk(Int2(1, 0), 2);
 			VoxelCollisionWorld::setVoxel(chunk, Int3(0, 0, 10), VoxelCollisionWorld::addKind(chunk, DovraVoxelType::Wall, { 1.0, 1.0, 0.2, 0.0, 0.0 }));
 			world.update();
-			const EntityInstanceID id = world.entities.add({ testCase.entityPosition, { testCase.halfWidth, 1.0, testCase.halfWidth }, 3,
-				Double2(1.6, 1.0) });
+
+			TestKit::EntityRig rig;
+			ASSERT_TRUE(rig.init());
+			rig.addChunk(Int2(0, 0));
+			rig.addChunk(Int2(1, 0));
+			const int defID = rig.addDefinition(makeSpriteDef(testCase.width, 1.0, testCase.listCount));
+			const EntityInstanceID id = rig.create(makeSpriteInitInfo(defID, testCase.entityPosition));
+			ASSERT_GE(id, 0);
 
 			RayCastHit hit;
 			ASSERT_TRUE(Physics::rayCast(CoordDouble3(Int2(1, 0), Double3(0.5, 0.5, 2.5)), Double3(0.0, 0.0, 1.0), 1.0,
-				testCase.cameraForward, true, world.voxelChunks, world.entities, world.collisionChunks, hit));
+				testCase.cameraForward, true, world.voxelChunks, *rig.entities, world.collisionChunks, hit));
 			if (testCase.expectEntity)
 			{
 				EXPECT_EQ(hit.type, RayCastHitType::Entity);
@@ -194,5 +232,75 @@ namespace
 				EXPECT_NEAR(hit.t, 7.9, 1e-12);
 			}
 		}
+	}
+
+	// Rays from random eyes at random points of a sprite facing the viewer meet it where GLM's ray-plane
+	// intersection puts the billboard plane; rays at points just outside the sprite miss it.
+	TEST(RayCastTest, SpriteHitsAgreeWithGlmOnRandomRays)
+	{
+		VoxelCollisionWorld world;
+		world.addChunk(Int2(0, 0), 4);
+		world.update();
+
+		TestKit::EntityRig rig;
+		ASSERT_TRUE(rig.init());
+		rig.addChunk(Int2(0, 0), 4);
+		constexpr double WIDTH = 0.9;
+		constexpr double HEIGHT = 1.3;
+		const Double3 entityPosition(32.3, 0.4, 40.7);
+		const int defID = rig.addDefinition(makeSpriteDef(WIDTH, HEIGHT));
+		const EntityInstanceID id = rig.create(makeSpriteInitInfo(defID, entityPosition));
+		ASSERT_GE(id, 0);
+
+		std::mt19937 random(38);
+		std::uniform_real_distribution<double> unit(0.0, 1.0);
+		int hitCount = 0;
+		double largestDifference = 0.0;
+		for (int i = 0; i < 1000; i++)
+		{
+			// An eye a few units off, looking at the entity; the sprite turns to face back along that view.
+			const double angle = unit(random) * 2.0 * Constants::PI;
+			const double distance = 1.5 + (unit(random) * 8.0);
+			const Double3 eye(entityPosition.x + (std::cos(angle) * distance), 0.2 + (unit(random) * 3.5),
+				entityPosition.z + (std::sin(angle) * distance));
+			const Double3 forward = Double3(entityPosition.x - eye.x, 0.0, entityPosition.z - eye.z).normalized();
+			const Double3 planeNormal(-forward.x, 0.0, -forward.z);
+			const Double3 planeRight = Double3(-planeNormal.z, 0.0, planeNormal.x).normalized();
+
+			// Inside the sprite by a margin, or outside it by one.
+			const bool isInside = (i % 4) != 0;
+			double u = (unit(random) - 0.5) * 0.98;
+			double v = 0.01 + (unit(random) * 0.98);
+			if (!isInside)
+			{
+				u = (u < 0.0) ? (u - 0.52) : (u + 0.52);
+			}
+
+			const Double3 target = entityPosition + (planeRight * (u * WIDTH)) + (Double3(0.0, 1.0, 0.0) * (v * HEIGHT));
+			const Double3 direction = (target - eye).normalized();
+
+			RayCastHit hit;
+			const bool isHit = castGame(world, *rig.entities, eye, direction, forward, hit);
+			if (!isInside)
+			{
+				EXPECT_FALSE(isHit && (hit.type == RayCastHitType::Entity)) << "ray " << i;
+				continue;
+			}
+
+			ASSERT_TRUE(isHit) << "ray " << i;
+			ASSERT_EQ(hit.type, RayCastHitType::Entity) << "ray " << i;
+			EXPECT_EQ(hit.entityHit.id, id);
+
+			double glmDistance = 0.0;
+			ASSERT_TRUE(glm::intersectRayPlane(glm::dvec3(eye.x, eye.y, eye.z), glm::dvec3(direction.x, direction.y, direction.z),
+				glm::dvec3(entityPosition.x, entityPosition.y, entityPosition.z), glm::dvec3(planeNormal.x, planeNormal.y, planeNormal.z),
+				glmDistance)) << "ray " << i;
+			largestDifference = std::max(largestDifference, std::abs(hit.t - glmDistance));
+			EXPECT_NEAR(hit.t, glmDistance, 1e-9) << "ray " << i;
+			hitCount++;
+		}
+
+		EXPECT_EQ(hitCount, 750);
+		RecordProperty("largestDifference", std::to_string(largestDifference));
 	}
 }

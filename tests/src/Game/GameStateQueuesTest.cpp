@@ -276,3 +276,26 @@ TEST(GameStateQueues, OneDirectionsEntryPerPosition)
 	gameState.clearPlayState();
 	EXPECT_TRUE(gameState.getAutomapDirectionsEntries().empty());
 }
+
+TEST(GameStateQueues, EntityCreationsWaitInOrderUntilTheMapsAreCleared)
+{
+	QueueFixture fixture;
+	GameState &gameState = fixture.gameState;
+	EntityInitInfo arrow;
+	arrow.defID = 7;
+	arrow.position = Double3(1.5, 0.5, 2.5);
+	arrow.soundFilename = "ARROW.VOC";
+	gameState.queueEntityInstantiate(arrow);
+	arrow.defID = 8;
+	gameState.queueEntityInstantiate(arrow);
+
+	const std::vector<EntityInitInfo> &queue = gameState.getEntityInitInfoQueue();
+	ASSERT_EQ(queue.size(), 2u);
+	EXPECT_EQ(queue[0].defID, 7);
+	EXPECT_EQ(queue[0].position, Double3(1.5, 0.5, 2.5));
+	EXPECT_EQ(queue[0].soundFilename, "ARROW.VOC");
+	EXPECT_EQ(queue[1].defID, 8);
+
+	gameState.clearMaps();
+	EXPECT_TRUE(gameState.getEntityInitInfoQueue().empty());
+}

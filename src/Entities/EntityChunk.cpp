@@ -1,0 +1,7 @@
+#include "EntityChunk.h"
+
+void EntityChunk::clear()
+{
+	Chunk::clear();
+	this->entityIDs.clear();
+}

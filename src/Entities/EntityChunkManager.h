@@ -1,0 +1,227 @@
+#ifndef ENTITY_CHUNK_MANAGER_H
+#define ENTITY_CHUNK_MANAGER_H
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "CitizenDirection.h"
+#include "CitizenGenInfo.h"
+#include "EntityAnimationInstance.h"
+#include "EntityBehaviorState.h"
+#include "EntityChunk.h"
+#include "EntityCombatState.h"
+#include "EntityDefinition.h"
+#include "EntityDialogueState.h"
+#include "EntityGenInfo.h"
+#include "EntityInitInfo.h"
+#include "EntityInstance.h"
+#include "EntityLockState.h"
+#include "EntityNpcName.h"
+#include "EntityObservedResult.h"
+#include "EntitySpellState.h"
+#include "PaletteIndices.h"
+
+#include "Collision/EntityRayCastView.h"
+#include "Items/ItemInventory.h"
+#include "Math/BoundingBox3D.h"
+#include "Math/Vector2i.h"
+#include "Math/Vector3f.h"
+#include "Rendering/RenderTransformHeap.h"
+#include "World/SpecializedChunkManager.h"
+
+#include "utilities/KeyValuePool.h"
+#include "utilities/Span.h"
+
+class CharacterClassLibrary;
+class DovraRandom;
+class CreatureDefinitionLibrary;
+class EntityDefinitionLibrary;
+class ExeData;
+class LevelDefinition;
+class LevelInfoDefinition;
+class Random;
+class Renderer;
+class TextAssetLibrary;
+class TextureManager;
+class VoxelChunk;
+
+namespace Physics
+{
+	class PhysicsSystem;
+}
+
+// Owns every entity of the active scene: one pool per component kind, each entity a record of handles into
+// them, and per active chunk the entities standing in it. Entities are created one at a time or a chunk at a
+// time, destroyed at the end of the frame they were queued in, and carry a render transform slot and, where
+// the physics world accepts one, a capsule body.
+class EntityChunkManager final : public SpecializedChunkManager<EntityChunk>, public EntityRayCastView
+{
+public:
+	// What creation reads besides its arguments; the process-wide libraries unless a test gives its own.
+	struct Libraries
+	{
+		const EntityDefinitionLibrary *entityDefLibrary;
+		const CreatureDefinitionLibrary *creatureLibrary;
+		const CharacterClassLibrary *charClassLibrary;
+		const ExeData *exeData;
+		const TextAssetLibrary *textAssetLibrary;
+	};
+
+	static constexpr int MAX_CITIZENS = 30;
+	static constexpr int CITIZEN_SPOT_ATTEMPTS = 30;
+
+private:
+	KeyValuePool<EntityInstanceID, EntityInstance> entities;
+	KeyValuePool<EntityPositionID, Double3> positions;
+	KeyValuePool<EntityBoundingBoxID, BoundingBox3D> boundingBoxes;
+	KeyValuePool<EntityDirectionID, Double3> directions;
+	KeyValuePool<EntityAnimationInstanceID, EntityAnimationInstance> animInsts;
+	KeyValuePool<EntityBehaviorInstanceID, EntityBehaviorState> behaviorStates;
+	KeyValuePool<EntityCombatStateID, EntityCombatState> combatStates;
+	KeyValuePool<EntitySpellStateID, EntitySpellState> spellStates;
+	KeyValuePool<EntityNpcNameID, EntityNpcName> npcNames;
+	KeyValuePool<EntityDialogueStateID, EntityDialogueState> dialogueStates;
+	KeyValuePool<EntityPaletteIndicesInstanceID, PaletteIndices> paletteIndices;
+	KeyValuePool<EntityItemInventoryInstanceID, ItemInventory> itemInventories;
+	KeyValuePool<EntityLockStateID, EntityLockState> lockStates;
+
+	std::vector<EntityInstanceID> enemyIDs, citizenIDs, vfxIDs;
+
+	// Heaps never move once appended, so they are held by pointer.
+	std::vector<std::unique_ptr<RenderTransformHeap>> transformHeaps;
+
+	std::vector<EntityInstanceID> destroyIDs;
+
+	std::unordered_map<int, EntityDefinition> levelEntityDefs; // Level-local, keyed after the library's IDs.
+
+	Libraries libraries;
+
+	// The definition's kind list (enemies, citizens, effects), or null.
+	std::vector<EntityInstanceID> *getKindList(const EntityDefinition &entityDef);
+
+	// A slot of the first heap with room, appending a heap (and its uniform buffer) when none has.
+	bool tryAllocTransform(Renderer &renderer, int *outHeapIndex, int *outTransformIndex);
+
+	// Every component, the body and the transform slot of the entity go back to their pools; the instance
+	// itself stays.
+	void freeEntityComponents(EntityInstance &entityInst, Physics::PhysicsSystem &physicsSystem);
+
+	// The entity's capsule body, or INVALID_BODY_ID after lines saying why.
+	Physics::BodyID makeBody(const Double3 &position, double height, const EntityInitInfo &initInfo,
+	                         Physics::PhysicsSystem &physicsSystem) const;
+
+	// Allocates an instance, initialises it and files it in the chunk when given; -1 (nothing left behind)
+	// when it couldn't be made.
+	EntityInstanceID tryCreateEntity(const EntityInitInfo &initInfo, const EntityDefinition &entityDef, const char *allocErrorText,
+	                                 Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer, EntityChunk *entityChunk);
+
+	// The ID of a level-local definition equal to the given one, registering a copy when there is none.
+	int findOrAddLevelEntityDef(const EntityDefinition &entityDef);
+
+	void populateLevelEntities(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, const LevelDefinition &levelDef,
+	                           const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo,
+	                           Random &random, DovraRandom &nameRandom, Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+	void populateCitizens(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, double ceilingScale, const EntityGenInfo &entityGenInfo,
+	                      const CitizenGenInfo &citizenGenInfo, Random &random, DovraRandom &nameRandom,
+	                      Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+
+public:
+	EntityChunkManager();
+	explicit EntityChunkManager(const Libraries &libraries);
+	~EntityChunkManager() override = default;
+
+	// The chunk holding the world position: floor(x) and floor(z) divided by 64, rounding down.
+	static Int2 getChunkOfPosition(const Double3 &position);
+
+	// The citizen colour remap of a colour seed and race (0 to 8; others are fatal). The colour tables are the
+	// executable's: a colour run that would reach past the palette keeps the entries it has.
+	static PaletteIndices makeCitizenPaletteIndices(uint16_t colorSeed, int raceID, const ExeData &exeData);
+
+	// Level-local definitions first, then the library; an ID in neither is fatal.
+	const EntityDefinition &getEntityDef(int defID) const;
+	int getLevelEntityDefCount() const;
+
+	// Creates the entity and files it in the active chunk that holds its position, if any. -1 (with an
+	// error or warning line) when it couldn't be made: no instance left, or an animation state it needs
+	// missing. An entity the physics world refuses a body lives on without one.
+	EntityInstanceID createEntity(const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem,
+	                              Renderer &renderer);
+
+	// Fills the freshly allocated instance from its definition. False, with the instance's components
+	// freed, when an animation state it needs is missing or a component couldn't be allocated.
+	bool initializeEntity(EntityInstance &entityInst, EntityInstanceID instID, int defID, const EntityDefinition &entityDef,
+	                      const EntityInitInfo &initInfo, Random &random, Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+
+	// Creates the level's entities that stand in the chunk and, with citizen information, scatters citizens
+	// over its free floor. levelOffset is the level voxel the chunk starts at.
+	void populateChunkEntities(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, const LevelDefinition &levelDef,
+	                           const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo,
+	                           const std::optional<CitizenGenInfo> &citizenGenInfo, Random &random,
+	                           const EntityDefinitionLibrary &entityDefLibrary, Physics::PhysicsSystem &physicsSystem,
+	                           TextureManager &textureManager, Renderer &renderer);
+
+	// Destruction waits for endFrame; meanwhile the entity is out of its kind's list and out of the chunk's
+	// list (the chunk of its position, or the given chunk when not null), and its components stay readable.
+	// A second call for the same entity does nothing.
+	void queueEntityDestroy(EntityInstanceID id);
+	void queueEntityDestroy(EntityInstanceID id, const Int2 *chunk);
+
+	// After the physics step: enemies, citizens and effects take their bodies' positions (an enemy never
+	// onto a chasm voxel; an entity without a body stays where it is), then every entity is filed in the
+	// active chunk it now stands in.
+	void updatePostPhysicsStep(const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Physics::PhysicsSystem &physicsSystem);
+
+	// Frees every queued entity: components, body, transform slot and instance.
+	void endFrame(Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+
+	// Scene change: every entity destroyed, every chunk recycled and the level-local definitions emptied.
+	void recycleAllChunks(Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
+
+	// The keyframe the eye sees of the entity; false (not drawn, not hit) when its state has no keyframe
+	// list or the chosen list no keyframe.
+	bool getEntityObservedResult(EntityInstanceID id, const Double3 &eye, EntityObservedResult &result) const;
+
+	// Entities and their components by handle; a handle not in use is fatal.
+	int getEntityCount() const;
+	int getComponentCount() const; // Live components of every kind together.
+	const EntityInstance &getEntity(EntityInstanceID id) const;
+	const Double3 &getPosition(EntityPositionID id) const;
+	Double3 &getPosition(EntityPositionID id);
+	const BoundingBox3D &getBoundingBox(EntityBoundingBoxID id) const;
+	const Double3 &getDirection(EntityDirectionID id) const;
+	Double3 &getDirection(EntityDirectionID id);
+	const EntityAnimationInstance &getAnimationInstance(EntityAnimationInstanceID id) const;
+	EntityAnimationInstance &getAnimationInstance(EntityAnimationInstanceID id);
+	const EntityBehaviorState &getBehaviorState(EntityBehaviorInstanceID id) const;
+	EntityBehaviorState &getBehaviorState(EntityBehaviorInstanceID id);
+	const EntityCombatState &getCombatState(EntityCombatStateID id) const;
+	EntityCombatState &getCombatState(EntityCombatStateID id);
+	const EntitySpellState &getSpellState(EntitySpellStateID id) const;
+	const EntityNpcName &getNpcName(EntityNpcNameID id) const;
+	const EntityDialogueState &getDialogueState(EntityDialogueStateID id) const;
+	EntityDialogueState &getDialogueState(EntityDialogueStateID id);
+	const PaletteIndices &getPaletteIndices(EntityPaletteIndicesInstanceID id) const;
+	const ItemInventory &getItemInventory(EntityItemInventoryInstanceID id) const;
+	ItemInventory &getItemInventory(EntityItemInventoryInstanceID id);
+	const EntityLockState &getLockState(EntityLockStateID id) const;
+	EntityLockState &getLockState(EntityLockStateID id);
+
+	Span<const EntityInstanceID> getEnemyIDs() const;
+	Span<const EntityInstanceID> getCitizenIDs() const;
+	Span<const EntityInstanceID> getVfxIDs() const;
+	Span<const EntityInstanceID> getQueuedDestroyIDs() const;
+
+	int getTransformHeapCount() const;
+	const RenderTransformHeap &getTransformHeap(int index) const;
+
+	// The ray cast's view.
+	Span<const EntityInstanceID> getChunkEntities(const Int2 &chunkPosition) const override;
+	Double3 getEntityPosition(EntityInstanceID id) const override;
+	Bounds getEntityBounds(EntityInstanceID id) const override;
+	int getObservedKeyframeIndex(EntityInstanceID id, const Double3 &eyePosition) const override; // -1 when none is seen.
+	Double2 getKeyframeSize(EntityInstanceID id, int keyframeIndex) const override;
+};
+
+#endif

@@ -1,0 +1,29 @@
+#include "EntityVisibilityChunkManager.h"
+#include "EntityChunkManager.h"
+
+#include "Voxels/VoxelChunk.h"
+
+void EntityVisibilityChunkManager::update(Span<const Int2> activeChunkPositions, Span<const Int2> newChunkPositions,
+                                          Span<const Int2> freedChunkPositions, const RenderCamera &camera, double ceilingScale,
+                                          const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+                                          const EntityChunkManager &entityChunkManager)
+{
+	static_cast<void>(ceilingScale);
+	for (const Int2 &position : freedChunkPositions)
+	{
+		this->recycleChunk(this->getChunkIndex(position));
+	}
+
+	for (const Int2 &position : newChunkPositions)
+	{
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		const int chunkIndex = this->spawnChunk();
+		this->getChunkAtIndex(chunkIndex).init(position, voxelChunk.getHeight());
+	}
+
+	for (const Int2 &position : activeChunkPositions)
+	{
+		EntityVisibilityChunk &visibilityChunk = this->getChunkAtPosition(position);
+		visibilityChunk.update(entityChunkManager.getChunkAtPosition(position), camera, entityChunkManager);
+	}
+}
