@@ -30,7 +30,7 @@ class ExeData;
 class Game;
 class LocationDefinition;
 class LocationInstance;
-class MusicDefinition;
+struct MusicDefinition;
 class ProvinceDefinition;
 class ProvinceLibrary;
 
