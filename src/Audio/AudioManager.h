@@ -22,10 +22,11 @@ struct MusicDefinition;
 
 // The process's OpenAL device and context, a fixed set of sources, one buffer per sound file and the sound
 // instances that play them. Every sound is a one-shot: created, played once and freed by the frame update
-// after it stops. Sources are in exactly one place at a time: the free queue or one instance. Sounds take
-// sources from the back of the queue and give them back at the front, so a source returned is reused only
-// after every older free one. Without a device the manager is silent: every sound is refused for want of a
-// free source. Main thread only; it takes no lock.
+// after it stops. Sources are in exactly one place at a time: the free queue, one instance or the music
+// stream. Sounds take sources from the back of the queue, music from the front, and both give them back at
+// the front, so a source returned is reused by a sound only after every older free one. Without a device the
+// manager is silent: every sound is refused for want of a free source, and music too. Main thread only; it
+// takes no lock (the music stream's thread shares only its quit flag).
 class AudioManager
 {
 private:

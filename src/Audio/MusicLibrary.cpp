@@ -106,6 +106,22 @@ namespace
 		return true;
 	}
 
+	// The wrong-count error of the types that take only a file name.
+	const char *getSingleTokenFormat(MusicType type)
+	{
+		switch (type)
+		{
+		case MusicType::CharacterCreation:
+			return "Expected 1 token in character creation music definition \"%s\" (got %d).";
+		case MusicType::MainMenu:
+			return "Expected 1 token in main menu music definition \"%s\" (got %d).";
+		case MusicType::Night:
+			return "Expected 1 token in night music definition \"%s\" (got %d).";
+		default:
+			return "Expected 1 token in swimming music definition \"%s\" (got %d).";
+		}
+	}
+
 	bool tryParseWeatherMusic(const Buffer<std::string> &tokens, const std::string &value, WeatherDefinition &weatherDef)
 	{
 		if (tokens.getCount() < 2)
@@ -205,21 +221,15 @@ namespace
 		switch (type)
 		{
 		case MusicType::CharacterCreation:
-			return hasMusicTokenCount(tokens, 1, "Expected 1 token in character creation music definition \"%s\" (got %d).", value)
-			           ? std::optional<MusicDefinition>(definition)
-			           : std::nullopt;
 		case MusicType::MainMenu:
-			return hasMusicTokenCount(tokens, 1, "Expected 1 token in main menu music definition \"%s\" (got %d).", value)
-			           ? std::optional<MusicDefinition>(definition)
-			           : std::nullopt;
 		case MusicType::Night:
-			return hasMusicTokenCount(tokens, 1, "Expected 1 token in night music definition \"%s\" (got %d).", value)
-			           ? std::optional<MusicDefinition>(definition)
-			           : std::nullopt;
 		case MusicType::Swimming:
-			return hasMusicTokenCount(tokens, 1, "Expected 1 token in swimming music definition \"%s\" (got %d).", value)
-			           ? std::optional<MusicDefinition>(definition)
-			           : std::nullopt;
+			if (!hasMusicTokenCount(tokens, 1, getSingleTokenFormat(type), value))
+			{
+				return std::nullopt;
+			}
+
+			return definition;
 		case MusicType::Cinematic:
 		{
 			if (!hasMusicTokenCount(tokens, 2, "Expected 2 tokens in cinematic music definition \"%s\" (got %d).", value))

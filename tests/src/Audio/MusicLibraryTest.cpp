@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,17 +142,14 @@ TEST(MusicLibrary, LinesLoadOrFailWithTheirMessages)
 		const std::string log = loadLine(library, testCase.section, testCase.value);
 		EXPECT_EQ(testCase.messages, messagesOf(log));
 
-		// The section's list exists either way; a failed line adds nothing.
-		MusicType type = MusicType::MainMenu;
+		// A failed line adds nothing.
+		int definitionCount = 0;
 		for (int i = 0; i <= static_cast<int>(MusicType::Weather); i++)
 		{
-			if (library.getMusicDefinitionCount(static_cast<MusicType>(i)) >= 0)
-			{
-				type = static_cast<MusicType>(i);
-			}
+			definitionCount += std::max(0, library.getMusicDefinitionCount(static_cast<MusicType>(i)));
 		}
 
-		EXPECT_EQ(testCase.messages.empty() ? 1 : 0, library.getMusicDefinitionCount(type));
+		EXPECT_EQ(testCase.messages.empty() ? 1 : 0, definitionCount);
 	}
 }
 
