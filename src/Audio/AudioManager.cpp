@@ -584,15 +584,25 @@ void AudioManager::setMusic(const MusicDefinition *musicDef, const MusicDefiniti
 
 void AudioManager::stopMusic()
 {
+	ALuint musicSource = 0;
 	if (this->currentStream != nullptr)
 	{
 		this->currentStream->stop();
+		musicSource = this->currentStream->getSource();
 	}
 
 	// The thread is joined: nothing reads the song any more.
 	this->currentSong.reset();
 	this->currentStream.reset();
 	this->currentMusicFilename.clear();
+
+	// The stream gave its source back to the free queue with the music's gain and no distance falloff; a
+	// sound taking it later expects what every free source carries.
+	if (musicSource != 0)
+	{
+		this->al.alSourcef(musicSource, AL_GAIN, this->soundVolume);
+		this->al.alSourcef(musicSource, AL_ROLLOFF_FACTOR, 1.0f);
+	}
 }
 
 double AudioManager::getSoundVolume() const

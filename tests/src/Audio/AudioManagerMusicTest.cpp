@@ -344,4 +344,9 @@ TEST_F(AudioManagerMusicTest, WithOneChannelTheMusicHoldsItAndSoundsAreRefused)
 	EXPECT_THAT(log, HasSubstr("Warning: No free sources to play sound \"BASH.VOC\".\n"));
 	this->manager->stopMusic();
 	EXPECT_EQ((std::deque<ALuint> { 1 }), this->manager->getFreeSources());
+
+	// Given back, the source carries the sounds' gain and falloff again, not the music's.
+	const auto lock = this->fake.lock();
+	EXPECT_FLOAT_EQ(1.0f, this->fake.sources.at(1).gain);
+	EXPECT_FLOAT_EQ(1.0f, this->fake.sources.at(1).rolloff);
 }
