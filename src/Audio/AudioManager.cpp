@@ -517,7 +517,8 @@ void AudioManager::update()
 	// The music after a jingle starts once the jingle's stream has ended, or when no stream runs at all.
 	if (!this->nextMusicFilename.empty())
 	{
-		const bool isStreamRunning = (this->currentStream != nullptr) && this->currentStream->hasThread() && !this->currentStream->hasQuit();
+		const bool isStreamRunning =
+		    (this->currentStream != nullptr) && this->currentStream->hasThread() && !this->currentStream->hasQuit();
 		if (!isStreamRunning)
 		{
 			const std::string filename = std::move(this->nextMusicFilename);

@@ -81,11 +81,9 @@ namespace TestKit
 		}
 
 		// Calls a function of the table under the fake's lock.
-		template<auto Function>
-		struct LockedCall;
+		template <auto Function> struct LockedCall;
 
-		template<typename Result, typename... Args, Result (*Function)(Args...)>
-		struct LockedCall<Function>
+		template <typename Result, typename... Args, Result (*Function)(Args...)> struct LockedCall<Function>
 		{
 			static Result call(Args... args)
 			{

@@ -28,9 +28,9 @@ namespace TestKit
 			float pitch = 1.0f;
 			ALint resampler = 0;
 			ALenum state = AL_INITIAL;
-			int playCount = 0; // alSourcePlay calls.
+			int playCount = 0;         // alSourcePlay calls.
 			std::vector<ALuint> queue; // Streamed buffers, oldest first.
-			int processedCount = 0;     // Of the queue's first buffers, played out.
+			int processedCount = 0;    // Of the queue's first buffers, played out.
 			float rolloff = 1.0f;
 			float secOffset = 0.0f;
 			bool isLooping = false;
