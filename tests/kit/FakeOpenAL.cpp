@@ -279,11 +279,7 @@ namespace TestKit
 			{
 				source->rolloff = value;
 			}
-			else if (parameter == AL_SEC_OFFSET)
-			{
-				source->secOffset = value;
-			}
-			else
+			else if (parameter != AL_SEC_OFFSET) // Taken but not kept.
 			{
 				setError(AL_INVALID_ENUM);
 			}

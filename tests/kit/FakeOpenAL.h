@@ -32,7 +32,6 @@ namespace TestKit
 			std::vector<ALuint> queue; // Streamed buffers, oldest first.
 			int processedCount = 0;    // Of the queue's first buffers, played out.
 			float rolloff = 1.0f;
-			float secOffset = 0.0f;
 			bool isLooping = false;
 		};
 
