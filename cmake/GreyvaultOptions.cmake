@@ -22,10 +22,14 @@ if(GREYVAULT_SANITIZE)
   target_link_options(greyvault_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# ThreadSanitizer watches the code that runs threads of its own: the software renderer's workers. Its build
-# compiles only the engine areas the test programs of those areas reach, and only those programs.
-set(GREYVAULT_TSAN_TEST_AREAS Rendering)
-set(GREYVAULT_TSAN_ENGINE_AREAS Rendering Math Utilities Time UI)
+# ThreadSanitizer watches the code that runs threads of its own: the software renderer's workers and the music
+# stream. Its build compiles only the engine areas the test programs of those areas reach, and only those
+# programs; of the Audio tests, only the music stream's (the file name pattern below).
+set(GREYVAULT_TSAN_TEST_AREAS Rendering Audio)
+set(GREYVAULT_TSAN_TEST_FILES_Audio "/(AudioManagerMusic|WildMidiDevice)Test\\.cpp$")
+# An entry is an engine folder, or one file of a folder (the sound reader's byte reader) where the rest of it
+# isn't needed.
+set(GREYVAULT_TSAN_ENGINE_AREAS Rendering Math Utilities Time UI Audio Weather "Assets/ByteReader\\.cpp")
 # The voxel render manager and its tests read the voxel world, which that build doesn't compile.
 set(GREYVAULT_TSAN_EXCLUDED_SOURCES "/Rendering/RenderVoxel[^/]*\\.cpp$")
 

@@ -834,6 +834,14 @@ namespace
 			                              "Negative = -1,0,0\n[Ignored]\nOther = 1,1,1\n") } };
 	}
 
+	Seeds makeMusicLibrarySeeds()
+	{
+		return { { "shipped", readSourceFile("data/audio/MusicDefinitions.txt") },
+			     { "bad-lines", toBytes("[Battle]\nA=WAR.XMI\n[Night]\nB=N.XMI,Loud\n[night]\nC=N2.XMI\n[Weather]\nD=S.XMI,snow,yes,FALSE\n"
+			                            "E=W.XMI, Clear\nF=R.XMI,Rain\n[Jingle]\nG=J.XMI,Hamlet,Desert\n[Cinematic]\nH=D.XMI,DreamGood\n"
+			                            "[Interior]\nI=T.XMI,Inn\nJ=K.XMI,Dungeon\n") } };
+	}
+
 	// A tone in 8-bit unsigned samples.
 	Bytes makeTone(int count, int period)
 	{
@@ -1007,6 +1015,7 @@ int main(int argc, char **argv)
 		                                                     { "KeyValueFile", makeKeyValueFileSeeds },
 		                                                     { "LevelLayers", makeLevelLayersSeeds },
 		                                                     { "MIFFile", makeMifSeeds },
+		                                                     { "MusicLibrary", makeMusicLibrarySeeds },
 		                                                     { "ObjFile", makeObjSeeds },
 		                                                     { "PaletteLoader", makePaletteLoaderSeeds },
 		                                                     { "RawTileFile", makeRawTileFileSeeds },

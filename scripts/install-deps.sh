@@ -19,6 +19,8 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   # outside tools and sample files the tests compare against
   ffmpeg sox imagemagick assimp-testmodels vulkan-validationlayers vulkan-tools
+  # the MIDI player whose renders the music tests compare against
+  wildmidi
   # a headless X server for the window tests, and real key presses into it
   xvfb xauth xdotool
 )

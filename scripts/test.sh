@@ -42,13 +42,16 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_time=0 >build/test/bench-smoke.log 2>&1 \
   || { tail -n 60 build/test/bench-smoke.log; echo "A benchmark failed."; exit 1; }
 
-# The render threads under ThreadSanitizer: a build of only the Rendering tests and the engine areas they reach.
-# The Vulkan tests are left out: their threads are the software driver's, and the backend drives it from one.
+# The render threads and the music stream under ThreadSanitizer: a build of only the Rendering tests, the music
+# tests and the engine areas they reach. The Vulkan tests are left out: their threads are the software driver's,
+# and the backend drives it from one.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
   -DGREYVAULT_TESTS=ON -DGREYVAULT_TSAN=ON >/dev/null
 cmake --build build/tsan -j "$jobs"
 TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
   ./build/tsan/tests/greyvault_tests_src_Rendering --gtest_brief=1 --gtest_filter='-*OnLavapipe.*'
+TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
+  ./build/tsan/tests/greyvault_tests_src_Audio --gtest_brief=1
 
 # Fuzz targets: a short run of each, one per core at a time, each with its own log and corpus. Every target
 # starts from the seeds the kit's writers make, in build/test/corpus/<target>.

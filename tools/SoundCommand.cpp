@@ -1,57 +1,21 @@
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "AudioToolUtils.h"
 #include "DevCommand.h"
 
 #include "Audio/AudioManager.h"
 #include "Game/Options.h"
 #include "Utilities/Platform.h"
-#include "utilities/File.h"
-#include "utilities/Path.h"
 #include "vfs/Manager.h"
 
 namespace
 {
-	// OpenAL's wave-file device, 16-bit stereo at 44100 Hz without HRTF, writing to the given file. The
-	// environment must be set before the first OpenAL call.
-	bool useWaveWriter(const std::string &wavPath, const std::string &configPath)
-	{
-		std::ofstream config(configPath, std::ios::trunc);
-		config << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\nhrtf = false\n[wave]\nfile = " << wavPath << "\n";
-		config.close();
-		if (!config)
-		{
-			std::fprintf(stderr, "Couldn't write \"%s\".\n", configPath.c_str());
-			return false;
-		}
-
-		setenv("ALSOFT_DRIVERS", "wave", 1);
-		setenv("ALSOFT_CONF", configPath.c_str(), 1);
-		return true;
-	}
-
-	// The player's audio options: the defaults beside the tool, then the player's changes file when there is
-	// one (never created here).
-	Options loadOptions()
-	{
-		Options options;
-		options.loadDefaults(Platform::getBasePath() + "options/" + Options::DEFAULT_FILENAME);
-		const std::string changesPath = Platform::getOptionsPath() + Options::CHANGES_FILENAME;
-		if (File::exists(changesPath.c_str()))
-		{
-			options.loadChanges(changesPath);
-		}
-
-		return options;
-	}
-
 	// Plays one sound of an installation through the audio manager, with the player's audio options, into a
 	// wave file, and returns once it has played out.
 	int runSound(const std::vector<std::string> &args)
@@ -91,18 +55,14 @@ namespace
 		const std::string &soundName = args[1];
 		const std::string wavPath = std::filesystem::absolute(args[2]).string();
 		const std::string configPath = wavPath + ".alsoft.conf";
-		if (!useWaveWriter(wavPath, configPath))
+		if (!AudioToolUtils::useWaveWriter(wavPath, configPath))
 		{
 			return 1;
 		}
 
-		const Options options = loadOptions();
+		const Options options = AudioToolUtils::loadOptions();
 		const std::string basePath = Platform::getBasePath();
-		std::string midiConfigPath = options.getAudio_MidiConfig();
-		if (Path::isRelative(midiConfigPath.c_str()))
-		{
-			midiConfigPath = basePath + midiConfigPath;
-		}
+		const std::string midiConfigPath = AudioToolUtils::getMidiConfigPath(options);
 
 		int status = 0;
 		{

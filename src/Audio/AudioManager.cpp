@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "alext.h"
 
 #include "AudioManager.h"
+#include "MidiDevice.h"
+#include "MusicDefinition.h"
 #include "SoundFileUtils.h"
 #include "VOCFile.h"
 #include "WAVFile.h"
+#include "WildMidiDevice.h"
 
 #include "debug/Debug.h"
 #include "utilities/Buffer.h"
@@ -56,8 +60,10 @@ AudioManager::~AudioManager()
 		this->al.alcMakeContextCurrent(this->context);
 	}
 
+	this->stopMusic();
 	this->stopSounds();
 	this->soundInstances.clear();
+	MidiDevice::sInstance.reset();
 	if (this->context == nullptr)
 	{
 		return;
@@ -111,8 +117,10 @@ int AudioManager::getResamplingIndex(int option) const
 void AudioManager::init(double musicVolume, double soundVolume, int soundChannels, int resamplingOption, bool is3D,
                         const std::string &midiConfigPath, const std::string &audioDataPath)
 {
-	static_cast<void>(midiConfigPath);
 	DebugLog("Initializing.");
+
+	// Music needs WildMidi whether or not a device opens; without one it stays silent.
+	WildMidiDevice::makeInstance(midiConfigPath);
 
 	// ALC keeps its own error state; the AL one needs a current context.
 	ALCdevice *device = this->al.alcOpenDevice(nullptr);
@@ -427,6 +435,12 @@ void AudioManager::setSoundVolume(double volume)
 void AudioManager::setMusicVolume(double volume)
 {
 	this->musicVolume = static_cast<float>(volume);
+
+	// A stream whose set-up failed has no source to set; the next one takes the stored volume.
+	if ((this->currentStream != nullptr) && this->currentStream->hasSource())
+	{
+		this->al.alSourcef(this->currentStream->getSource(), AL_GAIN, this->musicVolume);
+	}
 }
 
 void AudioManager::setResamplingOption(int option)
@@ -499,6 +513,97 @@ void AudioManager::update()
 	{
 		this->soundInstances.free(id);
 	}
+
+	// The music after a jingle starts once the jingle's stream has ended, or when no stream runs at all.
+	if (!this->nextMusicFilename.empty())
+	{
+		const bool isStreamRunning =
+		    (this->currentStream != nullptr) && this->currentStream->hasThread() && !this->currentStream->hasQuit();
+		if (!isStreamRunning)
+		{
+			const std::string filename = std::move(this->nextMusicFilename);
+			this->nextMusicFilename.clear();
+			this->playMusic(filename, true);
+		}
+	}
+}
+
+void AudioManager::playMusic(const std::string &filename, bool loop)
+{
+	if (filename == this->currentMusicFilename)
+	{
+		return;
+	}
+
+	this->stopMusic();
+	if (this->freeSources.empty())
+	{
+		return;
+	}
+
+	if (MidiDevice::sInstance != nullptr)
+	{
+		this->currentSong = MidiDevice::sInstance->open(filename);
+	}
+
+	if (this->currentSong == nullptr)
+	{
+		DebugLogWarning("Failed to play music " + filename + ".");
+		return;
+	}
+
+	this->currentStream = std::make_unique<OpenALStream>(this->al, &this->freeSources, this->currentSong.get());
+	if (!this->currentStream->init(this->musicVolume, loop))
+	{
+		DebugLogWarning("Failed to init music stream " + filename + ".");
+		return;
+	}
+
+	this->currentStream->play();
+	this->currentMusicFilename = filename;
+	DebugLog("Playing music " + filename + ".");
+}
+
+void AudioManager::setMusic(const MusicDefinition *musicDef, const MusicDefinition *jingleMusicDef)
+{
+	if (jingleMusicDef != nullptr)
+	{
+		this->playMusic(jingleMusicDef->filename, false);
+
+		// Without music the jingle is all there is: nothing follows it.
+		this->nextMusicFilename = (musicDef != nullptr) ? musicDef->filename : std::string();
+	}
+	else if (musicDef != nullptr)
+	{
+		this->playMusic(musicDef->filename, true);
+	}
+	else
+	{
+		this->stopMusic();
+	}
+}
+
+void AudioManager::stopMusic()
+{
+	ALuint musicSource = 0;
+	if (this->currentStream != nullptr)
+	{
+		this->currentStream->stop();
+		musicSource = this->currentStream->getSource();
+	}
+
+	// The thread is joined: nothing reads the song any more.
+	this->currentSong.reset();
+	this->currentStream.reset();
+	this->currentMusicFilename.clear();
+
+	// The stream gave its source back to the free queue with the music's gain and no distance falloff; a
+	// sound taking it later expects what every free source carries.
+	if (musicSource != 0)
+	{
+		this->al.alSourcef(musicSource, AL_GAIN, this->soundVolume);
+		this->al.alSourcef(musicSource, AL_ROLLOFF_FACTOR, 1.0f);
+	}
 }
 
 double AudioManager::getSoundVolume() const
@@ -560,4 +665,19 @@ int AudioManager::getSoundInstanceCount() const
 const SoundInstance *AudioManager::tryGetSoundInstance(int id) const
 {
 	return this->soundInstances.tryGet(id);
+}
+
+const std::string &AudioManager::getCurrentMusicFilename() const
+{
+	return this->currentMusicFilename;
+}
+
+const std::string &AudioManager::getNextMusicFilename() const
+{
+	return this->nextMusicFilename;
+}
+
+const OpenALStream *AudioManager::tryGetMusicStream() const
+{
+	return this->currentStream.get();
 }

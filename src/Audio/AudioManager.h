@@ -2,12 +2,15 @@
 #define AUDIO_MANAGER_H
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "MidiSong.h"
 #include "OpenALFunctions.h"
+#include "OpenALStream.h"
 #include "SoundInstance.h"
 #include "VocRepairEntry.h"
 
@@ -15,12 +18,15 @@
 #include "utilities/KeyValuePool.h"
 #include "utilities/Span.h"
 
+struct MusicDefinition;
+
 // The process's OpenAL device and context, a fixed set of sources, one buffer per sound file and the sound
 // instances that play them. Every sound is a one-shot: created, played once and freed by the frame update
-// after it stops. Sources are in exactly one place at a time: the free queue or one instance. Sounds take
-// sources from the back of the queue and give them back at the front, so a source returned is reused only
-// after every older free one. Without a device the manager is silent: every sound is refused for want of a
-// free source. Main thread only; it takes no lock.
+// after it stops. Sources are in exactly one place at a time: the free queue, one instance or the music
+// stream. Sounds take sources from the back of the queue, music from the front, and both give them back at
+// the front, so a source returned is reused by a sound only after every older free one. Without a device the
+// manager is silent: every sound is refused for want of a free source, and music too. Main thread only; it
+// takes no lock (the music stream's thread shares only its quit flag).
 class AudioManager
 {
 private:
@@ -33,6 +39,14 @@ private:
 	bool is3D;                                     // Stored for the options; no sound behaviour reads it.
 	std::vector<std::string> singleInstanceSounds; // Never heard twice at once.
 	std::vector<VocRepairEntry> vocRepairs;
+
+	// Music: the song that plays and the stream that feeds it; the file the stream was started with, and
+	// the music to start looping once the current stream has ended (empty when none).
+	std::string currentMusicFilename;
+	std::string nextMusicFilename;
+	std::unique_ptr<MidiSong> currentSong;
+	std::unique_ptr<OpenALStream> currentStream;
+
 	std::unordered_map<std::string, ALuint> soundBuffers; // By file name as the file system lists it.
 	std::deque<ALuint> freeSources;
 	KeyValuePool<int, SoundInstance> soundInstances;
@@ -65,8 +79,8 @@ public:
 	AudioManager &operator=(const AudioManager &) = delete;
 
 	// Opens the default device, makes the sources and loads every sound file and the two lists from the
-	// audio data folder (ending with '/'). A device that can't be opened or used is a warning; the manager
-	// then stays silent. The MIDI configuration is for music, which this manager doesn't play yet.
+	// audio data folder (ending with '/'), and makes the process's MIDI device on the WildMidi configuration.
+	// A device that can't be opened or used is a warning; the manager then stays silent.
 	void init(double musicVolume, double soundVolume, int soundChannels, int resamplingOption, bool is3D, const std::string &midiConfigPath,
 	          const std::string &audioDataPath);
 
@@ -93,11 +107,20 @@ public:
 	void setResamplingOption(int option);
 	void setIs3D(bool flag);
 
+	// Music. playMusic starts the file through the process's MIDI device on the source at the front of the
+	// free queue, unless the same file is already the current music; it stops the current music first, and
+	// without a free source stays silent. stopMusic forgets the current file, so asking for it again starts it.
+	// setMusic plays the jingle once and then the music looping; with only a music it plays that looping;
+	// with neither it stops the music. Only the definitions' file names are used.
+	void playMusic(const std::string &filename, bool loop);
+	void setMusic(const MusicDefinition *musicDef, const MusicDefinition *jingleMusicDef);
+	void stopMusic();
+
 	// The player's eye and its unit forward and up vectors; vectors that aren't unit length end the program.
 	void updateListener(const Double3 &position, const Double3 &forward, const Double3 &up);
 
 	// Once per frame: returns the sources of stopped instances to the free queue and frees one-shots that
-	// no longer play or never got a source.
+	// no longer play or never got a source; then starts the pending music once no stream runs.
 	void update();
 
 	double getSoundVolume() const;
@@ -111,6 +134,9 @@ public:
 	const std::deque<ALuint> &getFreeSources() const;
 	int getSoundInstanceCount() const;
 	const SoundInstance *tryGetSoundInstance(int id) const;
+	const std::string &getCurrentMusicFilename() const;
+	const std::string &getNextMusicFilename() const;
+	const OpenALStream *tryGetMusicStream() const;
 };
 
 #endif

@@ -22,6 +22,8 @@ OpenALFunctions OpenALFunctions::makeLibrary()
 	functions.alGetSourcei = ::alGetSourcei;
 	functions.alSourcePlay = ::alSourcePlay;
 	functions.alSourceRewind = ::alSourceRewind;
+	functions.alSourceQueueBuffers = ::alSourceQueueBuffers;
+	functions.alSourceUnqueueBuffers = ::alSourceUnqueueBuffers;
 	functions.alGenBuffers = ::alGenBuffers;
 	functions.alDeleteBuffers = ::alDeleteBuffers;
 	functions.alBufferData = ::alBufferData;

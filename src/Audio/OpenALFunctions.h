@@ -29,6 +29,8 @@ struct OpenALFunctions
 	LPALGETSOURCEI alGetSourcei;
 	LPALSOURCEPLAY alSourcePlay;
 	LPALSOURCEREWIND alSourceRewind;
+	LPALSOURCEQUEUEBUFFERS alSourceQueueBuffers;
+	LPALSOURCEUNQUEUEBUFFERS alSourceUnqueueBuffers;
 
 	LPALGENBUFFERS alGenBuffers;
 	LPALDELETEBUFFERS alDeleteBuffers;

@@ -11,6 +11,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/TextAssetLibrary.h"
+#include "Audio/MusicLibrary.h"
 #include "Audio/SoundLibrary.h"
 #include "Entities/CreatureDefinitionLibrary.h"
 #include "Entities/EntityAnimationLibrary.h"
@@ -239,7 +240,14 @@ bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion
 
 	SoundLibrary::getInstance().init();
 
-	// The music library (row 8) and the cinematic library (row 9) are filled here once they exist.
+	const std::string musicPath = dataFolderPath + "audio/MusicDefinitions.txt";
+	if (!MusicLibrary::getInstance().init(musicPath.c_str()))
+	{
+		DebugLogError("Couldn't init music library with path \"" + musicPath + "\".");
+		return false;
+	}
+
+	// The cinematic library (row 9) is filled here once it exists.
 
 	const std::string uiPath = dataFolderPath + "ui/";
 	if (!Singleton<UiLibrary>::getInstance().init(uiPath.c_str()))

@@ -5,6 +5,8 @@
 #include "Game.h"
 #include "RenderStageUtils.h"
 
+#include "Audio/MusicDefinition.h"
+#include "Audio/MusicLibrary.h"
 #include "Collision/PhysicsBodyActivationListener.h"
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsContactListener.h"
@@ -73,7 +75,17 @@ void Game::loop(const FrameLoopHost &host)
 	this->setNextContext(STARTUP_CONTEXT_NAME);
 	this->handleContextChanges();
 
-	// The main menu's music starts here once the audio manager and the music library exist.
+	// The main menu's music, whatever the first screen is.
+	const MusicDefinition *mainMenuMusicDef = MusicLibrary::getInstance().getRandomMusicDefinition(MusicType::MainMenu, this->random);
+	if (mainMenuMusicDef != nullptr)
+	{
+		this->audioManager.playMusic(mainMenuMusicDef->filename, true);
+	}
+	else
+	{
+		DebugLogWarning("Missing main menu music.");
+		this->audioManager.stopMusic();
+	}
 
 	FramePacer pacer(host);
 	while (this->running)

@@ -31,7 +31,7 @@ class ExeData;
 class Game;
 class LocationDefinition;
 class LocationInstance;
-class MusicDefinition;
+struct MusicDefinition;
 class ProvinceDefinition;
 class ProvinceLibrary;
 

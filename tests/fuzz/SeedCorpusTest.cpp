@@ -39,6 +39,7 @@
 #include "Assets/TextAssetParser.h"
 #include "Assets/WorldMapMask.h"
 #include "Assets/WorldMapTerrain.h"
+#include "Audio/MusicLibrary.h"
 #include "Audio/SoundFileUtils.h"
 #include "Audio/VOCFile.h"
 #include "Audio/WAVFile.h"
@@ -144,6 +145,12 @@ namespace
 	{
 		ClockLibrary library;
 		return library.initFromText(textOf(seed), "Clocks.txt") && (library.getClockCount() > 0);
+	}
+
+	bool acceptsMusicDefinitions(const Bytes &seed)
+	{
+		MusicLibrary library;
+		return library.initFromText(textOf(seed), "MusicDefinitions.txt") && (library.getMusicDefinitionCount(MusicType::Night) > 0);
 	}
 
 	bool acceptsScreenshotName(const Bytes &seed)
@@ -482,6 +489,7 @@ namespace
 		                                                                       { "LevelLayers", acceptsLevelLayers },
 		                                                                       { "Loot", acceptsLoot },
 		                                                                       { "MIFFile", acceptsMif },
+		                                                                       { "MusicLibrary", acceptsMusicDefinitions },
 		                                                                       { "ObjFile", acceptsObj },
 		                                                                       { "PaletteLoader", acceptsPaletteFile },
 		                                                                       { "RawTileFile", acceptsRawTileFile },

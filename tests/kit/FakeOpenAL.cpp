@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "FakeOpenAL.h"
@@ -10,6 +12,7 @@ namespace TestKit
 	namespace
 	{
 		FakeOpenAL *current = nullptr;
+		std::recursive_mutex fakeMutex;
 		ALenum alError = AL_NO_ERROR;
 		ALCenum alcError = ALC_NO_ERROR;
 		ALuint nextSourceName = 1;
@@ -75,6 +78,31 @@ namespace TestKit
 			}
 
 			return &iter->second;
+		}
+
+		// Calls a function of the table under the fake's lock.
+		template <auto Function> struct LockedCall;
+
+		template <typename Result, typename... Args, Result (*Function)(Args...)> struct LockedCall<Function>
+		{
+			static Result call(Args... args)
+			{
+				std::lock_guard<std::recursive_mutex> lock(fakeMutex);
+				return Function(args...);
+			}
+		};
+
+		bool isBufferInUse(ALuint buffer)
+		{
+			for (const auto &[name, source] : fake().sources)
+			{
+				if ((source.buffer == buffer) || (std::find(source.queue.begin(), source.queue.end(), buffer) != source.queue.end()))
+				{
+					return true;
+				}
+			}
+
+			return false;
 		}
 
 		ALCdevice *ALC_APIENTRY openDevice(const ALCchar *)
@@ -247,7 +275,11 @@ namespace TestKit
 			{
 				source->pitch = value;
 			}
-			else
+			else if (parameter == AL_ROLLOFF_FACTOR)
+			{
+				source->rolloff = value;
+			}
+			else if (parameter != AL_SEC_OFFSET) // Taken but not kept.
 			{
 				setError(AL_INVALID_ENUM);
 			}
@@ -293,7 +325,13 @@ namespace TestKit
 				else
 				{
 					source->buffer = static_cast<ALuint>(value);
+					source->queue.clear();
+					source->processedCount = 0;
 				}
+			}
+			else if (parameter == AL_LOOPING)
+			{
+				source->isLooping = value != AL_FALSE;
 			}
 			else if (parameter == AL_SOURCE_RELATIVE)
 			{
@@ -332,6 +370,14 @@ namespace TestKit
 			{
 				*value = static_cast<ALint>(source->buffer);
 			}
+			else if (parameter == AL_BUFFERS_QUEUED)
+			{
+				*value = static_cast<ALint>(source->queue.size());
+			}
+			else if (parameter == AL_BUFFERS_PROCESSED)
+			{
+				*value = source->processedCount;
+			}
 			else
 			{
 				setError(AL_INVALID_ENUM);
@@ -346,9 +392,14 @@ namespace TestKit
 				return;
 			}
 
-			// A source with nothing to play stops at once.
+			// A source with nothing to play stops at once; a queue plays from its first buffer.
 			const auto bufferIter = fake().buffers.find(source->buffer);
-			const bool hasSamples = (bufferIter != fake().buffers.end()) && !bufferIter->second.samples.empty();
+			const bool hasSamples = ((bufferIter != fake().buffers.end()) && !bufferIter->second.samples.empty()) || !source->queue.empty();
+			if (source->state != AL_PLAYING)
+			{
+				source->processedCount = 0;
+			}
+
 			source->state = hasSamples ? AL_PLAYING : AL_STOPPED;
 			source->playCount++;
 		}
@@ -359,7 +410,47 @@ namespace TestKit
 			if (source != nullptr)
 			{
 				source->state = AL_INITIAL;
+				source->processedCount = 0;
 			}
+		}
+
+		void AL_APIENTRY sourceQueueBuffers(ALuint name, ALsizei count, const ALuint *buffers)
+		{
+			FakeOpenAL::Source *source = findSource(name);
+			if (source == nullptr)
+			{
+				return;
+			}
+
+			for (ALsizei i = 0; i < count; i++)
+			{
+				if (fake().buffers.find(buffers[i]) == fake().buffers.end())
+				{
+					setError(AL_INVALID_NAME);
+					return;
+				}
+			}
+
+			source->queue.insert(source->queue.end(), buffers, buffers + count);
+		}
+
+		void AL_APIENTRY sourceUnqueueBuffers(ALuint name, ALsizei count, ALuint *buffers)
+		{
+			FakeOpenAL::Source *source = findSource(name);
+			if (source == nullptr)
+			{
+				return;
+			}
+
+			if ((count < 0) || (count > source->processedCount))
+			{
+				setError(AL_INVALID_VALUE);
+				return;
+			}
+
+			std::copy(source->queue.begin(), source->queue.begin() + count, buffers);
+			source->queue.erase(source->queue.begin(), source->queue.begin() + count);
+			source->processedCount -= count;
 		}
 
 		void AL_APIENTRY genBuffers(ALsizei count, ALuint *names)
@@ -388,7 +479,11 @@ namespace TestKit
 		{
 			for (ALsizei i = 0; i < count; i++)
 			{
-				if (!fake().isContextCurrent || (fake().buffers.erase(names[i]) == 0))
+				if (fake().isContextCurrent && isBufferInUse(names[i]))
+				{
+					setError(AL_INVALID_OPERATION);
+				}
+				else if (!fake().isContextCurrent || (fake().buffers.erase(names[i]) == 0))
 				{
 					setError(AL_INVALID_NAME);
 				}
@@ -401,6 +496,12 @@ namespace TestKit
 			if (!fake().isContextCurrent || (iter == fake().buffers.end()))
 			{
 				setError(AL_INVALID_NAME);
+				return;
+			}
+
+			if (isBufferInUse(name))
+			{
+				setError(AL_INVALID_OPERATION);
 				return;
 			}
 
@@ -465,40 +566,44 @@ namespace TestKit
 	OpenALFunctions FakeOpenAL::getFunctions()
 	{
 		OpenALFunctions functions;
-		functions.alcOpenDevice = openDevice;
-		functions.alcCloseDevice = closeDevice;
-		functions.alcCreateContext = createContext;
-		functions.alcDestroyContext = destroyContext;
-		functions.alcMakeContextCurrent = makeContextCurrent;
-		functions.alcGetContextsDevice = getContextsDevice;
-		functions.alcGetError = getAlcError;
-		functions.alGetError = getError;
-		functions.alIsExtensionPresent = isExtensionPresent;
-		functions.alGetInteger = getInteger;
-		functions.alGenSources = genSources;
-		functions.alDeleteSources = deleteSources;
-		functions.alIsSource = isSource;
-		functions.alSourcef = sourcef;
-		functions.alSource3f = source3f;
-		functions.alSourcei = sourcei;
-		functions.alGetSourcei = getSourcei;
-		functions.alSourcePlay = sourcePlay;
-		functions.alSourceRewind = sourceRewind;
-		functions.alGenBuffers = genBuffers;
-		functions.alDeleteBuffers = deleteBuffers;
-		functions.alBufferData = bufferData;
-		functions.alListener3f = listener3f;
-		functions.alListenerfv = listenerfv;
+		functions.alcOpenDevice = LockedCall<openDevice>::call;
+		functions.alcCloseDevice = LockedCall<closeDevice>::call;
+		functions.alcCreateContext = LockedCall<createContext>::call;
+		functions.alcDestroyContext = LockedCall<destroyContext>::call;
+		functions.alcMakeContextCurrent = LockedCall<makeContextCurrent>::call;
+		functions.alcGetContextsDevice = LockedCall<getContextsDevice>::call;
+		functions.alcGetError = LockedCall<getAlcError>::call;
+		functions.alGetError = LockedCall<getError>::call;
+		functions.alIsExtensionPresent = LockedCall<isExtensionPresent>::call;
+		functions.alGetInteger = LockedCall<getInteger>::call;
+		functions.alGenSources = LockedCall<genSources>::call;
+		functions.alDeleteSources = LockedCall<deleteSources>::call;
+		functions.alIsSource = LockedCall<isSource>::call;
+		functions.alSourcef = LockedCall<sourcef>::call;
+		functions.alSource3f = LockedCall<source3f>::call;
+		functions.alSourcei = LockedCall<sourcei>::call;
+		functions.alGetSourcei = LockedCall<getSourcei>::call;
+		functions.alSourcePlay = LockedCall<sourcePlay>::call;
+		functions.alSourceRewind = LockedCall<sourceRewind>::call;
+		functions.alSourceQueueBuffers = LockedCall<sourceQueueBuffers>::call;
+		functions.alSourceUnqueueBuffers = LockedCall<sourceUnqueueBuffers>::call;
+		functions.alGenBuffers = LockedCall<genBuffers>::call;
+		functions.alDeleteBuffers = LockedCall<deleteBuffers>::call;
+		functions.alBufferData = LockedCall<bufferData>::call;
+		functions.alListener3f = LockedCall<listener3f>::call;
+		functions.alListenerfv = LockedCall<listenerfv>::call;
 		return functions;
 	}
 
 	void FakeOpenAL::stopSource(ALuint source)
 	{
+		std::lock_guard<std::recursive_mutex> lock(fakeMutex);
 		this->sources.at(source).state = AL_STOPPED;
 	}
 
 	void FakeOpenAL::stopAllSources()
 	{
+		std::lock_guard<std::recursive_mutex> lock(fakeMutex);
 		for (auto &[name, source] : this->sources)
 		{
 			if (source.state == AL_PLAYING)
@@ -510,6 +615,7 @@ namespace TestKit
 
 	std::vector<ALuint> FakeOpenAL::getPlayingSources() const
 	{
+		std::lock_guard<std::recursive_mutex> lock(fakeMutex);
 		std::vector<ALuint> playing;
 		for (const auto &[name, source] : this->sources)
 		{
@@ -520,5 +626,21 @@ namespace TestKit
 		}
 
 		return playing;
+	}
+
+	void FakeOpenAL::playQueuedBuffers(ALuint source, int count)
+	{
+		std::lock_guard<std::recursive_mutex> lock(fakeMutex);
+		Source &played = this->sources.at(source);
+		played.processedCount = std::min(played.processedCount + count, static_cast<int>(played.queue.size()));
+		if (played.processedCount == static_cast<int>(played.queue.size()))
+		{
+			played.state = AL_STOPPED;
+		}
+	}
+
+	std::unique_lock<std::recursive_mutex> FakeOpenAL::lock() const
+	{
+		return std::unique_lock<std::recursive_mutex>(fakeMutex);
 	}
 } // namespace TestKit

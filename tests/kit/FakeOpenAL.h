@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "Audio/OpenALFunctions.h"
@@ -13,6 +14,8 @@ namespace TestKit
 	// An OpenAL stand-in for the audio manager: it keeps each source's and buffer's state as the real library
 	// would, and a source plays until the test stops it. One may exist at a time; its function table works on
 	// it. Calls that name a source or buffer it doesn't hold, or that the library would refuse, are counted.
+	// Every function of the table holds one lock, as the music thread calls some of them; a test reading the
+	// state while that thread runs takes lock() first.
 	class FakeOpenAL
 	{
 	public:
@@ -25,7 +28,11 @@ namespace TestKit
 			float pitch = 1.0f;
 			ALint resampler = 0;
 			ALenum state = AL_INITIAL;
-			int playCount = 0; // alSourcePlay calls.
+			int playCount = 0;         // alSourcePlay calls.
+			std::vector<ALuint> queue; // Streamed buffers, oldest first.
+			int processedCount = 0;    // Of the queue's first buffers, played out.
+			float rolloff = 1.0f;
+			bool isLooping = false;
 		};
 
 		struct BufferData
@@ -71,6 +78,11 @@ namespace TestKit
 
 		// Sources in the state AL_PLAYING, by name.
 		std::vector<ALuint> getPlayingSources() const;
+
+		// The source plays the next queued buffers out; once all have played it stops.
+		void playQueuedBuffers(ALuint source, int count);
+
+		std::unique_lock<std::recursive_mutex> lock() const;
 	};
 } // namespace TestKit
 

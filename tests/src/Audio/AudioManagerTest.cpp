@@ -85,7 +85,10 @@ namespace
 			this->manager = std::make_unique<AudioManager>(FakeOpenAL::getFunctions());
 			return TestKit::captureStderr(
 			    [&]
-			    { this->manager->init(0.25, soundVolume, soundChannels, resamplingOption, true, "midi.cfg", this->audioData.getPath()); });
+			    {
+				    this->manager->init(0.25, soundVolume, soundChannels, resamplingOption, true, "/etc/timidity/freepats.cfg",
+				                        this->audioData.getPath());
+			    });
 		}
 
 		std::vector<ALuint> freeSources() const
@@ -533,7 +536,8 @@ TEST(AudioManagerInstallationTest, InitLoadsTheSoundsOfAMountedInstallation)
 
 	const std::string audioDataPath = std::string(GREYVAULT_SOURCE_DIR) + "/data/audio/";
 	AudioManager manager(FakeOpenAL::getFunctions());
-	const std::string log = TestKit::captureStderr([&] { manager.init(1.0, 1.0, 4, 0, false, "", audioDataPath); });
+	const std::string log =
+	    TestKit::captureStderr([&] { manager.init(1.0, 1.0, 4, 0, false, "/etc/timidity/freepats.cfg", audioDataPath); });
 	EXPECT_EQ(
 	    (std::vector<std::string> { "Initializing.", "Error: Invalid EOF byte \"0\".", "Error: Couldn't init .VOC file \"BADEOF.VOC\".",
 	                                "Error: Unsupported .WAV channel count (3) in \"TRIO.WAV\"." }),
@@ -561,7 +565,8 @@ TEST_F(AudioManagerTest, MissingListsAreWarnings)
 {
 	const TestKit::TempDirectory empty;
 	this->manager = std::make_unique<AudioManager>(FakeOpenAL::getFunctions());
-	const std::string log = TestKit::captureStderr([&] { this->manager->init(1.0, 1.0, 2, 0, false, "", empty.getPath()); });
+	const std::string log =
+	    TestKit::captureStderr([&] { this->manager->init(1.0, 1.0, 2, 0, false, "/etc/timidity/freepats.cfg", empty.getPath()); });
 	const std::string &path = empty.getPath();
 	EXPECT_EQ((std::vector<std::string> { "Initializing.", "Error: Could not find \"" + path + "SingleInstanceSounds.txt\".",
 	                                      "Warning: Missing SingleInstanceSounds.txt in \"" + path + "\".",

@@ -22,6 +22,7 @@
 #include "Stats/CharacterRaceLibrary.h"
 #include "kit/BootedGame.h"
 #include "kit/LogOrder.h"
+#include "kit/MidiWriter.h"
 #include "kit/TestPatterns.h"
 #include "kit/VocWriter.h"
 
@@ -132,6 +133,40 @@ TEST(GameStartUp, AudioStartsAndFinishedSoundsAreReclaimedEveryFrame)
 	EXPECT_EQ(audioManager.getFreeSources().size(), 5u);
 }
 
+// Before the first frame the main menu's music starts looping; without a main menu entry the music stops.
+TEST(GameStartUp, TheMainMenuMusicPlaysFromTheFirstFrame)
+{
+	TestKit::BootedGame booted(false);
+	std::string log;
+	ASSERT_TRUE(boot(booted, log, [&]()
+	{
+		const std::vector<uint8_t> bytes = TestKit::MidiWriter().addProgramChange(0, 0).addNote(0, 60, 100, 960).write();
+		std::ofstream stream(booted.folders.getGamePath() + "MENU.MID", std::ios::binary);
+		stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+		std::ofstream definitions(booted.folders.getDataPath() + "audio/MusicDefinitions.txt", std::ios::trunc);
+		definitions << "[MainMenu]\nMenu=MENU.MID\n[Night]\nNight=NIGHT.MID\n";
+	})) << log;
+
+	AudioManager &audioManager = booted.game->audioManager;
+	log = TestKit::captureStderr([&]() { booted.runFrames(3, FrameLoopHost::makeSystem()); });
+	EXPECT_NE(log.find("] Playing music MENU.MID.\n"), std::string::npos) << log;
+	EXPECT_EQ(audioManager.getCurrentMusicFilename(), "MENU.MID");
+	ASSERT_NE(audioManager.tryGetMusicStream(), nullptr);
+	EXPECT_TRUE(audioManager.tryGetMusicStream()->hasThread());
+	TestKit::captureStderr([&]() { booted.game = nullptr; });
+
+	TestKit::BootedGame silent(false);
+	ASSERT_TRUE(boot(silent, log, [&]()
+	{
+		std::ofstream definitions(silent.folders.getDataPath() + "audio/MusicDefinitions.txt", std::ios::trunc);
+		definitions << "[Night]\nNight=NIGHT.MID\n";
+	})) << log;
+
+	log = TestKit::captureStderr([&]() { silent.runFrames(1, FrameLoopHost::makeSystem()); });
+	EXPECT_NE(log.find("Warning: Missing main menu music.\n"), std::string::npos) << log;
+	EXPECT_EQ(silent.game->audioManager.tryGetMusicStream(), nullptr);
+}
+
 TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
 {
 	using Folders = TestKit::StartUpFolders;
@@ -158,6 +193,14 @@ TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
 			[](const Folders &folders) -> std::vector<std::string>
 			{
 				return { "Error: Couldn't init clock library with path \"" + folders.getDataPath() + "Clocks.txt\"." };
+			},
+			"UI" },
+		{ "no music definitions",
+			[](Folders &folders) { removeFile(folders.getDataPath() + "audio/MusicDefinitions.txt"); },
+			[](const Folders &folders) -> std::vector<std::string>
+			{
+				const std::string path = folders.getDataPath() + "audio/MusicDefinitions.txt";
+				return { "Error: Couldn't init KeyValueFile \"" + path + "\".", "Error: Couldn't init music library with path \"" + path + "\"." };
 			},
 			"UI" },
 		{ "two fonts missing",

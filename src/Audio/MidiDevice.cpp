@@ -1,0 +1,3 @@
+#include "MidiDevice.h"
+
+std::unique_ptr<MidiDevice> MidiDevice::sInstance;
