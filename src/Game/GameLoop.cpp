@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "FramePacer.h"
 #include "Game.h"
 #include "RenderStageUtils.h"
 
 #include "Collision/PhysicsBodyActivationListener.h"
+#include "Interface/IntroUiMVC.h"
+#include "Interface/MainMenuUiState.h"
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsContactListener.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
@@ -23,9 +26,6 @@ namespace
 {
 	// The physics adapter steps on the calling thread.
 	constexpr int PHYSICS_THREAD_COUNT = 1;
-
-	// The first screen until the intro screens exist.
-	constexpr char STARTUP_CONTEXT_NAME[] = "MainMenu";
 
 	// Runs one stage of a frame. An exception ends the program with the stage's message: a half-run stage
 	// leaves the world in no state worth saving.
@@ -68,12 +68,11 @@ void Game::loop(const FrameLoopHost &host)
 	this->physicsSystem.SetBodyActivationListener(&bodyActivationListener);
 	this->physicsSystem.SetContactListener(&contactListener);
 
-	// The first context exists before the first frame. With ShowIntro the intro screens will come first
-	// once they exist, falling back to the main menu when they can't be prepared.
-	this->setNextContext(STARTUP_CONTEXT_NAME);
+	// The first context exists before the first frame; the main menu when no first screen could be prepared.
+	const std::string startupContextName = IntroUiModel::prepareStartupContext(*this);
+	this->setNextContext(startupContextName.empty() ? MainMenuUI::ContextName : startupContextName.c_str());
 	this->handleContextChanges();
-
-	// The main menu's music starts here once the audio manager and the music library exist.
+	this->startMainMenuMusic();
 
 	FramePacer pacer(host);
 	while (this->running)
@@ -98,6 +97,12 @@ void Game::loop(const FrameLoopHost &host)
 
 	this->physicsSystem.SetContactListener(nullptr);
 	this->physicsSystem.SetBodyActivationListener(nullptr);
+}
+
+void Game::startMainMenuMusic()
+{
+	// A random "MainMenu" music definition starts here, through the audio manager and the music library once
+	// they exist ("Missing main menu music." and stopped music without one). It plays through the intro.
 }
 
 void Game::handleInput(double frameSeconds, double deltaTime)

@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "UiCallbackTables.h"
+#include "Interface/CinematicUiState.h"
+#include "Interface/ImageSequenceUiState.h"
+#include "Interface/ImageUiState.h"
+#include "Interface/MainMenuUiState.h"
 
 #include "debug/Debug.h"
 
@@ -62,8 +66,41 @@ namespace
 			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
 	}
 
-	// A built screen's row is { NamespaceString, ButtonCallbacks, count, InputActionCallbacks, count }
-	// from the screen's own tables, in place of its stand-ins below.
+	// A built screen's row comes from the screen's own tables, in place of its stand-ins below.
+	template<size_t ButtonCount, size_t InputActionCount>
+	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName, const UiButtonCallbackEntry (&buttons)[ButtonCount],
+		const UiInputActionCallbackEntry (&inputActions)[InputActionCount])
+	{
+		return ContextNamespaceCallbackEntry { namespaceName, buttons, static_cast<int>(ButtonCount), inputActions,
+			static_cast<int>(InputActionCount) };
+	}
+
+	template<size_t ButtonCount, size_t InputActionCount>
+	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName, const std::array<UiButtonCallbackEntry, ButtonCount> &buttons,
+		const std::array<UiInputActionCallbackEntry, InputActionCount> &inputActions)
+	{
+		return ContextNamespaceCallbackEntry { namespaceName, buttons.data(), static_cast<int>(ButtonCount), inputActions.data(),
+			static_cast<int>(InputActionCount) };
+	}
+
+	// A partly built screen: its stand-ins, then what it provides.
+	template<typename Entry, size_t UnbuiltCount, size_t BuiltCount>
+	constexpr std::array<Entry, UnbuiltCount + BuiltCount> joinEntries(const std::array<Entry, UnbuiltCount> &unbuilt,
+		const Entry (&built)[BuiltCount])
+	{
+		std::array<Entry, UnbuiltCount + BuiltCount> entries {};
+		for (size_t i = 0; i < UnbuiltCount; i++)
+		{
+			entries[i] = unbuilt[i];
+		}
+
+		for (size_t i = 0; i < BuiltCount; i++)
+		{
+			entries[UnbuiltCount + i] = built[i];
+		}
+
+		return entries;
+	}
 	constexpr ScreenCallbackNames<1, 1> AutomapNames
 	{
 		"AutomapUI",
@@ -140,13 +177,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> CinematicNames
-	{
-		"CinematicUI",
-		{ "onSkipButtonSelected" },
-		{ "onSkipInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<41, 49> GameWorldNames
 	{
 		"GameWorldUI",
@@ -188,20 +218,6 @@ namespace
 		}
 	};
 
-	constexpr ScreenCallbackNames<1, 1> ImageNames
-	{
-		"ImageUI",
-		{ "onSkipButtonSelected" },
-		{ "onSkipInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<1, 1> ImageSequenceNames
-	{
-		"ImageSequenceUI",
-		{ "onSkipButtonSelected" },
-		{ "onSkipInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<25, 2> LevelUpNames
 	{
 		"LevelUpUI",
@@ -233,17 +249,17 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<12, 4> MainMenuNames
+	// Load, New and Test wait for the load/save screen and the new-game and quick-start controller.
+	constexpr ScreenCallbackNames<3, 3> MainMenuUnbuiltNames
 	{
 		"MainMenuUI",
-		{
-			"onLoadGameButtonSelected", "onNewGameButtonSelected", "onExitGameButtonSelected",
-			"onTestGameButtonSelected", "onTestTypeUpButtonSelected", "onTestTypeDownButtonSelected",
-			"onTestIndexUpButtonSelected", "onTestIndexDownButtonSelected", "onTestIndex2UpButtonSelected",
-			"onTestIndex2DownButtonSelected", "onTestWeatherUpButtonSelected", "onTestWeatherDownButtonSelected"
-		},
-		{ "onLoadGameInputAction", "onNewGameInputAction", "onExitGameInputAction", "onTestGameInputAction" }
+		{ "onLoadGameButtonSelected", "onNewGameButtonSelected", "onTestGameButtonSelected" },
+		{ "onLoadGameInputAction", "onNewGameInputAction", "onTestGameInputAction" }
 	};
+
+	constexpr auto MainMenuButtonCallbacks = joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::buttons, MainMenuUI::ButtonCallbacks);
+	constexpr auto MainMenuInputActionCallbacks =
+		joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::inputActions, MainMenuUI::InputActionCallbacks);
 
 	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
 	{
@@ -307,14 +323,14 @@ namespace
 		makeUnbuiltEntry<ChooseGenderNames>(),
 		makeUnbuiltEntry<ChooseNameNames>(),
 		makeUnbuiltEntry<ChooseRaceNames>(),
-		makeUnbuiltEntry<CinematicNames>(),
+		makeBuiltEntry(CinematicUI::NamespaceString, CinematicUI::ButtonCallbacks, CinematicUI::InputActionCallbacks),
 		makeUnbuiltEntry<GameWorldNames>(),
-		makeUnbuiltEntry<ImageNames>(),
-		makeUnbuiltEntry<ImageSequenceNames>(),
+		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
+		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeUnbuiltEntry<LevelUpNames>(),
 		makeUnbuiltEntry<LoadSaveNames>(),
 		makeUnbuiltEntry<LogbookNames>(),
-		makeUnbuiltEntry<MainMenuNames>(),
+		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuButtonCallbacks, MainMenuInputActionCallbacks),
 		makeUnbuiltEntry<MainQuestSplashNames>(),
 		makeUnbuiltEntry<OptionsNames>(),
 		makeUnbuiltEntry<PauseMenuNames>(),

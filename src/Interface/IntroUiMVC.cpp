@@ -1,0 +1,96 @@
+#include <iterator>
+
+#include "CinematicUiState.h"
+#include "CinematicUtils.h"
+#include "ImageSequenceUiState.h"
+#include "ImageUiState.h"
+#include "IntroUiMVC.h"
+#include "MainMenuUiState.h"
+
+#include "Assets/BinaryAssetLibrary.h"
+#include "Assets/DovraTextureName.h"
+#include "Assets/DovraTextureSequenceName.h"
+#include "Game/Game.h"
+
+#include "debug/Debug.h"
+
+namespace
+{
+	// The title picture, which both editions show; its context name.
+	const char *prepareIntroTitle(Game &game)
+	{
+		const char *filename = DovraTextureName::IntroTitle;
+		ImageUiInitInfo::init(filename, filename, IntroUiModel::IMAGE_SECONDS, [&game]() { IntroUiController::onIntroTitleFinished(game); });
+		return ImageUI::ContextName;
+	}
+
+	void prepareScrollPages(Game &game)
+	{
+		constexpr int pageCount = static_cast<int>(std::size(IntroUiModel::ScrollPageFilenames));
+		const std::string paletteNames[pageCount] = { IntroUiModel::ScrollPaletteName, IntroUiModel::ScrollPaletteName,
+			IntroUiModel::ScrollPaletteName };
+		const std::string filenames[pageCount] = { IntroUiModel::ScrollPageFilenames[0], IntroUiModel::ScrollPageFilenames[1],
+			IntroUiModel::ScrollPageFilenames[2] };
+		ImageSequenceUiInitInfo::init(Span<const std::string>(paletteNames, pageCount), Span<const std::string>(filenames, pageCount),
+			Span<const double>(IntroUiModel::SCROLL_PAGE_SECONDS, pageCount), [&game]() { game.setNextContext(MainMenuUI::ContextName); });
+	}
+}
+
+std::string IntroUiModel::prepareStartupContext(Game &game)
+{
+	if (!game.options.getMisc_ShowIntro())
+	{
+		return MainMenuUI::ContextName;
+	}
+
+	if (BinaryAssetLibrary::getInstance().getExeData().isFloppyVersion)
+	{
+		return prepareIntroTitle(game);
+	}
+
+	const char *filename = DovraTextureSequenceName::IntroBook;
+	const std::optional<double> secondsPerImage = CinematicUtils::tryGetSecondsPerImage(filename, game.textureManager);
+	if (!secondsPerImage.has_value())
+	{
+		// The rest of the chain doesn't need the book; it starts at the title.
+		DebugLogErrorFormat("Couldn't get texture file metadata for start-up cinematic \"%s\".", filename);
+		return prepareIntroTitle(game);
+	}
+
+	CinematicUiInitInfo::init(filename, filename, *secondsPerImage, [&game]() { IntroUiController::onIntroBookFinished(game); });
+	return CinematicUI::ContextName;
+}
+
+void IntroUiController::onIntroBookFinished(Game &game)
+{
+	game.setNextContext(prepareIntroTitle(game));
+}
+
+void IntroUiController::onIntroTitleFinished(Game &game)
+{
+	const char *filename = DovraTextureName::IntroQuote;
+	ImageUiInitInfo::init(filename, filename, IntroUiModel::IMAGE_SECONDS, [&game]() { IntroUiController::onIntroQuoteFinished(game); });
+	game.setNextContext(ImageUI::ContextName);
+}
+
+void IntroUiController::onIntroQuoteFinished(Game &game)
+{
+	const char *filename = DovraTextureSequenceName::OpeningScroll;
+	const std::optional<double> secondsPerImage = CinematicUtils::tryGetSecondsPerImage(filename, game.textureManager);
+	if (!secondsPerImage.has_value())
+	{
+		// Once, and on to the pages, rather than on every update of the quote picture.
+		DebugLogErrorFormat("Couldn't get texture file metadata for opening scroll animation \"%s\".", filename);
+		IntroUiController::onOpeningScrollFinished(game);
+		return;
+	}
+
+	CinematicUiInitInfo::init(filename, filename, *secondsPerImage, [&game]() { IntroUiController::onOpeningScrollFinished(game); });
+	game.setNextContext(CinematicUI::ContextName);
+}
+
+void IntroUiController::onOpeningScrollFinished(Game &game)
+{
+	prepareScrollPages(game);
+	game.setNextContext(ImageSequenceUI::ContextName);
+}
