@@ -39,8 +39,8 @@ namespace
 	}
 }
 
-void ImageSequenceUiInitInfo::init(Span<const std::string> paletteNames, Span<const std::string> filenames, Span<const double> imageDurations,
-	const std::function<void()> &callback)
+void ImageSequenceUiInitInfo::init(Span<const std::string> paletteNames, Span<const std::string> filenames,
+	Span<const double> imageDurations, const std::function<void()> &callback)
 {
 	DebugAssert(paletteNames.getCount() > 0);
 
@@ -70,9 +70,11 @@ void ImageSequenceUI::create(Game &game)
 		const std::string &filename = initInfo.filenames.get(i);
 		const std::string &paletteName = initInfo.paletteNames.get(i);
 		int textureID = -1;
-		if (!TextureUtils::tryAllocUiTexture(TextureAsset(filename), TextureAsset(paletteName), game.textureManager, game.renderer, &textureID))
+		if (!TextureUtils::tryAllocUiTexture(TextureAsset(filename), TextureAsset(paletteName), game.textureManager, game.renderer,
+			&textureID))
 		{
-			DebugLogErrorFormat("Couldn't create texture for image %d from \"%s\" with palette \"%s\".", i, filename.c_str(), paletteName.c_str());
+			DebugLogErrorFormat("Couldn't create texture for image %d from \"%s\" with palette \"%s\".", i, filename.c_str(),
+				paletteName.c_str());
 			textureID = -1;
 		}
 

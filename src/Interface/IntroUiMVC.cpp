@@ -20,7 +20,8 @@ namespace
 	const char *prepareIntroTitle(Game &game)
 	{
 		const char *filename = DovraTextureName::IntroTitle;
-		ImageUiInitInfo::init(filename, filename, IntroUiModel::IMAGE_SECONDS, [&game]() { IntroUiController::onIntroTitleFinished(game); });
+		auto onFinished = [&game]() { IntroUiController::onIntroTitleFinished(game); };
+		ImageUiInitInfo::init(filename, filename, IntroUiModel::IMAGE_SECONDS, onFinished);
 		return ImageUI::ContextName;
 	}
 

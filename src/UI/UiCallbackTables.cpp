@@ -76,7 +76,8 @@ namespace
 	}
 
 	template<size_t ButtonCount, size_t InputActionCount>
-	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName, const std::array<UiButtonCallbackEntry, ButtonCount> &buttons,
+	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName,
+		const std::array<UiButtonCallbackEntry, ButtonCount> &buttons,
 		const std::array<UiInputActionCallbackEntry, InputActionCount> &inputActions)
 	{
 		return ContextNamespaceCallbackEntry { namespaceName, buttons.data(), static_cast<int>(ButtonCount), inputActions.data(),

@@ -82,7 +82,8 @@ namespace TestKit
 		throw std::invalid_argument("No screen picture " + filename);
 	}
 
-	std::vector<uint8_t> ScreenPictures::writeFlatAnimation(int frameCount, int millisecondsPerFrame, uint8_t red, uint8_t green, uint8_t blue)
+	std::vector<uint8_t> ScreenPictures::writeFlatAnimation(int frameCount, int millisecondsPerFrame, uint8_t red, uint8_t green,
+		uint8_t blue)
 	{
 		std::vector<uint8_t> colors(768, 0);
 		colors[3] = red;
@@ -116,13 +117,15 @@ namespace TestKit
 			const std::string name = picture.filename;
 			if (name.find(".FLC") != std::string::npos)
 			{
-				files[name] = asString(writeFlatAnimation(ANIMATION_FRAME_COUNT, ANIMATION_MILLISECONDS_PER_FRAME, picture.red, picture.green,
-					picture.blue));
+				const std::vector<uint8_t> bytes = writeFlatAnimation(ANIMATION_FRAME_COUNT, ANIMATION_MILLISECONDS_PER_FRAME, picture.red,
+					picture.green, picture.blue);
+				files[name] = asString(bytes);
 			}
 			else
 			{
 				const bool isArrows = name == "UPDOWN.IMG";
-				files[name] = asString(writeFlatPicture(isArrows ? 8 : SCREEN_WIDTH, isArrows ? 16 : SCREEN_HEIGHT, static_cast<uint8_t>(i + 1)));
+				const uint8_t paletteIndex = static_cast<uint8_t>(i + 1);
+				files[name] = asString(writeFlatPicture(isArrows ? 8 : SCREEN_WIDTH, isArrows ? 16 : SCREEN_HEIGHT, paletteIndex));
 			}
 		}
 

@@ -72,7 +72,8 @@ namespace TestKit
 		static std::string getEngineBasePath();
 
 		// Writes "A.EXE" (floppy) or "ACD.EXE", packed from the image of the shipped exe-strings file, and
-		// "GLOBAL.BSA" with the files; the floppy edition's files lose the CD edition's own (INTRO.FLC). False with a reason when something can't be built or written.
+		// "GLOBAL.BSA" with the files; the floppy edition's files lose the CD edition's own (INTRO.FLC). False
+		// with a reason when something can't be built or written.
 		bool write(const std::string &folder, bool floppyVersion, std::string *outError);
 
 		// Only "GLOBAL.BSA" with the files, for what needs no executable.

@@ -50,8 +50,8 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 		EXPECT_EQ(image->getPixel(640, 360), TestKit::ScreenPictures::getPicture(screenCase.filename).getABGR());
 	}
 
-	const TestKit::CommandRun refused =
-		TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), "Automap", temp.file("a.png") }, temp, environment);
+	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Automap", temp.file("a.png") };
+	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
 	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence MainMenu"), std::string::npos) << refused.errors;
 }

@@ -1,4 +1,5 @@
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,14 @@ namespace
 {
 	using TestKit::captureStderr;
 
-	const char *const IntroFiles[] = { "INTRO.FLC", "TITLE.IMG", "QUOTE.IMG", "SCROLL.FLC", "SCROLL01.IMG", "SCROLL02.IMG", "SCROLL03.IMG" };
+	const char *const IntroFiles[] =
+	{
+		"INTRO.FLC", "TITLE.IMG", "QUOTE.IMG", "SCROLL.FLC", "SCROLL01.IMG", "SCROLL02.IMG", "SCROLL03.IMG"
+	};
 
-	void boot(TestKit::BootedGame &booted, bool floppyVersion, const std::function<void(std::map<std::string, std::string>&)> &changeFiles = {})
+	using FilesChange = std::function<void(std::map<std::string, std::string>&)>;
+
+	void boot(TestKit::BootedGame &booted, bool floppyVersion, const FilesChange &changeFiles = {})
 	{
 		if (changeFiles)
 		{

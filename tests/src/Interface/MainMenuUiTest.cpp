@@ -101,7 +101,9 @@ TEST_F(MainMenuUiTest, TestNamesComeFromTheLocationListsAndTheExecutable)
 	for (const NameCase &nameCase : cases)
 	{
 		SCOPED_TRACE(std::to_string(nameCase.testType) + " " + std::to_string(nameCase.testIndex));
-		EXPECT_EQ(MainMenuUiModel::getSelectedTestName(this->game(), nameCase.testType, nameCase.testIndex, nameCase.testIndex2), nameCase.name);
+		const std::string name =
+			MainMenuUiModel::getSelectedTestName(this->game(), nameCase.testType, nameCase.testIndex, nameCase.testIndex2);
+		EXPECT_EQ(name, nameCase.name);
 	}
 
 	const int counts[] = { 18, 11, 4, 1, 2 };
@@ -255,7 +257,8 @@ TEST_F(MainMenuUiTest, ShuffledLocationsHoldEveryIndexOnceInTheOrderOfTheirSeed)
 		clockOrder = MainMenuUiModel::makeShuffledLocationIndices(province, []() { return std::optional<uint32_t>(); });
 	});
 
-	EXPECT_NE(log.find("Warning: Couldn't read the random device; the location shuffle is seeded from the clock."), std::string::npos) << log;
+	const std::string warning = "Warning: Couldn't read the random device; the location shuffle is seeded from the clock.";
+	EXPECT_NE(log.find(warning), std::string::npos) << log;
 	std::sort(clockOrder.begin(), clockOrder.end());
 	EXPECT_EQ(clockOrder, sorted);
 
