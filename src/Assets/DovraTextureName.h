@@ -11,8 +11,6 @@ namespace DovraTextureName
 	constexpr const char *BarterTitleRight = "MENU_RT.IMG";
 	constexpr const char *IntroTitle = "TITLE.IMG";
 	constexpr const char *IntroQuote = "QUOTE.IMG";
-	constexpr const char *MainMenu = "MENU.IMG";
-	constexpr const char *UpDown = "UPDOWN.IMG";
 }
 
 #endif

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "CinematicUiState.h"
 #include "ScreenUiUtils.h"
 
@@ -85,15 +87,7 @@ void CinematicUI::destroy()
 		state.contextInstID = -1;
 	}
 
-	for (const int textureID : state.textureIDs)
-	{
-		if (textureID >= 0)
-		{
-			game.renderer.freeUiTexture(textureID);
-		}
-	}
-
-	state.textureIDs.clear();
+	ScreenUiUtils::freeTextures(game, state.textureIDs);
 	state.secondsPerImage = 0.0;
 	state.currentSeconds = 0.0;
 	state.imageIndex = -1;

@@ -8,7 +8,7 @@ class TextureManager;
 // What the openers of animation screens share.
 namespace CinematicUtils
 {
-	// Shown per image when an animation file stores a frame time of 0, which would never advance.
+	// Shown per image when an animation file stores a frame time of 0, which no screen can play.
 	constexpr double DEFAULT_SECONDS_PER_IMAGE = 0.07;
 
 	// The animation's frame time from its file metadata; DEFAULT_SECONDS_PER_IMAGE after a warning when the

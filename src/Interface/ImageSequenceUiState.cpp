@@ -19,19 +19,6 @@ namespace
 		std::copy(values.begin(), values.end(), buffer.begin());
 	}
 
-	void freeSequenceTextures(ImageSequenceUiState &state)
-	{
-		for (const int textureID : state.textureIDs)
-		{
-			if (textureID >= 0)
-			{
-				state.game->renderer.freeUiTexture(textureID);
-			}
-		}
-
-		state.textureIDs.clear();
-	}
-
 	void showSequencePicture(const ImageSequenceUiState &state)
 	{
 		UiManager &uiManager = state.game->uiManager;
@@ -102,7 +89,7 @@ void ImageSequenceUI::destroy()
 		state.contextInstID = -1;
 	}
 
-	freeSequenceTextures(state);
+	ScreenUiUtils::freeTextures(game, state.textureIDs);
 	state.imageDurations.clear();
 	state.currentSeconds = 0.0;
 	state.imageIndex = -1;

@@ -1,4 +1,6 @@
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "CinematicUiState.h"
 #include "CinematicUtils.h"
@@ -28,10 +30,14 @@ namespace
 	void prepareScrollPages(Game &game)
 	{
 		constexpr int pageCount = static_cast<int>(std::size(IntroUiModel::ScrollPageFilenames));
-		const std::string paletteNames[pageCount] = { IntroUiModel::ScrollPaletteName, IntroUiModel::ScrollPaletteName,
-			IntroUiModel::ScrollPaletteName };
-		const std::string filenames[pageCount] = { IntroUiModel::ScrollPageFilenames[0], IntroUiModel::ScrollPageFilenames[1],
-			IntroUiModel::ScrollPageFilenames[2] };
+		std::string paletteNames[pageCount];
+		std::string filenames[pageCount];
+		for (int i = 0; i < pageCount; i++)
+		{
+			paletteNames[i] = IntroUiModel::ScrollPaletteName;
+			filenames[i] = IntroUiModel::ScrollPageFilenames[i];
+		}
+
 		ImageSequenceUiInitInfo::init(Span<const std::string>(paletteNames, pageCount), Span<const std::string>(filenames, pageCount),
 			Span<const double>(IntroUiModel::SCROLL_PAGE_SECONDS, pageCount), [&game]() { game.setNextContext(MainMenuUI::ContextName); });
 	}

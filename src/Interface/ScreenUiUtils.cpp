@@ -18,6 +18,19 @@ int ScreenUiUtils::createFullScreenImage(Game &game, const char *name, int textu
 	return game.uiManager.createImage(initInfo, textureID, contextID, game.renderer);
 }
 
+void ScreenUiUtils::freeTextures(Game &game, Buffer<int> &textureIDs)
+{
+	for (const int textureID : textureIDs)
+	{
+		if (textureID >= 0)
+		{
+			game.renderer.freeUiTexture(textureID);
+		}
+	}
+
+	textureIDs.clear();
+}
+
 void ScreenUiUtils::hideCursor(Game &game)
 {
 	game.setCursorOverride(std::nullopt);

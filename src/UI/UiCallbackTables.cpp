@@ -1,8 +1,10 @@
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "UiCallbackTables.h"
+
 #include "Interface/CinematicUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
@@ -66,22 +68,13 @@ namespace
 			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
 	}
 
-	// A built screen's row comes from the screen's own tables, in place of its stand-ins below.
-	template<size_t ButtonCount, size_t InputActionCount>
-	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName, const UiButtonCallbackEntry (&buttons)[ButtonCount],
-		const UiInputActionCallbackEntry (&inputActions)[InputActionCount])
+	// A built screen's row comes from the screen's own tables (arrays of entries), in place of its stand-ins below.
+	template<typename ButtonEntries, typename InputActionEntries>
+	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName, const ButtonEntries &buttons,
+		const InputActionEntries &inputActions)
 	{
-		return ContextNamespaceCallbackEntry { namespaceName, buttons, static_cast<int>(ButtonCount), inputActions,
-			static_cast<int>(InputActionCount) };
-	}
-
-	template<size_t ButtonCount, size_t InputActionCount>
-	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName,
-		const std::array<UiButtonCallbackEntry, ButtonCount> &buttons,
-		const std::array<UiInputActionCallbackEntry, InputActionCount> &inputActions)
-	{
-		return ContextNamespaceCallbackEntry { namespaceName, buttons.data(), static_cast<int>(ButtonCount), inputActions.data(),
-			static_cast<int>(InputActionCount) };
+		return ContextNamespaceCallbackEntry { namespaceName, std::data(buttons), static_cast<int>(std::size(buttons)),
+			std::data(inputActions), static_cast<int>(std::size(inputActions)) };
 	}
 
 	// A partly built screen: its stand-ins, then what it provides.
@@ -102,6 +95,7 @@ namespace
 
 		return entries;
 	}
+
 	constexpr ScreenCallbackNames<1, 1> AutomapNames
 	{
 		"AutomapUI",

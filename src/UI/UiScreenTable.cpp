@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "UiScreenTable.h"
+
 #include "Interface/CinematicUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
