@@ -9,6 +9,8 @@ namespace DovraTextureName
 	constexpr const char *BarterTitleLeft = "MENU_LFT.IMG";
 	constexpr const char *BarterTitleMiddle = "MENU_CTR.IMG";
 	constexpr const char *BarterTitleRight = "MENU_RT.IMG";
+	constexpr const char *IntroTitle = "TITLE.IMG";
+	constexpr const char *IntroQuote = "QUOTE.IMG";
 }
 
 #endif

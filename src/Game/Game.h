@@ -114,6 +114,9 @@ private:
 	// Row by row as start-up fills them; false after the failing row's error line.
 	bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);
 
+	// Before the first frame, under the first screen.
+	void startMainMenuMusic();
+
 	// The frame's stages.
 	void handleInput(double frameSeconds, double deltaTime);
 	void tick(double deltaTime, int physicsStepCount);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "FramePacer.h"
 #include "Game.h"
@@ -12,6 +13,8 @@
 #include "Collision/PhysicsContactListener.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Interface/IntroUiMVC.h"
+#include "Interface/MainMenuUiState.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCommandList.h"
 #include "Rendering/RenderFrameSettings.h"
@@ -25,9 +28,6 @@ namespace
 {
 	// The physics adapter steps on the calling thread.
 	constexpr int PHYSICS_THREAD_COUNT = 1;
-
-	// The first screen until the intro screens exist.
-	constexpr char STARTUP_CONTEXT_NAME[] = "MainMenu";
 
 	// Runs one stage of a frame. An exception ends the program with the stage's message: a half-run stage
 	// leaves the world in no state worth saving.
@@ -70,22 +70,11 @@ void Game::loop(const FrameLoopHost &host)
 	this->physicsSystem.SetBodyActivationListener(&bodyActivationListener);
 	this->physicsSystem.SetContactListener(&contactListener);
 
-	// The first context exists before the first frame. With ShowIntro the intro screens will come first
-	// once they exist, falling back to the main menu when they can't be prepared.
-	this->setNextContext(STARTUP_CONTEXT_NAME);
+	// The first context exists before the first frame; the main menu when no first screen could be prepared.
+	const std::string startupContextName = IntroUiModel::prepareStartupContext(*this);
+	this->setNextContext(startupContextName.empty() ? MainMenuUI::ContextName : startupContextName.c_str());
 	this->handleContextChanges();
-
-	// The main menu's music, whatever the first screen is.
-	const MusicDefinition *mainMenuMusicDef = MusicLibrary::getInstance().getRandomMusicDefinition(MusicType::MainMenu, this->random);
-	if (mainMenuMusicDef != nullptr)
-	{
-		this->audioManager.playMusic(mainMenuMusicDef->filename, true);
-	}
-	else
-	{
-		DebugLogWarning("Missing main menu music.");
-		this->audioManager.stopMusic();
-	}
+	this->startMainMenuMusic();
 
 	FramePacer pacer(host);
 	while (this->running)
@@ -110,6 +99,21 @@ void Game::loop(const FrameLoopHost &host)
 
 	this->physicsSystem.SetContactListener(nullptr);
 	this->physicsSystem.SetBodyActivationListener(nullptr);
+}
+
+void Game::startMainMenuMusic()
+{
+	// It plays through the intro as well.
+	const MusicDefinition *mainMenuMusicDef = MusicLibrary::getInstance().getRandomMusicDefinition(MusicType::MainMenu, this->random);
+	if (mainMenuMusicDef != nullptr)
+	{
+		this->audioManager.playMusic(mainMenuMusicDef->filename, true);
+	}
+	else
+	{
+		DebugLogWarning("Missing main menu music.");
+		this->audioManager.stopMusic();
+	}
 }
 
 void Game::handleInput(double frameSeconds, double deltaTime)

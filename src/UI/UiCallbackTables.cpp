@@ -1,8 +1,14 @@
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "UiCallbackTables.h"
+
+#include "Interface/CinematicUiState.h"
+#include "Interface/ImageSequenceUiState.h"
+#include "Interface/ImageUiState.h"
+#include "Interface/MainMenuUiState.h"
 
 #include "debug/Debug.h"
 
@@ -62,8 +68,34 @@ namespace
 			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
 	}
 
-	// A built screen's row is { NamespaceString, ButtonCallbacks, count, InputActionCallbacks, count }
-	// from the screen's own tables, in place of its stand-ins below.
+	// A built screen's row comes from the screen's own tables (arrays of entries), in place of its stand-ins below.
+	template<typename ButtonEntries, typename InputActionEntries>
+	constexpr ContextNamespaceCallbackEntry makeBuiltEntry(const char *namespaceName, const ButtonEntries &buttons,
+		const InputActionEntries &inputActions)
+	{
+		return ContextNamespaceCallbackEntry { namespaceName, std::data(buttons), static_cast<int>(std::size(buttons)),
+			std::data(inputActions), static_cast<int>(std::size(inputActions)) };
+	}
+
+	// A partly built screen: its stand-ins, then what it provides.
+	template<typename Entry, size_t UnbuiltCount, size_t BuiltCount>
+	constexpr std::array<Entry, UnbuiltCount + BuiltCount> joinEntries(const std::array<Entry, UnbuiltCount> &unbuilt,
+		const Entry (&built)[BuiltCount])
+	{
+		std::array<Entry, UnbuiltCount + BuiltCount> entries {};
+		for (size_t i = 0; i < UnbuiltCount; i++)
+		{
+			entries[i] = unbuilt[i];
+		}
+
+		for (size_t i = 0; i < BuiltCount; i++)
+		{
+			entries[UnbuiltCount + i] = built[i];
+		}
+
+		return entries;
+	}
+
 	constexpr ScreenCallbackNames<1, 1> AutomapNames
 	{
 		"AutomapUI",
@@ -140,13 +172,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> CinematicNames
-	{
-		"CinematicUI",
-		{ "onSkipButtonSelected" },
-		{ "onSkipInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<41, 49> GameWorldNames
 	{
 		"GameWorldUI",
@@ -188,20 +213,6 @@ namespace
 		}
 	};
 
-	constexpr ScreenCallbackNames<1, 1> ImageNames
-	{
-		"ImageUI",
-		{ "onSkipButtonSelected" },
-		{ "onSkipInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<1, 1> ImageSequenceNames
-	{
-		"ImageSequenceUI",
-		{ "onSkipButtonSelected" },
-		{ "onSkipInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<25, 2> LevelUpNames
 	{
 		"LevelUpUI",
@@ -233,17 +244,17 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<12, 4> MainMenuNames
+	// Load, New and Test wait for the load/save screen and the new-game and quick-start controller.
+	constexpr ScreenCallbackNames<3, 3> MainMenuUnbuiltNames
 	{
 		"MainMenuUI",
-		{
-			"onLoadGameButtonSelected", "onNewGameButtonSelected", "onExitGameButtonSelected",
-			"onTestGameButtonSelected", "onTestTypeUpButtonSelected", "onTestTypeDownButtonSelected",
-			"onTestIndexUpButtonSelected", "onTestIndexDownButtonSelected", "onTestIndex2UpButtonSelected",
-			"onTestIndex2DownButtonSelected", "onTestWeatherUpButtonSelected", "onTestWeatherDownButtonSelected"
-		},
-		{ "onLoadGameInputAction", "onNewGameInputAction", "onExitGameInputAction", "onTestGameInputAction" }
+		{ "onLoadGameButtonSelected", "onNewGameButtonSelected", "onTestGameButtonSelected" },
+		{ "onLoadGameInputAction", "onNewGameInputAction", "onTestGameInputAction" }
 	};
+
+	constexpr auto MainMenuButtonCallbacks = joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::buttons, MainMenuUI::ButtonCallbacks);
+	constexpr auto MainMenuInputActionCallbacks =
+		joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::inputActions, MainMenuUI::InputActionCallbacks);
 
 	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
 	{
@@ -307,14 +318,14 @@ namespace
 		makeUnbuiltEntry<ChooseGenderNames>(),
 		makeUnbuiltEntry<ChooseNameNames>(),
 		makeUnbuiltEntry<ChooseRaceNames>(),
-		makeUnbuiltEntry<CinematicNames>(),
+		makeBuiltEntry(CinematicUI::NamespaceString, CinematicUI::ButtonCallbacks, CinematicUI::InputActionCallbacks),
 		makeUnbuiltEntry<GameWorldNames>(),
-		makeUnbuiltEntry<ImageNames>(),
-		makeUnbuiltEntry<ImageSequenceNames>(),
+		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
+		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeUnbuiltEntry<LevelUpNames>(),
 		makeUnbuiltEntry<LoadSaveNames>(),
 		makeUnbuiltEntry<LogbookNames>(),
-		makeUnbuiltEntry<MainMenuNames>(),
+		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuButtonCallbacks, MainMenuInputActionCallbacks),
 		makeUnbuiltEntry<MainQuestSplashNames>(),
 		makeUnbuiltEntry<OptionsNames>(),
 		makeUnbuiltEntry<PauseMenuNames>(),

@@ -2,11 +2,20 @@
 
 #include "UiScreenTable.h"
 
+#include "Interface/CinematicUiState.h"
+#include "Interface/ImageSequenceUiState.h"
+#include "Interface/ImageUiState.h"
+#include "Interface/MainMenuUiState.h"
+
 Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 {
 	// One row per screen, sorted by context name; each screen adds its own row when it is built.
 	static const std::vector<UiScreenRegistration> registrations =
 	{
+		{ CinematicUI::ContextName, CinematicUI::create, CinematicUI::destroy, CinematicUI::update },
+		{ ImageUI::ContextName, ImageUI::create, ImageUI::destroy, ImageUI::update },
+		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },
+		{ MainMenuUI::ContextName, MainMenuUI::create, MainMenuUI::destroy, MainMenuUI::update }
 	};
 
 	return makeSpan(registrations);

@@ -11,7 +11,7 @@
 namespace TestKit
 {
 	// Everything start-up reads, in a temporary folder: the program's base folder ("program/") with the
-	// shipped options and data and one test layout (no layout ships before its screen does), a synthetic
+	// shipped options and data and one test layout (the empty context "Test"), a synthetic
 	// installation in its "Dovra/" folder, which the default DovraPaths name, and an empty home and
 	// configuration folder. While the object lives, the platform's folders are these; the virtual file
 	// system is emptied on destruction.

@@ -10,6 +10,7 @@
 #include "FontWriter.h"
 #include "MifWriter.h"
 #include "RmdWriter.h"
+#include "ScreenPictures.h"
 #include "SyntheticInstallation.h"
 
 #include "Assets/DovraLevelLibrary.h"
@@ -236,6 +237,7 @@ namespace TestKit
 	{
 		this->files = this->assets.writeFiles();
 		this->files.merge(SyntheticInstallation::makeStartUpFiles());
+		this->files.merge(ScreenPictures::writeFiles());
 
 		// The creature, human, citizen, effect and weapon sprites the planted names lead to (the palette stays
 		// the start-up one).
@@ -325,6 +327,17 @@ namespace TestKit
 
 	bool SyntheticInstallation::write(const std::string &folder, bool floppyVersion, std::string *outError)
 	{
+		if (floppyVersion)
+		{
+			for (const ScreenPictures::Picture &picture : ScreenPictures::getPictures())
+			{
+				if (picture.cdOnly)
+				{
+					this->files.erase(picture.filename);
+				}
+			}
+		}
+
 		const std::string &mapFilename = floppyVersion ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME;
 		KeyValueFile exeStrings;
 		if (!exeStrings.init((SyntheticInstallation::getEngineBasePath() + mapFilename).c_str()))

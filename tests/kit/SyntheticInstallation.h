@@ -55,7 +55,8 @@ namespace TestKit
 	{
 	public:
 		SyntheticAssets assets;
-		std::map<std::string, std::string> files; // Written from assets and the start-up files; tests may replace or remove files.
+		// Written from assets, the start-up files and the screen pictures; tests may replace or remove files.
+		std::map<std::string, std::string> files;
 		ExePlants exePlants; // The test's own bytes for items of the executable; the entity and weapon sprite names to start with.
 		ExeImage exeImage;                        // What the executable holds, once written.
 
@@ -71,7 +72,8 @@ namespace TestKit
 		static std::string getEngineBasePath();
 
 		// Writes "A.EXE" (floppy) or "ACD.EXE", packed from the image of the shipped exe-strings file, and
-		// "GLOBAL.BSA" with the files. False with a reason when something can't be built or written.
+		// "GLOBAL.BSA" with the files; the floppy edition's files lose the CD edition's own (INTRO.FLC). False
+		// with a reason when something can't be built or written.
 		bool write(const std::string &folder, bool floppyVersion, std::string *outError);
 
 		// Only "GLOBAL.BSA" with the files, for what needs no executable.

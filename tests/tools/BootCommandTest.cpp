@@ -6,6 +6,7 @@
 
 #include "kit/CommandRun.h"
 #include "kit/PngImage.h"
+#include "kit/ScreenPictures.h"
 #include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
 
@@ -25,16 +26,18 @@ TEST(BootCommand, WritesTheLastFrameOfTheStartedGame)
 	EXPECT_EQ(run.output, path + ": frame 3, 1280x720\n");
 	EXPECT_NE(run.errors.find("] Initializing physics with 1 threads, 250000 max bodies.\n"), std::string::npos) << run.errors;
 
-	// Only the "Global" context shows: the default cursor, twice its size, at the mouse in the top-left
-	// corner, its edge palette entry 255 of PAL.COL, (255, 0, 127); everything else is black.
+	// The CD edition's intro: its book animation, letterboxed to 960 x 720 (4:3) in the middle, with black bars
+	// at the sides and no cursor.
 	const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
 	ASSERT_TRUE(image.has_value());
 	ASSERT_EQ(image->width, 1280);
 	ASSERT_EQ(image->height, 720);
-	constexpr uint32_t CURSOR_EDGE = 0xFF7F00FF; // Red in the lowest byte.
-	EXPECT_EQ(image->getPixel(0, 0), CURSOR_EDGE);
-	EXPECT_EQ(image->getPixel(3, 3), CURSOR_EDGE);
-	EXPECT_EQ(image->getPixel(640, 360), 0xFF000000u);
+	const uint32_t bookColor = TestKit::ScreenPictures::getPicture("INTRO.FLC").getABGR();
+	EXPECT_EQ(image->getPixel(160, 0), bookColor);
+	EXPECT_EQ(image->getPixel(640, 360), bookColor);
+	EXPECT_EQ(image->getPixel(1119, 719), bookColor);
+	EXPECT_EQ(image->getPixel(159, 360), 0xFF000000u);
+	EXPECT_EQ(image->getPixel(1120, 360), 0xFF000000u);
 
 	// Without a game at the folder start-up fails, and so does the command.
 	const TestKit::CommandRun failed =

@@ -111,13 +111,21 @@ TEST_F(GameLoopTest, TheCursorFollowsTheMouseEveryFrame)
 	});
 }
 
-TEST_F(GameLoopTest, TheFirstScreenIsTheMainMenuOverTheGlobalContext)
+TEST_F(GameLoopTest, TheFirstScreenIsOpenOverTheGlobalContextBeforeTheFirstFrame)
 {
-	// No screen is built yet: "MainMenu" has no begin function, so only the "Global" context is there.
-	this->booted.runFrames(1, this->clock.makeHost());
-	const UiManager &uiManager = this->game().uiManager;
-	EXPECT_EQ(uiManager.getContextCount(), 1);
-	EXPECT_EQ(uiManager.getContext(uiManager.getTopMostActiveContext()).name, UiManager::GlobalContextName);
+	// The CD edition with the default option ShowIntro: the intro's book animation.
+	std::string firstContextName;
+	this->booted.runFrames(1, this->clock.makeHost(), [&](int, FrameStage stage)
+	{
+		if (stage == FrameStage::Input)
+		{
+			const UiManager &uiManager = this->game().uiManager;
+			firstContextName = uiManager.getContext(uiManager.getTopMostActiveContext()).name;
+		}
+	});
+
+	EXPECT_EQ(firstContextName, "Cinematic");
+	EXPECT_EQ(this->game().uiManager.getContextCount(), 2);
 	EXPECT_TRUE(this->game().getNextContextName().empty());
 	EXPECT_TRUE(this->game().physicsSystem.isInited());
 }

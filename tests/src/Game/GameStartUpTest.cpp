@@ -218,7 +218,13 @@ TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
 			},
 			"FONT_D.DAT" },
 		{ "no layout",
-			[](Folders &folders) { removeFile(folders.getDataPath() + "ui/" + Folders::TEST_LAYOUT_NAME); },
+			[](Folders &folders)
+			{
+				for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folders.getDataPath() + "ui/"))
+				{
+					removeFile(entry.path().string());
+				}
+			},
 			[](const Folders &folders) -> std::vector<std::string>
 			{
 				return { "Error: Couldn't find UI assets in \"" + folders.getDataPath() + "ui/\".", "Error: Couldn't init UI library." };

@@ -1,0 +1,289 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "gtest/gtest.h"
+
+#include "kit/ByteFile.h"
+#include "kit/ScopedEnvironmentVariable.h"
+#include "kit/ScreenPictures.h"
+#include "kit/StartUpFolders.h"
+#include "kit/XvfbServer.h"
+
+namespace
+{
+	namespace fs = std::filesystem;
+	using Clock = std::chrono::steady_clock;
+
+	// The window's size, as the default options give it; the classic screen is letterboxed to 4:3 in it.
+	constexpr int WINDOW_WIDTH = 1280;
+	constexpr int WINDOW_HEIGHT = 720;
+	constexpr int CLASSIC_LEFT = 160; // 960 x 720, three window pixels per classic pixel across, 3.6 down.
+
+	// Where the pictures are probed: inside the classic screen, clear of the main menu's launcher and of the
+	// mouse cursor, which the X server puts in the middle of its screen.
+	constexpr int PROBE_X = 900;
+	constexpr int PROBE_Y = 600;
+
+	std::string readFile(const std::string &path)
+	{
+		std::ifstream stream(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+	}
+
+	// What a shell command printed; empty when it failed.
+	std::string runCommand(const std::string &command)
+	{
+		std::string output;
+		FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r");
+		if (pipe == nullptr)
+		{
+			return output;
+		}
+
+		char buffer[256];
+		while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+		{
+			output += buffer;
+		}
+
+		return (pclose(pipe) == 0) ? output : std::string();
+	}
+
+	bool waitFor(const std::function<bool()> &condition, int seconds)
+	{
+		const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+		while (Clock::now() < deadline)
+		{
+			if (condition())
+			{
+				return true;
+			}
+
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		}
+
+		return false;
+	}
+
+	// The program as the player starts it, on the virtual X server, with a folder of its own as home.
+	class ProgramUnderXvfb : public testing::TestWithParam<bool>
+	{
+	protected:
+		TestKit::StartUpFolders folders;
+		TestKit::XvfbServer server;
+		pid_t pid = -1;
+		std::string outputPath;
+		std::string windowID;
+		int screenshotCount = 0;
+
+		void TearDown() override
+		{
+			if (this->pid > 0)
+			{
+				kill(this->pid, SIGKILL);
+				waitpid(this->pid, nullptr, 0);
+			}
+		}
+
+		std::string getOutput() const
+		{
+			return readFile(this->outputPath);
+		}
+
+		bool start()
+		{
+			const std::string programPath = this->folders.getBasePath() + "Greyvault";
+			fs::copy_file(GREYVAULT_PROGRAM_PATH, programPath);
+			this->outputPath = this->folders.getBasePath() + "output.txt";
+
+			posix_spawn_file_actions_t actions;
+			posix_spawn_file_actions_init(&actions);
+			posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, this->outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+			const std::string home = "HOME=" + this->folders.getHomePath();
+			const std::string configHome = "XDG_CONFIG_HOME=" + this->folders.getConfigHomePath();
+			const std::string dataHome = "XDG_DATA_HOME=" + this->folders.getHomePath() + "data";
+			const std::string display = "DISPLAY=" + this->server.getDisplayName();
+			// The X client libraries leave allocations at exit that aren't the program's; the program's own leaks
+			// are checked by its run on the dummy video driver.
+			const std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
+			const char *const environment[] = { home.c_str(), configHome.c_str(), dataHome.c_str(), display.c_str(), "SDL_VIDEODRIVER=x11",
+				"ALSOFT_DRIVERS=null", asanOptions.c_str(), nullptr };
+			const char *const arguments[] = { programPath.c_str(), nullptr };
+			const int result = posix_spawn(&this->pid, programPath.c_str(), &actions, nullptr, const_cast<char *const *>(arguments),
+				const_cast<char *const *>(environment));
+			posix_spawn_file_actions_destroy(&actions);
+			return result == 0;
+		}
+
+		// To the focused window, through the X server's test extension, as a real key press arrives.
+		static void sendKey(const char *key)
+		{
+			ASSERT_EQ(std::system((std::string("xdotool key ") + key + " > /dev/null 2>&1").c_str()), 0) << key;
+		}
+
+		// Takes a screenshot with the "Screenshot" key and returns its path; empty when none comes.
+		std::string takeScreenshot()
+		{
+			const std::string countBefore = std::to_string(this->screenshotCount);
+			this->sendKey("Print");
+			const std::string marker = "Screenshot saved to \"";
+			std::string path;
+			waitFor([&]()
+			{
+				const std::string output = this->getOutput();
+				size_t position = 0;
+				int count = 0;
+				while ((position = output.find(marker, position)) != std::string::npos)
+				{
+					position += marker.size();
+					count++;
+					if (count > this->screenshotCount)
+					{
+						path = output.substr(position, output.find('"', position) - position);
+						return fs::is_regular_file(path);
+					}
+				}
+
+				return false;
+			}, 10);
+
+			this->screenshotCount += path.empty() ? 0 : 1;
+			return path;
+		}
+
+		// ImageMagick's reading of one pixel, as "#RRGGBB".
+		static std::string probePixel(const std::string &path, int x, int y)
+		{
+			const std::string output = runCommand("convert '" + path + "[1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+				"]' -depth 8 txt:-");
+			const size_t hash = output.find('#', output.find('\n'));
+			return (hash == std::string::npos) ? output : output.substr(hash, 7);
+		}
+
+		// A signature of the pixels of a window rectangle.
+		static std::string probeRegion(const std::string &path, int x, int y, int width, int height)
+		{
+			return runCommand("convert '" + path + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+				std::to_string(x) + "+" + std::to_string(y) + " +repage -format '%#' info:");
+		}
+
+		static std::string makeHexColor(const TestKit::ScreenPictures::Picture &picture)
+		{
+			char text[8];
+			std::snprintf(text, sizeof(text), "#%02X%02X%02X", picture.red, picture.green, picture.blue);
+			return text;
+		}
+
+		// Screenshots until the frame shows the picture; the last screenshot's path.
+		std::string waitForPicture(const char *filename)
+		{
+			const std::string expected = makeHexColor(TestKit::ScreenPictures::getPicture(filename));
+			std::string path, color;
+			for (int attempt = 0; attempt < 20; attempt++)
+			{
+				path = this->takeScreenshot();
+				color = path.empty() ? std::string("no screenshot") : probePixel(path, PROBE_X, PROBE_Y);
+				if (color == expected)
+				{
+					return path;
+				}
+			}
+
+			ADD_FAILURE() << filename << ": the frame shows " << color << ", not " << expected << "\n" << this->getOutput();
+			return std::string();
+		}
+	};
+}
+
+// Escape walks the intro to the main menu, a selector click rewrites the test type line and E ends the program.
+TEST_P(ProgramUnderXvfb, TheIntroLeadsToTheMainMenuWhichExits)
+{
+	if (!TestKit::XvfbServer::isInstalled() || runCommand("command -v xdotool").empty() || runCommand("command -v convert").empty())
+	{
+		FAIL() << "Xvfb, xdotool and ImageMagick are needed (scripts/install-deps.sh --tests installs them).";
+	}
+
+	// The animations last long enough to be photographed: 30 s a frame.
+	const bool floppyVersion = GetParam();
+	for (const char *name : { "INTRO.FLC", "SCROLL.FLC" })
+	{
+		const TestKit::ScreenPictures::Picture &picture = TestKit::ScreenPictures::getPicture(name);
+		this->folders.installation.files[name] =
+			TestKit::asString(TestKit::ScreenPictures::writeFlatAnimation(2, 30000, picture.red, picture.green, picture.blue));
+	}
+
+	std::string error;
+	ASSERT_TRUE(this->folders.write(floppyVersion, &error)) << error;
+	ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
+	ASSERT_TRUE(this->start());
+	auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
+	ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
+
+	// No window manager runs: the game's window is given the focus directly.
+	const TestKit::ScopedEnvironmentVariable display("DISPLAY", this->server.getDisplayName().c_str());
+	this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
+	ASSERT_FALSE(this->windowID.empty());
+	this->windowID.erase(this->windowID.find_last_not_of("\n") + 1);
+	ASSERT_EQ(std::system(("xdotool windowfocus --sync " + this->windowID).c_str()), 0);
+
+	std::vector<const char*> pictures = { "INTRO.FLC", "TITLE.IMG", "QUOTE.IMG", "SCROLL.FLC", "SCROLL01.IMG" };
+	if (floppyVersion)
+	{
+		pictures.erase(pictures.begin());
+	}
+
+	for (const char *picture : pictures)
+	{
+		ASSERT_FALSE(this->waitForPicture(picture).empty());
+		this->sendKey("Escape");
+	}
+
+	const std::string menuShot = this->waitForPicture("MENU.IMG");
+	ASSERT_FALSE(menuShot.empty());
+
+	// The test type's Down arrow, classic (4, 28) to (12, 36), clicked in its middle in window pixels. The click
+	// comes a few frames after the move, as a player's does: a press is hit-tested where the mouse was when
+	// the frame began.
+	const int typeLineX = CLASSIC_LEFT + (16 * 3);
+	const int typeLineY = (24 * 36) / 10;
+	const std::string typeLineBefore = probeRegion(menuShot, typeLineX, typeLineY, 400, 25);
+	ASSERT_EQ(std::system(("xdotool mousemove --window " + this->windowID + " " + std::to_string(CLASSIC_LEFT + (8 * 3)) + " " +
+		std::to_string((32 * 36) / 10) + " sleep 0.5 click 1").c_str()), 0);
+	std::string typeLineAfter;
+	ASSERT_TRUE(waitFor([&]()
+	{
+		const std::string path = this->takeScreenshot();
+		typeLineAfter = path.empty() ? std::string() : probeRegion(path, typeLineX, typeLineY, 400, 25);
+		return !typeLineAfter.empty() && (typeLineAfter != typeLineBefore);
+	}, 20)) << this->getOutput();
+
+	this->sendKey("e");
+	int status = -1;
+	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
+	this->pid = -1;
+	ASSERT_TRUE(WIFEXITED(status));
+	const std::string output = this->getOutput();
+	EXPECT_EQ(WEXITSTATUS(status), 0) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+
+	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
+	EXPECT_NE(output.find("] Closing.\n"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ProgramUnderXvfb, testing::Bool(), [](const testing::TestParamInfo<bool> &info)
+{
+	return info.param ? std::string("Floppy") : std::string("CD");
+});
