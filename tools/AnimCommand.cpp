@@ -11,6 +11,7 @@
 
 #include "DevCommand.h"
 #include "PngWriter.h"
+#include "ToolGameFolder.h"
 
 #include "Assets/DovraPaletteName.h"
 #include "Assets/ExeData.h"
@@ -20,8 +21,6 @@
 #include "Items/DovraItemUtils.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Stats/CharacterClassLibrary.h"
-#include "utilities/File.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -245,23 +244,9 @@ namespace
 			return 1;
 		}
 
-		try
-		{
-			std::string folder = gameFolder;
-			VFS::Manager::get().initialize(std::move(folder));
-		}
-		catch (const std::exception &e)
-		{
-			std::fprintf(stderr, "%s\n", e.what());
-			return 1;
-		}
-
-		const std::string cdPath = gameFolder + "/" + ExeData::CD_VERSION_EXE_FILENAME;
-		const bool floppyVersion = !File::exists(cdPath.c_str());
 		ExeData exeData;
-		if (!exeData.init(floppyVersion))
+		if (!ToolGameFolder::mountWithExeData(gameFolder, exeData))
 		{
-			std::fprintf(stderr, "Couldn't read the executable's tables in \"%s\".\n", gameFolder.c_str());
 			return 1;
 		}
 

@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DevCommand.h"
 #include "MemoryUiRenderBackend.h"
+#include "ToolGameFolder.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/ExeData.h"
@@ -35,9 +35,7 @@
 #include "World/MapGenerationInteriorInfo.h"
 #include "World/MeshLibrary.h"
 
-#include "utilities/File.h"
 #include "utilities/Singleton.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -181,20 +179,13 @@ namespace
 
 		const std::string &gameFolder = args[0];
 		const std::string &mifName = args[1];
-		try
+		if (!ToolGameFolder::mount(gameFolder))
 		{
-			std::string folder = gameFolder;
-			VFS::Manager::get().initialize(std::move(folder));
-		}
-		catch (const std::exception &e)
-		{
-			std::fprintf(stderr, "%s\n", e.what());
 			return 1;
 		}
 
-		const std::string cdPath = gameFolder + "/" + ExeData::CD_VERSION_EXE_FILENAME;
 		TextureManager textureManager;
-		if (!initLibraries(!File::exists(cdPath.c_str()), textureManager))
+		if (!initLibraries(ToolGameFolder::isFloppyVersion(gameFolder), textureManager))
 		{
 			return 1;
 		}

@@ -1,14 +1,13 @@
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "DevCommand.h"
+#include "ToolGameFolder.h"
 
 #include "Assets/ExeData.h"
 #include "Assets/ExeUnpacker.h"
 #include "utilities/KeyValueFile.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -22,14 +21,8 @@ namespace
 			return 1;
 		}
 
-		try
+		if (!ToolGameFolder::mount(args[0]))
 		{
-			std::string folder = args[0];
-			VFS::Manager::get().initialize(std::move(folder));
-		}
-		catch (const std::exception &e)
-		{
-			std::fprintf(stderr, "%s\n", e.what());
 			return 1;
 		}
 

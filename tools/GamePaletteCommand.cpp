@@ -2,14 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "DevCommand.h"
 #include "PngWriter.h"
+#include "ToolGameFolder.h"
 
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
@@ -20,8 +19,6 @@
 #include "Utilities/Platform.h"
 #include "World/SceneManager.h"
 
-#include "utilities/File.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -58,23 +55,9 @@ namespace
 		}
 
 		const std::string &gameFolder = args[0];
-		try
-		{
-			std::string folder = gameFolder;
-			VFS::Manager::get().initialize(std::move(folder));
-		}
-		catch (const std::exception &e)
-		{
-			std::fprintf(stderr, "%s\n", e.what());
-			return 1;
-		}
-
-		const std::string cdPath = gameFolder + "/" + ExeData::CD_VERSION_EXE_FILENAME;
-		const bool floppyVersion = !File::exists(cdPath.c_str());
 		ExeData exeData;
-		if (!exeData.init(floppyVersion))
+		if (!ToolGameFolder::mountWithExeData(gameFolder, exeData))
 		{
-			std::fprintf(stderr, "Couldn't read the executable's tables in \"%s\".\n", gameFolder.c_str());
 			return 1;
 		}
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DevCommand.h"
+#include "ToolGameFolder.h"
 
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
@@ -14,8 +15,6 @@
 #include "Sky/SkyInfoDefinition.h"
 #include "Sky/SkyUtils.h"
 
-#include "utilities/File.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -115,22 +114,8 @@ namespace
 		}
 		else
 		{
-			try
+			if (!ToolGameFolder::mountWithExeData(gameFolder, exeData))
 			{
-				std::string folder = gameFolder;
-				VFS::Manager::get().initialize(std::move(folder));
-			}
-			catch (const std::exception &e)
-			{
-				std::fprintf(stderr, "%s\n", e.what());
-				return 1;
-			}
-
-			const std::string cdPath = gameFolder + "/" + ExeData::CD_VERSION_EXE_FILENAME;
-			const bool floppyVersion = !File::exists(cdPath.c_str());
-			if (!exeData.init(floppyVersion))
-			{
-				std::fprintf(stderr, "Couldn't read the executable's tables in \"%s\".\n", gameFolder.c_str());
 				return 1;
 			}
 		}

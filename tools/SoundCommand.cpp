@@ -8,11 +8,11 @@
 
 #include "AudioToolUtils.h"
 #include "DevCommand.h"
+#include "ToolGameFolder.h"
 
 #include "Audio/AudioManager.h"
 #include "Game/Options.h"
 #include "Utilities/Platform.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -41,14 +41,8 @@ namespace
 			}
 		}
 
-		try
+		if (!ToolGameFolder::mount(args[0]))
 		{
-			std::string folder = args[0];
-			VFS::Manager::get().initialize(std::move(folder));
-		}
-		catch (const std::exception &e)
-		{
-			std::fprintf(stderr, "%s\n", e.what());
 			return 1;
 		}
 

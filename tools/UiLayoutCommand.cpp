@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include "DevCommand.h"
 #include "MemoryUiRenderBackend.h"
 #include "PngWriter.h"
+#include "ToolGameFolder.h"
 
 #include "Assets/FontFile.h"
 #include "Assets/TextureManager.h"
@@ -24,7 +24,6 @@
 #include "UI/UiManager.h"
 
 #include "utilities/Singleton.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -185,14 +184,8 @@ namespace
 		const bool hasGameFolder = args.size() == 6;
 		if (hasGameFolder)
 		{
-			try
+			if (!ToolGameFolder::mount(args[5]))
 			{
-				std::string folder = args[5];
-				VFS::Manager::get().initialize(std::move(folder));
-			}
-			catch (const std::exception &e)
-			{
-				std::fprintf(stderr, "%s\n", e.what());
 				return 1;
 			}
 

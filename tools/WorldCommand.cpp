@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "DevCommand.h"
 #include "PngWriter.h"
 #include "SceneSize.h"
+#include "ToolGameFolder.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
@@ -34,8 +34,6 @@
 #include "World/SceneManager.h"
 #include "WorldMap/ProvinceLibrary.h"
 
-#include "utilities/File.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -146,14 +144,8 @@ namespace
 			return 2;
 		}
 
-		try
+		if (!ToolGameFolder::mount(gameFolder))
 		{
-			std::string folder = gameFolder;
-			VFS::Manager::get().initialize(std::move(folder));
-		}
-		catch (const std::exception &e)
-		{
-			std::fprintf(stderr, "%s\n", e.what());
 			return 1;
 		}
 
@@ -165,8 +157,7 @@ namespace
 			return 1;
 		}
 
-		const std::string cdExePath = gameFolder + "/" + ExeData::CD_VERSION_EXE_FILENAME;
-		BinaryAssetLibrary::getInstance().init(!File::exists(cdExePath.c_str()));
+		BinaryAssetLibrary::getInstance().init(ToolGameFolder::isFloppyVersion(gameFolder));
 
 		TextureManager textureManager;
 		MapDefinition mapDef;
