@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 
@@ -80,6 +81,20 @@ namespace TestKit
 		}
 
 		return count;
+	}
+
+	// The message after the "[dir/file.cpp(N)] " of each line of a captured log.
+	inline std::vector<std::string> getLogMessages(const std::string &log)
+	{
+		std::vector<std::string> messages;
+		size_t start = 0;
+		for (size_t end = log.find('\n'); end != std::string::npos; start = end + 1, end = log.find('\n', start))
+		{
+			const std::string line = log.substr(start, end - start);
+			messages.emplace_back(line.substr(line.find("] ") + 2));
+		}
+
+		return messages;
 	}
 }
 

@@ -49,19 +49,6 @@ namespace
 		return writer.write();
 	}
 
-	// The message after the "[dir/file.cpp(N)] " of each line.
-	std::vector<std::string> messagesOf(const std::string &log)
-	{
-		std::vector<std::string> messages;
-		size_t start = 0;
-		for (size_t end = log.find('\n'); end != std::string::npos; start = end + 1, end = log.find('\n', start))
-		{
-			const std::string line = log.substr(start, end - start);
-			messages.emplace_back(line.substr(line.find("] ") + 2));
-		}
-
-		return messages;
-	}
 
 	class AudioManagerTest : public testing::Test
 	{
@@ -116,7 +103,7 @@ namespace
 TEST_F(AudioManagerTest, InitMakesTheSourcesAndLoadsEverySoundFile)
 {
 	const std::string log = this->init(4, 0, 0.75);
-	EXPECT_EQ(std::vector<std::string> { "Initializing." }, messagesOf(log));
+	EXPECT_EQ(std::vector<std::string> { "Initializing." }, TestKit::getLogMessages(log));
 	EXPECT_EQ((std::vector<ALuint> { 1, 2, 3, 4 }), this->freeSources());
 	for (const auto &[name, source] : this->fake.sources)
 	{
@@ -234,7 +221,7 @@ TEST_F(AudioManagerTest, AFailedDeviceRunsSilent)
 	{
 		this->fake.*(cases[i].error) = codes[i];
 		const std::string log = this->init();
-		EXPECT_EQ((std::vector<std::string> { "Initializing.", cases[i].warning }), messagesOf(log));
+		EXPECT_EQ((std::vector<std::string> { "Initializing.", cases[i].warning }), TestKit::getLogMessages(log));
 		EXPECT_FALSE(this->fake.isDeviceOpen);
 		EXPECT_FALSE(this->fake.hasContext);
 		EXPECT_TRUE(this->manager->getFreeSources().empty());
@@ -252,7 +239,7 @@ TEST_F(AudioManagerTest, AFailedDeviceRunsSilent)
 		    });
 
 		EXPECT_EQ(6, TestKit::countOccurrences(playLog, "Warning: No free sources to play sound \"")) << playLog;
-		EXPECT_EQ(6u, messagesOf(playLog).size()) << playLog;
+		EXPECT_EQ(6u, TestKit::getLogMessages(playLog).size()) << playLog;
 		EXPECT_EQ(0, this->manager->getSoundInstanceCount());
 		this->manager.reset();
 		this->fake.*(cases[i].error) = ALC_NO_ERROR;
@@ -284,7 +271,7 @@ TEST_F(AudioManagerTest, FailedGenerationsLeaveThatSourceOrBufferOut)
 	const std::string log = this->init(3);
 	EXPECT_EQ(
 	    (std::vector<std::string> { "Initializing.", "Warning: alGenSources() error 0xA005.", "Warning: alGenBuffers() error 0xa005." }),
-	    messagesOf(log));
+	    TestKit::getLogMessages(log));
 	EXPECT_EQ((std::vector<ALuint> { 1, 2 }), this->freeSources());
 	EXPECT_FALSE(this->manager->tryGetSoundBuffer(BASH).has_value());
 	EXPECT_TRUE(this->manager->tryGetSoundBuffer(SWIM).has_value());
@@ -341,7 +328,7 @@ TEST_F(AudioManagerTest, OneSoundMoreThanThereAreSourcesIsRefused)
 	EXPECT_TRUE(this->manager->getFreeSources().empty());
 
 	const std::string log = TestKit::captureStderr([&] { this->manager->playSoundOneShot(BASH, Double3(1.0, 1.0, 1.0)); });
-	EXPECT_EQ(std::vector<std::string> { "Warning: No free sources to play sound \"BASH.VOC\"." }, messagesOf(log));
+	EXPECT_EQ(std::vector<std::string> { "Warning: No free sources to play sound \"BASH.VOC\"." }, TestKit::getLogMessages(log));
 	EXPECT_EQ(33, this->manager->getSoundInstanceCount());
 	this->manager->update();
 	EXPECT_EQ(32, this->manager->getSoundInstanceCount());
@@ -410,7 +397,7 @@ TEST_F(AudioManagerTest, AFileWithoutABufferLeavesTheFreeSourcesAsTheyWere)
 
 	EXPECT_EQ((std::vector<std::string> { "Error: Expected .VOC file \"NOPE.VOC\" to be loaded.",
 	                                      "Error: Expected .VOC file \"bash.voc\" to be loaded." }),
-	          messagesOf(log));
+	          TestKit::getLogMessages(log));
 	EXPECT_EQ(before, this->freeSources());
 	this->manager->update();
 	EXPECT_EQ(0, this->manager->getSoundInstanceCount());
@@ -541,7 +528,7 @@ TEST(AudioManagerInstallationTest, InitLoadsTheSoundsOfAMountedInstallation)
 	EXPECT_EQ(
 	    (std::vector<std::string> { "Initializing.", "Error: Invalid EOF byte \"0\".", "Error: Couldn't init .VOC file \"BADEOF.VOC\".",
 	                                "Error: Unsupported .WAV channel count (3) in \"TRIO.WAV\"." }),
-	    messagesOf(log));
+	    TestKit::getLogMessages(log));
 	EXPECT_FALSE(manager.getSingleInstanceSounds().empty());
 
 	const std::pair<const char *, Bytes> loaded[] = {
@@ -572,7 +559,7 @@ TEST_F(AudioManagerTest, MissingListsAreWarnings)
 	                                      "Warning: Missing SingleInstanceSounds.txt in \"" + path + "\".",
 	                                      "Error: Could not find \"" + path + "VocRepair.txt\".",
 	                                      "Warning: Missing VocRepair.txt in \"" + path + "\"." }),
-	          messagesOf(log));
+	          TestKit::getLogMessages(log));
 	EXPECT_TRUE(this->manager->getSingleInstanceSounds().empty());
 	EXPECT_TRUE(this->manager->getVocRepairs().empty());
 	EXPECT_EQ(ramp(100, 0), this->fake.buffers.at(this->manager->tryGetSoundBuffer(BASH).value()).samples);

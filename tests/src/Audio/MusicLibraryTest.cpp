@@ -19,19 +19,6 @@ namespace
 		std::vector<std::string> messages; // Each line's message after "] ", in order; empty when it loads.
 	};
 
-	std::vector<std::string> messagesOf(const std::string &log)
-	{
-		std::vector<std::string> messages;
-		size_t start = 0;
-		for (size_t end = log.find('\n'); end != std::string::npos; start = end + 1, end = log.find('\n', start))
-		{
-			const std::string line = log.substr(start, end - start);
-			messages.emplace_back(line.substr(line.find("] ") + 2));
-		}
-
-		return messages;
-	}
-
 	// The log of loading one line under the section.
 	std::string loadLine(MusicLibrary &library, const std::string &section, const std::string &value)
 	{
@@ -140,7 +127,7 @@ TEST(MusicLibrary, LinesLoadOrFailWithTheirMessages)
 		SCOPED_TRACE(std::string(testCase.section) + ": " + testCase.value);
 		MusicLibrary library;
 		const std::string log = loadLine(library, testCase.section, testCase.value);
-		EXPECT_EQ(testCase.messages, messagesOf(log));
+		EXPECT_EQ(testCase.messages, TestKit::getLogMessages(log));
 
 		// A failed line adds nothing.
 		int definitionCount = 0;
@@ -199,7 +186,7 @@ TEST(MusicLibrary, SectionsAreMatchedIgnoringCase)
 	const std::string log = TestKit::captureStderr([&] { EXPECT_TRUE(library.initFromText(text, "Music.txt")); });
 	EXPECT_EQ(
 	    (std::vector<std::string> { "Warning: Unrecognized music type \"Battle\".", "Warning: Couldn't parse section type \"Battle\"." }),
-	    messagesOf(log));
+	    TestKit::getLogMessages(log));
 	ASSERT_EQ(2, library.getMusicDefinitionCount(MusicType::Night));
 	EXPECT_EQ("N2.XMI", library.getMusicDefinition(MusicType::Night, 1)->filename);
 

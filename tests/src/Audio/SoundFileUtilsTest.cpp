@@ -27,19 +27,6 @@ namespace
 		return repairs;
 	}
 
-	// The message after the "[dir/file.cpp(N)] " of each line.
-	std::vector<std::string> messagesOf(const std::string &log)
-	{
-		std::vector<std::string> messages;
-		size_t start = 0;
-		for (size_t end = log.find('\n'); end != std::string::npos; start = end + 1, end = log.find('\n', start))
-		{
-			const std::string line = log.substr(start, end - start);
-			messages.emplace_back(line.substr(line.find("] ") + 2));
-		}
-
-		return messages;
-	}
 } // namespace
 
 TEST(SoundFileUtilsTest, FileTypeComesFromAThreeLetterExtension)
@@ -124,7 +111,7 @@ TEST(SoundFileUtilsTest, RepairLinesParseOrAreSkippedWithTheirMessage)
 		else
 		{
 			EXPECT_TRUE(repairs.empty()) << c.line;
-			EXPECT_EQ(std::vector<std::string> { c.message }, messagesOf(log)) << c.line;
+			EXPECT_EQ(std::vector<std::string> { c.message }, TestKit::getLogMessages(log)) << c.line;
 		}
 	}
 }
@@ -145,7 +132,7 @@ TEST(SoundFileUtilsTest, RepairLinesOfOneFileFormOneEntry)
 	EXPECT_EQ(3, repairs[0].spans[1].startIndex);
 	ASSERT_EQ(2u, repairs[1].spans.size());
 	EXPECT_EQ(5, repairs[1].spans[1].startIndex);
-	EXPECT_EQ(std::vector<std::string> { "Error: Invalid .VOC repair format, skipping: \"bad line\"" }, messagesOf(log));
+	EXPECT_EQ(std::vector<std::string> { "Error: Invalid .VOC repair format, skipping: \"bad line\"" }, TestKit::getLogMessages(log));
 }
 
 // Spans in line order, clipped to the samples; one wholly outside is a warning and writes nothing.
@@ -172,7 +159,7 @@ TEST(SoundFileUtilsTest, RepairsOverwriteSpansInsideTheSamples)
 	              "Warning: Repair of 1 bytes at 20 lies outside the 20 sample bytes of \"BASH.VOC\".",
 	              "Warning: Repair of 5 bytes at -10 lies outside the 20 sample bytes of \"BASH.VOC\".",
 	              "Warning: Repair of 2147483647 bytes at 2147483647 lies outside the 20 sample bytes of \"BASH.VOC\"." }),
-	          messagesOf(log));
+	          TestKit::getLogMessages(log));
 
 	// Names compare exactly.
 	Bytes untouched(4, 0);
