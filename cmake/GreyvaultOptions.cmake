@@ -24,8 +24,11 @@ endif()
 
 # ThreadSanitizer watches the code that runs threads of its own: the software renderer's workers and the music
 # stream. Its build compiles only the engine areas the test programs of those areas reach, and only those
-# programs; of the Audio tests, only the music stream's (the file name pattern below).
+# programs; of their tests, only those that start the threads (the file name patterns below): the rasterizer's
+# own tests run on one thread and are the ASan build's.
 set(GREYVAULT_TSAN_TEST_AREAS Rendering Audio)
+set(GREYVAULT_TSAN_TEST_FILES_Rendering
+  "/(RenderCamera|Renderer|RendererUtils|Sdl2DSoft3DRenderBackend|SdlUiRenderer|ShaderShowcaseScene|SoftwareRenderer|SoftwareRendererFrame|SoftwareRendererThreads)Test\\.cpp$")
 set(GREYVAULT_TSAN_TEST_FILES_Audio "/(AudioManagerMusic|WildMidiDevice)Test\\.cpp$")
 # An entry is an engine folder, or one file of a folder (the sound reader's byte reader) where the rest of it
 # isn't needed.

@@ -42,8 +42,8 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_time=0 >build/test/bench-smoke.log 2>&1 \
   || { tail -n 60 build/test/bench-smoke.log; echo "A benchmark failed."; exit 1; }
 
-# The render threads and the music stream under ThreadSanitizer: a build of only the Rendering tests, the music
-# tests and the engine areas they reach. The Vulkan tests are left out: their threads are the software driver's,
+# The render threads and the music stream under ThreadSanitizer: a build of only the tests that start them
+# and the engine areas they reach. The Vulkan tests are left out: their threads are the software driver's,
 # and the backend drives it from one.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
   -DGREYVAULT_TESTS=ON -DGREYVAULT_TSAN=ON >/dev/null
