@@ -19,6 +19,7 @@ struct FogState;
 namespace DovraRenderUtils
 {
 	// The fog layer's texture: one 8-bit light level per texel.
+	constexpr uint8_t PALETTE_INDEX_SKY_COLOR_FOG = 100; // The palette entry the fog colour is drawn with.
 	constexpr int FOG_WIDTH = 320;
 	constexpr int FOG_HEIGHT = 146;
 
