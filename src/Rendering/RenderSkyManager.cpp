@@ -91,68 +91,10 @@ namespace
 		return mesh;
 	}
 
-	void freeSkyMeshBuffers(RenderSkyManager::MeshBuffers &buffers, Renderer &renderer)
+	bool createSkyMeshBuffers(const SkyMeshData &mesh, const char *const messages[4], RenderMeshBuffers &buffers, Renderer &renderer)
 	{
-		if (buffers.positionBufferID >= 0)
-		{
-			renderer.freeVertexPositionBuffer(buffers.positionBufferID);
-		}
-
-		if (buffers.normalBufferID >= 0)
-		{
-			renderer.freeVertexAttributeBuffer(buffers.normalBufferID);
-		}
-
-		if (buffers.texCoordBufferID >= 0)
-		{
-			renderer.freeVertexAttributeBuffer(buffers.texCoordBufferID);
-		}
-
-		if (buffers.indexBufferID >= 0)
-		{
-			renderer.freeIndexBuffer(buffers.indexBufferID);
-		}
-
-		buffers = RenderSkyManager::MeshBuffers();
-	}
-
-	// False after the failed buffer's message, with nothing left allocated.
-	bool createSkyMeshBuffers(const SkyMeshData &mesh, const char *const messages[4], RenderSkyManager::MeshBuffers &buffers,
-	                          Renderer &renderer)
-	{
-		const int bytesPerFloat = renderer.getBytesPerFloat();
-		const int vertexCount = mesh.getVertexCount();
-		buffers.positionBufferID = renderer.createVertexPositionBuffer(vertexCount, 3, bytesPerFloat);
-		if (buffers.positionBufferID >= 0)
-		{
-			buffers.normalBufferID = renderer.createVertexAttributeBuffer(vertexCount, 3, bytesPerFloat);
-			if (buffers.normalBufferID >= 0)
-			{
-				buffers.texCoordBufferID = renderer.createVertexAttributeBuffer(vertexCount, 2, bytesPerFloat);
-				if (buffers.texCoordBufferID >= 0)
-				{
-					buffers.indexBufferID = renderer.createIndexBuffer(static_cast<int>(mesh.indices.size()), static_cast<int>(sizeof(int32_t)));
-				}
-			}
-		}
-
-		const int failedIndex = (buffers.positionBufferID < 0) ? 0 :
-		                        (buffers.normalBufferID < 0)   ? 1 :
-		                        (buffers.texCoordBufferID < 0) ? 2 :
-		                        (buffers.indexBufferID < 0)    ? 3 :
-		                                                         -1;
-		if (failedIndex >= 0)
-		{
-			DebugLogError(messages[failedIndex]);
-			freeSkyMeshBuffers(buffers, renderer);
-			return false;
-		}
-
-		renderer.populateVertexPositionBuffer(buffers.positionBufferID, makeSpan(mesh.positions));
-		renderer.populateVertexAttributeBuffer(buffers.normalBufferID, makeSpan(mesh.normals));
-		renderer.populateVertexAttributeBuffer(buffers.texCoordBufferID, makeSpan(mesh.texCoords));
-		renderer.populateIndexBuffer(buffers.indexBufferID, makeSpan(mesh.indices));
-		return true;
+		return buffers.create(makeSpan(mesh.positions), makeSpan(mesh.normals), makeSpan(mesh.texCoords), makeSpan(mesh.indices), messages,
+		                      renderer);
 	}
 
 	int createSkyTransformBuffer(int matrixCount, Renderer &renderer)
@@ -668,12 +610,12 @@ void RenderSkyManager::unloadScene(Renderer &renderer)
 void RenderSkyManager::freeObjectBuffers(Renderer &renderer)
 {
 	this->unloadScene(renderer);
-	freeSkyMeshBuffers(this->objectMesh, renderer);
+	this->objectMesh.free(renderer);
 }
 
 void RenderSkyManager::freeBackground(Renderer &renderer)
 {
-	freeSkyMeshBuffers(this->backgroundMesh, renderer);
+	this->backgroundMesh.free(renderer);
 	if (this->backgroundTransformBufferID >= 0)
 	{
 		renderer.freeUniformBuffer(this->backgroundTransformBufferID);

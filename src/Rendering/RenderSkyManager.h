@@ -9,6 +9,7 @@
 #include "Math/Vector3f.h"
 #include "RenderDrawCall.h"
 #include "RenderMaterial.h"
+#include "RenderMeshBuffers.h"
 #include "ScopedObjectTextureRef.h"
 
 #include "utilities/Buffer.h"
@@ -42,15 +43,6 @@ public:
 		ScopedObjectTextureRef objectTextureRef;
 	};
 
-	// Four buffer IDs of a mesh; -1 while not allocated.
-	struct MeshBuffers
-	{
-		int positionBufferID = -1;
-		int normalBufferID = -1;
-		int texCoordBufferID = -1;
-		int indexBufferID = -1;
-	};
-
 	// A background texture and the material drawing it.
 	struct BackgroundEntry
 	{
@@ -65,11 +57,11 @@ private:
 	int ambientMaterialInstanceID;
 	BackgroundEntry morning, afternoon, fog, interior;
 	std::vector<BackgroundEntry> flashes; // One per thunderstorm flash colour.
-	MeshBuffers backgroundMesh;
+	RenderMeshBuffers backgroundMesh;
 	int backgroundTransformBufferID;
 	RenderDrawCall backgroundDrawCall;
 	int backgroundTextureID; // This frame's; -1 when the chosen background couldn't be made.
-	MeshBuffers objectMesh;
+	RenderMeshBuffers objectMesh;
 	int objectTransformBufferID;
 	Buffer<Matrix4d> objectMatrices; // One per sky object; rewritten only for the drawn ones.
 	std::vector<LoadedGeneralSkyObjectTextureEntry> generalTextures;
