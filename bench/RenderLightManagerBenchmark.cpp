@@ -71,7 +71,8 @@ namespace
 		for (auto _ : state)
 		{
 			lights = source;
-			std::sort(lights.begin(), lights.end(), [&eye](const RenderLight &a, const RenderLight &b)
+			std::sort(lights.begin(), lights.end(),
+			          [&eye](const RenderLight &a, const RenderLight &b)
 			          { return (a.position - eye).lengthSquared() < (b.position - eye).lengthSquared(); });
 			benchmark::DoNotOptimize(lights.data());
 		}

@@ -48,7 +48,8 @@ namespace
 			}
 
 			this->folder.writeFile("FOG.TXT", TestKit::RawTileWriter::writeTxt(this->fogTxt));
-			this->folder.writeFile("FOG.LGT", TestKit::RawTileWriter::writeLgt(std::vector<std::vector<uint8_t>>(13, std::vector<uint8_t>(256, 7))));
+			this->folder.writeFile("FOG.LGT",
+			                       TestKit::RawTileWriter::writeLgt(std::vector<std::vector<uint8_t>>(13, std::vector<uint8_t>(256, 7))));
 			for (size_t i = 0; i < this->exeData->math.cosineTable.size(); i++)
 			{
 				this->exeData->math.cosineTable[i] = static_cast<int16_t>((i * 2654435761u) >> 16);
@@ -69,8 +70,8 @@ namespace
 			}
 
 			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
-			return this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false,
-			                            "data/");
+			return this->renderer->init(
+			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/");
 		}
 	};
 

@@ -23,6 +23,15 @@ namespace DovraRenderUtils
 	constexpr int FOG_WIDTH = 320;
 	constexpr int FOG_HEIGHT = 146;
 
+	// A raindrop, 3 x 8 palette indices (0 is transparent), row by row.
+	constexpr int RAINDROP_TEXTURE_WIDTH = 3;
+	constexpr int RAINDROP_TEXTURE_HEIGHT = 8;
+	constexpr uint8_t RAINDROP_TEXELS[RAINDROP_TEXTURE_WIDTH * RAINDROP_TEXTURE_HEIGHT] = {
+		0, 0, 103, 0, 0, 103, 0, 103, 0, 0, 103, 0, 0, 103, 0, 103, 0, 0, 103, 0, 0, 103, 0, 0 };
+
+	// The fast, medium and slow snowflakes' square sizes in texels.
+	constexpr int SNOWFLAKE_TEXTURE_HEIGHTS[] = { 2, 2, 1 };
+
 	// The fog samples: a 128 x 128 grid.
 	constexpr int FOG_TXT_GRID_SIZE = 128;
 	constexpr int FOG_TXT_SAMPLE_COUNT = FOG_TXT_GRID_SIZE * FOG_TXT_GRID_SIZE;

@@ -87,30 +87,22 @@ namespace
 		return textureID;
 	}
 
-	RenderDrawCall makeRenderEntityDrawCall(int transformBufferID, int transformIndex, int positionBufferID, int normalBufferID,
-	                                        int texCoordBufferID, int indexBufferID, int materialID, int multipassType)
+	RenderDrawCall makeRenderEntityDrawCall(int transformBufferID, int transformIndex, const RenderMeshBuffers &mesh, int materialID,
+	                                        int multipassType)
 	{
 		RenderDrawCall drawCall;
 		drawCall.transformBufferID = transformBufferID;
 		drawCall.transformIndex = transformIndex;
-		drawCall.positionBufferID = positionBufferID;
-		drawCall.normalBufferID = normalBufferID;
-		drawCall.texCoordBufferID = texCoordBufferID;
-		drawCall.indexBufferID = indexBufferID;
+		drawCall.positionBufferID = mesh.positionBufferID;
+		drawCall.normalBufferID = mesh.normalBufferID;
+		drawCall.texCoordBufferID = mesh.texCoordBufferID;
+		drawCall.indexBufferID = mesh.indexBufferID;
 		drawCall.materialID = materialID;
 		drawCall.materialInstanceID = -1;
 		drawCall.multipassType = multipassType;
 		return drawCall;
 	}
 } // namespace
-
-RenderEntityManager::RenderEntityManager()
-{
-	this->positionBufferID = -1;
-	this->normalBufferID = -1;
-	this->texCoordBufferID = -1;
-	this->indexBufferID = -1;
-}
 
 FragmentShaderType RenderEntityManager::getEntityFragmentShaderType(const EntityDefinition &entityDef)
 {
@@ -203,75 +195,18 @@ Buffer<ScopedObjectTextureRef> RenderEntityManager::makeAnimationTextures(const 
 	return textureRefs;
 }
 
-void RenderEntityManager::freeBuffers(Renderer &renderer)
-{
-	if (this->positionBufferID >= 0)
-	{
-		renderer.freeVertexPositionBuffer(this->positionBufferID);
-		this->positionBufferID = -1;
-	}
-
-	if (this->normalBufferID >= 0)
-	{
-		renderer.freeVertexAttributeBuffer(this->normalBufferID);
-		this->normalBufferID = -1;
-	}
-
-	if (this->texCoordBufferID >= 0)
-	{
-		renderer.freeVertexAttributeBuffer(this->texCoordBufferID);
-		this->texCoordBufferID = -1;
-	}
-
-	if (this->indexBufferID >= 0)
-	{
-		renderer.freeIndexBuffer(this->indexBufferID);
-		this->indexBufferID = -1;
-	}
-}
-
 void RenderEntityManager::init(Renderer &renderer)
 {
-	const int bytesPerFloat = renderer.getBytesPerFloat();
-	this->positionBufferID = renderer.createVertexPositionBuffer(RenderEntityQuadVertexCount, 3, bytesPerFloat);
-	if (this->positionBufferID < 0)
-	{
-		DebugLogError("Couldn't create vertex position buffer for entity mesh ID.");
-		return;
-	}
-
-	this->normalBufferID = renderer.createVertexAttributeBuffer(RenderEntityQuadVertexCount, 3, bytesPerFloat);
-	if (this->normalBufferID < 0)
-	{
-		DebugLogError("Couldn't create vertex normal attribute buffer for entity mesh def.");
-		this->freeBuffers(renderer);
-		return;
-	}
-
-	this->texCoordBufferID = renderer.createVertexAttributeBuffer(RenderEntityQuadVertexCount, 2, bytesPerFloat);
-	if (this->texCoordBufferID < 0)
-	{
-		DebugLogError("Couldn't create vertex tex coord attribute buffer for entity mesh def.");
-		this->freeBuffers(renderer);
-		return;
-	}
-
-	constexpr int indexCount = static_cast<int>(std::size(RenderEntityQuadIndices));
-	this->indexBufferID = renderer.createIndexBuffer(indexCount, static_cast<int>(sizeof(int32_t)));
-	if (this->indexBufferID < 0)
-	{
-		DebugLogError("Couldn't create index buffer for entity mesh def.");
-		this->freeBuffers(renderer);
-		return;
-	}
-
-	const double zeroNormals[RenderEntityQuadVertexCount * 3] = { };
-	renderer.populateVertexPositionBuffer(this->positionBufferID,
-	                                      Span<const double>(RenderEntityQuadPositions, static_cast<int>(std::size(RenderEntityQuadPositions))));
-	renderer.populateVertexAttributeBuffer(this->normalBufferID, Span<const double>(zeroNormals, static_cast<int>(std::size(zeroNormals))));
-	renderer.populateVertexAttributeBuffer(this->texCoordBufferID,
-	                                       Span<const double>(RenderEntityQuadTexCoords, static_cast<int>(std::size(RenderEntityQuadTexCoords))));
-	renderer.populateIndexBuffer(this->indexBufferID, Span<const int>(RenderEntityQuadIndices, indexCount));
+	static constexpr const char *failureMessages[4] = { "Couldn't create vertex position buffer for entity mesh ID.",
+		                                                "Couldn't create vertex normal attribute buffer for entity mesh def.",
+		                                                "Couldn't create vertex tex coord attribute buffer for entity mesh def.",
+		                                                "Couldn't create index buffer for entity mesh def." };
+	const double zeroNormals[RenderEntityQuadVertexCount * 3] = {};
+	this->mesh.create(Span<const double>(RenderEntityQuadPositions, static_cast<int>(std::size(RenderEntityQuadPositions))),
+	                  Span<const double>(zeroNormals, static_cast<int>(std::size(zeroNormals))),
+	                  Span<const double>(RenderEntityQuadTexCoords, static_cast<int>(std::size(RenderEntityQuadTexCoords))),
+	                  Span<const int>(RenderEntityQuadIndices, static_cast<int>(std::size(RenderEntityQuadIndices))), failureMessages,
+	                  renderer);
 }
 
 const RenderEntityLoadedAnimation *RenderEntityManager::findLoadedAnimation(int defID) const
@@ -307,8 +242,8 @@ RenderEntityPaletteIndicesEntry *RenderEntityManager::findPaletteIndicesEntry(in
 
 int RenderEntityManager::findMaterial(const RenderMaterialKey &key) const
 {
-	const auto iter =
-	    std::find_if(this->materials.begin(), this->materials.end(), [&key](const RenderMaterial &material) { return material.key == key; });
+	const auto iter = std::find_if(this->materials.begin(), this->materials.end(),
+	                               [&key](const RenderMaterial &material) { return material.key == key; });
 	return (iter != this->materials.end()) ? iter->id : -1;
 }
 
@@ -430,8 +365,8 @@ void RenderEntityManager::update(Span<const Int2> activeChunkPositions, Span<con
 			else
 			{
 				const PaletteIndices &paletteIndices = entityChunkManager.getPaletteIndices(entityInst.paletteIndicesInstID);
-				if (!renderer.populateObjectTexture8Bit(entry.textureID,
-				                                        Span<const uint8_t>(paletteIndices.data(), static_cast<int>(paletteIndices.size()))))
+				if (!renderer.populateObjectTexture8Bit(
+				        entry.textureID, Span<const uint8_t>(paletteIndices.data(), static_cast<int>(paletteIndices.size()))))
 				{
 					DebugLogError("Couldn't populate entity palette indices texture.");
 				}
@@ -495,13 +430,12 @@ void RenderEntityManager::update(Span<const Int2> activeChunkPositions, Span<con
 			RenderTransformHeap &transformHeap = entityChunkManager.getTransformHeap(entityInst.renderTransformHeapIndex);
 			DebugAssertIndex(entityInst.renderTransformIndex, transformHeap.matrices.getCount());
 			transformHeap.matrices.set(entityInst.renderTransformIndex,
-			                           makeBillboardMatrix(entityChunkManager.getPosition(entityInst.positionID), camera.floatingOriginPoint,
-			                                               keyframeSize.x, keyframeSize.y, playerYawDegrees));
+			                           makeBillboardMatrix(entityChunkManager.getPosition(entityInst.positionID),
+			                                               camera.floatingOriginPoint, keyframeSize.x, keyframeSize.y, playerYawDegrees));
 
 			const auto makeDrawCall = [&](int drawMaterialID, int multipassType)
 			{
-				return makeRenderEntityDrawCall(transformHeap.uniformBufferID, entityInst.renderTransformIndex, this->positionBufferID,
-				                                this->normalBufferID, this->texCoordBufferID, this->indexBufferID, drawMaterialID,
+				return makeRenderEntityDrawCall(transformHeap.uniformBufferID, entityInst.renderTransformIndex, this->mesh, drawMaterialID,
 				                                multipassType);
 			};
 
@@ -527,13 +461,14 @@ void RenderEntityManager::update(Span<const Int2> activeChunkPositions, Span<con
 	}
 
 	// The quad faces back along the look direction, so its normal is the same for every sprite.
-	if (this->normalBufferID >= 0)
+	if (this->mesh.normalBufferID >= 0)
 	{
 		const double yawRadians = playerYawDegrees * Constants::DEG_TO_RAD;
 		const double normalX = -std::sin(yawRadians);
 		const double normalZ = -std::cos(yawRadians);
 		const double normals[] = { normalX, 0.0, normalZ, normalX, 0.0, normalZ, normalX, 0.0, normalZ, normalX, 0.0, normalZ };
-		renderer.populateVertexAttributeBuffer(this->normalBufferID, Span<const double>(normals, static_cast<int>(std::size(normals))));
+		renderer.populateVertexAttributeBuffer(this->mesh.normalBufferID,
+		                                       Span<const double>(normals, static_cast<int>(std::size(normals))));
 	}
 
 	for (int i = 0; i < entityChunkManager.getTransformHeapCount(); i++)
@@ -591,5 +526,5 @@ void RenderEntityManager::unloadScene(Renderer &renderer)
 void RenderEntityManager::shutdown(Renderer &renderer)
 {
 	this->unloadScene(renderer);
-	this->freeBuffers(renderer);
+	this->mesh.free(renderer);
 }

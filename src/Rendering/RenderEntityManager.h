@@ -10,6 +10,7 @@
 #include "RenderEntityLoadedAnimation.h"
 #include "RenderEntityPaletteIndicesEntry.h"
 #include "RenderMaterial.h"
+#include "RenderMeshBuffers.h"
 #include "RenderShaderUtils.h"
 
 #include "utilities/Buffer.h"
@@ -31,13 +32,10 @@ struct RenderCamera;
 class RenderEntityManager
 {
 private:
-	std::vector<RenderEntityLoadedAnimation> loadedAnimations; // At most one per definition ID.
-	int positionBufferID;
-	int normalBufferID;
-	int texCoordBufferID;
-	int indexBufferID;
+	std::vector<RenderEntityLoadedAnimation> loadedAnimations;          // At most one per definition ID.
+	RenderMeshBuffers mesh;                                             // The shared quad.
 	std::vector<RenderEntityPaletteIndicesEntry> paletteIndicesEntries; // One per citizen of the scene.
-	std::vector<RenderMaterial> materials; // Non-citizen materials, searched by key.
+	std::vector<RenderMaterial> materials;                              // Non-citizen materials, searched by key.
 	std::vector<RenderDrawCall> drawCalls;
 	std::vector<RenderDrawCall> ghostDrawCalls;
 	std::vector<RenderDrawCall> puddleSecondPassDrawCalls;
@@ -53,13 +51,10 @@ private:
 	// Every keyframe's entity material (and second pass for reflecting decorations) made unless cached.
 	void loadSharedMaterials(const RenderEntityLoadedAnimation &loadedAnim, FragmentShaderType fragmentShaderType, Renderer &renderer);
 
-	void freeBuffers(Renderer &renderer);
 	void freePaletteIndicesEntry(RenderEntityPaletteIndicesEntry &entry, Renderer &renderer);
 
 public:
 	static constexpr int PALETTE_TEXTURE_WIDTH = 256;
-
-	RenderEntityManager();
 
 	// The fragment shader every material of the definition is made with.
 	static FragmentShaderType getEntityFragmentShaderType(const EntityDefinition &entityDef);

@@ -9,7 +9,7 @@
 struct RenderEntityPaletteIndicesEntry
 {
 	EntityPaletteIndicesInstanceID paletteIndicesInstID = -1;
-	int textureID = -1; // 256 x 1 palette indices; -1 when its creation failed.
+	int textureID = -1;           // 256 x 1 palette indices; -1 when its creation failed.
 	std::vector<int> materialIDs; // One per keyframe texture, same indexing.
 };
 

@@ -40,7 +40,8 @@ std::optional<double> RenderLightManager::getEntityLightRadius(const EntityDefin
 
 		return std::nullopt;
 	case EntityDefinitionType::Vfx:
-		if ((entityDef.vfx.type == VfxEntityAnimationType::SpellProjectile) || (entityDef.vfx.type == VfxEntityAnimationType::SpellExplosion))
+		if ((entityDef.vfx.type == VfxEntityAnimationType::SpellProjectile) ||
+		    (entityDef.vfx.type == VfxEntityAnimationType::SpellExplosion))
 		{
 			return SPELL_RADIUS;
 		}
@@ -89,7 +90,8 @@ void RenderLightManager::update(const RenderCamera &camera, bool nightLightsAreA
 				continue;
 			}
 
-			const std::optional<double> radius = getEntityLightRadius(entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID));
+			const std::optional<double> radius =
+			    getEntityLightRadius(entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID));
 			if (!radius.has_value())
 			{
 				continue;
@@ -142,7 +144,8 @@ void RenderLightManager::update(const RenderCamera &camera, bool nightLightsAreA
 	}
 
 	const Double3 &eye = camera.floatingWorldPoint;
-	std::sort(this->visibleLights.begin(), this->visibleLights.end(), [&eye](const RenderLight &a, const RenderLight &b)
+	std::sort(this->visibleLights.begin(), this->visibleLights.end(),
+	          [&eye](const RenderLight &a, const RenderLight &b)
 	          { return (a.position - eye).lengthSquared() < (b.position - eye).lengthSquared(); });
 
 	this->visibleLightCount = std::min(static_cast<int>(this->visibleLights.size()), MAX_VISIBLE_LIGHTS);

@@ -33,6 +33,7 @@ public:
 	static constexpr double PLAYER_END_RADIUS = 2.5;
 	static constexpr double PLAYER_FOG_START_RADIUS = 1.953125;
 	static constexpr double PLAYER_FOG_END_RADIUS = 4.4921875;
+
 private:
 	RenderLight playerLight;
 	std::unordered_map<EntityInstanceID, RenderEntityLightEntry> entityLights;

@@ -24,11 +24,11 @@ bool RenderMeshBuffers::create(Span<const double> positions, Span<const double> 
 		}
 	}
 
-	const int failedIndex = (this->positionBufferID < 0) ? 0 :
-	                        (this->normalBufferID < 0)   ? 1 :
-	                        (this->texCoordBufferID < 0) ? 2 :
-	                        (this->indexBufferID < 0)    ? 3 :
-	                                                       -1;
+	const int failedIndex = (this->positionBufferID < 0)   ? 0
+	                        : (this->normalBufferID < 0)   ? 1
+	                        : (this->texCoordBufferID < 0) ? 2
+	                        : (this->indexBufferID < 0)    ? 3
+	                                                       : -1;
 	if (failedIndex >= 0)
 	{
 		DebugLogError(failureMessages[failedIndex]);

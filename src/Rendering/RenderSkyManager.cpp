@@ -266,8 +266,9 @@ void RenderSkyManager::init(const ExeData &exeData, TextureManager &textureManag
 
 void RenderSkyManager::loadGeneralTexture(const TextureAsset &textureAsset, TextureManager &textureManager, Renderer &renderer)
 {
-	const bool isLoaded = std::any_of(this->generalTextures.begin(), this->generalTextures.end(),
-	                                  [&textureAsset](const LoadedGeneralSkyObjectTextureEntry &entry) { return entry.textureAsset == textureAsset; });
+	const bool isLoaded =
+	    std::any_of(this->generalTextures.begin(), this->generalTextures.end(),
+	                [&textureAsset](const LoadedGeneralSkyObjectTextureEntry &entry) { return entry.textureAsset == textureAsset; });
 	if (isLoaded)
 	{
 		return;
@@ -294,9 +295,9 @@ void RenderSkyManager::loadGeneralTexture(const TextureAsset &textureAsset, Text
 	entry.textureAsset = textureAsset;
 	entry.objectTextureRef.init(textureID, renderer);
 	const Buffer<uint8_t> &texels = builder.getTexels();
-	const bool populated = (builder.getBytesPerTexel() == 1) ?
-	                           renderer.populateObjectTexture8Bit(textureID, Span<const uint8_t>(texels.begin(), texels.getCount())) :
-	                           false;
+	const bool populated = (builder.getBytesPerTexel() == 1)
+	                           ? renderer.populateObjectTexture8Bit(textureID, Span<const uint8_t>(texels.begin(), texels.getCount()))
+	                           : false;
 	if (!populated)
 	{
 		DebugLogErrorFormat("Couldn't populate object texture for sky object texture \"%s\".", filename);
@@ -336,8 +337,9 @@ int RenderSkyManager::getSmallStarTextureID(uint8_t paletteIndex) const
 
 int RenderSkyManager::getGeneralSkyObjectTextureID(const TextureAsset &textureAsset) const
 {
-	const auto iter = std::find_if(this->generalTextures.begin(), this->generalTextures.end(),
-	                               [&textureAsset](const LoadedGeneralSkyObjectTextureEntry &entry) { return entry.textureAsset == textureAsset; });
+	const auto iter =
+	    std::find_if(this->generalTextures.begin(), this->generalTextures.end(),
+	                 [&textureAsset](const LoadedGeneralSkyObjectTextureEntry &entry) { return entry.textureAsset == textureAsset; });
 	if (iter == this->generalTextures.end())
 	{
 		DebugLogErrorFormat("Couldn't find loaded sky object texture for \"%s\".", textureAsset.filename.c_str());
@@ -418,8 +420,8 @@ int RenderSkyManager::getOrCreateMaterial(int textureID, bool isStar, Renderer &
 	const FragmentShaderType fragmentShaderType =
 	    isStar ? FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit : FragmentShaderType::AlphaTested;
 	const RenderMaterialKey key = makeSkyMaterialKey(fragmentShaderType, textureID);
-	const auto iter =
-	    std::find_if(this->materials.begin(), this->materials.end(), [&key](const RenderMaterial &material) { return material.key == key; });
+	const auto iter = std::find_if(this->materials.begin(), this->materials.end(),
+	                               [&key](const RenderMaterial &material) { return material.key == key; });
 	if (iter != this->materials.end())
 	{
 		return iter->id;

@@ -52,6 +52,7 @@ public:
 
 	static constexpr double FLASH_SECONDS = 0.35;
 	static constexpr int BACKGROUND_SIDE_SEGMENTS = 30;
+
 private:
 	int brightMaterialInstanceID;
 	int ambientMaterialInstanceID;
@@ -74,6 +75,7 @@ private:
 	int getSmallStarTextureID(uint8_t paletteIndex) const;
 	int getOrCreateMaterial(int textureID, bool isStar, Renderer &renderer);
 	void freeBackground(Renderer &renderer);
+
 public:
 	RenderSkyManager();
 

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "Assets/ExeData.h"
 #include "Assets/TextureBuilder.h"
 #include "Assets/TextureManager.h"
 #include "DovraRenderUtils.h"
+#include "FogState.h"
 #include "Math/Constants.h"
 #include "RenderCamera.h"
 #include "RenderWeatherManager.h"
@@ -18,10 +20,6 @@
 
 namespace
 {
-	constexpr uint8_t WeatherRaindropTexels[RenderWeatherManager::RAINDROP_TEXTURE_WIDTH * RenderWeatherManager::RAINDROP_TEXTURE_HEIGHT] = {
-		0, 0, 103, 0, 0, 103, 0, 103, 0, 0, 103, 0, 0, 103, 0, 103, 0, 0, 103, 0, 0, 103, 0, 0
-	};
-
 	constexpr double WeatherQuadNormals[] = { -1.0, 0.0, 0.0, -1.0, 0.0, 0.0, -1.0, 0.0, 0.0, -1.0, 0.0, 0.0 };
 	constexpr double WeatherQuadTexCoords[] = { 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, 0.0 };
 	constexpr int WeatherQuadIndices[] = { 0, 1, 2, 2, 3, 0 };
@@ -30,8 +28,7 @@ namespace
 	constexpr const char *FOG_TXT_FILENAME = "FOG.TXT";
 	constexpr const char *FOG_LGT_FILENAME = "FOG.LGT";
 
-	template <typename T, size_t N>
-	Span<const T> makeWeatherSpan(const T (&values)[N])
+	template <typename T, size_t N> Span<const T> makeWeatherSpan(const T (&values)[N])
 	{
 		return Span<const T>(values, static_cast<int>(N));
 	}
@@ -142,9 +139,10 @@ bool RenderWeatherManager::initMeshes(Renderer &renderer)
 		                                            "Couldn't create tex coord attribute buffer for fog mesh def.",
 		                                            "Couldn't create index buffer for fog mesh def." };
 	return this->particleMesh.create(makeWeatherSpan(WeatherParticlePositions), makeWeatherSpan(WeatherQuadNormals),
-	                                 makeWeatherSpan(WeatherQuadTexCoords), makeWeatherSpan(WeatherQuadIndices), particleMessages, renderer) &&
-	       this->fogMesh.create(makeWeatherSpan(WeatherFogPositions), makeWeatherSpan(WeatherQuadNormals), makeWeatherSpan(WeatherQuadTexCoords),
-	                            makeWeatherSpan(WeatherQuadIndices), fogMessages, renderer);
+	                                 makeWeatherSpan(WeatherQuadTexCoords), makeWeatherSpan(WeatherQuadIndices), particleMessages,
+	                                 renderer) &&
+	       this->fogMesh.create(makeWeatherSpan(WeatherFogPositions), makeWeatherSpan(WeatherQuadNormals),
+	                            makeWeatherSpan(WeatherQuadTexCoords), makeWeatherSpan(WeatherQuadIndices), fogMessages, renderer);
 }
 
 bool RenderWeatherManager::initUniformBuffers(Renderer &renderer)
@@ -177,22 +175,23 @@ bool RenderWeatherManager::initUniformBuffers(Renderer &renderer)
 
 bool RenderWeatherManager::initTextures(TextureManager &textureManager, Renderer &renderer)
 {
-	this->rainTextureID = renderer.createObjectTexture(RAINDROP_TEXTURE_WIDTH, RAINDROP_TEXTURE_HEIGHT, 1);
+	this->rainTextureID =
+	    renderer.createObjectTexture(DovraRenderUtils::RAINDROP_TEXTURE_WIDTH, DovraRenderUtils::RAINDROP_TEXTURE_HEIGHT, 1);
 	if (this->rainTextureID < 0)
 	{
 		DebugLogError("Couldn't create rain object texture.");
 		return false;
 	}
 
-	if (!renderer.populateObjectTexture8Bit(this->rainTextureID, makeWeatherSpan(WeatherRaindropTexels)))
+	if (!renderer.populateObjectTexture8Bit(this->rainTextureID, makeWeatherSpan(DovraRenderUtils::RAINDROP_TEXELS)))
 	{
 		DebugLogError("Couldn't populate rain object texture.");
 		return false;
 	}
 
-	for (int i = 0; i < static_cast<int>(SNOWFLAKE_TEXTURE_SIZES.size()); i++)
+	for (int i = 0; i < static_cast<int>(std::size(DovraRenderUtils::SNOWFLAKE_TEXTURE_HEIGHTS)); i++)
 	{
-		const int size = SNOWFLAKE_TEXTURE_SIZES[i];
+		const int size = DovraRenderUtils::SNOWFLAKE_TEXTURE_HEIGHTS[i];
 		this->snowTextureIDs[i] = renderer.createObjectTexture(size, size, 1);
 		if (this->snowTextureIDs[i] < 0)
 		{
@@ -313,15 +312,17 @@ void RenderWeatherManager::updateFog(const RenderCamera &camera, double dt, cons
 	fogState.directionIndex = getFogDirectionIndex(camera.yaw);
 	fogState.phase = this->fogStep;
 
-	DovraRenderUtils::populateFogTexture(fogState, makeSpan(this->fogTxt), this->fogLgt, exeData,
-	                                     Span2D<uint8_t>(this->fogTexels.data(), DovraRenderUtils::FOG_WIDTH, DovraRenderUtils::FOG_HEIGHT));
+	DovraRenderUtils::populateFogTexture(
+	    fogState, makeSpan(this->fogTxt), this->fogLgt, exeData,
+	    Span2D<uint8_t>(this->fogTexels.data(), DovraRenderUtils::FOG_WIDTH, DovraRenderUtils::FOG_HEIGHT));
 	if (!renderer.populateObjectTexture8Bit(this->fogTextureID, makeSpan(this->fogTexels)))
 	{
 		DebugLogError("Couldn't lock fog texture for updating.");
 		return;
 	}
 
-	const Double3 corner = camera.floatingWorldPoint + (camera.forwardScaled * 2.0) - (camera.rightScaled * 2.0) + (camera.upScaledRecip * 2.0);
+	const Double3 corner =
+	    camera.floatingWorldPoint + (camera.forwardScaled * 2.0) - (camera.rightScaled * 2.0) + (camera.upScaledRecip * 2.0);
 	const Matrix4d fogMatrix = Matrix4d::translation(corner.x, corner.y, corner.z) * rotation *
 	                           Matrix4d::scale(1.0, 2.0 / camera.tallPixelRatio, 2.0 * camera.aspectRatio);
 	renderer.populateUniformBufferMatrix4s(this->fogTransformBufferID, Span<const Matrix4d>(&fogMatrix, 1));
@@ -358,13 +359,13 @@ void RenderWeatherManager::update(const WeatherInstance &weatherInst, const Rend
 		this->snowMatrices.resize(static_cast<size_t>(particles.getCount()));
 		for (int i = 0; i < particles.getCount(); i++)
 		{
-			const int group = (i < DovraWeatherUtils::SNOWFLAKE_FAST_COUNT) ? 0 :
-			                  (i < (DovraWeatherUtils::SNOWFLAKE_FAST_COUNT + DovraWeatherUtils::SNOWFLAKE_MEDIUM_COUNT)) ? 1 :
-			                                                                                                            2;
-			const double size = SNOWFLAKE_TEXTURE_SIZES[group] / 100.0;
+			const int group = (i < DovraWeatherUtils::SNOWFLAKE_FAST_COUNT)                                                 ? 0
+			                  : (i < (DovraWeatherUtils::SNOWFLAKE_FAST_COUNT + DovraWeatherUtils::SNOWFLAKE_MEDIUM_COUNT)) ? 1
+			                                                                                                                : 2;
+			const double size = DovraRenderUtils::SNOWFLAKE_TEXTURE_HEIGHTS[group] / 100.0;
 			this->snowMatrices[i] = makeWeatherParticleMatrix(particles[i], size, size, camera, rotation);
-			this->snowDrawCalls.emplace_back(
-			    makeWeatherDrawCall(this->snowTransformBufferID, i, this->particleMesh, this->snowMaterialIDs[group], this->materialInstanceID, 0));
+			this->snowDrawCalls.emplace_back(makeWeatherDrawCall(this->snowTransformBufferID, i, this->particleMesh,
+			                                                     this->snowMaterialIDs[group], this->materialInstanceID, 0));
 		}
 
 		renderer.populateUniformBufferMatrix4s(this->snowTransformBufferID, makeSpan(this->snowMatrices));

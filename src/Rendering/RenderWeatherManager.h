@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "FogState.h"
 #include "Math/Matrix4.h"
 #include "RenderDrawCall.h"
 #include "RenderMeshBuffers.h"
@@ -26,14 +25,12 @@ struct RenderCamera;
 class RenderWeatherManager
 {
 public:
-	static constexpr int RAINDROP_TEXTURE_WIDTH = 3;
-	static constexpr int RAINDROP_TEXTURE_HEIGHT = 8;
 	static constexpr double RAINDROP_WIDTH = 0.03;
 	static constexpr double RAINDROP_HEIGHT = 0.08;
 	static constexpr uint8_t SNOWFLAKE_PALETTE_INDEX = 16;
-	static constexpr std::array<int, 3> SNOWFLAKE_TEXTURE_SIZES = { 2, 2, 1 }; // Fast, medium, slow.
 	static constexpr double FOG_STEP_SECONDS = 0.04;
 	static constexpr uint16_t FOG_STEPS_PER_TICK = 4;
+
 private:
 	RenderMeshBuffers particleMesh;
 	RenderMeshBuffers fogMesh;
@@ -61,6 +58,7 @@ private:
 	bool initTextures(TextureManager &textureManager, Renderer &renderer);
 	void initMaterials(Renderer &renderer);
 	void updateFog(const RenderCamera &camera, double dt, const ExeData &exeData, const Matrix4d &rotation, Renderer &renderer);
+
 public:
 	RenderWeatherManager();
 

@@ -266,14 +266,16 @@ namespace
 		expectColumn(matrix.z, -0.5, 0.0, 0.0, 0.0);
 		expectColumn(matrix.w, 40.0, 0.5, 10.0, 1.0);
 
-		const RecordingRenderBackend::BufferRecord *normals = this->backend().tryGetVertexAttributeBuffer(this->manager.getDrawCalls()[0].normalBufferID);
+		const RecordingRenderBackend::BufferRecord *normals =
+		    this->backend().tryGetVertexAttributeBuffer(this->manager.getDrawCalls()[0].normalBufferID);
 		ASSERT_NE(normals, nullptr);
 		std::vector<double> normalValues(12);
 		std::memcpy(normalValues.data(), normals->bytes.data(), sizeof(double) * normalValues.size());
 		EXPECT_EQ(normalValues, std::vector<double>({ 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1 }));
 
 		// Yaw 90 looks along +X.
-		const Matrix4d turned = RenderEntityManager::makeBillboardMatrix(Double3(100.0, 1.0, 70.0), Double3(64.0, 0.0, 64.0), 2.0, 3.0, 90.0);
+		const Matrix4d turned =
+		    RenderEntityManager::makeBillboardMatrix(Double3(100.0, 1.0, 70.0), Double3(64.0, 0.0, 64.0), 2.0, 3.0, 90.0);
 		expectColumn(turned.x, 1.0, 0.0, 0.0, 0.0);
 		expectColumn(turned.z, 0.0, 0.0, 2.0, 0.0);
 		expectColumn(turned.w, 36.0, 1.0, 6.0, 1.0);

@@ -105,16 +105,25 @@ namespace
 			cases.emplace_back(std::move(entry));
 		};
 
-		add("streetlight", 3.84375, [&](EntityDefinition &d) { d.initDecoration(0, 1.0, false, false, false, true, false, 0, EntityAnimationDefinition(animDef)); });
-		add("intensity 3", 3.84, [&](EntityDefinition &d) { d.initDecoration(0, 1.0, false, false, false, false, false, 3, EntityAnimationDefinition(animDef)); });
-		add("intensity 0", std::nullopt, [&](EntityDefinition &d) { d.initDecoration(0, 1.0, true, true, true, false, true, 0, EntityAnimationDefinition(animDef)); });
+		add("streetlight", 3.84375,
+		    [&](EntityDefinition &d)
+		    { d.initDecoration(0, 1.0, false, false, false, true, false, 0, EntityAnimationDefinition(animDef)); });
+		add("intensity 3", 3.84,
+		    [&](EntityDefinition &d)
+		    { d.initDecoration(0, 1.0, false, false, false, false, false, 3, EntityAnimationDefinition(animDef)); });
+		add("intensity 0", std::nullopt,
+		    [&](EntityDefinition &d) { d.initDecoration(0, 1.0, true, true, true, false, true, 0, EntityAnimationDefinition(animDef)); });
 		add("key", std::nullopt, [&](EntityDefinition &d) { d.initItemKey(EntityAnimationDefinition(animDef)); });
 		add("quest item 0", std::nullopt, [&](EntityDefinition &d) { d.initItemQuestItem(0, EntityAnimationDefinition(animDef)); });
 		add("quest item 5", 2.56, [&](EntityDefinition &d) { d.initItemQuestItem(5, EntityAnimationDefinition(animDef)); });
-		add("spell projectile", 2.34375, [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::SpellProjectile, 0, EntityAnimationDefinition(animDef)); });
-		add("spell explosion", 2.34375, [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::SpellExplosion, 0, EntityAnimationDefinition(animDef)); });
-		add("melee strike", std::nullopt, [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::MeleeStrike, 0, EntityAnimationDefinition(animDef)); });
-		add("bow projectile", std::nullopt, [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::BowProjectile, 0, EntityAnimationDefinition(animDef)); });
+		add("spell projectile", 2.34375,
+		    [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::SpellProjectile, 0, EntityAnimationDefinition(animDef)); });
+		add("spell explosion", 2.34375,
+		    [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::SpellExplosion, 0, EntityAnimationDefinition(animDef)); });
+		add("melee strike", std::nullopt,
+		    [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::MeleeStrike, 0, EntityAnimationDefinition(animDef)); });
+		add("bow projectile", std::nullopt,
+		    [&](EntityDefinition &d) { d.initVfx(VfxEntityAnimationType::BowProjectile, 0, EntityAnimationDefinition(animDef)); });
 		add("container", std::nullopt, [&](EntityDefinition &d) { d.initContainerPile(true, EntityAnimationDefinition(animDef)); });
 
 		for (const Case &entry : cases)
@@ -140,6 +149,11 @@ namespace
 	TEST_F(RenderLightManagerTest, PlayerLightTakesTheFogRadii)
 	{
 		this->update(false, false, true);
+		const RecordingRenderBackend::BufferRecord *record =
+		    this->rig.backend->tryGetUniformBuffer(this->manager.getVisibleLightsBufferID());
+		ASSERT_NE(record, nullptr);
+		EXPECT_EQ(record->elementCount, 256);
+		EXPECT_EQ(record->bytesPerElement, 40);
 		std::vector<RenderLight> lights = this->uploaded();
 		ASSERT_EQ(lights.size(), 1u);
 		EXPECT_EQ(lights[0].position, this->camera.floatingWorldPoint);
@@ -232,18 +246,20 @@ namespace
 	TEST_F(RenderLightManagerTest, FourByteFloatsAreNarrowedAtTheStride)
 	{
 		this->manager.shutdown(*this->rig.renderer);
-		this->rig.renderer = std::make_unique<Renderer>([this](RenderBackendType)
-		{
-			auto backend = std::make_unique<RecordingRenderBackend>(4, 16);
-			this->rig.backend = backend.get();
-			return backend;
-		});
+		this->rig.renderer = std::make_unique<Renderer>(
+		    [this](RenderBackendType)
+		    {
+			    auto backend = std::make_unique<RecordingRenderBackend>(4, 16);
+			    this->rig.backend = backend.get();
+			    return backend;
+		    });
 		ASSERT_TRUE(this->rig.renderer->init(
 		    &this->rig.window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
 		ASSERT_TRUE(this->manager.init(*this->rig.renderer));
 
 		this->update(false, true, true);
-		const RecordingRenderBackend::BufferRecord *record = this->rig.backend->tryGetUniformBuffer(this->manager.getVisibleLightsBufferID());
+		const RecordingRenderBackend::BufferRecord *record =
+		    this->rig.backend->tryGetUniformBuffer(this->manager.getVisibleLightsBufferID());
 		ASSERT_NE(record, nullptr);
 		EXPECT_EQ(record->bytesPerElement, 20);
 		EXPECT_EQ(record->bytesPerStride, 32);

@@ -122,7 +122,8 @@ namespace
 
 		uint8_t getBackgroundTexel()
 		{
-			const RecordingRenderBackend::TextureRecord *texture = this->backend->tryGetObjectTexture(this->manager.getBackgroundTextureID());
+			const RecordingRenderBackend::TextureRecord *texture =
+			    this->backend->tryGetObjectTexture(this->manager.getBackgroundTextureID());
 			EXPECT_NE(texture, nullptr);
 			return (texture != nullptr) ? static_cast<uint8_t>(texture->texels[0]) : 0;
 		}
@@ -147,8 +148,8 @@ namespace
 			uint8_t texel;
 		};
 
-		const Case cases[] = { { true, 0.25, false, 1 }, { true, 0.4999, false, 1 }, { true, 0.5, false, 2 }, { true, 0.9, false, 2 },
-			                   { true, 0.25, true, 100 }, { false, 0.25, false, 0 }, { false, 0.25, true, 100 } };
+		const Case cases[] = { { true, 0.25, false, 1 },  { true, 0.4999, false, 1 }, { true, 0.5, false, 2 },   { true, 0.9, false, 2 },
+			                   { true, 0.25, true, 100 }, { false, 0.25, false, 0 },  { false, 0.25, true, 100 } };
 		for (const Case &c : cases)
 		{
 			this->update(c.isExterior, c.dayPercent, c.isFoggy);
@@ -185,14 +186,15 @@ namespace
 		Matrix4d starMatrix;
 		std::memcpy(&starMatrix, buffer->bytes.data() + (starDraw.transformIndex * buffer->bytesPerStride), sizeof(Matrix4d));
 		const SkyObjectInstance &star = this->skyInst.getObject(starDraw.transformIndex);
-		expectMatrixNear(starMatrix,
-		                 RenderSkyManager::makeObjectMatrix(this->camera.floatingWorldPoint, star.transformedDirection, star.width, star.height));
+		expectMatrixNear(starMatrix, RenderSkyManager::makeObjectMatrix(this->camera.floatingWorldPoint, star.transformedDirection,
+		                                                                star.width, star.height));
 	}
 
 	TEST_F(RenderSkyManagerTest, ObjectMatrixIsTheRotationProduct)
 	{
 		const Double3 eye(3.0, 1.0, 5.0);
-		const Double3 directions[] = { Double3(0.6, 0.0, 0.8), Double3(-0.48, 0.6, 0.64), Double3(0.0, -0.6, -0.8), Double3(0.0, 1.0, 0.0) };
+		const Double3 directions[] = { Double3(0.6, 0.0, 0.8), Double3(-0.48, 0.6, 0.64), Double3(0.0, -0.6, -0.8),
+			                           Double3(0.0, 1.0, 0.0) };
 		for (const Double3 &direction : directions)
 		{
 			double yaw = Constants::PI;
@@ -206,8 +208,8 @@ namespace
 
 			pitch = (direction.y > 0.0) ? std::acos(horizontal) : ((direction.y < 0.0) ? -std::acos(horizontal) : 0.0);
 			const Double3 point = eye + direction;
-			const Matrix4d expected = Matrix4d::translation(point.x, point.y, point.z) * Matrix4d::yRotation(-yaw) * Matrix4d::zRotation(pitch) *
-			                          Matrix4d::scale(1.0, 0.25, 0.5);
+			const Matrix4d expected = Matrix4d::translation(point.x, point.y, point.z) * Matrix4d::yRotation(-yaw) *
+			                          Matrix4d::zRotation(pitch) * Matrix4d::scale(1.0, 0.25, 0.5);
 			expectMatrixNear(RenderSkyManager::makeObjectMatrix(eye, direction, 0.5, 0.25), expected);
 		}
 	}

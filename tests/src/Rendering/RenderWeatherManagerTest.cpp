@@ -182,7 +182,8 @@ namespace
 		EXPECT_EQ(std::memcmp(texture->texels.data(), expected, sizeof(expected)), 0);
 
 		// Drop 5 hangs from its point on the view rectangle one zoom distance ahead.
-		const RecordingRenderBackend::BufferRecord *buffer = this->backend->tryGetUniformBuffer(this->manager.getRainDrawCalls()[5].transformBufferID);
+		const RecordingRenderBackend::BufferRecord *buffer =
+		    this->backend->tryGetUniformBuffer(this->manager.getRainDrawCalls()[5].transformBufferID);
 		ASSERT_NE(buffer, nullptr);
 		Matrix4d matrix;
 		std::memcpy(&matrix, buffer->bytes.data() + (5 * buffer->bytesPerStride), sizeof(Matrix4d));
@@ -239,7 +240,8 @@ namespace
 	{
 		this->folder.writeFile("FOG.TXT", std::vector<uint8_t>(200, 1)); // 100 words.
 		EXPECT_FALSE(this->manager.init(this->textureManager, *this->renderer));
-		for (const Kind kind : { Kind::VertexPositionBuffer, Kind::VertexAttributeBuffer, Kind::IndexBuffer, Kind::UniformBuffer, Kind::ObjectTexture })
+		for (const Kind kind :
+		     { Kind::VertexPositionBuffer, Kind::VertexAttributeBuffer, Kind::IndexBuffer, Kind::UniformBuffer, Kind::ObjectTexture })
 		{
 			EXPECT_EQ(this->backend->getCount(kind), 0) << static_cast<int>(kind);
 		}
