@@ -769,3 +769,9 @@ const RenderTransformHeap &EntityChunkManager::getTransformHeap(int index) const
 	DebugAssertIndex(index, static_cast<int>(this->transformHeaps.size()));
 	return *this->transformHeaps[index];
 }
+
+RenderTransformHeap &EntityChunkManager::getTransformHeap(int index)
+{
+	DebugAssertIndex(index, static_cast<int>(this->transformHeaps.size()));
+	return *this->transformHeaps[index];
+}

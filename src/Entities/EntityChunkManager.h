@@ -215,6 +215,7 @@ public:
 
 	int getTransformHeapCount() const;
 	const RenderTransformHeap &getTransformHeap(int index) const;
+	RenderTransformHeap &getTransformHeap(int index); // The render manager writes the matrices.
 
 	// The ray cast's view.
 	Span<const EntityInstanceID> getChunkEntities(const Int2 &chunkPosition) const override;

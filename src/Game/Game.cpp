@@ -109,6 +109,10 @@ Game::Game(const Renderer::BackendFactory &backendFactory)
 Game::~Game()
 {
 	this->sceneManager.renderVoxelChunkManager.shutdown(this->renderer);
+	this->sceneManager.renderEntityManager.shutdown(this->renderer);
+	this->sceneManager.renderLightManager.shutdown(this->renderer);
+	this->sceneManager.renderSkyManager.shutdown(this->renderer);
+	this->sceneManager.renderWeatherManager.shutdown(this->renderer);
 
 	if (this->defaultCursorTextureID >= 0)
 	{
@@ -176,9 +180,21 @@ bool Game::init()
 		return false;
 	}
 
-	// The other scene render managers are initialised after the voxel one once they exist.
 	this->sceneManager.init(this->textureManager, this->renderer);
+	this->sceneManager.renderSkyManager.init(BinaryAssetLibrary::getInstance().getExeData(), this->textureManager, this->renderer);
 	this->sceneManager.renderVoxelChunkManager.init(this->renderer);
+	this->sceneManager.renderEntityManager.init(this->renderer);
+	if (!this->sceneManager.renderWeatherManager.init(this->textureManager, this->renderer))
+	{
+		DebugLogError("Couldn't init render weather manager.");
+		return false;
+	}
+
+	if (!this->sceneManager.renderLightManager.init(this->renderer))
+	{
+		DebugLogError("Couldn't init render light manager.");
+		return false;
+	}
 
 	// The dialogue manager is initialised after the UI manager once it exists.
 	this->uiManager.init();

@@ -96,10 +96,13 @@ namespace
 	}
 
 	// What a menu visit leaves behind of a game: the scene's render resources. Returning from a game must
-	// leave no world meshes or entity textures (the entity render manager's unloadScene joins here).
+	// leave no world meshes, entity or sky textures, or entity lights.
 	void unloadSceneRenderResources(Game &game)
 	{
 		game.sceneManager.renderVoxelChunkManager.unloadScene(game.renderer);
+		game.sceneManager.renderEntityManager.unloadScene(game.renderer);
+		game.sceneManager.renderLightManager.unloadScene();
+		game.sceneManager.renderSkyManager.unloadScene(game.renderer);
 	}
 }
 

@@ -19,8 +19,18 @@ struct FogState;
 namespace DovraRenderUtils
 {
 	// The fog layer's texture: one 8-bit light level per texel.
+	constexpr uint8_t PALETTE_INDEX_SKY_COLOR_FOG = 100; // The palette entry the fog colour is drawn with.
 	constexpr int FOG_WIDTH = 320;
 	constexpr int FOG_HEIGHT = 146;
+
+	// A raindrop, 3 x 8 palette indices (0 is transparent), row by row.
+	constexpr int RAINDROP_TEXTURE_WIDTH = 3;
+	constexpr int RAINDROP_TEXTURE_HEIGHT = 8;
+	constexpr uint8_t RAINDROP_TEXELS[RAINDROP_TEXTURE_WIDTH * RAINDROP_TEXTURE_HEIGHT] = {
+		0, 0, 103, 0, 0, 103, 0, 103, 0, 0, 103, 0, 0, 103, 0, 103, 0, 0, 103, 0, 0, 103, 0, 0 };
+
+	// The fast, medium and slow snowflakes' square sizes in texels.
+	constexpr int SNOWFLAKE_TEXTURE_HEIGHTS[] = { 2, 2, 1 };
 
 	// The fog samples: a 128 x 128 grid.
 	constexpr int FOG_TXT_GRID_SIZE = 128;

@@ -4,6 +4,7 @@
 
 #include "RenderContextSettings.h"
 #include "RenderInitSettings.h"
+#include "RenderLight.h"
 #include "Renderer.h"
 #include "Sdl2DSoft3DRenderBackend.h"
 #include "Window.h"
@@ -422,6 +423,43 @@ void Renderer::populateUniformBufferMatrix4s(int id, Span<const Matrix4d> matric
 void Renderer::populateUniformBufferFirstMatrix4s(int id, Span<const Matrix4d> matrices)
 {
 	this->populateUniformBufferMatrix4sInternal(id, matrices, false);
+}
+
+bool Renderer::populateUniformBufferLights(int id, Span<const RenderLight> lights)
+{
+	RenderBackend &backend = this->getBackend();
+	const LockedBuffer lockedBuffer = backend.lockUniformBuffer(id);
+	if (!lockedBuffer.isValid())
+	{
+		DebugLogErrorFormat("Couldn't lock uniform buffer %d.", id);
+		return false;
+	}
+
+	if (backend.getBytesPerFloat() == static_cast<int>(sizeof(double)))
+	{
+		const Span<const std::byte> lightBytes(reinterpret_cast<const std::byte*>(lights.begin()),
+			lights.getCount() * static_cast<int>(sizeof(RenderLight)));
+		DebugAssert(lockedBuffer.isContiguous());
+		DebugAssert(lightBytes.getCount() <= lockedBuffer.bytes.getCount());
+		std::memcpy(lockedBuffer.bytes.begin(), lightBytes.begin(), static_cast<size_t>(lightBytes.getCount()));
+	}
+	else
+	{
+		constexpr int bytesPerLight = 5 * static_cast<int>(sizeof(float));
+		const int64_t lastLightEnd = (lights.getCount() > 0) ?
+			((static_cast<int64_t>(lights.getCount()) - 1) * lockedBuffer.bytesPerStride) + bytesPerLight : 0;
+		DebugAssert(lastLightEnd <= lockedBuffer.bytes.getCount());
+		for (int i = 0; i < lights.getCount(); i++)
+		{
+			const RenderLight &light = lights[i];
+			const float values[] = { static_cast<float>(light.position.x), static_cast<float>(light.position.y),
+				static_cast<float>(light.position.z), static_cast<float>(light.startRadius), static_cast<float>(light.endRadius) };
+			std::memcpy(lockedBuffer.bytes.begin() + (static_cast<int64_t>(i) * lockedBuffer.bytesPerStride), values, sizeof(values));
+		}
+	}
+
+	backend.unlockUniformBuffer(id);
+	return true;
 }
 
 void Renderer::populateUniformBufferMatrix4sInternal(int id, Span<const Matrix4d> matrices, bool wholeBuffer)

@@ -29,6 +29,7 @@ class Window;
 struct RenderCamera;
 struct RenderDrawCommandList;
 struct RenderFrameSettings;
+struct RenderLight;
 struct UiDrawCommandList;
 
 // The one object through which the program draws. It chooses and owns the render backend, sizes the
@@ -129,6 +130,8 @@ public:
 	// The first elements of a buffer that may hold more; the rest keep their contents.
 	void populateUniformBufferFirstMatrix4s(int id, Span<const Matrix4d> matrices);
 	void populateUniformBufferIndexMatrix4(int id, int index, const Matrix4d &matrix);
+	// Five values per light in the backend's float width; false after an error line when the lock failed.
+	bool populateUniformBufferLights(int id, Span<const RenderLight> lights);
 	bool populateObjectTexture8Bit(int id, Span<const uint8_t> texels);
 	// With a palette each source byte is an index into it; without, the source is 32-bit texels.
 	bool populateUiTexture(int id, Span<const std::byte> texels, const std::array<Color, 256> *palette);

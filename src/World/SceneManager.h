@@ -8,7 +8,11 @@
 #include "Collision/CollisionChunkManager.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityVisibilityChunkManager.h"
+#include "Rendering/RenderEntityManager.h"
+#include "Rendering/RenderLightManager.h"
+#include "Rendering/RenderSkyManager.h"
 #include "Rendering/RenderVoxelChunkManager.h"
+#include "Rendering/RenderWeatherManager.h"
 #include "Rendering/ScopedObjectTextureRef.h"
 #include "Sky/SkyInstance.h"
 #include "Sky/SkyVisibilityManager.h"
@@ -50,7 +54,12 @@ public:
 	EntityVisibilityChunkManager entityVisibilityChunkManager;
 	SkyInstance skyInstance;
 	SkyVisibilityManager skyVisibilityManager;
-	RenderVoxelChunkManager renderVoxelChunkManager; // Its init and shutdown belong to the game's start and end.
+	// The render managers' init and shutdown belong to the game's start and end.
+	RenderVoxelChunkManager renderVoxelChunkManager;
+	RenderEntityManager renderEntityManager;
+	RenderLightManager renderLightManager;
+	RenderSkyManager renderSkyManager;
+	RenderWeatherManager renderWeatherManager;
 
 	int gameWorldPaletteID;                            // Of the texture manager: the default palette.
 	ScopedObjectTextureRef gameWorldPaletteTextureRef; // 256 x 1, 32-bit: the palette the scene is drawn with.

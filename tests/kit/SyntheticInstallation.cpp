@@ -317,6 +317,28 @@ namespace TestKit
 		}
 
 		files["DOVRARW.IMG"] = arrow;
+
+		// The sky gradients (8 x 100, headerless): rows darken downwards, the afternoon's one index further on.
+		std::string morningSky, afternoonSky;
+		for (int y = 0; y < 100; y++)
+		{
+			morningSky.append(8, static_cast<char>(1 + (y / 13)));
+			afternoonSky.append(8, static_cast<char>(2 + (y / 13)));
+		}
+
+		files["DITHER.IMG"] = morningSky;
+		files["DITHER2.IMG"] = afternoonSky;
+
+		// The fog table: 128 x 128 little-endian words of a rolling pattern.
+		std::string fogTable;
+		for (int i = 0; i < (128 * 128); i++)
+		{
+			const int value = ((i * 40503) ^ (i >> 3)) & 0xFFFF;
+			fogTable.push_back(static_cast<char>(value & 0xFF));
+			fogTable.push_back(static_cast<char>(value >> 8));
+		}
+
+		files["FOG.TXT"] = fogTable;
 		return files;
 	}
 

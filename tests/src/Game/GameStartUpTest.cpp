@@ -230,6 +230,19 @@ TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
 				return { "Error: Couldn't find UI assets in \"" + folders.getDataPath() + "ui/\".", "Error: Couldn't init UI library." };
 			},
 			"icon" },
+		{ "no fog table",
+			[](Folders &folders)
+			{
+				folders.installation.files.erase("FOG.TXT");
+				std::string error;
+				ASSERT_TRUE(folders.installation.writeArchive(folders.getGamePath(), &error)) << error;
+			},
+			[](const Folders&) -> std::vector<std::string>
+			{
+				return { "Error: Couldn't get fog texture builder ID for \"FOG.TXT\".", "Error: Couldn't init all weather textures.",
+					"Error: Couldn't init render weather manager." };
+			},
+			"render light manager" },
 		{ "Vulkan on the test video driver",
 			[](Folders &folders) { folders.writeChangesFile("[Graphics]\nGraphicsAPI=0\n"); },
 			[](const Folders&) -> std::vector<std::string>
