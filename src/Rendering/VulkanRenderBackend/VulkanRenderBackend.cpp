@@ -832,7 +832,7 @@ bool VulkanRenderBackend::initHeapManagers()
 	const vk::BufferUsageFlags vertexUsage = vk::BufferUsageFlagBits::eVertexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::BufferUsageFlags indexUsage = vk::BufferUsageFlagBits::eIndexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::BufferUsageFlags uniformUsage = vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
-	const vk::BufferUsageFlags storageUsage = vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eTransferDst;
+	const vk::BufferUsageFlags storageUsage = vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::ImageUsageFlags textureUsage = TEXTURE_IMAGE_USAGE;
 
 	struct BufferHeapEntry
@@ -964,13 +964,13 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 			break;
 		case Placement::Uniform:
 			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *entry.buffer, entry.byteCount,
-				vk::BufferUsageFlagBits::eUniformBuffer, this->graphicsQueueFamilyIndex, this->uniformBufferDeviceLocalHeapManager,
-				this->uniformBufferStagingHeapManager);
+				vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
+				this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
 			break;
 		case Placement::Storage:
 			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *entry.buffer, entry.byteCount,
-				vk::BufferUsageFlagBits::eStorageBuffer, this->graphicsQueueFamilyIndex, this->storageBufferDeviceLocalHeapManager,
-				this->storageBufferStagingHeapManager);
+				vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
+				this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager);
 			break;
 		}
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "../RenderingTestUtils.h"
 
 #include "Math/Color.h"
+#include "Rendering/VulkanRenderBackend/VulkanHeapManager.h"
+#include "Rendering/VulkanRenderBackend/VulkanLightBinGeometry.h"
+#include "Rendering/VulkanRenderBackend/VulkanMemoryUtils.h"
+#include "Rendering/VulkanRenderBackend/VulkanSetupUtils.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCall.h"
 #include "Rendering/RenderDrawCommandList.h"
@@ -31,6 +36,65 @@ namespace
 	constexpr int FRAME_SCENE_VIEW_HEIGHT = 441;
 	constexpr int FRAME_MATERIAL_COUNT = 3;
 	constexpr int FRAME_LIGHT_CAPACITY = 300;
+
+	// The device-local contents of backend buffers after the last frame, copied out through a command buffer
+	// of the test's own.
+	std::vector<std::vector<int32_t>> readBackDeviceLocalInts(vk::Device device, vk::PhysicalDevice physicalDevice,
+		uint32_t queueFamilyIndex, const std::vector<const VulkanBuffer*> &buffers)
+	{
+		std::vector<std::vector<int32_t>> contents;
+		vk::CommandPool commandPool;
+		vk::CommandBuffer commandBuffer;
+		VulkanHeapManager heapManager;
+		if (!VulkanSetupUtils::TryCreateCommandPool(device, queueFamilyIndex, &commandPool) ||
+			!VulkanSetupUtils::TryCreateCommandBuffer(device, commandPool, &commandBuffer) ||
+			!heapManager.initBufferManager(device, 1 << 20, vk::BufferUsageFlagBits::eTransferDst, true, physicalDevice))
+		{
+			ADD_FAILURE() << "No read-back resources.";
+			return contents;
+		}
+
+		std::vector<vk::Buffer> readbackBuffers;
+		std::vector<Span<std::byte>> readbackBytes;
+		const vk::CommandBufferBeginInfo beginInfo(vk::CommandBufferUsageFlagBits::eOneTimeSubmit);
+		EXPECT_EQ(commandBuffer.begin(&beginInfo), vk::Result::eSuccess);
+		for (const VulkanBuffer *buffer : buffers)
+		{
+			const int byteCount = buffer->stagingHostMappedBytes.getCount();
+			vk::Buffer readbackBuffer;
+			Span<std::byte> bytes;
+			EXPECT_TRUE(VulkanMemoryUtils::TryCreateBufferAndBindWithHeap(device, byteCount, vk::BufferUsageFlagBits::eTransferDst,
+				queueFamilyIndex, heapManager, &readbackBuffer, &bytes));
+			const vk::BufferCopy region(0, 0, static_cast<vk::DeviceSize>(byteCount));
+			commandBuffer.copyBuffer(buffer->deviceLocalBuffer, readbackBuffer, 1, &region);
+			readbackBuffers.emplace_back(readbackBuffer);
+			readbackBytes.emplace_back(bytes);
+		}
+
+		const vk::MemoryBarrier hostBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eHostRead);
+		commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eHost, vk::DependencyFlags(), 1,
+			&hostBarrier, 0, nullptr, 0, nullptr);
+		EXPECT_EQ(commandBuffer.end(), vk::Result::eSuccess);
+		const vk::Queue queue = device.getQueue(queueFamilyIndex, 0);
+		vk::SubmitInfo submitInfo;
+		submitInfo.commandBufferCount = 1;
+		submitInfo.pCommandBuffers = &commandBuffer;
+		EXPECT_EQ(queue.submit(1, &submitInfo, vk::Fence()), vk::Result::eSuccess);
+		EXPECT_EQ(queue.waitIdle(), vk::Result::eSuccess);
+
+		for (size_t i = 0; i < readbackBuffers.size(); i++)
+		{
+			std::vector<int32_t> values(static_cast<size_t>(readbackBytes[i].getCount()) / sizeof(int32_t));
+			std::memcpy(values.data(), readbackBytes[i].begin(), values.size() * sizeof(int32_t));
+			contents.emplace_back(std::move(values));
+			heapManager.freeBufferMapping(readbackBuffers[i]);
+			device.destroyBuffer(readbackBuffers[i]);
+		}
+
+		heapManager.freeAllocations();
+		device.destroyCommandPool(commandPool);
+		return contents;
+	}
 
 	void writeFrameFloats(Span<std::byte> bytes, const std::vector<float> &values)
 	{
@@ -388,4 +452,99 @@ TEST_F(VulkanFramesOnLavapipe, HundredFramesStayValid)
 		ASSERT_EQ(this->submit(drawCalls, { RenderElement2D(this->uiTextureID, Rect(0, 0, 8, 8), Rect(0, 0, 4, 4)) }), "") << frame;
 		EXPECT_EQ(backend->getFreeCommandCount(), 0);
 	}
+}
+
+// The light-binning shader puts a light into a bin when its sphere of reach touches the bin's part of the view
+// frustum. Read back, the bins hold every light clearly inside that reach and none clearly outside it, in
+// ascending order; bins past the frame's edge stay empty.
+TEST_F(VulkanFramesOnLavapipe, LightBinsMatchTheCpuRule)
+{
+	// Lights scattered around and in front of the eye, some reaching into the view and some not.
+	this->camera.init(Double3(0.5, 0.25, -0.5), 20.0, 10.0, 70.0, 1.3, RenderCamera::TALL_PIXEL_RATIO);
+	struct Light { float x, y, z, startRadius, endRadius; };
+	std::vector<Light> lights;
+	for (int i = 0; i < 40; i++)
+	{
+		const Double3 point = this->camera.floatingWorldPoint + (this->camera.forward * (static_cast<double>((i * 7) % 11) - 1.0)) +
+			(this->camera.right * (static_cast<double>((i * 37) % 19) - 9.0)) + (this->camera.up * (static_cast<double>((i * 11) % 9) - 4.0));
+		lights.push_back({ static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(point.z), 0.25f,
+			0.5f + static_cast<float>(i % 4) });
+	}
+
+	const LockedBuffer lockedLights = backend->lockUniformBuffer(this->lightsBufferID);
+	for (size_t i = 0; i < lights.size(); i++)
+	{
+		const Light &light = lights[i];
+		writeFrameFloats(Span<std::byte>(lockedLights.bytes.begin() + (static_cast<int>(i) * lockedLights.bytesPerStride),
+			lockedLights.bytesPerElement), { light.x, light.y, light.z, light.startRadius, light.endRadius });
+	}
+
+	backend->unlockUniformBuffer(this->lightsBufferID);
+	this->settings.visibleLightCount = static_cast<int>(lights.size());
+	ASSERT_EQ(this->submit({ this->makeDrawCall(0, 0) }), "");
+
+	const std::vector<std::vector<int32_t>> contents = readBackDeviceLocalInts(getDevice(), getPhysicalDevice(), getQueueFamilyIndex(),
+		{ backend->getPerFrameBuffers()[6], backend->getPerFrameBuffers()[7] });
+	ASSERT_EQ(contents.size(), 2u);
+	const std::vector<int32_t> &binLights = contents[0];
+	const std::vector<int32_t> &binCounts = contents[1];
+
+	const VulkanLightBinGeometry geometry = VulkanLightBinGeometry::make(64, 64);
+	ASSERT_EQ(static_cast<int>(binCounts.size()), geometry.getBinCount());
+	constexpr double MARGIN = 0.01;
+	int binnedLightCount = 0;
+	for (int binY = 0; binY < geometry.binCountY; binY++)
+	{
+		for (int binX = 0; binX < geometry.binCountX; binX++)
+		{
+			const int binIndex = binX + (binY * geometry.binCountX);
+			const int count = binCounts[static_cast<size_t>(binIndex)];
+			const auto first = binLights.begin() + (binIndex * 32);
+			const std::vector<int32_t> binned(first, first + std::clamp(count, 0, 32));
+			const int startX = binX * geometry.binWidth;
+			const int startY = binY * geometry.binHeight;
+			if ((startX >= 64) || (startY >= 64))
+			{
+				EXPECT_EQ(count, 0) << binIndex;
+				continue;
+			}
+
+			Double3 dirs[4], normals[5];
+			this->camera.createFrustumVectors(startX / 64.0, std::min(startX + geometry.binWidth, 64) / 64.0, startY / 64.0,
+				std::min(startY + geometry.binHeight, 64) / 64.0, &dirs[0], &dirs[1], &dirs[2], &dirs[3], &normals[0], &normals[1],
+				&normals[2], &normals[3]);
+			normals[4] = this->camera.forward;
+
+			std::vector<int32_t> surelyIn;
+			std::set<int32_t> maybeIn;
+			for (size_t i = 0; i < lights.size(); i++)
+			{
+				const Light &light = lights[i];
+				const Double3 eyeToLight = Double3(light.x, light.y, light.z) - this->camera.floatingWorldPoint;
+				double nearest = 1.0e9;
+				for (const Double3 &normal : normals)
+				{
+					nearest = std::min(nearest, normal.dot(eyeToLight) + light.endRadius);
+				}
+
+				if (nearest > MARGIN)
+				{
+					surelyIn.emplace_back(static_cast<int32_t>(i));
+				}
+
+				if (nearest > -MARGIN)
+				{
+					maybeIn.insert(static_cast<int32_t>(i));
+				}
+			}
+
+			EXPECT_TRUE(std::is_sorted(binned.begin(), binned.end())) << binIndex;
+			EXPECT_TRUE(std::includes(binned.begin(), binned.end(), surelyIn.begin(), surelyIn.end())) << binIndex;
+			EXPECT_TRUE(std::includes(maybeIn.begin(), maybeIn.end(), binned.begin(), binned.end())) << binIndex;
+			binnedLightCount += count;
+		}
+	}
+
+	EXPECT_GT(binnedLightCount, 0);
+	EXPECT_LT(binnedLightCount, static_cast<int>(lights.size()) * 16);
 }
