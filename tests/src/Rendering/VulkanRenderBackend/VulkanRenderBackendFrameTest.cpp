@@ -8,6 +8,7 @@
 #include "gtest/gtest.h"
 
 #include "LavapipeBackendFixture.h"
+#include "VulkanCallFaults.h"
 #include "VulkanTestUtils.h"
 #include "../RenderingTestUtils.h"
 
@@ -547,4 +548,35 @@ TEST_F(VulkanFramesOnLavapipe, LightBinsMatchTheCpuRule)
 
 	EXPECT_GT(binnedLightCount, 0);
 	EXPECT_LT(binnedLightCount, static_cast<int>(lights.size()) * 16);
+}
+
+// A failed capability query ends the frame before anything is acquired. A failed submit keeps the frame's
+// uploads for the next one, and leaves the image-available semaphore fit for the next acquire.
+TEST_F(VulkanFramesOnLavapipe, FailuresEndTheFrameAndKeepTheUploads)
+{
+	VulkanCallFaults::arm("vkGetPhysicalDeviceSurfaceCapabilitiesKHR", 0, VulkanCallFaults::Kind::Fail);
+	std::string log = this->submit({ this->makeDrawCall(0, 0) });
+	EXPECT_TRUE(VulkanCallFaults::hasFired());
+	EXPECT_THAT(getLogMessages(log), ElementsAre("Error: Couldn't query physical device getSurfaceCapabilitiesKHR() (-1).",
+		"Error: Couldn't get surface capabilities for checking window."));
+	EXPECT_EQ(VulkanCallFaults::getCallCounts()["vkQueueSubmit"], 0);
+
+	// The set-up's uploads are still queued, and stay so through the failed submit, without the frame's own
+	// light copies.
+	const size_t queuedBufferCount = backend->getBufferTransferCommands().size();
+	const size_t queuedImageCount = backend->getImageTransferCommands().size();
+	ASSERT_GT(queuedBufferCount, 0u);
+	ASSERT_GT(queuedImageCount, 0u);
+	VulkanCallFaults::arm("vkQueueSubmit", 0, VulkanCallFaults::Kind::Fail);
+	log = this->submit({ this->makeDrawCall(0, 0) });
+	EXPECT_TRUE(VulkanCallFaults::hasFired());
+	EXPECT_THAT(getLogMessages(log), ElementsAre("Error: Couldn't submit graphics queue (-1)."));
+	EXPECT_EQ(backend->getBufferTransferCommands().size(), queuedBufferCount);
+	EXPECT_EQ(backend->getImageTransferCommands().size(), queuedImageCount);
+
+	VulkanCallFaults::reset();
+	EXPECT_EQ(this->submit({ this->makeDrawCall(0, 0) }), "");
+	EXPECT_TRUE(backend->getBufferTransferCommands().empty());
+	EXPECT_TRUE(backend->getImageTransferCommands().empty());
+	EXPECT_EQ(backend->getLastFrameRecord().drawnCallCount, 1);
 }
