@@ -3001,12 +3001,6 @@ uint32_t VulkanRenderBackend::getAcquiredSwapchainImageIndex() const
 	return this->acquiredSwapchainImageIndex;
 }
 
-vk::Image VulkanRenderBackend::getColorBufferImage(int index) const
-{
-	DebugAssertIndex(index, COLOR_BUFFER_COUNT);
-	return this->colorBufferImages[index];
-}
-
 vk::Device VulkanRenderBackend::getDevice() const
 {
 	return this->device;

@@ -322,7 +322,6 @@ public:
 	int getValidationMessageCount() const;
 	const VulkanFrameRecord &getLastFrameRecord() const;
 	uint32_t getAcquiredSwapchainImageIndex() const;
-	vk::Image getColorBufferImage(int index) const;
 	vk::Device getDevice() const;
 	vk::PhysicalDevice getPhysicalDevice() const;
 	uint32_t getGraphicsQueueFamilyIndex() const;
