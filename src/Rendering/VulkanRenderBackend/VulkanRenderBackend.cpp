@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "SDL_vulkan.h"
@@ -11,9 +12,14 @@
 #include "VulkanRenderBackend.h"
 #include "VulkanSetupUtils.h"
 #include "VulkanShaderUtils.h"
+#include "Rendering/RenderCamera.h"
 #include "Rendering/RenderContextSettings.h"
+#include "Rendering/RenderDrawCommandList.h"
+#include "Rendering/RenderFrameSettings.h"
 #include "Rendering/RenderInitSettings.h"
 #include "Rendering/Window.h"
+#include "UI/RenderElement2D.h"
+#include "UI/UiDrawCommandList.h"
 
 #include "debug/Debug.h"
 
@@ -22,7 +28,10 @@ namespace
 	constexpr vk::Format COLOR_BUFFER_FORMAT = vk::Format::eR8Uint; // A palette index per pixel.
 	constexpr vk::Format DEPTH_BUFFER_FORMAT = vk::Format::eD32Sfloat;
 	constexpr vk::Format OBJECT_TEXTURE_8_BIT_FORMAT = vk::Format::eR8Uint; // Palette indices, resolved by the shaders.
-	constexpr vk::Format TRUE_COLOR_TEXTURE_FORMAT = vk::Format::eR8G8B8A8Unorm;
+	// Object textures of four bytes (the palette, true-colour materials) are read as integers like the 8-bit
+	// ones, so that every material texture binds to the same unsigned sampler type in the shaders.
+	constexpr vk::Format OBJECT_TEXTURE_32_BIT_FORMAT = vk::Format::eR8G8B8A8Uint;
+	constexpr vk::Format UI_TEXTURE_FORMAT = vk::Format::eR8G8B8A8Unorm;
 	constexpr int BYTES_PER_UI_TEXEL = 4;
 
 	// Device-local buffers and texture images are filled by copies from staging memory, and can be copied out
@@ -231,6 +240,7 @@ VulkanRenderBackend::VulkanRenderBackend()
 	this->swapchainImageFormat = vk::Format::eUndefined;
 	this->conversionVertexPositionBufferID = -1;
 	this->conversionVertexAttributeBufferID = -1;
+	this->acquiredSwapchainImageIndex = 0;
 }
 
 VulkanRenderBackend::~VulkanRenderBackend()
@@ -822,7 +832,7 @@ bool VulkanRenderBackend::initHeapManagers()
 	const vk::BufferUsageFlags vertexUsage = vk::BufferUsageFlagBits::eVertexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::BufferUsageFlags indexUsage = vk::BufferUsageFlagBits::eIndexBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::BufferUsageFlags uniformUsage = vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
-	const vk::BufferUsageFlags storageUsage = vk::BufferUsageFlagBits::eStorageBuffer | vk::BufferUsageFlagBits::eTransferDst;
+	const vk::BufferUsageFlags storageUsage = vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE;
 	const vk::ImageUsageFlags textureUsage = TEXTURE_IMAGE_USAGE;
 
 	struct BufferHeapEntry
@@ -954,13 +964,13 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 			break;
 		case Placement::Uniform:
 			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *entry.buffer, entry.byteCount,
-				vk::BufferUsageFlagBits::eUniformBuffer, this->graphicsQueueFamilyIndex, this->uniformBufferDeviceLocalHeapManager,
-				this->uniformBufferStagingHeapManager);
+				vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
+				this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
 			break;
 		case Placement::Storage:
 			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *entry.buffer, entry.byteCount,
-				vk::BufferUsageFlagBits::eStorageBuffer, this->graphicsQueueFamilyIndex, this->storageBufferDeviceLocalHeapManager,
-				this->storageBufferStagingHeapManager);
+				vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
+				this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager);
 			break;
 		}
 
@@ -1366,14 +1376,12 @@ void VulkanRenderBackend::handleRenderTargetsReset(int, int, int, int, int, int)
 
 RendererProfilerData2D VulkanRenderBackend::getProfilerData2D() const
 {
-	logNotBuilt("getProfilerData2D");
-	return RendererProfilerData2D();
+	return this->profilerData2D;
 }
 
 RendererProfilerData3D VulkanRenderBackend::getProfilerData3D() const
 {
-	logNotBuilt("getProfilerData3D");
-	return RendererProfilerData3D();
+	return this->profilerData3D;
 }
 
 Surface VulkanRenderBackend::getScreenshot() const
@@ -1854,7 +1862,7 @@ int VulkanRenderBackend::createObjectTexture(int width, int height, int bytesPer
 		Debug::failMessageAssertion(__FILE__, __LINE__, "Not implemented: " + std::to_string(bytesPerTexel));
 	}
 
-	const vk::Format format = (bytesPerTexel == 1) ? OBJECT_TEXTURE_8_BIT_FORMAT : TRUE_COLOR_TEXTURE_FORMAT;
+	const vk::Format format = (bytesPerTexel == 1) ? OBJECT_TEXTURE_8_BIT_FORMAT : OBJECT_TEXTURE_32_BIT_FORMAT;
 	const int id = this->createTexture(this->objectTexturePool, width, height, bytesPerTexel, format,
 		this->objectTextureDeviceLocalHeapManager, this->objectTextureStagingHeapManager,
 		"Couldn't create buffer and map memory for object texture with dims %dx%d.");
@@ -1907,7 +1915,7 @@ void VulkanRenderBackend::unlockObjectTexture(int id)
 
 int VulkanRenderBackend::createUiTexture(int width, int height)
 {
-	const int id = this->createTexture(this->uiTexturePool, width, height, BYTES_PER_UI_TEXEL, TRUE_COLOR_TEXTURE_FORMAT,
+	const int id = this->createTexture(this->uiTexturePool, width, height, BYTES_PER_UI_TEXEL, UI_TEXTURE_FORMAT,
 		this->uiTextureDeviceLocalHeapManager, this->uiTextureStagingHeapManager,
 		"Couldn't create buffer and bind memory for UI texture with dims %dx%d.");
 	if (id < 0)
@@ -2123,10 +2131,789 @@ void VulkanRenderBackend::setMaterialInstanceTexCoordAnimPercent(int id, double 
 	materialInstance->texCoordAnimPercent = static_cast<float>(value);
 }
 
-void VulkanRenderBackend::submitFrame(const RenderDrawCommandList&, const UiDrawCommandList&, const RenderCamera&,
-	const RenderFrameSettings&)
+namespace
 {
-	logNotBuilt("submitFrame");
+	constexpr int MAX_FRAME_VISIBLE_LIGHTS = 256;
+	constexpr int BYTES_PER_OPTIMIZED_LIGHT = 8 * sizeof(float);
+	constexpr int FLOATS_PER_VISIBLE_LIGHT = 5; // x, y, z, start radius, end radius.
+	constexpr int UI_PIPELINE_INDEX = 18;
+
+	void writeVulkanFrameFloats(Span<std::byte> bytes, std::initializer_list<float> values)
+	{
+		DebugAssert(bytes.getCount() >= static_cast<int>(values.size() * sizeof(float)));
+		std::memcpy(bytes.begin(), values.begin(), values.size() * sizeof(float));
+	}
+
+	void writeVulkanFrameVector(std::byte *dst, const Double3 &vector, float w)
+	{
+		const float values[] = { static_cast<float>(vector.x), static_cast<float>(vector.y), static_cast<float>(vector.z), w };
+		std::memcpy(dst, values, sizeof(values));
+	}
+
+	void writeVulkanCameraBuffer(Span<std::byte> bytes, const RenderCamera &camera)
+	{
+		DebugAssert(bytes.getCount() >= 176);
+
+		// Vulkan's clip-space y points down.
+		Matrix4d projection = camera.projectionMatrix;
+		projection.y.y = -projection.y.y;
+		const Matrix4d viewProjection = projection * camera.viewMatrix;
+		const Double4 *columns[] = { &viewProjection.x, &viewProjection.y, &viewProjection.z, &viewProjection.w };
+		for (int i = 0; i < 4; i++)
+		{
+			const Double4 &column = *columns[i];
+			const float values[] = { static_cast<float>(column.x), static_cast<float>(column.y), static_cast<float>(column.z),
+				static_cast<float>(column.w) };
+			std::memcpy(bytes.begin() + (i * sizeof(values)), values, sizeof(values));
+		}
+
+		std::byte *vectors = bytes.begin() + 64;
+		writeVulkanFrameVector(vectors, camera.floatingWorldPoint, 1.0f);
+		writeVulkanFrameVector(vectors + 16, camera.forward, 0.0f);
+		writeVulkanFrameVector(vectors + 32, camera.forwardScaled, 0.0f);
+		writeVulkanFrameVector(vectors + 48, camera.right, 0.0f);
+		writeVulkanFrameVector(vectors + 64, camera.rightScaled, 0.0f);
+		writeVulkanFrameVector(vectors + 80, camera.up, 0.0f);
+		writeVulkanFrameVector(vectors + 96, camera.upScaledRecip, 0.0f);
+	}
+
+	vk::DescriptorBufferInfo makeVulkanWholeBufferInfo(vk::Buffer buffer)
+	{
+		return vk::DescriptorBufferInfo(buffer, 0, VK_WHOLE_SIZE);
+	}
+
+	vk::DescriptorImageInfo makeVulkanSampledImageInfo(vk::ImageView imageView, vk::Sampler sampler)
+	{
+		return vk::DescriptorImageInfo(sampler, imageView, vk::ImageLayout::eShaderReadOnlyOptimal);
+	}
+
+	// The intersection of a clip rectangle with the target; zero-sized when they don't meet.
+	vk::Rect2D intersectVulkanScissor(const Rect &clipRect, const vk::Extent2D &extent)
+	{
+		const int64_t left = std::max<int64_t>(clipRect.x, 0);
+		const int64_t top = std::max<int64_t>(clipRect.y, 0);
+		const int64_t right = std::min<int64_t>(static_cast<int64_t>(clipRect.x) + clipRect.width, extent.width);
+		const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(clipRect.y) + clipRect.height, extent.height);
+		if ((right <= left) || (bottom <= top))
+		{
+			return vk::Rect2D();
+		}
+
+		return vk::Rect2D(vk::Offset2D(static_cast<int32_t>(left), static_cast<int32_t>(top)),
+			vk::Extent2D(static_cast<uint32_t>(right - left), static_cast<uint32_t>(bottom - top)));
+	}
+
+	bool isVulkanCopyingMultipassType(int multipassType)
+	{
+		return (multipassType >= 1) && (multipassType <= 3);
+	}
+
+	void PopulateLightGlobals(const VulkanBuffer &visibleLightsBuffer, int lightCount, VulkanBuffer &optimizedVisibleLightsBuffer,
+		VulkanBuffer &lightBinsBuffer, VulkanBuffer &lightBinLightCountsBuffer)
+	{
+		for (VulkanBuffer *buffer : { &optimizedVisibleLightsBuffer, &lightBinsBuffer, &lightBinLightCountsBuffer })
+		{
+			if (buffer->stagingHostMappedBytes.isValid())
+			{
+				std::fill(buffer->stagingHostMappedBytes.begin(), buffer->stagingHostMappedBytes.end(), std::byte(0));
+			}
+		}
+
+		DebugAssert(lightCount <= (optimizedVisibleLightsBuffer.stagingHostMappedBytes.getCount() / BYTES_PER_OPTIMIZED_LIGHT));
+		for (int i = 0; i < lightCount; i++)
+		{
+			float light[FLOATS_PER_VISIBLE_LIGHT];
+			std::memcpy(light, visibleLightsBuffer.getUniformElementBytes(i).begin(), sizeof(light));
+			const float startRadius = light[3];
+			const float endRadius = light[4];
+
+			// A light whose radii meet has no falloff band; its reciprocal stays 0 rather than infinite.
+			const float radiusDiff = endRadius - startRadius;
+			const float radiusDiffRecip = (radiusDiff > 0.0f) ? (1.0f / radiusDiff) : 0.0f;
+			const float record[] = { light[0], light[1], light[2], startRadius, startRadius * startRadius, endRadius, endRadius * endRadius,
+				radiusDiffRecip };
+			std::memcpy(optimizedVisibleLightsBuffer.stagingHostMappedBytes.begin() + (i * BYTES_PER_OPTIMIZED_LIGHT), record, sizeof(record));
+		}
+	}
+
+	void UpdateLightDescriptorSet(vk::Device device, vk::DescriptorSet descriptorSet, vk::Buffer lights, vk::Buffer lightBins,
+		vk::Buffer lightBinLightCounts, vk::Buffer lightBinDimensions, vk::ImageView ditherTexture, vk::Sampler sampler)
+	{
+		const vk::DescriptorBufferInfo lightsInfo = makeVulkanWholeBufferInfo(lights);
+		const vk::DescriptorBufferInfo lightBinsInfo = makeVulkanWholeBufferInfo(lightBins);
+		const vk::DescriptorBufferInfo lightBinLightCountsInfo = makeVulkanWholeBufferInfo(lightBinLightCounts);
+		const vk::DescriptorImageInfo ditherInfo = makeVulkanSampledImageInfo(ditherTexture, sampler);
+		const vk::DescriptorBufferInfo lightBinDimensionsInfo = makeVulkanWholeBufferInfo(lightBinDimensions);
+		const vk::WriteDescriptorSet writes[] =
+		{
+			makeVulkanBufferWrite(descriptorSet, 0, vk::DescriptorType::eUniformBuffer, &lightsInfo),
+			makeVulkanBufferWrite(descriptorSet, 1, vk::DescriptorType::eStorageBuffer, &lightBinsInfo),
+			makeVulkanBufferWrite(descriptorSet, 2, vk::DescriptorType::eStorageBuffer, &lightBinLightCountsInfo),
+			makeVulkanImageWrite(descriptorSet, 3, &ditherInfo),
+			makeVulkanBufferWrite(descriptorSet, 4, vk::DescriptorType::eUniformBuffer, &lightBinDimensionsInfo)
+		};
+
+		device.updateDescriptorSets(static_cast<uint32_t>(std::size(writes)), writes, 0, nullptr);
+	}
+
+	void UpdateLightBinningDescriptorSet(vk::Device device, vk::DescriptorSet descriptorSet, vk::Buffer camera, vk::Buffer framebufferDimensions,
+		vk::Buffer lights, vk::Buffer lightBins, vk::Buffer lightBinLightCounts, vk::Buffer lightBinDimensions)
+	{
+		const vk::DescriptorBufferInfo infos[] =
+		{
+			makeVulkanWholeBufferInfo(camera), makeVulkanWholeBufferInfo(framebufferDimensions), makeVulkanWholeBufferInfo(lights),
+			makeVulkanWholeBufferInfo(lightBins), makeVulkanWholeBufferInfo(lightBinLightCounts), makeVulkanWholeBufferInfo(lightBinDimensions)
+		};
+
+		const vk::DescriptorType types[] =
+		{
+			vk::DescriptorType::eUniformBuffer, vk::DescriptorType::eUniformBuffer, vk::DescriptorType::eUniformBuffer,
+			vk::DescriptorType::eStorageBuffer, vk::DescriptorType::eStorageBuffer, vk::DescriptorType::eUniformBuffer
+		};
+
+		vk::WriteDescriptorSet writes[std::size(infos)];
+		for (size_t i = 0; i < std::size(infos); i++)
+		{
+			writes[i] = makeVulkanBufferWrite(descriptorSet, static_cast<uint32_t>(i), types[i], &infos[i]);
+		}
+
+		device.updateDescriptorSets(static_cast<uint32_t>(std::size(writes)), writes, 0, nullptr);
+	}
+
+	void UpdateConversionDescriptorSet(vk::Device device, vk::DescriptorSet descriptorSet, vk::ImageView colorBuffer,
+		vk::Sampler colorBufferSampler, vk::ImageView palette, vk::Sampler paletteSampler)
+	{
+		const vk::DescriptorImageInfo colorBufferInfo = makeVulkanSampledImageInfo(colorBuffer, colorBufferSampler);
+		const vk::DescriptorImageInfo paletteInfo = makeVulkanSampledImageInfo(palette, paletteSampler);
+		const vk::WriteDescriptorSet writes[] =
+		{
+			makeVulkanImageWrite(descriptorSet, 0, &colorBufferInfo),
+			makeVulkanImageWrite(descriptorSet, 1, &paletteInfo)
+		};
+
+		device.updateDescriptorSets(static_cast<uint32_t>(std::size(writes)), writes, 0, nullptr);
+	}
+}
+
+bool VulkanRenderBackend::tryWriteSceneGlobals(const RenderCamera &camera, const RenderFrameSettings &frameSettings, int lightCount,
+	const VulkanLightBinGeometry &lightBinGeometry, std::vector<VulkanBufferTransferCommand> &frameBufferTransfers)
+{
+	const VulkanTexture *paletteTexture = this->objectTexturePool.tryGet(frameSettings.paletteTextureID);
+	const VulkanTexture *lightTableTexture = this->objectTexturePool.tryGet(frameSettings.lightTableTextureID);
+	if ((paletteTexture == nullptr) || (lightTableTexture == nullptr))
+	{
+		DebugLogErrorFormat("Can't draw the scene without a palette (%d) and a light table (%d).", frameSettings.paletteTextureID,
+			frameSettings.lightTableTextureID);
+		return false;
+	}
+
+	// Without a sky or a dither texture the shaders read the dummy texel.
+	auto tryGetOptionalView = [this](int textureID, const char *textureName, vk::ImageView *outView)
+	{
+		if (textureID < 0)
+		{
+			*outView = this->dummyImageView;
+			return true;
+		}
+
+		const VulkanTexture *texture = this->objectTexturePool.tryGet(textureID);
+		if (texture == nullptr)
+		{
+			DebugLogErrorFormat("Can't draw the scene with %s texture %d, which doesn't exist.", textureName, textureID);
+			return false;
+		}
+
+		*outView = texture->imageView;
+		return true;
+	};
+
+	vk::ImageView skyBgView, ditherView;
+	if (!tryGetOptionalView(frameSettings.skyBgTextureID, "sky", &skyBgView) ||
+		!tryGetOptionalView(frameSettings.ditherTextureID, "dither", &ditherView))
+	{
+		return false;
+	}
+
+	const VulkanBuffer *visibleLightsBuffer = nullptr;
+	if (lightCount > 0)
+	{
+		visibleLightsBuffer = this->uniformBufferPool.tryGet(frameSettings.visibleLightsBufferID);
+		if ((visibleLightsBuffer == nullptr) || (visibleLightsBuffer->bytesPerElement < static_cast<int>(FLOATS_PER_VISIBLE_LIGHT * sizeof(float))) ||
+			(visibleLightsBuffer->elementCount < lightCount))
+		{
+			DebugLogErrorFormat("Can't read %d visible lights from uniform buffer %d: its elements aren't light records.", lightCount,
+				frameSettings.visibleLightsBufferID);
+			return false;
+		}
+	}
+
+	const float internalWidth = static_cast<float>(this->internalExtent.width);
+	const float internalHeight = static_cast<float>(this->internalExtent.height);
+	writeVulkanCameraBuffer(this->cameraBuffer.stagingHostMappedBytes, camera);
+	const uint32_t framebufferDimensions[] = { this->internalExtent.width, this->internalExtent.height };
+	std::memcpy(this->framebufferDimensionsBuffer.stagingHostMappedBytes.begin(), framebufferDimensions, sizeof(framebufferDimensions));
+	writeVulkanFrameFloats(Span<std::byte>(this->framebufferDimensionsBuffer.stagingHostMappedBytes.begin() + sizeof(framebufferDimensions),
+		2 * sizeof(float)), { internalWidth, internalHeight });
+	writeVulkanFrameFloats(this->ambientLightBuffer.stagingHostMappedBytes, { static_cast<float>(frameSettings.ambientPercent) });
+	writeVulkanFrameFloats(this->screenSpaceAnimBuffer.stagingHostMappedBytes, { static_cast<float>(frameSettings.screenSpaceAnimPercent) });
+	const float horizonX = static_cast<float>(((0.5 * camera.horizonNdcPoint.x) + 0.5) * internalWidth);
+	const float horizonY = static_cast<float>(((0.5 * -camera.horizonNdcPoint.y) + 0.5) * internalHeight);
+	writeVulkanFrameFloats(this->horizonMirrorBuffer.stagingHostMappedBytes, { horizonX, horizonY });
+
+	for (int i = 0; i < COLOR_BUFFER_COUNT; i++)
+	{
+		const vk::DescriptorSet descriptorSet = this->globalDescriptorSets[i];
+		const vk::DescriptorBufferInfo cameraInfo = makeVulkanWholeBufferInfo(this->cameraBuffer.stagingBuffer);
+		const vk::DescriptorBufferInfo dimensionsInfo = makeVulkanWholeBufferInfo(this->framebufferDimensionsBuffer.stagingBuffer);
+		const vk::DescriptorBufferInfo ambientInfo = makeVulkanWholeBufferInfo(this->ambientLightBuffer.stagingBuffer);
+		const vk::DescriptorBufferInfo animInfo = makeVulkanWholeBufferInfo(this->screenSpaceAnimBuffer.stagingBuffer);
+		const vk::DescriptorImageInfo colorBufferInfo = makeVulkanSampledImageInfo(this->colorBufferImageViews[i], this->colorBufferSampler);
+		const vk::DescriptorImageInfo paletteInfo = makeVulkanSampledImageInfo(paletteTexture->imageView, this->textureSampler);
+		const vk::DescriptorImageInfo lightTableInfo = makeVulkanSampledImageInfo(lightTableTexture->imageView, this->textureSampler);
+		const vk::DescriptorImageInfo skyBgInfo = makeVulkanSampledImageInfo(skyBgView, this->textureSampler);
+		const vk::DescriptorBufferInfo horizonInfo = makeVulkanWholeBufferInfo(this->horizonMirrorBuffer.stagingBuffer);
+		const vk::WriteDescriptorSet writes[] =
+		{
+			makeVulkanBufferWrite(descriptorSet, 0, vk::DescriptorType::eUniformBuffer, &cameraInfo),
+			makeVulkanBufferWrite(descriptorSet, 1, vk::DescriptorType::eUniformBuffer, &dimensionsInfo),
+			makeVulkanBufferWrite(descriptorSet, 2, vk::DescriptorType::eUniformBuffer, &ambientInfo),
+			makeVulkanBufferWrite(descriptorSet, 3, vk::DescriptorType::eUniformBuffer, &animInfo),
+			makeVulkanImageWrite(descriptorSet, 4, &colorBufferInfo),
+			makeVulkanImageWrite(descriptorSet, 5, &paletteInfo),
+			makeVulkanImageWrite(descriptorSet, 6, &lightTableInfo),
+			makeVulkanImageWrite(descriptorSet, 7, &skyBgInfo),
+			makeVulkanBufferWrite(descriptorSet, 8, vk::DescriptorType::eUniformBuffer, &horizonInfo)
+		};
+
+		this->device.updateDescriptorSets(static_cast<uint32_t>(std::size(writes)), writes, 0, nullptr);
+	}
+
+	const VulkanBuffer noLights;
+	PopulateLightGlobals((visibleLightsBuffer != nullptr) ? *visibleLightsBuffer : noLights, lightCount, this->optimizedVisibleLightsBuffer,
+		this->lightBinsBuffer, this->lightBinLightCountsBuffer);
+	UpdateLightDescriptorSet(this->device, this->lightDescriptorSet, this->optimizedVisibleLightsBuffer.deviceLocalBuffer,
+		this->lightBinsBuffer.deviceLocalBuffer, this->lightBinLightCountsBuffer.deviceLocalBuffer, this->lightBinDimensionsBuffer.stagingBuffer,
+		ditherView, this->textureSampler);
+	UpdateLightBinningDescriptorSet(this->device, this->lightBinningDescriptorSet, this->cameraBuffer.stagingBuffer,
+		this->framebufferDimensionsBuffer.stagingBuffer, this->optimizedVisibleLightsBuffer.deviceLocalBuffer,
+		this->lightBinsBuffer.deviceLocalBuffer, this->lightBinLightCountsBuffer.deviceLocalBuffer, this->lightBinDimensionsBuffer.stagingBuffer);
+
+	const Span<std::byte> dimensionBytes = this->lightBinDimensionsBuffer.stagingHostMappedBytes;
+	DebugAssert(dimensionBytes.getCount() >= static_cast<int>(6 * sizeof(int)));
+	const int lightBinDimensions[] = { lightBinGeometry.binWidth, lightBinGeometry.binHeight, lightBinGeometry.binCountX,
+		lightBinGeometry.binCountY, lightCount, static_cast<int>(frameSettings.ditheringMode) };
+	std::memcpy(dimensionBytes.begin(), lightBinDimensions, sizeof(lightBinDimensions));
+
+	const vk::PipelineStageFlags lightStages = vk::PipelineStageFlagBits::eComputeShader | vk::PipelineStageFlagBits::eFragmentShader;
+	const vk::AccessFlags binAccess = vk::AccessFlagBits::eShaderRead | vk::AccessFlagBits::eShaderWrite;
+	struct LightCopy
+	{
+		const VulkanBuffer *buffer;
+		vk::AccessFlags access;
+	};
+
+	const LightCopy lightCopies[] =
+	{
+		{ &this->optimizedVisibleLightsBuffer, vk::AccessFlagBits::eShaderRead },
+		{ &this->lightBinsBuffer, binAccess },
+		{ &this->lightBinLightCountsBuffer, binAccess }
+	};
+
+	for (const LightCopy &lightCopy : lightCopies)
+	{
+		VulkanBufferTransferCommand command;
+		command.srcBuffer = lightCopy.buffer->stagingBuffer;
+		command.dstBuffer = lightCopy.buffer->deviceLocalBuffer;
+		command.dstStageFlags = lightStages;
+		command.dstAccessFlags = lightCopy.access;
+		command.byteOffset = 0;
+		command.byteCount = lightCopy.buffer->stagingHostMappedBytes.getCount();
+		frameBufferTransfers.emplace_back(command);
+	}
+
+	const vk::MemoryBarrier hostBarrier(vk::AccessFlagBits::eHostWrite, vk::AccessFlagBits::eUniformRead | vk::AccessFlagBits::eShaderRead);
+	this->commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eHost,
+		vk::PipelineStageFlagBits::eVertexShader | vk::PipelineStageFlagBits::eFragmentShader | vk::PipelineStageFlagBits::eComputeShader,
+		vk::DependencyFlags(), 1, &hostBarrier, 0, nullptr, 0, nullptr);
+	return true;
+}
+
+void VulkanRenderBackend::recordTargetClears()
+{
+	const vk::ImageSubresourceRange colorRange(vk::ImageAspectFlagBits::eColor, 0, 1, 0, 1);
+	const vk::ClearColorValue clearColor(std::array<uint32_t, 4>{ 0, 0, 0, 0 });
+	for (vk::Image image : this->colorBufferImages)
+	{
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eUndefined, vk::ImageLayout::eTransferDstOptimal,
+			vk::PipelineStageFlagBits::eTopOfPipe, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlags(), vk::AccessFlagBits::eTransferWrite,
+			this->commandBuffer);
+		this->commandBuffer.clearColorImage(image, vk::ImageLayout::eTransferDstOptimal, &clearColor, 1, &colorRange);
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eTransferDstOptimal,
+			vk::ImageLayout::eColorAttachmentOptimal, vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eColorAttachmentOutput,
+			vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eColorAttachmentWrite, this->commandBuffer);
+	}
+
+	const vk::ImageSubresourceRange depthRange(vk::ImageAspectFlagBits::eDepth, 0, 1, 0, 1);
+	const vk::ClearDepthStencilValue clearDepth(1.0f, 0);
+	VulkanCommandUtils::ApplyDepthImageLayoutTransition(this->depthBufferImage, vk::ImageLayout::eUndefined,
+		vk::ImageLayout::eTransferDstOptimal, vk::PipelineStageFlagBits::eTopOfPipe, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlags(),
+		vk::AccessFlagBits::eTransferWrite, this->commandBuffer);
+	this->commandBuffer.clearDepthStencilImage(this->depthBufferImage, vk::ImageLayout::eTransferDstOptimal, &clearDepth, 1, &depthRange);
+	VulkanCommandUtils::ApplyDepthImageLayoutTransition(this->depthBufferImage, vk::ImageLayout::eTransferDstOptimal,
+		vk::ImageLayout::eDepthStencilAttachmentOptimal, vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eEarlyFragmentTests,
+		vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eDepthStencilAttachmentWrite, this->commandBuffer);
+}
+
+void VulkanRenderBackend::recordScenePasses(const RenderDrawCommandList &drawCommandList, int *outDrawCallCount, int *outTriangleCount)
+{
+	VulkanFrameRecord &record = this->lastFrameRecord;
+	const vk::CommandBuffer commands = this->commandBuffer;
+	const vk::Viewport viewport(0.0f, 0.0f, static_cast<float>(this->internalExtent.width), static_cast<float>(this->internalExtent.height),
+		0.0f, 1.0f);
+	const vk::Rect2D internalRect(vk::Offset2D(0, 0), this->internalExtent);
+	commands.setViewport(0, 1, &viewport);
+	commands.setScissor(0, 1, &internalRect);
+
+	int targetIndex = 0;
+	int sampledIndex = 1;
+	VulkanCommandUtils::ApplyColorImageLayoutTransition(this->colorBufferImages[sampledIndex], vk::ImageLayout::eColorAttachmentOptimal,
+		vk::ImageLayout::eShaderReadOnlyOptimal, vk::PipelineStageFlagBits::eColorAttachmentOutput, vk::PipelineStageFlagBits::eFragmentShader,
+		vk::AccessFlagBits::eColorAttachmentWrite, vk::AccessFlagBits::eShaderRead, commands);
+
+	vk::Pipeline boundPipeline;
+	int boundMultipassType = 0;
+	int boundPositionBufferID = -1;
+	int boundAttributeBufferID = -1;
+	int boundIndexBufferID = -1;
+	int boundIndexCount = 0;
+	int drawCallCount = 0;
+	int triangleCount = 0;
+
+	// Entering a copying type draws on a copy of the scene so far, while its shaders read the scene as it was.
+	auto copyTargetIntoSampled = [&]()
+	{
+		const vk::Image target = this->colorBufferImages[targetIndex];
+		const vk::Image sampled = this->colorBufferImages[sampledIndex];
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(target, vk::ImageLayout::eColorAttachmentOptimal, vk::ImageLayout::eTransferSrcOptimal,
+			vk::PipelineStageFlagBits::eColorAttachmentOutput, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eColorAttachmentWrite,
+			vk::AccessFlagBits::eTransferRead, commands);
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(sampled, vk::ImageLayout::eShaderReadOnlyOptimal, vk::ImageLayout::eTransferDstOptimal,
+			vk::PipelineStageFlagBits::eFragmentShader, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eShaderRead,
+			vk::AccessFlagBits::eTransferWrite, commands);
+
+		const vk::ImageSubresourceLayers layers(vk::ImageAspectFlagBits::eColor, 0, 0, 1);
+		const vk::ImageCopy region(layers, vk::Offset3D(0, 0, 0), layers, vk::Offset3D(0, 0, 0),
+			vk::Extent3D(this->internalExtent.width, this->internalExtent.height, 1));
+		commands.copyImage(target, vk::ImageLayout::eTransferSrcOptimal, sampled, vk::ImageLayout::eTransferDstOptimal, 1, &region);
+
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(target, vk::ImageLayout::eTransferSrcOptimal, vk::ImageLayout::eShaderReadOnlyOptimal,
+			vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eFragmentShader, vk::AccessFlagBits::eTransferRead,
+			vk::AccessFlagBits::eShaderRead, commands);
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(sampled, vk::ImageLayout::eTransferDstOptimal,
+			vk::ImageLayout::eColorAttachmentOptimal, vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eColorAttachmentOutput,
+			vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eColorAttachmentWrite, commands);
+		std::swap(targetIndex, sampledIndex);
+		record.colorBufferCopyCount++;
+	};
+
+	for (int entryIndex = 0; entryIndex < drawCommandList.entryCount; entryIndex++)
+	{
+		const Span<const RenderDrawCall> drawCalls = drawCommandList.entries[entryIndex];
+		drawCallCount += drawCalls.getCount();
+		if (!drawCalls.isValid())
+		{
+			continue;
+		}
+
+		for (const RenderDrawCall &drawCall : drawCalls)
+		{
+			const VulkanMaterial *material = this->materialPool.tryGet(drawCall.materialID);
+			const VulkanBuffer *positionBuffer = this->vertexPositionBufferPool.tryGet(drawCall.positionBufferID);
+			const VulkanBuffer *attributeBuffer = this->vertexAttributeBufferPool.tryGet(drawCall.texCoordBufferID);
+			const VulkanBuffer *indexBuffer = this->indexBufferPool.tryGet(drawCall.indexBufferID);
+			const VulkanBuffer *transformBuffer = this->uniformBufferPool.tryGet(drawCall.transformBufferID);
+			const VulkanMaterialInstance *materialInstance = (drawCall.materialInstanceID >= 0) ?
+				this->materialInstancePool.tryGet(drawCall.materialInstanceID) : nullptr;
+			if ((material == nullptr) || (positionBuffer == nullptr) || (attributeBuffer == nullptr) || (indexBuffer == nullptr) ||
+				(transformBuffer == nullptr) || !transformBuffer->isValidUniformIndex(drawCall.transformIndex) ||
+				((drawCall.materialInstanceID >= 0) && (materialInstance == nullptr)))
+			{
+				DebugLogErrorFormat("Draw call with transform %d/%d, positions %d, texture coordinates %d, indices %d, material %d and instance %d names a resource that doesn't exist.",
+					drawCall.transformBufferID, drawCall.transformIndex, drawCall.positionBufferID, drawCall.texCoordBufferID,
+					drawCall.indexBufferID, drawCall.materialID, drawCall.materialInstanceID);
+				continue;
+			}
+
+			if (material->pipeline != boundPipeline)
+			{
+				const bool restart = !boundPipeline || ((drawCall.multipassType != boundMultipassType) &&
+					(isVulkanCopyingMultipassType(drawCall.multipassType) || isVulkanCopyingMultipassType(boundMultipassType)));
+				if (restart)
+				{
+					if (boundPipeline)
+					{
+						commands.endRenderPass();
+					}
+
+					if (isVulkanCopyingMultipassType(drawCall.multipassType) && (drawCall.multipassType != boundMultipassType))
+					{
+						copyTargetIntoSampled();
+					}
+
+					const vk::RenderPassBeginInfo beginInfo(this->sceneRenderPass, this->sceneFramebuffers[targetIndex], internalRect, 0, nullptr);
+					commands.beginRenderPass(&beginInfo, vk::SubpassContents::eInline);
+					record.scenePassCount++;
+				}
+
+				commands.bindPipeline(vk::PipelineBindPoint::eGraphics, material->pipeline);
+				const vk::DescriptorSet frameSets[] = { this->globalDescriptorSets[sampledIndex], this->lightDescriptorSet };
+				commands.bindDescriptorSets(vk::PipelineBindPoint::eGraphics, material->pipelineLayout, 0, 2, frameSets, 0, nullptr);
+				boundPipeline = material->pipeline;
+				boundMultipassType = drawCall.multipassType;
+				record.pipelineBindCount++;
+			}
+
+			const vk::DeviceSize zeroOffset = 0;
+			if (drawCall.positionBufferID != boundPositionBufferID)
+			{
+				commands.bindVertexBuffers(0, 1, &positionBuffer->deviceLocalBuffer, &zeroOffset);
+				boundPositionBufferID = drawCall.positionBufferID;
+			}
+
+			if (drawCall.texCoordBufferID != boundAttributeBufferID)
+			{
+				commands.bindVertexBuffers(1, 1, &attributeBuffer->deviceLocalBuffer, &zeroOffset);
+				boundAttributeBufferID = drawCall.texCoordBufferID;
+			}
+
+			if (drawCall.indexBufferID != boundIndexBufferID)
+			{
+				commands.bindIndexBuffer(indexBuffer->deviceLocalBuffer, 0, vk::IndexType::eUint32);
+				boundIndexBufferID = drawCall.indexBufferID;
+				boundIndexCount = indexBuffer->indexCount;
+				record.indexBufferBindCount++;
+			}
+
+			const uint32_t transformOffset = static_cast<uint32_t>(transformBuffer->getUniformElementOffset(drawCall.transformIndex));
+			commands.bindDescriptorSets(vk::PipelineBindPoint::eGraphics, material->pipelineLayout, 2, 1, &transformBuffer->descriptorSet, 1,
+				&transformOffset);
+			commands.bindDescriptorSets(vk::PipelineBindPoint::eGraphics, material->pipelineLayout, 3, 1, &material->descriptorSet, 0, nullptr);
+
+			const VulkanMaterial::PushConstants pushConstants = material->makePushConstants(materialInstance);
+			if (pushConstants.count > 0)
+			{
+				commands.pushConstants(material->pipelineLayout, vk::ShaderStageFlagBits::eFragment, 0,
+					static_cast<uint32_t>(pushConstants.count * sizeof(float)), pushConstants.values);
+			}
+
+			std::copy(std::begin(pushConstants.values), std::end(pushConstants.values), std::begin(record.lastPushConstants));
+			record.lastPushConstantCount = pushConstants.count;
+
+			commands.drawIndexed(static_cast<uint32_t>(boundIndexCount), 1, 0, 0, 0);
+			triangleCount += boundIndexCount / 3;
+			record.drawnCallCount++;
+		}
+	}
+
+	if (boundPipeline)
+	{
+		commands.endRenderPass();
+	}
+
+	VulkanCommandUtils::ApplyColorImageLayoutTransition(this->colorBufferImages[targetIndex], vk::ImageLayout::eColorAttachmentOptimal,
+		vk::ImageLayout::eShaderReadOnlyOptimal, vk::PipelineStageFlagBits::eColorAttachmentOutput, vk::PipelineStageFlagBits::eFragmentShader,
+		vk::AccessFlagBits::eColorAttachmentWrite, vk::AccessFlagBits::eShaderRead, commands);
+	record.finalColorBufferIndex = targetIndex;
+	*outDrawCallCount = drawCallCount;
+	*outTriangleCount = triangleCount;
+}
+
+void VulkanRenderBackend::recordUiPass(uint32_t imageIndex, const UiDrawCommandList &uiCommandList, const RenderFrameSettings &frameSettings,
+	bool drawScene)
+{
+	VulkanFrameRecord &record = this->lastFrameRecord;
+	const vk::CommandBuffer commands = this->commandBuffer;
+	const vk::Rect2D swapchainRect(vk::Offset2D(0, 0), this->swapchainExtent);
+	const vk::RenderPassBeginInfo beginInfo(this->uiRenderPass, this->uiFramebuffers[static_cast<int>(imageIndex)], swapchainRect, 0, nullptr);
+	commands.beginRenderPass(&beginInfo, vk::SubpassContents::eInline);
+
+	const uint32_t sceneViewHeight = static_cast<uint32_t>(std::max(this->sceneViewExtent.y, 0));
+	vk::Rect2D clearRect;
+	if (!drawScene)
+	{
+		clearRect = swapchainRect;
+	}
+	else if (this->swapchainExtent.height > sceneViewHeight)
+	{
+		clearRect = vk::Rect2D(vk::Offset2D(0, static_cast<int32_t>(sceneViewHeight)),
+			vk::Extent2D(this->swapchainExtent.width, this->swapchainExtent.height - sceneViewHeight));
+	}
+
+	record.uiClearRect = clearRect;
+	if ((clearRect.extent.width > 0) && (clearRect.extent.height > 0))
+	{
+		const Color &color = frameSettings.clearColor;
+		const vk::ClearColorValue clearColor(std::array<float, 4>{ color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f });
+		const vk::ClearAttachment attachment(vk::ImageAspectFlagBits::eColor, 0, vk::ClearValue(clearColor));
+		const vk::ClearRect rect(clearRect, 0, 1);
+		commands.clearAttachments(1, &attachment, 1, &rect);
+	}
+
+	const VulkanBuffer &quadPositions = this->vertexPositionBufferPool.get(this->conversionVertexPositionBufferID);
+	const VulkanBuffer &quadAttributes = this->vertexAttributeBufferPool.get(this->conversionVertexAttributeBufferID);
+	const vk::DeviceSize zeroOffset = 0;
+	commands.bindVertexBuffers(0, 1, &quadPositions.deviceLocalBuffer, &zeroOffset);
+	commands.bindVertexBuffers(1, 1, &quadAttributes.deviceLocalBuffer, &zeroOffset);
+	const uint32_t quadVertexCount = static_cast<uint32_t>(quadPositions.vertexCount);
+	const vk::PipelineLayout uiPipelineLayout = this->graphicsPipelineLayouts[UI_PIPELINE_INDEX];
+
+	if (drawScene)
+	{
+		const float sceneViewWidth = static_cast<float>(this->sceneViewExtent.x);
+		const float sceneViewHeightReal = static_cast<float>(this->sceneViewExtent.y);
+		const vk::Viewport viewport(0.0f, 0.0f, sceneViewWidth, sceneViewHeightReal, 0.0f, 1.0f);
+		const vk::Rect2D sceneViewRect(vk::Offset2D(0, 0), vk::Extent2D(static_cast<uint32_t>(std::max(this->sceneViewExtent.x, 0)),
+			sceneViewHeight));
+		commands.setViewport(0, 1, &viewport);
+		commands.setScissor(0, 1, &sceneViewRect);
+		commands.bindPipeline(vk::PipelineBindPoint::eGraphics, this->conversionPipeline);
+
+		const VulkanTexture &paletteTexture = this->objectTexturePool.get(frameSettings.paletteTextureID);
+		UpdateConversionDescriptorSet(this->device, this->conversionDescriptorSet, this->colorBufferImageViews[record.finalColorBufferIndex],
+			this->colorBufferSampler, paletteTexture.imageView, this->textureSampler);
+		commands.bindDescriptorSets(vk::PipelineBindPoint::eGraphics, uiPipelineLayout, 0, 1, &this->conversionDescriptorSet, 0, nullptr);
+		const float quadConstants[] = { 0.0f, 0.0f, sceneViewWidth, sceneViewHeightReal, sceneViewWidth, sceneViewHeightReal };
+		commands.pushConstants(uiPipelineLayout, vk::ShaderStageFlagBits::eVertex, 0, sizeof(quadConstants), quadConstants);
+		commands.draw(quadVertexCount, 1, 0, 0);
+	}
+
+	if (uiCommandList.entryCount > 0)
+	{
+		const float swapchainWidth = static_cast<float>(this->swapchainExtent.width);
+		const float swapchainHeight = static_cast<float>(this->swapchainExtent.height);
+		const vk::Viewport viewport(0.0f, 0.0f, swapchainWidth, swapchainHeight, 0.0f, 1.0f);
+		commands.setViewport(0, 1, &viewport);
+		commands.setScissor(0, 1, &swapchainRect);
+		commands.bindPipeline(vk::PipelineBindPoint::eGraphics, this->graphicsPipelines[UI_PIPELINE_INDEX].pipeline);
+
+		for (int entryIndex = 0; entryIndex < uiCommandList.entryCount; entryIndex++)
+		{
+			const Span<const RenderElement2D> elements = uiCommandList.entries[entryIndex];
+			if (!elements.isValid())
+			{
+				continue;
+			}
+
+			for (const RenderElement2D &element : elements)
+			{
+				const Rect &clipRect = element.clipRect;
+				const bool isClipped = (clipRect.width != 0) && (clipRect.height != 0);
+				if (isClipped)
+				{
+					// A scissor must lie inside the target; a clip outside it leaves nothing to draw.
+					const vk::Rect2D scissor = intersectVulkanScissor(clipRect, this->swapchainExtent);
+					if ((scissor.extent.width == 0) || (scissor.extent.height == 0))
+					{
+						continue;
+					}
+
+					commands.setScissor(0, 1, &scissor);
+				}
+
+				const vk::DescriptorSet descriptorSet = this->tryGetUiTextureDescriptorSet(element.id);
+				if (descriptorSet)
+				{
+					commands.bindDescriptorSets(vk::PipelineBindPoint::eGraphics, uiPipelineLayout, 1, 1, &descriptorSet, 0, nullptr);
+					const Rect &rect = element.rect;
+					const float rectConstants[] = { static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.width),
+						static_cast<float>(rect.height), swapchainWidth, swapchainHeight };
+					commands.pushConstants(uiPipelineLayout, vk::ShaderStageFlagBits::eVertex, 0, sizeof(rectConstants), rectConstants);
+					commands.draw(quadVertexCount, 1, 0, 0);
+					record.drawnUiElementCount++;
+				}
+				else
+				{
+					DebugLogErrorFormat("Couldn't find descriptor set for UI texture %d.", element.id);
+				}
+
+				if (isClipped)
+				{
+					commands.setScissor(0, 1, &swapchainRect);
+				}
+			}
+		}
+	}
+
+	commands.endRenderPass();
+}
+
+void VulkanRenderBackend::refreshProfilerData(int drawCallCount, int triangleCount, int lightCount)
+{
+	auto sumTextureBytes = [](const KeyValuePool<int, VulkanTexture> &pool, int *outCount)
+	{
+		int64_t byteCount = 0;
+		for (int i = 0; i < pool.getCount(); i++)
+		{
+			byteCount += pool.get(pool.getKey(i)).getByteCount();
+		}
+
+		*outCount = pool.getCount();
+		return byteCount;
+	};
+
+	this->profilerData2D.uiTextureByteCount = sumTextureBytes(this->uiTexturePool, &this->profilerData2D.uiTextureCount);
+
+	RendererProfilerData3D &data3D = this->profilerData3D;
+	data3D.width = static_cast<int>(this->internalExtent.width);
+	data3D.height = static_cast<int>(this->internalExtent.height);
+	data3D.threadCount = 1;
+	data3D.drawCallCount = drawCallCount;
+	data3D.presentedTriangleCount = triangleCount;
+	data3D.objectTextureByteCount = sumTextureBytes(this->objectTexturePool, &data3D.objectTextureCount);
+	data3D.materialCount = this->materialPool.getCount();
+	data3D.visibleLightCount = lightCount;
+	data3D.coverageTestCount = 0;
+	data3D.depthTestCount = 0;
+	data3D.colorWriteCount = 0;
+}
+
+void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList,
+	const RenderCamera &camera, const RenderFrameSettings &frameSettings)
+{
+	vk::SurfaceCapabilitiesKHR surfaceCapabilities;
+	if (!VulkanSetupUtils::TryGetSurfaceCapabilities(this->physicalDevice, this->surface, &surfaceCapabilities))
+	{
+		DebugLogError("Couldn't get surface capabilities for checking window.");
+		return;
+	}
+
+	if ((surfaceCapabilities.currentExtent.width == 0) || (surfaceCapabilities.currentExtent.height == 0))
+	{
+		return;
+	}
+
+	// A suboptimal swapchain still presents; it is rebuilt before a later frame. Any other failure acquired
+	// no image, so the semaphore stays unsignalled.
+	uint32_t imageIndex = 0;
+	const vk::Result acquireResult = this->device.acquireNextImageKHR(this->swapchain, UINT64_MAX, this->imageIsAvailableSemaphore,
+		vk::Fence(), &imageIndex);
+	if ((acquireResult != vk::Result::eSuccess) && (acquireResult != vk::Result::eSuboptimalKHR))
+	{
+		DebugLogErrorFormat("Couldn't acquire next swapchain image (%d).", static_cast<int>(acquireResult));
+		return;
+	}
+
+	// The acquired image's semaphore is signalled from here on, so a frame that ends before submitting must
+	// leave it unsignalled again for the next acquire.
+	auto abandonAcquiredImage = [this]()
+	{
+		static_cast<void>(this->device.waitIdle());
+		destroySemaphore(this->device, this->imageIsAvailableSemaphore);
+		if (!VulkanSetupUtils::TryCreateSemaphore(this->device, &this->imageIsAvailableSemaphore))
+		{
+			DebugLogError("Couldn't create image-is-available semaphore.");
+		}
+	};
+
+	const vk::Result resetResult = this->commandBuffer.reset(vk::CommandBufferResetFlags());
+	if (resetResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't reset command buffer (%d).", static_cast<int>(resetResult));
+		abandonAcquiredImage();
+		return;
+	}
+
+	const vk::CommandBufferBeginInfo beginInfo;
+	const vk::Result beginResult = this->commandBuffer.begin(&beginInfo);
+	if (beginResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't begin command buffer (%d).", static_cast<int>(beginResult));
+		abandonAcquiredImage();
+		return;
+	}
+
+	this->lastFrameRecord = VulkanFrameRecord();
+	const VulkanLightBinGeometry lightBinGeometry = VulkanLightBinGeometry::make(static_cast<int>(this->internalExtent.width),
+		static_cast<int>(this->internalExtent.height));
+	const int lightCount = std::clamp(frameSettings.visibleLightCount, 0, MAX_FRAME_VISIBLE_LIGHTS);
+
+	// The frame's uploads stay queued until its submit succeeds, so that a failed frame loses none.
+	std::vector<VulkanBufferTransferCommand> frameBufferTransfers = this->bufferTransferCommands;
+	const bool drawScene = (drawCommandList.entryCount > 0) &&
+		this->tryWriteSceneGlobals(camera, frameSettings, lightCount, lightBinGeometry, frameBufferTransfers);
+
+	VulkanCommandUtils::RecordBufferTransfers(this->commandBuffer, makeSpan(frameBufferTransfers));
+	VulkanCommandUtils::RecordImageTransfers(this->commandBuffer, makeSpan(this->imageTransferCommands));
+
+	if (drawScene)
+	{
+		this->commandBuffer.bindPipeline(vk::PipelineBindPoint::eCompute, this->lightBinningPipeline);
+		this->commandBuffer.bindDescriptorSets(vk::PipelineBindPoint::eCompute, this->lightBinningPipelineLayout, 0, 1,
+			&this->lightBinningDescriptorSet, 0, nullptr);
+		this->commandBuffer.dispatch(static_cast<uint32_t>(lightBinGeometry.binCountX), static_cast<uint32_t>(lightBinGeometry.binCountY), 1);
+		const vk::MemoryBarrier binBarrier(vk::AccessFlagBits::eShaderWrite, vk::AccessFlagBits::eShaderRead);
+		this->commandBuffer.pipelineBarrier(vk::PipelineStageFlagBits::eComputeShader, vk::PipelineStageFlagBits::eFragmentShader,
+			vk::DependencyFlags(), 1, &binBarrier, 0, nullptr, 0, nullptr);
+	}
+
+	this->recordTargetClears();
+
+	int drawCallCount = 0;
+	int triangleCount = 0;
+	if (drawScene)
+	{
+		this->recordScenePasses(drawCommandList, &drawCallCount, &triangleCount);
+	}
+
+	this->lastFrameRecord.drewScene = drawScene;
+	this->recordUiPass(imageIndex, uiCommandList, frameSettings, drawScene);
+
+	const vk::Result endResult = this->commandBuffer.end();
+	if (endResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't end command buffer (%d).", static_cast<int>(endResult));
+		abandonAcquiredImage();
+		return;
+	}
+
+	const vk::PipelineStageFlags waitStage = vk::PipelineStageFlagBits::eColorAttachmentOutput;
+	const vk::SubmitInfo submitInfo(1, &this->imageIsAvailableSemaphore, &waitStage, 1, &this->commandBuffer, 1,
+		&this->renderIsFinishedSemaphore);
+	const vk::Result submitResult = this->graphicsQueue.submit(1, &submitInfo, vk::Fence());
+	if (submitResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't submit graphics queue (%d).", static_cast<int>(submitResult));
+		abandonAcquiredImage();
+		return;
+	}
+
+	this->bufferTransferCommands.clear();
+	this->imageTransferCommands.clear();
+
+	const vk::PresentInfoKHR presentInfo(1, &this->renderIsFinishedSemaphore, 1, &this->swapchain, &imageIndex);
+	const vk::Result presentResult = this->presentQueue.presentKHR(&presentInfo);
+	const bool presented = (presentResult == vk::Result::eSuccess) || (presentResult == vk::Result::eSuboptimalKHR);
+	if (!presented)
+	{
+		DebugLogErrorFormat("Couldn't execute present queue (%d).", static_cast<int>(presentResult));
+	}
+
+	// The submitted work must be complete before the next frame resets the command buffer, presented or not.
+	const vk::Result waitResult = this->presentQueue.waitIdle();
+	if (waitResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't wait idle for frame completion (%d).", static_cast<int>(waitResult));
+		return;
+	}
+
+	if (!presented)
+	{
+		return;
+	}
+
+	this->runFreeCommands();
+	this->acquiredSwapchainImageIndex = imageIndex;
+	this->refreshProfilerData(drawCallCount, triangleCount, lightCount);
 }
 
 void VulkanRenderBackend::recordUploads(vk::CommandBuffer commandBuffer)
@@ -2202,6 +2989,16 @@ vk::DescriptorSet VulkanRenderBackend::tryGetUiTextureDescriptorSet(int id) cons
 int VulkanRenderBackend::getValidationMessageCount() const
 {
 	return this->validationMessageCount;
+}
+
+const VulkanFrameRecord &VulkanRenderBackend::getLastFrameRecord() const
+{
+	return this->lastFrameRecord;
+}
+
+uint32_t VulkanRenderBackend::getAcquiredSwapchainImageIndex() const
+{
+	return this->acquiredSwapchainImageIndex;
 }
 
 vk::Device VulkanRenderBackend::getDevice() const

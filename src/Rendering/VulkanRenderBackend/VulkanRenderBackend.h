@@ -10,8 +10,10 @@
 #include "VulkanBuffer.h"
 #include "VulkanBufferTransferCommand.h"
 #include "VulkanFragmentShader.h"
+#include "VulkanFrameRecord.h"
 #include "VulkanHeapManager.h"
 #include "VulkanImageTransferCommand.h"
+#include "VulkanLightBinGeometry.h"
 #include "VulkanMaterial.h"
 #include "VulkanMaterialInstance.h"
 #include "VulkanPipeline.h"
@@ -19,6 +21,8 @@
 #include "VulkanVertexShader.h"
 #include "Rendering/RenderBackend.h"
 #include "Rendering/RenderMaterialKey.h"
+#include "Rendering/RendererProfilerData2D.h"
+#include "Rendering/RendererProfilerData3D.h"
 #include "Math/Vector2i.h"
 
 #include "utilities/Buffer.h"
@@ -136,6 +140,12 @@ private:
 	vk::Image dummyImage;
 	vk::ImageView dummyImageView;
 
+	// Results of the last completed frame.
+	RendererProfilerData2D profilerData2D;
+	RendererProfilerData3D profilerData3D;
+	uint32_t acquiredSwapchainImageIndex;
+	VulkanFrameRecord lastFrameRecord;
+
 	// The heap managers and per-frame buffers in member order, for this backend or a const one.
 	template<typename BackendT>
 	static auto makeHeapManagerList(BackendT &backend);
@@ -214,6 +224,17 @@ private:
 	};
 
 	bool tryMakeMaterialBindings(const RenderMaterialKey &key, MaterialBindings *outBindings) const;
+
+	// Steps of submitFrame. The scene's per-frame data and descriptor sets, with the light copies appended to
+	// the frame's transfers; false after an error line when a frame-settings resource isn't live, which
+	// leaves the scene out.
+	bool tryWriteSceneGlobals(const RenderCamera &camera, const RenderFrameSettings &frameSettings, int lightCount,
+		const VulkanLightBinGeometry &lightBinGeometry, std::vector<VulkanBufferTransferCommand> &frameBufferTransfers);
+	void recordTargetClears();
+	void recordScenePasses(const RenderDrawCommandList &drawCommandList, int *outDrawCallCount, int *outTriangleCount);
+	void recordUiPass(uint32_t imageIndex, const UiDrawCommandList &uiCommandList, const RenderFrameSettings &frameSettings,
+		bool drawScene);
+	void refreshProfilerData(int drawCallCount, int triangleCount, int lightCount);
 public:
 	VulkanRenderBackend();
 	VulkanRenderBackend(const VulkanRenderBackend&) = delete;
@@ -299,6 +320,8 @@ public:
 
 	// Inspection, for tests and tools.
 	int getValidationMessageCount() const;
+	const VulkanFrameRecord &getLastFrameRecord() const;
+	uint32_t getAcquiredSwapchainImageIndex() const;
 	vk::Device getDevice() const;
 	vk::PhysicalDevice getPhysicalDevice() const;
 	uint32_t getGraphicsQueueFamilyIndex() const;

@@ -15,7 +15,7 @@ layout(set = 0, binding = 3) uniform ScreenSpaceAnimation
 } screenSpaceAnimation;
 
 layout(set = 0, binding = 4) uniform usampler2D previousColorBuffer; // The scene as it stood before this pass.
-layout(set = 0, binding = 5) uniform sampler2D paletteTexture;
+layout(set = 0, binding = 5) uniform usampler2D paletteTexture; // 8-bit RGBA as integers.
 layout(set = 0, binding = 6) uniform usampler2D lightTableTexture;
 layout(set = 0, binding = 7) uniform usampler2D skyBackgroundTexture;
 

@@ -22,10 +22,16 @@ protected:
 
 	static void SetUpTestSuite()
 	{
+		startSuite(320, 240);
+	}
+
+	// A suite that needs another window calls this from a SetUpTestSuite of its own.
+	static void startSuite(int windowWidth, int windowHeight)
+	{
 		startError.clear();
 		rig = std::make_unique<TestKit::VulkanRig>();
 		backend = std::make_unique<VulkanRenderBackend>();
-		if (!rig->start(320, 240))
+		if (!rig->start(windowWidth, windowHeight))
 		{
 			startError = rig->getError();
 		}
