@@ -49,6 +49,9 @@ function(greyvault_unity_build target)
   # The ThreadSanitizer build links only the files its tests reach; a batch would drag in its neighbours' needs.
   if(GREYVAULT_UNITY_BUILD AND NOT GREYVAULT_TSAN)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC reads a batched .cpp as an included header and warns when a class defined there holds a type of the
+    # file's anonymous namespace; such types are file-local on purpose.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
