@@ -72,6 +72,35 @@ namespace
 			DebugCrash("Unhandled return: " + std::to_string(static_cast<int>(facing)));
 		}
 	}
+
+	// The mesh and first texture a diagonal or door voxel is drawn with; false (after a warning for a missing mesh)
+	// when either is missing, so the voxel isn't drawn.
+	bool tryGetVoxelMeshAndTexture(const RenderVoxelChunkManager &manager, const RenderVoxelChunk &renderChunk,
+	                               const VoxelChunk &voxelChunk, const Int3 &voxel, const char *kindName, int *outShapeDefID,
+	                               const RenderMeshInstance **outMeshInst, int *outTextureID)
+	{
+		const int shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		const RenderMeshInstance *meshInst = renderChunk.tryGetMeshInst(shapeDefID);
+		if (meshInst == nullptr)
+		{
+			DebugLogWarningFormat("No mesh for the %s at (%s) in chunk (%s); it isn't drawn.", kindName, voxel.toString().c_str(),
+			                      renderChunk.getPosition().toString().c_str());
+			return false;
+		}
+
+		const VoxelTextureDefinition &textureDef = voxelChunk.getTextureDef(voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z));
+		DebugAssert(textureDef.textureCount >= 1);
+		const int textureID = manager.getTextureID(textureDef.getTextureAsset(0));
+		if (textureID < 0)
+		{
+			return false;
+		}
+
+		*outShapeDefID = shapeDefID;
+		*outMeshInst = meshInst;
+		*outTextureID = textureID;
+		return true;
+	}
 } // namespace
 
 int RenderVoxelChunkManager::createTransformBuffer(int matrixCount, Renderer &renderer)
@@ -443,19 +472,9 @@ void RenderVoxelChunkManager::updateChunkDiagonalVoxelDrawCalls(RenderVoxelChunk
 			continue;
 		}
 
-		const int shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
-		const RenderMeshInstance *meshInst = renderChunk.tryGetMeshInst(shapeDefID);
-		if (meshInst == nullptr)
-		{
-			DebugLogWarningFormat("No mesh for the diagonal at (%s) in chunk (%s); it isn't drawn.", voxel.toString().c_str(),
-			                      chunkPosition.toString().c_str());
-			continue;
-		}
-
-		const VoxelTextureDefinition &textureDef = voxelChunk.getTextureDef(voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z));
-		DebugAssert(textureDef.textureCount >= 1);
-		const int textureID = this->getTextureID(textureDef.getTextureAsset(0));
-		if (textureID < 0)
+		int shapeDefID, textureID;
+		const RenderMeshInstance *meshInst;
+		if (!tryGetVoxelMeshAndTexture(*this, renderChunk, voxelChunk, voxel, "diagonal", &shapeDefID, &meshInst, &textureID))
 		{
 			continue;
 		}
@@ -539,19 +558,9 @@ void RenderVoxelChunkManager::updateChunkDoorVoxelDrawCalls(RenderVoxelChunk &re
 		}
 
 		const DovraDoorType doorType = voxelChunk.getDoorDef(doorDefID).type;
-		const int shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
-		const RenderMeshInstance *meshInst = renderChunk.tryGetMeshInst(shapeDefID);
-		if (meshInst == nullptr)
-		{
-			DebugLogWarningFormat("No mesh for the door at (%s) in chunk (%s); it isn't drawn.", voxel.toString().c_str(),
-			                      chunkPosition.toString().c_str());
-			continue;
-		}
-
-		const VoxelTextureDefinition &textureDef = voxelChunk.getTextureDef(voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z));
-		DebugAssert(textureDef.textureCount >= 1);
-		const int textureID = this->getTextureID(textureDef.getTextureAsset(0));
-		if (textureID < 0)
+		int shapeDefID, textureID;
+		const RenderMeshInstance *meshInst;
+		if (!tryGetVoxelMeshAndTexture(*this, renderChunk, voxelChunk, voxel, "door", &shapeDefID, &meshInst, &textureID))
 		{
 			continue;
 		}
