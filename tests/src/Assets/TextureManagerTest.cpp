@@ -247,10 +247,7 @@ TEST(TextureManagerTest, EveryKindGivesBuildersAndMetadata)
 TEST(TextureManagerTest, ReadsEachFileOncePerKind)
 {
 	TestKit::CountingFileRoot root;
-	if (!root.isCounting())
-	{
-		GTEST_SKIP() << "File events are not available here.";
-	}
+	ASSERT_TRUE(root.isCounting()) << "inotify can't watch the test folder; the opens can't be counted.";
 
 	root.writeFile("PAL.COL", TestKit::ColWriter::write(rampColors()));
 	root.writeFile("PIC.IMG", writeImg(3, 2, 0, 0, true));

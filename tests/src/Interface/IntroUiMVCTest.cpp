@@ -92,10 +92,7 @@ TEST(IntroUiMVCTest, TheFirstScreenFollowsTheEditionAndShowIntroAndReadsNoIntroF
 
 		// The intro files as loose files of a game folder that counts their opens.
 		TestKit::CountingFileRoot root;
-		if (!root.isCounting())
-		{
-			GTEST_SKIP() << "File events are not available here.";
-		}
+		ASSERT_TRUE(root.isCounting()) << "inotify can't watch the test folder; the opens can't be counted.";
 
 		for (const auto &[name, bytes] : TestKit::ScreenPictures::writeFiles())
 		{
