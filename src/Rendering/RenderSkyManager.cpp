@@ -474,8 +474,9 @@ void RenderSkyManager::update(const SkyInstance &skyInst, const SkyVisibilityMan
 	this->backgroundDrawCall.materialID = background->materialID;
 	this->backgroundTextureID = background->textureRef.getID();
 
+	// No sky objects in fog; none either when their transform buffer couldn't be made.
 	this->objectDrawCalls.clear();
-	if (isFoggy)
+	if (isFoggy || (this->objectTransformBufferID < 0))
 	{
 		return;
 	}
@@ -510,7 +511,12 @@ void RenderSkyManager::update(const SkyInstance &skyInst, const SkyVisibilityMan
 				imageIndex = std::clamp(static_cast<int>(percentDone * imageCount), 0, imageCount - 1);
 			}
 
+			// An image that couldn't be loaded (logged) leaves its object out rather than drawing a material without texture.
 			textureID = this->getGeneralSkyObjectTextureID(textureAssets.get(imageIndex));
+			if (textureID < 0)
+			{
+				return;
+			}
 		}
 
 		const int materialID = this->getOrCreateMaterial(textureID, isStar, renderer);
@@ -562,7 +568,7 @@ void RenderSkyManager::update(const SkyInstance &skyInst, const SkyVisibilityMan
 		drawObject(boltIndex, false);
 	}
 
-	if ((this->objectTransformBufferID >= 0) && !this->objectDrawCalls.empty())
+	if (!this->objectDrawCalls.empty())
 	{
 		renderer.populateUniformBufferMatrix4s(this->objectTransformBufferID, this->objectMatrices);
 	}

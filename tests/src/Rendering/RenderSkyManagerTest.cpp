@@ -247,6 +247,28 @@ namespace
 		EXPECT_EQ(this->manager.getBackgroundDrawCalls().getCount(), 1);
 	}
 
+	TEST_F(RenderSkyManagerTest, ObjectsWhoseResourcesFailedAreLeftOut)
+	{
+		// No object texture can be made: neither the land nor the star ahead is drawn (the background still is).
+		this->manager.init(this->exeData, this->textureManager, *this->renderer);
+		this->backend->failures.creates[static_cast<int>(Kind::ObjectTexture)] = true;
+		this->loadSky();
+		this->backend->failures.creates[static_cast<int>(Kind::ObjectTexture)] = false;
+		this->update(true, 0.25, false);
+		EXPECT_EQ(this->manager.getObjectDrawCalls().getCount(), 0);
+		EXPECT_EQ(this->manager.getBackgroundDrawCalls().getCount(), 1);
+
+		// Without the object transform buffer no object is drawn at all.
+		this->manager.unloadScene(*this->renderer);
+		this->backend->failures.creates[static_cast<int>(Kind::UniformBuffer)] = true;
+		this->loadSky();
+		this->backend->failures.creates[static_cast<int>(Kind::UniformBuffer)] = false;
+		EXPECT_EQ(this->manager.getObjectTransformBufferID(), -1);
+		this->update(true, 0.25, false);
+		EXPECT_EQ(this->manager.getObjectDrawCalls().getCount(), 0);
+		EXPECT_EQ(this->manager.getBackgroundDrawCalls().getCount(), 1);
+	}
+
 	TEST_F(RenderSkyManagerTest, FlashColoursStepThroughTheFirstSecondsOfABolt)
 	{
 		this->manager.init(this->exeData, this->textureManager, *this->renderer);
