@@ -26,9 +26,9 @@
 #include "kit/GameTables.h"
 #include "kit/InfWriter.h"
 #include "kit/LevelLayerKit.h"
-#include "kit/MifWriter.h"
 #include "kit/RawTileWriter.h"
 #include "kit/RmdWriter.h"
+#include "kit/SyntheticCity.h"
 
 namespace
 {
@@ -38,30 +38,6 @@ namespace
 	constexpr int TEMPLATE_SIZE = 176;
 	constexpr int BLOCKS_PER_SIDE = 8;
 	constexpr int BLOCK_ORIGIN = 8;
-	constexpr uint16_t WALL = 0x0404;
-
-	// Textures 0 ceiling, 1 box cap, 2 box side, 3 wall; *MENU 0 to 4 (equipment, tavern, mages guild, temple,
-	// house in a city; 3 tavern and 4 temple in the wilderness) are textures 4 to 8; *MENU 8 (wild dungeon) 9,
-	// water 10, then plain walls up to the city walls' textures.
-	std::vector<std::string> makeInfLines()
-	{
-		std::vector<std::string> lines = { "*CEILING", "CEIL.IMG", "@WALLS",    "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0",
-			                               "SIDE.IMG", "WALL.IMG", "*MENU 0",   "M0.IMG",    "*MENU 1", "M1.IMG",
-			                               "*MENU 2",  "M2.IMG",   "*MENU 3",   "M3.IMG",    "*MENU 4", "M4.IMG",
-			                               "*MENU 8",  "M8.IMG",   "*WETCHASM", "WATER.IMG" };
-		for (int i = 11; i < 64; i++)
-		{
-			lines.push_back("W" + std::to_string(i) + ".IMG");
-		}
-
-		return lines;
-	}
-
-	uint16_t makeWallValue(int textureIndex)
-	{
-		const uint16_t byte = static_cast<uint16_t>(textureIndex + 1);
-		return static_cast<uint16_t>((byte << 8) | byte);
-	}
 
 	std::vector<uint16_t> makeLayer(int width, int depth, uint16_t (*value)(int, int, int), int tag)
 	{
@@ -75,18 +51,6 @@ namespace
 		}
 
 		return values;
-	}
-
-	std::vector<uint8_t> writeOneLevelMif(int width, int depth, const std::vector<uint16_t> &flor, const std::vector<uint16_t> &map1,
-	                                      const std::vector<uint16_t> &map2)
-	{
-		TestKit::MifWriter::Level level;
-		level.addText("INFO", "TCN.INF");
-		level.addLayer("FLOR", flor).addLayer("MAP1", map1).addLayer("MAP2", map2);
-		TestKit::MifWriter writer(static_cast<uint16_t>(width), static_cast<uint16_t>(depth));
-		writer.setStartPoint(0, 90 * 128, 2 * 128);
-		writer.addLevel(level);
-		return writer.build();
 	}
 
 	struct MapFixture
@@ -103,7 +67,7 @@ namespace
 		MapFixture()
 		{
 			TestKit::initShippedMeshLibrary();
-			const std::string infText = TestKit::InfWriter::writePlain(makeInfLines());
+			const std::string infText = TestKit::InfWriter::writePlain(TestKit::SyntheticCity::makeInfLines());
 			const std::vector<uint8_t> infBytes(infText.begin(), infText.end());
 			this->folder.writeFile("TCR.INF", infBytes);
 			this->folder.writeFile("TWR.INF", infBytes);
@@ -127,37 +91,17 @@ namespace
 
 			const auto ground = [](int, int, int) -> uint16_t { return 0x0100; };
 			const auto nothing = [](int, int, int) -> uint16_t { return 0; };
-			this->folder.writeFile("CITY.MIF",
-			                       writeOneLevelMif(TEMPLATE_SIZE, TEMPLATE_SIZE, makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, ground, 0),
-			                                        makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, templateMap1, 0),
-			                                        makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, nothing, 0)));
+			this->folder.writeFile("CITY.MIF", TestKit::SyntheticCity::writeLevelMif(
+			                                       TEMPLATE_SIZE, TEMPLATE_SIZE, makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, ground, 0),
+			                                       makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, templateMap1, 0),
+			                                       makeLayer(TEMPLATE_SIZE, TEMPLATE_SIZE, nothing, 0)));
 
 			// Each block: a house of walls with an upper storey and its entrance (the kind's *MENU) on one side.
 			const std::vector<std::string> names = DovraLevelLibrary::makeCityBlockMifNames();
 			this->cityBlockMifs.resize(names.size());
 			for (size_t i = 0; i < names.size(); i++)
 			{
-				const std::string code = names[i].substr(0, 2);
-				const int menu = (code == "EQ") ? 0 : ((code == "TV") ? 1 : ((code == "MG") ? 2 : ((code == "TP") ? 3 : 4)));
-				const auto blockMap1 = [](int x, int y, int entrance) -> uint16_t
-				{
-					if ((x == 9) && (y == 3))
-					{
-						return makeWallValue(entrance);
-					}
-
-					const bool ring = (x >= 3) && (x <= 16) && (y >= 3) && (y <= 16) && ((x == 3) || (x == 16) || (y == 3) || (y == 16));
-					return ring ? WALL : 0;
-				};
-
-				const auto blockMap2 = [](int x, int y, int) -> uint16_t
-				{
-					const bool ring = (x >= 3) && (x <= 16) && (y >= 3) && (y <= 16) && ((x == 3) || (x == 16) || (y == 3) || (y == 16));
-					return ring ? WALL : 0;
-				};
-
-				const std::vector<uint8_t> bytes = writeOneLevelMif(
-				    20, 20, makeLayer(20, 20, ground, 0), makeLayer(20, 20, blockMap1, 4 + menu), makeLayer(20, 20, blockMap2, 0));
+				const std::vector<uint8_t> bytes = TestKit::SyntheticCity::writeBlockMif(names[i]);
 				this->cityBlockMifs[i].initFromBytes(names[i].c_str(), TestKit::asByteSpan(bytes));
 			}
 
@@ -172,7 +116,7 @@ namespace
 					noise = (noise * 1103515245u) + 12345u;
 					if (((noise >> 16) % 100) < 3)
 					{
-						map1[v] = WALL;
+						map1[v] = TestKit::SyntheticCity::WALL;
 					}
 				}
 
@@ -180,15 +124,15 @@ namespace
 				const int blockNumber = b + 1;
 				if ((blockNumber % 7) == 0)
 				{
-					map1[(20 * 64) + 20] = makeWallValue(7);
+					map1[(20 * 64) + 20] = TestKit::SyntheticCity::makeWallValue(7);
 				}
 				else if ((blockNumber % 11) == 0)
 				{
-					map1[(30 * 64) + 30] = makeWallValue(8);
+					map1[(30 * 64) + 30] = TestKit::SyntheticCity::makeWallValue(8);
 				}
 				else if ((blockNumber % 13) == 0)
 				{
-					map1[(40 * 64) + 40] = makeWallValue(9);
+					map1[(40 * 64) + 40] = TestKit::SyntheticCity::makeWallValue(9);
 				}
 
 				const std::vector<uint8_t> bytes = TestKit::RmdWriter::writeStored(flor, map1, map2);

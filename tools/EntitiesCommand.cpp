@@ -6,29 +6,19 @@
 
 #include "DevCommand.h"
 #include "MemoryUiRenderBackend.h"
+#include "ToolEntityLibraries.h"
 #include "ToolGameFolder.h"
+#include "ToolPhysicsWorld.h"
 
 #include "Assets/BinaryAssetLibrary.h"
-#include "Assets/ExeData.h"
-#include "Assets/TextAssetLibrary.h"
 #include "Assets/TextureManager.h"
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
-#include "Entities/CreatureDefinitionLibrary.h"
-#include "Entities/EntityAnimationLibrary.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinitionLibrary.h"
-#include "Items/ItemConditionLibrary.h"
-#include "Items/ItemLibrary.h"
-#include "Items/ItemMaterialLibrary.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
 #include "Rendering/DitheringMode.h"
 #include "Rendering/Renderer.h"
 #include "Rendering/Window.h"
-#include "Stats/CharacterClassLibrary.h"
-#include "Stats/CharacterRaceLibrary.h"
 #include "Utilities/Platform.h"
 #include "Voxels/VoxelChunkManager.h"
 #include "World/MapDefinition.h"
@@ -40,7 +30,6 @@
 namespace
 {
 	constexpr char USAGE[] = "<game folder> <interior .MIF> <chunk x> <chunk z>";
-	constexpr int MAX_BODIES = 8192;
 	constexpr uint32_t RANDOM_SEED = 1; // Every run of a chunk shows the same entities.
 
 	const char *getKindName(EntityDefinitionType type)
@@ -80,7 +69,7 @@ namespace
 		return static_cast<int>(value);
 	}
 
-	// The start-up libraries that creating entities reads.
+	// The voxel meshes and the start-up libraries that creating entities reads.
 	bool initLibraries(bool floppyVersion, TextureManager &textureManager)
 	{
 		const std::string meshesPath = Platform::getBasePath() + "data/meshes/";
@@ -90,24 +79,8 @@ namespace
 			return false;
 		}
 
-		BinaryAssetLibrary &binaryAssetLibrary = BinaryAssetLibrary::getInstance();
-		binaryAssetLibrary.init(floppyVersion);
-		if (!TextAssetLibrary::getInstance().init())
-		{
-			std::fprintf(stderr, "Couldn't read the text assets.\n");
-			return false;
-		}
-
-		const ExeData &exeData = binaryAssetLibrary.getExeData();
-		ItemConditionLibrary::getInstance().init(exeData);
-		ItemMaterialLibrary::getInstance().init(exeData);
-		ItemLibrary::getInstance().init(exeData);
-		CreatureDefinitionLibrary::getInstance().init(exeData);
-		CharacterClassLibrary::getInstance().init(exeData);
-		CharacterRaceLibrary::getInstance().init(exeData);
-		EntityAnimationLibrary::getInstance().init(exeData, CharacterClassLibrary::getInstance(), textureManager);
-		EntityDefinitionLibrary::getInstance().init(CharacterClassLibrary::getInstance(), EntityAnimationLibrary::getInstance());
-		return true;
+		BinaryAssetLibrary::getInstance().init(floppyVersion);
+		return ToolEntityLibraries::init(textureManager);
 	}
 
 	void printEntity(const EntityChunkManager &entities, EntityInstanceID id, const Physics::PhysicsSystem &physicsSystem)
@@ -232,11 +205,8 @@ namespace
 			return 1;
 		}
 
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-		Physics::PhysicsSystem physicsSystem;
-		physicsSystem.Init(MAX_BODIES, broadPhaseLayerInterface, objectVsBroadPhaseLayerFilter, objectLayerPairFilter);
+		ToolPhysicsWorld physicsWorld;
+		Physics::PhysicsSystem &physicsSystem = physicsWorld.system;
 
 		EntityChunkManager entities;
 		EntityChunk &entityChunk = entities.getChunkAtIndex(entities.spawnChunk());

@@ -8,12 +8,19 @@
 #include "DevCommand.h"
 #include "PngWriter.h"
 #include "SceneSize.h"
+#include "ToolEntityLibraries.h"
 #include "ToolGameFolder.h"
+#include "ToolPhysicsWorld.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
+#include "Entities/EntityDefinitionLibrary.h"
+#include "Entities/EntityGenInfo.h"
+#include "Game/RenderStageUtils.h"
+#include "Math/Random.h"
+#include "Rendering/DovraRenderUtils.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCommandList.h"
 #include "Rendering/RenderFrameSettings.h"
@@ -21,9 +28,13 @@
 #include "Rendering/Window.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Sky/SkyUtils.h"
+#include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
+#include "Time/DovraClockUtils.h"
 #include "UI/UiDrawCommandList.h"
 #include "Utilities/Platform.h"
+#include "Weather/WeatherDefinition.h"
+#include "Weather/WeatherInstance.h"
 #include "World/CoordDouble3.h"
 #include "World/DovraWildUtils.h"
 #include "World/MapDefinition.h"
@@ -34,15 +45,38 @@
 #include "World/SceneManager.h"
 #include "WorldMap/ProvinceLibrary.h"
 
-
 namespace
 {
 	constexpr char NAME[] = "world";
-	constexpr char USAGE[] = "<game folder> <dungeon|city|wild> <seed> <x> <z> <yaw> <file.png> [width height]";
+	constexpr char USAGE[] = "<game folder> <dungeon|city|wild> <seed> <x> <z> <yaw> <file.png> [width height] [--time hh:mm] "
+	                         "[--weather clear|rain|snow|fog]";
 	constexpr int SIZE_STEP = 8;      // The software backend's frame buffer is a multiple of 8 on each side.
 	constexpr int DUNGEON_BLOCKS = 4; // Per side: a dungeon of 128 x 128 voxels.
 	constexpr int CHUNK_DISTANCE = 2; // The options' default.
 	constexpr double VERTICAL_FOV = 60.0;
+	constexpr uint32_t ENTITY_RANDOM_SEED = 1; // Every run of a place shows the same entities.
+	constexpr uint32_t WEATHER_RANDOM_SEED = 1;
+
+	// The tool's choices of what the sky does: fog is overcast weather with heavy fog.
+	struct WorldWeather
+	{
+		const char *name;
+		void (*init)(WeatherDefinition &weatherDef);
+	};
+
+	constexpr WorldWeather WORLD_WEATHERS[] = {
+		{ "clear", [](WeatherDefinition &weatherDef) { weatherDef.initClear(); } },
+		{ "rain", [](WeatherDefinition &weatherDef) { weatherDef.initRain(false); } },
+		{ "snow", [](WeatherDefinition &weatherDef) { weatherDef.initSnow(false, false); } },
+		{ "fog", [](WeatherDefinition &weatherDef) { weatherDef.initOvercast(true); } },
+	};
+
+	struct WorldOptions
+	{
+		int hours = 12;
+		int minutes = 0;
+		const WorldWeather *weather = &WORLD_WEATHERS[0];
+	};
 
 	bool parseDouble(const std::string &text, double *outValue)
 	{
@@ -63,20 +97,91 @@ namespace
 		return static_cast<uint32_t>(value);
 	}
 
-	// The first city-state of the first province, generated from the given seed instead of its own.
-	LocationCityDefinition makeCityDefinition(uint32_t seed)
+	// "hh:mm" of a 24-hour clock.
+	bool parseTime(const std::string &text, int *outHours, int *outMinutes)
+	{
+		if ((text.size() != 5) || (text[2] != ':'))
+		{
+			return false;
+		}
+
+		for (const char c : { text[0], text[1], text[3], text[4] })
+		{
+			if ((c < '0') || (c > '9'))
+			{
+				return false;
+			}
+		}
+
+		*outHours = ((text[0] - '0') * 10) + (text[1] - '0');
+		*outMinutes = ((text[3] - '0') * 10) + (text[4] - '0');
+		return Clock::isValid(*outHours, *outMinutes, 0);
+	}
+
+	// Takes the options out of the arguments, wherever they stand. False after printing why.
+	bool takeOptions(std::vector<std::string> &args, WorldOptions *outOptions)
+	{
+		std::vector<std::string> positional;
+		for (size_t i = 0; i < args.size(); i++)
+		{
+			const std::string &arg = args[i];
+			if ((arg != "--time") && (arg != "--weather"))
+			{
+				positional.emplace_back(arg);
+				continue;
+			}
+
+			if ((i + 1) >= args.size())
+			{
+				std::fprintf(stderr, "usage: %s %s\n%s needs a value.\n", NAME, USAGE, arg.c_str());
+				return false;
+			}
+
+			const std::string &value = args[++i];
+			if (arg == "--time")
+			{
+				if (!parseTime(value, &outOptions->hours, &outOptions->minutes))
+				{
+					std::fprintf(stderr, "usage: %s %s\nThe time is hh:mm from 00:00 to 23:59.\n", NAME, USAGE);
+					return false;
+				}
+
+				continue;
+			}
+
+			outOptions->weather = nullptr;
+			for (const WorldWeather &weather : WORLD_WEATHERS)
+			{
+				if (value == weather.name)
+				{
+					outOptions->weather = &weather;
+				}
+			}
+
+			if (outOptions->weather == nullptr)
+			{
+				std::fprintf(stderr, "usage: %s %s\nThe weather is clear, rain, snow or fog.\n", NAME, USAGE);
+				return false;
+			}
+		}
+
+		args = std::move(positional);
+		return true;
+	}
+
+	// The first location of the first province, a city generated from the given seed instead of its own.
+	const LocationDefinition &getWorldLocation()
 	{
 		ProvinceLibrary &provinceLibrary = ProvinceLibrary::getInstance();
 		provinceLibrary.init(BinaryAssetLibrary::getInstance());
-		LocationCityDefinition cityDef = provinceLibrary.getDefinition(0).getLocationDef(0).getCityDef();
-		cityDef.citySeed = seed;
-		cityDef.wildSeed = seed;
-		return cityDef;
+		return provinceLibrary.getDefinition(0).getLocationDef(0);
 	}
 
-	bool generateMap(const std::string &kind, uint32_t seed, TextureManager &textureManager, MapDefinition *outMapDef)
+	// location: the place of a city or wilderness, null for a dungeon.
+	bool generateMap(const std::string &kind, uint32_t seed, const LocationDefinition *location, const WeatherDefinition &weatherDef,
+	                 TextureManager &textureManager, MapDefinition *outMapDef)
 	{
-		if (kind == "dungeon")
+		if (location == nullptr)
 		{
 			MapGenerationInteriorInfo info;
 			info.type = MapGenerationInteriorType::Dungeon;
@@ -91,9 +196,11 @@ namespace
 			std::fprintf(stderr, "Not every city block could be read; generation goes on with the others.\n");
 		}
 
-		const LocationCityDefinition cityDef = makeCityDefinition(seed);
+		LocationCityDefinition cityDef = location->getCityDef();
+		cityDef.citySeed = seed;
+		cityDef.wildSeed = seed;
 		SkyGenerationExteriorInfo skyInfo;
-		skyInfo.init(static_cast<uint32_t>(cityDef.climateType), WeatherType::Clear, false, 0, SkyUtils::getStarCountFromDensity(0), 0,
+		skyInfo.init(static_cast<uint32_t>(cityDef.climateType), weatherDef.type, false, 0, SkyUtils::getStarCountFromDensity(0), 0,
 		             cityDef.skySeed, false);
 		if (kind == "city")
 		{
@@ -116,10 +223,38 @@ namespace
 		return outMapDef->initWild(info, skyInfo, textureManager);
 	}
 
-	// Generates a map of the game folder, brings every voxel chunk manager up to date around a point of it and
-	// writes the software renderer's frame of the voxels seen from there, at full light.
-	int runWorld(const std::vector<std::string> &args)
+	// Fills an entity chunk for every new voxel chunk with the level's entities standing in it.
+	void populateEntityChunks(Span<const Int2> newPositions, const MapDefinition &mapDef, int activeLevelIndex,
+	                          const EntityGenInfo &genInfo, SceneManager &sceneManager, Random &random, ToolPhysicsWorld &physicsWorld,
+	                          TextureManager &textureManager, Renderer &renderer)
 	{
+		EntityChunkManager &entityChunkManager = sceneManager.entityChunkManager;
+		const bool isWild = mapDef.getMapType() == MapType::Wilderness;
+		for (const Int2 &position : newPositions)
+		{
+			const int levelIndex = isWild ? mapDef.getSubDefinition().wild.getLevelDefIndex(position) : activeLevelIndex;
+			const Int2 levelOffset = isWild ? Int2::Zero : Int2(position.x * Chunk::WIDTH, position.y * Chunk::DEPTH);
+			const VoxelChunk &voxelChunk = sceneManager.voxelChunkManager.getChunkAtPosition(position);
+			EntityChunk &entityChunk = entityChunkManager.getChunkAtIndex(entityChunkManager.spawnChunk());
+			entityChunk.init(position, voxelChunk.getHeight());
+			entityChunkManager.populateChunkEntities(entityChunk, voxelChunk, mapDef.getLevel(levelIndex),
+			                                         mapDef.getLevelInfoForLevel(levelIndex), levelOffset, genInfo, std::nullopt, random,
+			                                         EntityDefinitionLibrary::getInstance(), physicsWorld.system, textureManager, renderer);
+		}
+	}
+
+	// Generates a map of the game folder and draws the frame seen from a point of it at a time of day and in
+	// a weather, as the game's render stage assembles it: the sky, the voxels, the entities and the weather,
+	// lit by the clock (an interior at full light) and the visible lights.
+	int runWorld(const std::vector<std::string> &commandArgs)
+	{
+		std::vector<std::string> args = commandArgs;
+		WorldOptions options;
+		if (!takeOptions(args, &options))
+		{
+			return 2;
+		}
+
 		if (args.size() < 7)
 		{
 			std::fprintf(stderr, "usage: %s %s\n", NAME, USAGE);
@@ -157,11 +292,30 @@ namespace
 			return 1;
 		}
 
-		BinaryAssetLibrary::getInstance().init(ToolGameFolder::isFloppyVersion(gameFolder));
+		const std::string clocksPath = dataFolder + "Clocks.txt";
+		ClockLibrary &clockLibrary = ClockLibrary::getInstance();
+		if (!clockLibrary.init(clocksPath.c_str()))
+		{
+			std::fprintf(stderr, "Couldn't read the clocks in \"%s\".\n", clocksPath.c_str());
+			return 1;
+		}
 
+		BinaryAssetLibrary::getInstance().init(ToolGameFolder::isFloppyVersion(gameFolder));
+		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
 		TextureManager textureManager;
+
+		// A folder without some kind of data still shows the rest.
+		const bool hasEntities = ToolEntityLibraries::init(textureManager);
+		if (!hasEntities)
+		{
+			std::fprintf(stderr, "Entities are left out.\n");
+		}
+
+		WeatherDefinition weatherDef;
+		options.weather->init(weatherDef);
+		const LocationDefinition *location = (kind != "dungeon") ? &getWorldLocation() : nullptr;
 		MapDefinition mapDef;
-		if (!generateMap(kind, *seed, textureManager, &mapDef))
+		if (!generateMap(kind, *seed, location, weatherDef, textureManager, &mapDef))
 		{
 			std::fprintf(stderr, "Couldn't generate the %s of seed %u from \"%s\".\n", kind.c_str(), *seed, gameFolder.c_str());
 			return 1;
@@ -179,21 +333,47 @@ namespace
 			return 1;
 		}
 
-		const std::string clocksPath = dataFolder + "Clocks.txt";
-		ClockLibrary clockLibrary;
-		clockLibrary.init(clocksPath.c_str());
-
-		const bool isInterior = mapDef.getMapType() == MapType::Interior;
-		const int levelIndex = mapDef.getStartLevelIndex().value_or(0);
-		const double ceilingScale = mapDef.getLevelInfoForLevel(levelIndex).getCeilingScale();
+		// The render managers in the game's start-up order.
 		SceneManager sceneManager;
 		sceneManager.init(textureManager, renderer);
-		sceneManager.updateGameWorldPalette(isInterior, WeatherType::Clear, false, 0.5, textureManager,
-		                                    BinaryAssetLibrary::getInstance().getExeData(), clockLibrary);
-		RenderVoxelChunkManager &renderManager = sceneManager.renderVoxelChunkManager;
-		renderManager.init(renderer);
+		RenderVoxelChunkManager &renderVoxelManager = sceneManager.renderVoxelChunkManager;
+		RenderEntityManager &renderEntityManager = sceneManager.renderEntityManager;
+		RenderLightManager &renderLightManager = sceneManager.renderLightManager;
+		RenderSkyManager &renderSkyManager = sceneManager.renderSkyManager;
+		RenderWeatherManager &renderWeatherManager = sceneManager.renderWeatherManager;
+		renderVoxelManager.init(renderer);
+		renderSkyManager.init(exeData, textureManager, renderer);
+		renderEntityManager.init(renderer);
+		const bool hasWeather = renderWeatherManager.init(textureManager, renderer);
+		if (!hasWeather)
+		{
+			std::fprintf(stderr, "The weather is left out.\n");
+		}
+
+		renderLightManager.init(renderer);
+
+		Clock clock;
+		clock.init(options.hours, options.minutes, 0);
+		const double dayPercent = clock.getTotalSeconds() / Clock::SECONDS_PER_DAY;
+		const MapType mapType = mapDef.getMapType();
+		const bool isInterior = mapType == MapType::Interior;
+		const int levelIndex = mapDef.getStartLevelIndex().value_or(0);
+		const int skyIndex = mapDef.getSkyIndexForLevel(levelIndex);
+		const SkyInfoDefinition &skyInfoDef = mapDef.getSkyInfoForSky(skyIndex);
+		const bool isFoggy = RenderStageUtils::isFoggy(isInterior, skyInfoDef.hasInteriorFog(), weatherDef.type, clock);
+		const bool nightLightsAreActive = DovraClockUtils::nightLightsAreActive(clock, clockLibrary);
+		sceneManager.updateGameWorldPalette(isInterior, weatherDef.type, isFoggy, dayPercent, textureManager, exeData, clockLibrary);
+
+		Random weatherRandom(WEATHER_RANDOM_SEED);
+		WeatherInstance weatherInst;
+		weatherInst.init(weatherDef, clock, exeData, clockLibrary, weatherRandom);
+		SkyInstance &skyInst = sceneManager.skyInstance;
+		skyInst.init(mapDef.getSky(skyIndex), skyInfoDef, 0, textureManager);
+		skyInst.update(0.0, (location != nullptr) ? location->getLatitude() : 0.0, clock, weatherInst, weatherRandom);
+		renderSkyManager.loadScene(skyInst, skyInfoDef, textureManager, renderer);
 
 		// Halfway up the main floor's storey.
+		const double ceilingScale = mapDef.getLevelInfoForLevel(levelIndex).getCeilingScale();
 		RenderCamera camera;
 		camera.init(Double3(x, ceilingScale * 1.5, z), yaw, 0.0, VERTICAL_FOV, static_cast<double>(width) / static_cast<double>(height),
 		            1.0);
@@ -210,37 +390,93 @@ namespace
 		                                                 sceneManager.voxelFaceEnableChunkManager);
 		sceneManager.voxelFrustumCullingChunkManager.update(newPositions, freedPositions, camera, ceilingScale,
 		                                                    sceneManager.voxelChunkManager);
-		renderManager.updateActiveChunks(newPositions, freedPositions, sceneManager.voxelChunkManager, renderer);
-		renderManager.update(activePositions, newPositions, ceilingScale, camera.floatingOriginPoint, true, sceneManager.voxelChunkManager,
-		                     sceneManager.voxelFaceCombineChunkManager, sceneManager.voxelFrustumCullingChunkManager, textureManager,
-		                     renderer);
+		renderVoxelManager.updateActiveChunks(newPositions, freedPositions, sceneManager.voxelChunkManager, renderer);
+		renderVoxelManager.update(activePositions, newPositions, ceilingScale, camera.floatingOriginPoint, true,
+		                          sceneManager.voxelChunkManager, sceneManager.voxelFaceCombineChunkManager,
+		                          sceneManager.voxelFrustumCullingChunkManager, textureManager, renderer);
 
+		ToolPhysicsWorld physicsWorld;
+		if (hasEntities)
+		{
+			EntityGenInfo genInfo;
+			genInfo.nightLightsAreActive = nightLightsAreActive;
+			genInfo.levelIndex = levelIndex;
+			Random entityRandom(ENTITY_RANDOM_SEED);
+			populateEntityChunks(newPositions, mapDef, levelIndex, genInfo, sceneManager, entityRandom, physicsWorld, textureManager,
+			                     renderer);
+			sceneManager.entityVisibilityChunkManager.update(activePositions, newPositions, freedPositions, camera, ceilingScale,
+			                                                 sceneManager.voxelChunkManager, sceneManager.entityChunkManager);
+			renderEntityManager.update(activePositions, newPositions, camera, yaw, sceneManager.entityChunkManager,
+			                           sceneManager.entityVisibilityChunkManager, textureManager, renderer);
+		}
+
+		renderLightManager.update(camera, nightLightsAreActive, isFoggy, false, sceneManager.entityChunkManager, renderer);
+		sceneManager.skyVisibilityManager.update(camera, skyInst);
+		const double ambientPercent = isInterior ? 1.0 : DovraRenderUtils::getAmbientPercent(clock, mapType, isFoggy, clockLibrary);
+		renderSkyManager.update(skyInst, sceneManager.skyVisibilityManager, weatherInst, camera, !isInterior, dayPercent, isFoggy,
+		                        DovraRenderUtils::getAmbientPercent(clock, mapType, false, clockLibrary), renderer);
+		if (hasWeather)
+		{
+			renderWeatherManager.update(weatherInst, camera, 0.0, exeData, renderer);
+		}
+
+		// The render stage's order: sky, voxels, entities, then the weather in front of everything.
+		const Span<const RenderDrawCall> fogDrawCalls =
+		    (isFoggy && weatherInst.hasHeavyFog()) ? renderWeatherManager.getFogDrawCalls() : Span<const RenderDrawCall>();
+		const Span<const RenderDrawCall> drawCallLists[] = { renderSkyManager.getBackgroundDrawCalls(),
+			                                                 renderSkyManager.getObjectDrawCalls(),
+			                                                 renderVoxelManager.getDrawCalls(),
+			                                                 renderEntityManager.getDrawCalls(),
+			                                                 renderEntityManager.getGhostDrawCalls(),
+			                                                 renderEntityManager.getPuddleSecondPassDrawCalls(),
+			                                                 fogDrawCalls,
+			                                                 renderWeatherManager.getRainDrawCalls(),
+			                                                 renderWeatherManager.getSnowDrawCalls() };
 		RenderDrawCommandList drawCommandList;
-		drawCommandList.addDrawCalls(renderManager.getDrawCalls());
+		for (const Span<const RenderDrawCall> &drawCalls : drawCallLists)
+		{
+			drawCommandList.addDrawCalls(drawCalls);
+		}
+
 		RenderFrameSettings frameSettings;
-		frameSettings.init(Color(0, 0, 0, 255), 1.0, -1, 0, 0.0, sceneManager.gameWorldPaletteTextureRef.getID(),
-		                   sceneManager.normalLightTableDaytimeTextureRef.getID(), sceneManager.ditherTextureRefs[0].getID(), -1, 5,
-		                   DitheringMode::None);
+		frameSettings.init(Color(0, 0, 0, 255), ambientPercent, renderLightManager.getVisibleLightsBufferID(),
+		                   renderLightManager.getVisibleLightCount(), 0.0, sceneManager.gameWorldPaletteTextureRef.getID(),
+		                   RenderStageUtils::getLightTableTextureID(sceneManager, isFoggy, isInterior, clock),
+		                   sceneManager.ditherTextureRefs[0].getID(), renderSkyManager.getBackgroundTextureID(), 5, DitheringMode::None);
 		renderer.submitFrame(drawCommandList, UiDrawCommandList(), camera, frameSettings);
 
 		const Surface screenshot = renderer.getScreenshot();
 		const bool isWritten = screenshot.isValid() && PngWriter::write(args[6], static_cast<const uint32_t *>(screenshot.getPixels()),
 		                                                                screenshot.getWidth(), screenshot.getHeight());
-		const int chunkCount = renderManager.getChunkCount();
-		const int drawCallCount = renderManager.getDrawCalls().getCount();
-		renderManager.shutdown(renderer);
+		const int chunkCount = renderVoxelManager.getChunkCount();
+		const int voxelDrawCallCount = drawCallLists[2].getCount();
+		const int entityDrawCallCount = drawCallLists[3].getCount() + drawCallLists[4].getCount() + drawCallLists[5].getCount();
+		const int skyDrawCallCount = drawCallLists[0].getCount() + drawCallLists[1].getCount();
+		const int weatherDrawCallCount = drawCallLists[6].getCount() + drawCallLists[7].getCount() + drawCallLists[8].getCount();
+		const int lightCount = renderLightManager.getVisibleLightCount();
+		sceneManager.entityChunkManager.recycleAllChunks(physicsWorld.system, renderer);
+		renderVoxelManager.shutdown(renderer);
+		renderEntityManager.shutdown(renderer);
+		renderLightManager.shutdown(renderer);
+		renderSkyManager.shutdown(renderer);
+		renderWeatherManager.shutdown(renderer);
 		if (!isWritten)
 		{
 			std::fprintf(stderr, "Couldn't write \"%s\".\n", args[6].c_str());
 			return 1;
 		}
 
-		std::printf("%s seed %u at (%g, %g) facing %g: %d chunks, %d voxel draw calls, %dx%d written to \"%s\"\n", kind.c_str(), *seed, x,
-		            z, yaw, chunkCount, drawCallCount, width, height, args[6].c_str());
+		std::printf("%s seed %u at (%g, %g) facing %g, %02d:%02d, %s%s: %d chunks, %d voxel, %d entity, %d sky and %d weather draw calls, "
+		            "%d lights, %dx%d written to \"%s\"\n",
+		            kind.c_str(), *seed, x, z, yaw, options.hours, options.minutes, options.weather->name, isFoggy ? " (foggy)" : "",
+		            chunkCount, voxelDrawCallCount, entityDrawCallCount, skyDrawCallCount, weatherDrawCallCount, lightCount, width, height,
+		            args[6].c_str());
 		return 0;
 	}
 
 	const DevCommandRegistration registration(
-	    { NAME, USAGE, "Draws the voxels of a generated dungeon, city or wilderness around a point with the software renderer.",
+	    { NAME, USAGE,
+	      "Draws a generated dungeon, city or wilderness around a point with the software renderer: its sky, voxels, entities and "
+	      "weather at a time of day (noon unless given).",
 	      runWorld });
 } // namespace

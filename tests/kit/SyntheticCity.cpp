@@ -1,0 +1,109 @@
+#include "SyntheticCity.h"
+#include "MifWriter.h"
+
+#include "Assets/ExeData.h"
+
+namespace TestKit
+{
+	namespace
+	{
+		std::vector<uint16_t> makeBlockLayer(uint16_t (*value)(int x, int y, uint16_t entrance), uint16_t entrance)
+		{
+			std::vector<uint16_t> values;
+			for (int y = 0; y < SyntheticCity::BLOCK_SIZE; y++)
+			{
+				for (int x = 0; x < SyntheticCity::BLOCK_SIZE; x++)
+				{
+					values.push_back(value(x, y, entrance));
+				}
+			}
+
+			return values;
+		}
+
+		bool isOnHouseRing(int x, int y)
+		{
+			return (x >= 3) && (x <= 16) && (y >= 3) && (y <= 16) && ((x == 3) || (x == 16) || (y == 3) || (y == 16));
+		}
+	} // namespace
+
+	std::vector<std::string> SyntheticCity::makeInfLines()
+	{
+		std::vector<std::string> lines = { "*CEILING", "CEIL.IMG", "@WALLS",    "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0",
+			                               "SIDE.IMG", "WALL.IMG", "*MENU 0",   "M0.IMG",    "*MENU 1", "M1.IMG",
+			                               "*MENU 2",  "M2.IMG",   "*MENU 3",   "M3.IMG",    "*MENU 4", "M4.IMG",
+			                               "*MENU 8",  "M8.IMG",   "*WETCHASM", "WATER.IMG" };
+		for (int i = 11; i < 64; i++)
+		{
+			lines.push_back("W" + std::to_string(i) + ".IMG");
+		}
+
+		lines.push_back("@FLATS");
+		for (int i = 0; i < STREETLIGHT_LIT_FLAT; i++)
+		{
+			lines.push_back("PAD.IMG");
+		}
+
+		lines.push_back("LIGHTON.IMG");
+		lines.push_back("LIGHTOFF.IMG");
+		return lines;
+	}
+
+	std::vector<std::string> SyntheticCity::getInfImageNames()
+	{
+		std::vector<std::string> names = { "CEIL.IMG", "CAP.IMG", "SIDE.IMG", "WALL.IMG", "M0.IMG",   "M1.IMG",
+			                               "M2.IMG",   "M3.IMG",  "M4.IMG",   "M8.IMG",   "WATER.IMG" };
+		for (int i = 11; i < 64; i++)
+		{
+			names.push_back("W" + std::to_string(i) + ".IMG");
+		}
+
+		names.insert(names.end(), { "PAD.IMG", "LIGHTON.IMG", "LIGHTOFF.IMG" });
+		return names;
+	}
+
+	uint16_t SyntheticCity::makeWallValue(int textureIndex)
+	{
+		const uint16_t byte = static_cast<uint16_t>(textureIndex + 1);
+		return static_cast<uint16_t>((byte << 8) | byte);
+	}
+
+	std::vector<uint8_t> SyntheticCity::writeLevelMif(int width, int depth, const std::vector<uint16_t> &flor,
+	                                                  const std::vector<uint16_t> &map1, const std::vector<uint16_t> &map2)
+	{
+		MifWriter::Level level;
+		level.addText("INFO", "TCN.INF");
+		level.addLayer("FLOR", flor).addLayer("MAP1", map1).addLayer("MAP2", map2);
+		MifWriter writer(static_cast<uint16_t>(width), static_cast<uint16_t>(depth));
+		writer.setStartPoint(0, 90 * 128, 2 * 128);
+		writer.addLevel(level);
+		return writer.build();
+	}
+
+	std::vector<uint8_t> SyntheticCity::writeBlockMif(const std::string &blockName)
+	{
+		const std::string code = blockName.substr(0, 2);
+		const int menu = (code == "EQ") ? 0 : ((code == "TV") ? 1 : ((code == "MG") ? 2 : ((code == "TP") ? 3 : 4)));
+		const auto ground = [](int, int, uint16_t) -> uint16_t { return GROUND; };
+		const auto blockMap1 = [](int x, int y, uint16_t entrance) -> uint16_t
+		{ return ((x == 9) && (y == 3)) ? entrance : (isOnHouseRing(x, y) ? WALL : 0); };
+		const auto blockMap2 = [](int x, int y, uint16_t) -> uint16_t { return isOnHouseRing(x, y) ? WALL : 0; };
+		return writeLevelMif(BLOCK_SIZE, BLOCK_SIZE, makeBlockLayer(ground, 0), makeBlockLayer(blockMap1, makeWallValue(4 + menu)),
+		                     makeBlockLayer(blockMap2, 0));
+	}
+
+	void SyntheticCity::plantCityGeneration(ExePlants &plants, uint8_t blockOrigin)
+	{
+		const ExeDataCityGeneration cityGeneration;
+		plants[{ "CityGeneration", "CityTemplateFilenames" }] =
+		    makeExeTextsPlant(std::vector<std::string>(cityGeneration.cityTemplateFilenames.size(), "CITY%d.MIF"));
+		plants[{ "CityGeneration", "StartingPositions" }] = std::vector<uint8_t>(cityGeneration.startingPositions.size() * 2, blockOrigin);
+		plants[{ "CityGeneration", "ReservedBlockLists" }] = std::vector<uint8_t>(cityGeneration.reservedBlockLists.size(), 0);
+		plants[{ "Locations", "DistantMountainFilenames" }] = makeExeTextsPlant({ "HEIGHT00.IMG", "DESERT0.IMG", "LAND00.IMG" });
+		plants[{ "Locations", "AnimDistantMountainFilenames" }] = makeExeTextsPlant({ "FIRELAND1.CFA", "FIRELAND2.CFA", "FIRELAND3.CFA" });
+		plants[{ "Locations", "CloudFilename" }] = makeExeTextsPlant({ "CLOUD00.IMG" });
+		plants[{ "Locations", "SunFilename" }] = makeExeTextsPlant({ "SUN.IMG" });
+		plants[{ "Locations", "MoonFilenames" }] = makeExeTextsPlant({ "MOONA.CFA", "MOONB.CFA" });
+		plants[{ "Locations", "StarFilename" }] = makeExeTextsPlant({ "STAR1.IMG" });
+	}
+} // namespace TestKit

@@ -1,0 +1,51 @@
+#ifndef TESTKIT_SYNTHETIC_CITY_H
+#define TESTKIT_SYNTHETIC_CITY_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ExeImageBuilder.h"
+
+namespace TestKit
+{
+	// The level files of a generated city as the city benchmarks and the world tool's tests make them.
+	namespace SyntheticCity
+	{
+		constexpr uint16_t GROUND = 0x0100; // FLOR: floor texture 1.
+		constexpr uint16_t WALL = 0x0404;   // MAP1 and MAP2: texture 3.
+		constexpr int BLOCK_SIZE = 20;
+		constexpr int STREETLIGHT_LIT_FLAT = 29;
+		constexpr int STREETLIGHT_UNLIT_FLAT = 30;
+
+		// The city's .INF: textures 0 ceiling, 1 box cap, 2 box side, 3 wall; *MENU 0 to 4 (equipment, tavern,
+		// mages guild, temple, house in a city; 3 tavern and 4 temple in the wilderness) are textures 4 to 8,
+		// *MENU 8 (wild dungeon) 9, water 10, then plain walls "W11.IMG" to "W63.IMG". 31 flats: 29 and 30 a
+		// city's lit and unlit streetlight ("LIGHTON.IMG", "LIGHTOFF.IMG"), the others "PAD.IMG".
+		std::vector<std::string> makeInfLines();
+
+		// Every image file the .INF names.
+		std::vector<std::string> getInfImageNames();
+
+		// A MAP1 value of a wall of the texture.
+		uint16_t makeWallValue(int textureIndex);
+
+		// A one-level .MIF whose layers are width x depth values, row-major.
+		std::vector<uint8_t> writeLevelMif(int width, int depth, const std::vector<uint16_t> &flor, const std::vector<uint16_t> &map1,
+		                                   const std::vector<uint16_t> &map2);
+
+		// A city block named like the game's (the first two letters give its kind): ground everywhere and a
+		// house of walls with an upper storey from (3, 3) to (16, 16), its entrance (the kind's *MENU) at (9, 3).
+		std::vector<uint8_t> writeBlockMif(const std::string &blockName);
+
+		// Plants for the executable that make every city's template "CITY1.MIF" to "CITY5.MIF" (by template
+		// number), every block grid start at (blockOrigin, blockOrigin) and no block reserved, and give the
+		// sky's images names of the game's shape: distant land "HEIGHT00.IMG" (mountain climate), "DESERT0.IMG"
+		// and "LAND00.IMG" (temperate), whose digits generation replaces, animated land "FIRELAND1.CFA" to
+		// "FIRELAND3.CFA", clouds "CLOUD00.IMG" (numbered alike), "SUN.IMG", moons "MOONA.CFA" and "MOONB.CFA" (one image per phase)
+		// and large stars "STAR1.IMG" (1 replaced by the star's type).
+		void plantCityGeneration(ExePlants &plants, uint8_t blockOrigin);
+	} // namespace SyntheticCity
+} // namespace TestKit
+
+#endif
