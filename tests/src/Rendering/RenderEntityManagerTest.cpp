@@ -1,8 +1,14 @@
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "glm/ext/matrix_transform.hpp"
+#include "glm/glm.hpp"
 #include "gtest/gtest.h"
+
+#include "RenderingTestUtils.h"
 
 #include "Assets/TextureManager.h"
 #include "Entities/CreatureDefinitionLibrary.h"
@@ -10,9 +16,11 @@
 #include "Entities/EntityVisibilityChunkManager.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderEntityManager.h"
+#include "kit/CommandRun.h"
 #include "kit/EntityRig.h"
 #include "kit/GameFolder.h"
 #include "kit/ImgWriter.h"
+#include "kit/TempDirectory.h"
 
 namespace
 {
@@ -281,6 +289,23 @@ namespace
 		expectColumn(turned.w, 36.0, 1.0, 6.0, 1.0);
 	}
 
+	TEST(RenderEntityManagerBillboardTest, MatrixIsGlmsRotationProduct)
+	{
+		// translate(position - origin) * R_y(yaw - 90 degrees) * scale(1, height, width): the quad's x axis turns to
+		// the look direction (sin yaw, 0, cos yaw) and its z axis to (-cos yaw, 0, sin yaw).
+		const glm::dvec3 position(100.25, 1.5, 70.75);
+		const glm::dvec3 origin(64.0, 0.0, 64.0);
+		for (const double yaw : { 0.0, 37.5, 90.0, 200.0, -45.0 })
+		{
+			glm::dmat4 expected = glm::translate(glm::dmat4(1.0), position - origin);
+			expected = glm::rotate(expected, glm::radians(yaw - 90.0), glm::dvec3(0.0, 1.0, 0.0));
+			expected = glm::scale(expected, glm::dvec3(1.0, 3.0, 2.0));
+			const Matrix4d actual = RenderEntityManager::makeBillboardMatrix(Double3(position.x, position.y, position.z),
+			                                                                 Double3(origin.x, origin.y, origin.z), 2.0, 3.0, yaw);
+			RenderingTest::expectMatrixNearGlm(actual, expected, "yaw " + std::to_string(yaw));
+		}
+	}
+
 	TEST_F(RenderEntityManagerTest, OnlyHeapsInUseAreUploaded)
 	{
 		const int defID = this->addCreatureDef(CREATURE_INDEX);
@@ -348,6 +373,77 @@ namespace
 		EXPECT_EQ(placeholder->width, 1);
 		EXPECT_EQ(placeholder->height, 1);
 		EXPECT_EQ(static_cast<uint8_t>(placeholder->texels[0]), 0);
+	}
+
+	// An 8-bit grey PGM of the texels, for ImageMagick.
+	void writeRenderEntityPgm(const std::string &path, int width, int height, const std::vector<uint8_t> &texels)
+	{
+		std::ofstream stream(path, std::ios::binary);
+		stream << "P5\n" << width << " " << height << "\n255\n";
+		stream.write(reinterpret_cast<const char *>(texels.data()), static_cast<std::streamsize>(texels.size()));
+	}
+
+	// The texels of an 8-bit grey PGM; empty when it isn't one of the size.
+	std::vector<uint8_t> readRenderEntityPgm(const std::string &path, int width, int height)
+	{
+		std::ifstream stream(path, std::ios::binary);
+		std::string magic;
+		int fileWidth = 0, fileHeight = 0, maxValue = 0;
+		stream >> magic >> fileWidth >> fileHeight >> maxValue;
+		stream.get(); // The one whitespace byte before the texels.
+		if (!stream || (magic != "P5") || (fileWidth != width) || (fileHeight != height) || (maxValue != 255))
+		{
+			return {};
+		}
+
+		std::vector<uint8_t> texels(static_cast<size_t>(width * height));
+		stream.read(reinterpret_cast<char *>(texels.data()), static_cast<std::streamsize>(texels.size()));
+		return stream ? texels : std::vector<uint8_t>();
+	}
+
+	TEST_F(RenderEntityManagerTest, MirroredKeyframeEqualsImageMagicksFlop)
+	{
+		if (std::system("command -v convert > /dev/null 2>&1") != 0)
+		{
+			FAIL() << "ImageMagick's convert is not installed (scripts/install-deps.sh --tests installs it).";
+		}
+
+		// 7 x 5 texels, every one different, so that a flip or a shift shows as well as a missing flop.
+		TestKit::ImgWriter::Image image;
+		image.width = 7;
+		image.height = 5;
+		for (int i = 0; i < (image.width * image.height); i++)
+		{
+			image.pixels.push_back(static_cast<uint8_t>(10 + (i * 7)));
+		}
+
+		this->folder.writeFile("FLOP.IMG", TestKit::ImgWriter::write(image));
+		EntityAnimationDefinition animDef;
+		const int stateIndex = animDef.addState("Idle", 1.0, true);
+		animDef.addKeyframe(animDef.addKeyframeList(stateIndex, true), TextureAsset(std::string("FLOP.IMG")), 1.0, 1.0);
+		animDef.populateLinearizedIndices();
+		const Buffer<ScopedObjectTextureRef> textureRefs =
+		    RenderEntityManager::makeAnimationTextures(animDef, this->textureManager, *this->rig.renderer);
+		ASSERT_EQ(textureRefs.getCount(), 1);
+		const RecordingRenderBackend::TextureRecord *mirrored = this->backend().tryGetObjectTexture(textureRefs.get(0).getID());
+		ASSERT_NE(mirrored, nullptr);
+		ASSERT_EQ(mirrored->width, image.width);
+		ASSERT_EQ(mirrored->height, image.height);
+
+		TestKit::TempDirectory temp;
+		writeRenderEntityPgm(temp.file("kit.pgm"), image.width, image.height, image.pixels);
+		const TestKit::CommandRun run = TestKit::CommandRun::run("convert", { temp.file("kit.pgm"), "-flop", temp.file("flop.pgm") }, temp);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		const std::vector<uint8_t> flopped = readRenderEntityPgm(temp.file("flop.pgm"), image.width, image.height);
+		ASSERT_EQ(flopped.size(), image.pixels.size());
+
+		std::vector<uint8_t> texels;
+		for (const std::byte texel : mirrored->texels)
+		{
+			texels.push_back(static_cast<uint8_t>(texel));
+		}
+
+		EXPECT_EQ(texels, flopped);
 	}
 
 	TEST_F(RenderEntityManagerTest, AFailedBufferLeavesNoMesh)

@@ -1,9 +1,14 @@
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "glm/ext/matrix_transform.hpp"
+#include "glm/gtc/constants.hpp"
 #include "gtest/gtest.h"
+
+#include "RenderingTestUtils.h"
 
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
@@ -190,27 +195,32 @@ namespace
 		                                                                star.width, star.height));
 	}
 
-	TEST_F(RenderSkyManagerTest, ObjectMatrixIsTheRotationProduct)
+	TEST_F(RenderSkyManagerTest, ObjectMatrixIsGlmsRotationProduct)
 	{
-		const Double3 eye(3.0, 1.0, 5.0);
-		const Double3 directions[] = { Double3(0.6, 0.0, 0.8), Double3(-0.48, 0.6, 0.64), Double3(0.0, -0.6, -0.8),
-			                           Double3(0.0, 1.0, 0.0) };
-		for (const Double3 &direction : directions)
+		// translate(eye + d) * R_y(-yaw) * R_z(pitch) * scale(1, height, width), the angles from the direction d;
+		// straight up has no horizontal part and takes yaw pi.
+		const glm::dvec3 eye(3.0, 1.0, 5.0);
+		const glm::dvec3 directions[] = {
+			{ 0.6, 0.0, 0.8 }, { -0.48, 0.6, 0.64 }, { 0.0, -0.6, -0.8 }, { 0.8, 0.0, -0.6 }, { 0.0, 1.0, 0.0 }
+		};
+		for (const glm::dvec3 &d : directions)
 		{
-			double yaw = Constants::PI;
-			double pitch = 0.0;
-			const double horizontal = std::sqrt((direction.x * direction.x) + (direction.z * direction.z));
+			const double horizontal = std::sqrt((d.x * d.x) + (d.z * d.z));
+			double yaw = glm::pi<double>();
 			if (horizontal > 0.0)
 			{
-				yaw = std::atan2(-direction.z / horizontal, -direction.x / horizontal);
-				yaw = ((yaw < 0.0) ? (yaw + Constants::TWO_PI) : yaw) + Constants::PI;
+				yaw = std::atan2(-d.z / horizontal, -d.x / horizontal);
+				yaw = ((yaw < 0.0) ? (yaw + glm::two_pi<double>()) : yaw) + glm::pi<double>();
 			}
 
-			pitch = (direction.y > 0.0) ? std::acos(horizontal) : ((direction.y < 0.0) ? -std::acos(horizontal) : 0.0);
-			const Double3 point = eye + direction;
-			const Matrix4d expected = Matrix4d::translation(point.x, point.y, point.z) * Matrix4d::yRotation(-yaw) *
-			                          Matrix4d::zRotation(pitch) * Matrix4d::scale(1.0, 0.25, 0.5);
-			expectMatrixNear(RenderSkyManager::makeObjectMatrix(eye, direction, 0.5, 0.25), expected);
+			const double pitch = (d.y > 0.0) ? std::acos(horizontal) : ((d.y < 0.0) ? -std::acos(horizontal) : 0.0);
+			glm::dmat4 expected = glm::translate(glm::dmat4(1.0), eye + d);
+			expected = glm::rotate(expected, -yaw, glm::dvec3(0.0, 1.0, 0.0));
+			expected = glm::rotate(expected, pitch, glm::dvec3(0.0, 0.0, 1.0));
+			expected = glm::scale(expected, glm::dvec3(1.0, 0.25, 0.5));
+			RenderingTest::expectMatrixNearGlm(
+			    RenderSkyManager::makeObjectMatrix(Double3(eye.x, eye.y, eye.z), Double3(d.x, d.y, d.z), 0.5, 0.25), expected,
+			    "direction (" + std::to_string(d.x) + ", " + std::to_string(d.y) + ", " + std::to_string(d.z) + ")");
 		}
 	}
 

@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "glm/ext/matrix_transform.hpp"
+#include "glm/glm.hpp"
 #include "gtest/gtest.h"
+
+#include "RenderingTestUtils.h"
 
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
@@ -15,6 +19,7 @@
 #include "Rendering/Window.h"
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
+#include "Weather/DovraWeatherUtils.h"
 #include "Weather/WeatherDefinition.h"
 #include "Weather/WeatherInstance.h"
 #include "kit/GameFolder.h"
@@ -163,6 +168,40 @@ namespace
 		const RecordingRenderBackend::MaterialInstanceRecord *instance = this->backend->tryGetMaterialInstance(fogDraw.materialInstanceID);
 		ASSERT_NE(instance, nullptr);
 		EXPECT_EQ(instance->meshLightPercent, 1.0);
+	}
+
+	TEST_F(RenderWeatherManagerTest, ParticleMatricesAreGlmsRotationProducts)
+	{
+		// translate(anchor) * R_y(yaw - 90 degrees) * R_z(pitch) * scale(1, height, width), the anchor the particle's
+		// point on the view rectangle one zoom distance ahead.
+		this->camera.init(Double3(10.25, 1.0, 20.5), 30.0, -20.0, 60.0, 1.6, 1.2);
+		ASSERT_TRUE(this->manager.init(this->textureManager, *this->renderer));
+		WeatherDefinition rain;
+		rain.initRain(false);
+		const WeatherInstance weather = this->makeWeather(rain);
+		this->update(weather);
+		ASSERT_EQ(this->manager.getRainDrawCalls().getCount(), DovraWeatherUtils::RAINDROP_TOTAL_COUNT);
+		const RecordingRenderBackend::BufferRecord *buffer =
+		    this->backend->tryGetUniformBuffer(this->manager.getRainDrawCalls()[0].transformBufferID);
+		ASSERT_NE(buffer, nullptr);
+
+		const auto toGlm = [](const Double3 &v) { return glm::dvec3(v.x, v.y, v.z); };
+		for (int i = 0; i < DovraWeatherUtils::RAINDROP_TOTAL_COUNT; i++)
+		{
+			const Double2 &point = weather.getRain().particles[i];
+			const glm::dvec3 anchor = toGlm(this->camera.floatingWorldPoint) + toGlm(this->camera.forwardScaled) +
+			                          (toGlm(this->camera.rightScaled) * ((2.0 * point.x) - 1.0)) +
+			                          (toGlm(this->camera.upScaled) * (1.0 - (2.0 * point.y)));
+			glm::dmat4 expected = glm::translate(glm::dmat4(1.0), anchor);
+			expected = glm::rotate(expected, glm::radians(30.0 - 90.0), glm::dvec3(0.0, 1.0, 0.0));
+			expected = glm::rotate(expected, glm::radians(-20.0), glm::dvec3(0.0, 0.0, 1.0));
+			expected = glm::scale(expected, glm::dvec3(1.0, RenderWeatherManager::RAINDROP_HEIGHT, RenderWeatherManager::RAINDROP_WIDTH));
+
+			const int transformIndex = this->manager.getRainDrawCalls()[i].transformIndex;
+			Matrix4d actual;
+			std::memcpy(&actual, buffer->bytes.data() + (transformIndex * buffer->bytesPerStride), sizeof(Matrix4d));
+			RenderingTest::expectMatrixNearGlm(actual, expected, "raindrop " + std::to_string(i));
+		}
 	}
 
 	TEST_F(RenderWeatherManagerTest, RaindropsUseTheRaindropTexels)
