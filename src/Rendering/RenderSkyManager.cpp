@@ -291,9 +291,8 @@ void RenderSkyManager::loadGeneralTexture(const TextureAsset &textureAsset, Text
 		return;
 	}
 
-	LoadedGeneralSkyObjectTextureEntry &entry = this->generalTextures.emplace_back();
-	entry.textureAsset = textureAsset;
-	entry.objectTextureRef.init(textureID, renderer);
+	// A texture that couldn't be filled is skipped like one that couldn't be made: its texels are undefined.
+	ScopedObjectTextureRef textureRef(textureID, renderer);
 	const Buffer<uint8_t> &texels = builder.getTexels();
 	const bool populated = (builder.getBytesPerTexel() == 1)
 	                           ? renderer.populateObjectTexture8Bit(textureID, Span<const uint8_t>(texels.begin(), texels.getCount()))
@@ -301,7 +300,12 @@ void RenderSkyManager::loadGeneralTexture(const TextureAsset &textureAsset, Text
 	if (!populated)
 	{
 		DebugLogErrorFormat("Couldn't populate object texture for sky object texture \"%s\".", filename);
+		return;
 	}
+
+	LoadedGeneralSkyObjectTextureEntry &entry = this->generalTextures.emplace_back();
+	entry.textureAsset = textureAsset;
+	entry.objectTextureRef = std::move(textureRef);
 }
 
 void RenderSkyManager::loadSmallStarTexture(uint8_t paletteIndex, Renderer &renderer)
@@ -318,14 +322,16 @@ void RenderSkyManager::loadSmallStarTexture(uint8_t paletteIndex, Renderer &rend
 		return;
 	}
 
+	ScopedObjectTextureRef textureRef(textureID, renderer);
 	if (!renderer.populateObjectTexture8Bit(textureID, Span<const uint8_t>(&paletteIndex, 1)))
 	{
 		DebugLogErrorFormat("Couldn't populate sky object texture with palette index %d.", paletteIndex);
+		return;
 	}
 
 	LoadedSmallStarTextureEntry &entry = this->smallStarTextures.emplace_back();
 	entry.paletteIndex = paletteIndex;
-	entry.objectTextureRef.init(textureID, renderer);
+	entry.objectTextureRef = std::move(textureRef);
 }
 
 int RenderSkyManager::getSmallStarTextureID(uint8_t paletteIndex) const

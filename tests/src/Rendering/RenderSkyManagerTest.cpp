@@ -193,6 +193,17 @@ namespace
 		const SkyObjectInstance &star = this->skyInst.getObject(starDraw.transformIndex);
 		expectMatrixNear(starMatrix, RenderSkyManager::makeObjectMatrix(this->camera.floatingWorldPoint, star.transformedDirection,
 		                                                                star.width, star.height));
+
+		// The star behind keeps the matrix it was made with.
+		for (int i = this->skyInst.getStarStart(); i < this->skyInst.getStarEnd(); i++)
+		{
+			if (i != starDraw.transformIndex)
+			{
+				Matrix4d behindMatrix;
+				std::memcpy(&behindMatrix, buffer->bytes.data() + (i * buffer->bytesPerStride), sizeof(Matrix4d));
+				expectMatrixNear(behindMatrix, Matrix4d::identity());
+			}
+		}
 	}
 
 	TEST_F(RenderSkyManagerTest, ObjectMatrixIsGlmsRotationProduct)
@@ -267,6 +278,16 @@ namespace
 		this->update(true, 0.25, false);
 		EXPECT_EQ(this->manager.getObjectDrawCalls().getCount(), 0);
 		EXPECT_EQ(this->manager.getBackgroundDrawCalls().getCount(), 1);
+
+		// Textures that can't be filled are freed and left out the same way.
+		this->manager.unloadScene(*this->renderer);
+		const int backgroundTextureCount = this->backend->getCount(Kind::ObjectTexture);
+		this->backend->failures.locks[static_cast<int>(Kind::ObjectTexture)] = true;
+		this->loadSky();
+		this->backend->failures.locks[static_cast<int>(Kind::ObjectTexture)] = false;
+		EXPECT_EQ(this->backend->getCount(Kind::ObjectTexture), backgroundTextureCount);
+		this->update(true, 0.25, false);
+		EXPECT_EQ(this->manager.getObjectDrawCalls().getCount(), 0);
 
 		// Without the object transform buffer no object is drawn at all.
 		this->manager.unloadScene(*this->renderer);
