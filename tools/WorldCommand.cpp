@@ -36,6 +36,7 @@
 #include "Weather/WeatherDefinition.h"
 #include "Weather/WeatherInstance.h"
 #include "World/CoordDouble3.h"
+#include "World/DovraInteriorType.h"
 #include "World/DovraWildUtils.h"
 #include "World/MapDefinition.h"
 #include "World/MapGenerationCityInfo.h"
@@ -169,7 +170,8 @@ namespace
 		return true;
 	}
 
-	// The first location of the first province, a city generated from the given seed instead of its own.
+	// The place the tool's cities and wildernesses stand for: the first location of the first province, whose
+	// seeds the command's seed replaces.
 	const LocationDefinition &getWorldLocation()
 	{
 		ProvinceLibrary &provinceLibrary = ProvinceLibrary::getInstance();
@@ -401,6 +403,8 @@ namespace
 			EntityGenInfo genInfo;
 			genInfo.nightLightsAreActive = nightLightsAreActive;
 			genInfo.levelIndex = levelIndex;
+			genInfo.cityType = (kind == "city") ? static_cast<int>(location->getCityDef().cityType) : 0;
+			genInfo.interiorType = isInterior ? static_cast<int>(DovraInteriorType::Dungeon) : 0;
 			Random entityRandom(ENTITY_RANDOM_SEED);
 			populateEntityChunks(newPositions, mapDef, levelIndex, genInfo, sceneManager, entityRandom, physicsWorld, textureManager,
 			                     renderer);
