@@ -1,5 +1,9 @@
-#include "SyntheticCity.h"
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "MifWriter.h"
+#include "SyntheticCity.h"
 
 #include "Assets/ExeData.h"
 
@@ -21,6 +25,22 @@ namespace TestKit
 			return values;
 		}
 
+		// "W11.IMG" to "W63.IMG", appended piece by piece: GCC 12 wrongly warns of overlapping copies in
+		// "W" + std::to_string(i).
+		std::vector<std::string> makePlainWallNames()
+		{
+			std::vector<std::string> names;
+			for (int i = 11; i < 64; i++)
+			{
+				std::string name = "W";
+				name += std::to_string(i);
+				name += ".IMG";
+				names.emplace_back(std::move(name));
+			}
+
+			return names;
+		}
+
 		bool isOnHouseRing(int x, int y)
 		{
 			return (x >= 3) && (x <= 16) && (y >= 3) && (y <= 16) && ((x == 3) || (x == 16) || (y == 3) || (y == 16));
@@ -33,10 +53,8 @@ namespace TestKit
 			                               "SIDE.IMG", "WALL.IMG", "*MENU 0",   "M0.IMG",    "*MENU 1", "M1.IMG",
 			                               "*MENU 2",  "M2.IMG",   "*MENU 3",   "M3.IMG",    "*MENU 4", "M4.IMG",
 			                               "*MENU 8",  "M8.IMG",   "*WETCHASM", "WATER.IMG" };
-		for (int i = 11; i < 64; i++)
-		{
-			lines.push_back("W" + std::to_string(i) + ".IMG");
-		}
+		const std::vector<std::string> wallNames = makePlainWallNames();
+		lines.insert(lines.end(), wallNames.begin(), wallNames.end());
 
 		lines.push_back("@FLATS");
 		for (int i = 0; i < STREETLIGHT_LIT_FLAT; i++)
@@ -53,10 +71,8 @@ namespace TestKit
 	{
 		std::vector<std::string> names = { "CEIL.IMG", "CAP.IMG", "SIDE.IMG", "WALL.IMG", "M0.IMG",   "M1.IMG",
 			                               "M2.IMG",   "M3.IMG",  "M4.IMG",   "M8.IMG",   "WATER.IMG" };
-		for (int i = 11; i < 64; i++)
-		{
-			names.push_back("W" + std::to_string(i) + ".IMG");
-		}
+		const std::vector<std::string> wallNames = makePlainWallNames();
+		names.insert(names.end(), wallNames.begin(), wallNames.end());
 
 		names.insert(names.end(), { "PAD.IMG", "LIGHTON.IMG", "LIGHTOFF.IMG" });
 		return names;
