@@ -358,7 +358,7 @@ TEST_F(WorldCommandTest, RefusesBadArguments)
 
 TEST_F(WorldCommandCityTest, StreetlightsShineAtNightUnderTheStars)
 {
-	// Looking along the street at the streetlight 7.5 units ahead, with the sky above the low city wall.
+	// Looking along the street at the streetlight 8 units ahead, with the sky above the low city wall.
 	const std::string noonPicture = this->temp.file("noon.png");
 	const TestKit::CommandRun noon = this->runWorld({ "4.5", "12.5", "0", noonPicture, "320", "200", "--time", "12:00" });
 	ASSERT_EQ(0, noon.status) << noon.errors;
@@ -376,7 +376,7 @@ TEST_F(WorldCommandCityTest, StreetlightsShineAtNightUnderTheStars)
 	const std::optional<WorldFrameCounts> nightCounts = WorldFrameCounts::parse(night.output);
 	ASSERT_TRUE(nightCounts.has_value()) << night.output;
 	EXPECT_EQ(nightCounts->lights, 2);
-	EXPECT_GT(nightCounts->skyDrawCalls, noonCounts->skyDrawCalls); // The night's stars.
+	EXPECT_GT(nightCounts->skyDrawCalls, noonCounts->skyDrawCalls); // The sky turns with the time: more of it stands in view.
 
 	const std::optional<TestKit::PngImage> noonImage = TestKit::PngImage::read(noonPicture);
 	const std::optional<TestKit::PngImage> nightImage = TestKit::PngImage::read(nightPicture);
