@@ -1,0 +1,52 @@
+#include "CharacterVirtual.h"
+
+#include "debug/Debug.h"
+
+namespace Physics
+{
+	CharacterVirtual::CharacterVirtual(const CharacterVirtualSettings &settings, const Vec3 &position, const Quat &rotation)
+	    : settings(settings), position(position), rotation(rotation)
+	{
+		DebugAssert(settings.shape != nullptr);
+
+		// An inner body would need a body of its own in the world; no caller asks for one.
+		DebugAssert(settings.innerBodyShape == nullptr);
+	}
+
+	const CharacterVirtualSettings &CharacterVirtual::GetSettings() const
+	{
+		return this->settings;
+	}
+
+	const ShapeRef &CharacterVirtual::GetShape() const
+	{
+		return this->settings.shape;
+	}
+
+	Vec3 CharacterVirtual::GetPosition() const
+	{
+		return this->position;
+	}
+
+	void CharacterVirtual::SetPosition(const Vec3 &position)
+	{
+		this->position = position;
+	}
+
+	Quat CharacterVirtual::GetRotation() const
+	{
+		return this->rotation;
+	}
+
+	Vec3 CharacterVirtual::GetLinearVelocity() const
+	{
+		return this->linearVelocity;
+	}
+
+	void CharacterVirtual::SetLinearVelocity(const Vec3 &velocity)
+	{
+		this->linearVelocity = velocity;
+	}
+
+	void CharacterVirtual::UpdateInnerBodyTransform() {}
+} // namespace Physics
