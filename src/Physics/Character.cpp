@@ -47,6 +47,11 @@ namespace Physics
 		this->system->GetBodyInterface().RemoveBody(this->bodyID);
 	}
 
+	PhysicsSystem &Character::GetPhysicsSystem() const
+	{
+		return *this->system;
+	}
+
 	BodyID Character::GetBodyID() const
 	{
 		return this->bodyID;
@@ -144,6 +149,13 @@ namespace Physics
 		else
 		{
 			this->groundState = GroundState::OnGround;
+
+			// A landing may leave the shape sunk by up to a sub-step's fall, which the solver would only work off
+			// over the next frames; standing on it means standing exactly on it.
+			if (!best->isOtherSensor && (best->distance < 0.0))
+			{
+				this->SetPosition(this->GetPosition() - (this->groundNormal * best->distance), Activation::Activate);
+			}
 		}
 	}
 

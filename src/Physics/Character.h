@@ -50,6 +50,7 @@ namespace Physics
 		void AddToPhysicsSystem(Activation activation);
 		void RemoveFromPhysicsSystem();
 
+		PhysicsSystem &GetPhysicsSystem() const;
 		BodyID GetBodyID() const;
 		const ShapeRef &GetShape() const;
 		Vec3 GetUp() const;
@@ -64,7 +65,8 @@ namespace Physics
 
 		// Finds the ground among the bodies the shape touches or comes within maxSeparationDistance of, as they
 		// stand now, among the bodies the character's layer meets. Of several, a solid body goes before a
-		// sensor, then the contact whose normal is nearest the up vector.
+		// sensor, then the contact whose normal is nearest the up vector. A character sunk into solid walkable
+		// ground is lifted out along its normal.
 		void PostSimulation(float maxSeparationDistance);
 
 		// As the last PostSimulation found it; InAir before the first.
