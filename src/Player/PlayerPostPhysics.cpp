@@ -64,6 +64,12 @@ void Player::updatePostPhysics(double dt, double ceilingScale, bool isInterior, 
 {
 	DebugAssert(this->isPhysicsInited());
 	this->physicsCharacter->PostSimulation(GROUND_MAX_SEPARATION);
+
+	// The virtual character stays where the step (and the ground search) left the rigid one.
+	this->physicsCharacterVirtual->SetPosition(this->physicsCharacter->GetPosition());
+	this->physicsCharacterVirtual->SetLinearVelocity(this->physicsCharacter->GetLinearVelocity());
+	this->physicsCharacterVirtual->UpdateInnerBodyTransform();
+
 	this->updateGroundState(dt, ceilingScale, voxelChunkManager);
 	this->updateSwimmingAudio(isInterior, weatherDef, clock, random, audioManager);
 	this->updateFootsteps(dt, isInterior, audioManager);

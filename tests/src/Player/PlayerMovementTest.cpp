@@ -1,6 +1,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "Audio/AudioManager.h"
 #include "Audio/MusicLibrary.h"
 #include "Game/Game.h"
+#include "Math/Constants.h"
 #include "Player/PlayerLogic.h"
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
@@ -18,9 +21,12 @@
 #include "Weather/WeatherDefinition.h"
 #include "kit/FakeMidiDevice.h"
 #include "kit/FakeOpenAL.h"
+#include "kit/GameFolder.h"
 #include "kit/GameRig.h"
+#include "kit/PlayerLibraries.h"
 #include "kit/SyntheticVoxels.h"
 #include "kit/TempDirectory.h"
+#include "kit/TestPatterns.h"
 #include "kit/VocWriter.h"
 #include "kit/VoxelCollisionWorld.h"
 
@@ -77,7 +83,7 @@ namespace
 
 		void SetUp() override
 		{
-			PlayerTestUtils::fillPlayerLibraries();
+			TestKit::fillPlayerLibraries();
 			ASSERT_TRUE(this->rig.init(640, 400));
 			this->setOption(Options::SECTION_GRAPHICS, "ModernInterface", true);
 			this->setOption(Options::SECTION_MISC, "GhostMode", false);
@@ -372,6 +378,7 @@ TEST_F(PlayerMovementTest, NoWalkingOrJumpingInTheAirOrInWater)
 
 	ASSERT_TRUE(this->player.groundState.onGround);
 	EXPECT_NEAR(this->player.getFeetPosition().y, 1.0, 1e-5);
+	EXPECT_EQ(this->player.physicsCharacterVirtual->GetPosition(), this->player.getPhysicsPosition());
 	EXPECT_EQ(this->player.groundState.airTime, 0.0);
 	EXPECT_TRUE(this->player.groundState.canJump);
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "gmock/gmock.h"
@@ -6,12 +7,17 @@
 
 #include "PlayerTestUtils.h"
 
+#include "Assets/ExeData.h"
 #include "Collision/PhysicsLayers.h"
 #include "Items/ItemLibrary.h"
 #include "Physics/Body.h"
 #include "Player/DovraWeaponUtils.h"
+#include "Player/WeaponAnimationLibrary.h"
 #include "Player/WeaponAnimationUtils.h"
+#include "kit/EntitySprites.h"
 #include "kit/PhysicsWorld.h"
+#include "kit/PlayerLibraries.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -40,7 +46,7 @@ namespace
 		TestKit::PhysicsWorld world;
 		Player player;
 
-		void SetUp() override { PlayerTestUtils::fillPlayerLibraries(); }
+		void SetUp() override { TestKit::fillPlayerLibraries(); }
 		void TearDown() override { this->player.freePhysics(); }
 
 		const Physics::Body &getBody() const
@@ -212,7 +218,7 @@ TEST(PlayerWeaponTest, AnimationWithoutSheathedStateIsAnErrorAndHasNoState)
 {
 	const int weaponID = 3;
 	const std::unique_ptr<ExeData> exeData = TestKit::makeEntitySpriteExeData();
-	PlayerTestUtils::fillPlayerLibraries(DovraWeaponUtils::getAnimationFilename(weaponID, *exeData));
+	TestKit::fillPlayerLibraries(DovraWeaponUtils::getAnimationFilename(weaponID, *exeData));
 
 	Player player;
 	const std::string log = TestKit::captureStderr([&]() { player.setWeaponAnimationFromItem(getWeaponItemID(weaponID)); });

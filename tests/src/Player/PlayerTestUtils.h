@@ -1,41 +1,12 @@
 #ifndef PLAYER_TEST_UTILS_H
 #define PLAYER_TEST_UTILS_H
 
-#include <memory>
-#include <string>
-
-#include "Assets/ExeData.h"
-#include "Assets/TextureManager.h"
 #include "Physics/PhysicsSystem.h"
 #include "Player/Player.h"
-#include "Player/WeaponAnimationLibrary.h"
 #include "Stats/PrimaryAttributes.h"
-#include "debug/Debug.h"
-#include "kit/EntitySprites.h"
-#include "kit/GameFolder.h"
-#include "kit/GameTables.h"
-#include "kit/TestPatterns.h"
 
-// The libraries a player reads: classes, races and items from the kit's game tables, and weapon animations
-// from the kit's weapon files (without the weapon file the test names, so that its animation has no states).
 namespace PlayerTestUtils
 {
-	inline void fillPlayerLibraries(const std::string &missingWeaponFile = {})
-	{
-		Debug::setMessageBoxEnabled(false);
-		TestKit::fillGameLibraries();
-		TestKit::GameFolder folder;
-		TestKit::writeEntitySpriteFiles(folder);
-		if (!missingWeaponFile.empty())
-		{
-			std::remove((folder.getPath() + missingWeaponFile).c_str());
-		}
-
-		const std::unique_ptr<ExeData> exeData = TestKit::makeEntitySpriteExeData();
-		TextureManager textureManager;
-		TestKit::captureStderr([&]() { WeaponAnimationLibrary::getInstance().init(*exeData, textureManager); });
-	}
-
 	// Speed and Strength as given, every other attribute 40.
 	inline PrimaryAttributes makeAttributes(int speed, int strength)
 	{
