@@ -2,12 +2,15 @@
 #include <cmath>
 #include <optional>
 
+#include "SDL_scancode.h"
+
 #include "Player.h"
 #include "PlayerLogic.h"
 
 #include "Game/GameState.h"
 #include "Game/Options.h"
 #include "Input/InputManager.h"
+#include "Input/MouseButtonType.h"
 
 #include "debug/Debug.h"
 

@@ -28,4 +28,4 @@ namespace TestKit
 		TextureManager textureManager;
 		WeaponAnimationLibrary::getInstance().init(*exeData, textureManager);
 	}
-}
+} // namespace TestKit

@@ -9,6 +9,6 @@ namespace TestKit
 	// fillGameLibraries), and weapon animations from the kit's weapon files, leaving out the named weapon file
 	// (so that the animations drawn from it have no states). The message box is switched off.
 	void fillPlayerLibraries(const std::string &missingWeaponFile = {});
-}
+} // namespace TestKit
 
 #endif
