@@ -260,16 +260,16 @@ void Player::setGhostModeActive(bool active)
 
 void Player::lookAt(const Double3 &point)
 {
-	const Double3 lookForward = (point - this->getEyePosition()).normalized();
-	DebugAssert(lookForward.isNormalized());
+	const Double3 forward = (point - this->getEyePosition()).normalized();
+	DebugAssert(forward.isNormalized());
 
-	this->yaw = std::atan2(lookForward.x, lookForward.z) * Constants::RAD_TO_DEG;
+	this->yaw = std::atan2(forward.x, forward.z) * Constants::RAD_TO_DEG;
 	if (this->yaw < 0.0)
 	{
 		this->yaw += 360.0;
 	}
 
-	this->pitch = std::asin(lookForward.y) * Constants::RAD_TO_DEG;
+	this->pitch = std::asin(forward.y) * Constants::RAD_TO_DEG;
 	this->updateCameraFrame();
 }
 

@@ -287,7 +287,7 @@ TEST_F(PlayerTest, LookAtFacesThePoint)
 	EXPECT_NEAR(this->player.forward.y, std::sqrt(0.5), 1e-9);
 	EXPECT_NEAR(this->player.forward.x, -std::sqrt(0.5), 1e-9);
 
-	EXPECT_EXIT(this->player.lookAt(eye), testing::ExitedWithCode(1), TestKit::assertionPattern("lookForward.isNormalized()"));
+	EXPECT_EXIT(this->player.lookAt(eye), testing::ExitedWithCode(1), TestKit::assertionPattern("forward.isNormalized()"));
 }
 
 TEST_F(PlayerTest, DestroyingAPlayerWithItsBodyIsFatal)
