@@ -62,16 +62,6 @@ namespace Physics
 		return this->shape;
 	}
 
-	Vec3 Character::GetUp() const
-	{
-		return this->up;
-	}
-
-	double Character::GetCosMaxSlopeAngle() const
-	{
-		return this->cosMaxSlopeAngle;
-	}
-
 	Vec3 Character::GetPosition() const
 	{
 		return this->system->GetBodyInterface().GetPosition(this->bodyID);
@@ -90,11 +80,6 @@ namespace Physics
 	void Character::SetLinearVelocity(const Vec3 &velocity)
 	{
 		this->system->GetBodyInterface().SetLinearVelocity(this->bodyID, velocity);
-	}
-
-	ObjectLayer Character::GetLayer() const
-	{
-		return this->system->GetBodyInterface().GetObjectLayer(this->bodyID);
 	}
 
 	void Character::SetLayer(ObjectLayer layer)
@@ -177,11 +162,6 @@ namespace Physics
 	SubShapeID Character::GetGroundSubShapeID() const
 	{
 		return this->groundSubShapeID;
-	}
-
-	Vec3 Character::GetGroundPosition() const
-	{
-		return this->groundPosition;
 	}
 
 	Vec3 Character::GetGroundNormal() const

@@ -53,14 +53,11 @@ namespace Physics
 		PhysicsSystem &GetPhysicsSystem() const;
 		BodyID GetBodyID() const;
 		const ShapeRef &GetShape() const;
-		Vec3 GetUp() const;
-		double GetCosMaxSlopeAngle() const;
 
 		Vec3 GetPosition() const;
 		void SetPosition(const Vec3 &position, Activation activation);
 		Vec3 GetLinearVelocity() const;
 		void SetLinearVelocity(const Vec3 &velocity);
-		ObjectLayer GetLayer() const;
 		void SetLayer(ObjectLayer layer);
 
 		// Finds the ground among the bodies the shape touches or comes within maxSeparationDistance of, as they
@@ -74,7 +71,6 @@ namespace Physics
 		bool IsSupported() const;       // OnGround or OnSteepGround.
 		BodyID GetGroundBodyID() const; // INVALID_BODY_ID in the air.
 		SubShapeID GetGroundSubShapeID() const;
-		Vec3 GetGroundPosition() const;
 		Vec3 GetGroundNormal() const;
 	};
 } // namespace Physics

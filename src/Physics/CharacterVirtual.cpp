@@ -4,18 +4,13 @@
 
 namespace Physics
 {
-	CharacterVirtual::CharacterVirtual(const CharacterVirtualSettings &settings, const Vec3 &position, const Quat &rotation)
-	    : settings(settings), position(position), rotation(rotation)
+	CharacterVirtual::CharacterVirtual(const CharacterVirtualSettings &settings, const Vec3 &position)
+	    : settings(settings), position(position)
 	{
 		DebugAssert(settings.shape != nullptr);
 
 		// An inner body would need a body of its own in the world; no caller asks for one.
 		DebugAssert(settings.innerBodyShape == nullptr);
-	}
-
-	const CharacterVirtualSettings &CharacterVirtual::GetSettings() const
-	{
-		return this->settings;
 	}
 
 	const ShapeRef &CharacterVirtual::GetShape() const
@@ -31,11 +26,6 @@ namespace Physics
 	void CharacterVirtual::SetPosition(const Vec3 &position)
 	{
 		this->position = position;
-	}
-
-	Quat CharacterVirtual::GetRotation() const
-	{
-		return this->rotation;
 	}
 
 	Vec3 CharacterVirtual::GetLinearVelocity() const

@@ -2,7 +2,6 @@
 #define PHYSICS_CHARACTER_VIRTUAL_H
 
 #include "CharacterVirtualSettings.h"
-#include "Quat.h"
 #include "Shape.h"
 #include "Vec3.h"
 
@@ -16,18 +15,15 @@ namespace Physics
 	private:
 		CharacterVirtualSettings settings;
 		Vec3 position;
-		Quat rotation;
 		Vec3 linearVelocity;
 
 	public:
-		CharacterVirtual(const CharacterVirtualSettings &settings, const Vec3 &position, const Quat &rotation);
+		CharacterVirtual(const CharacterVirtualSettings &settings, const Vec3 &position);
 
-		const CharacterVirtualSettings &GetSettings() const;
 		const ShapeRef &GetShape() const;
 
 		Vec3 GetPosition() const;
 		void SetPosition(const Vec3 &position);
-		Quat GetRotation() const;
 		Vec3 GetLinearVelocity() const;
 		void SetLinearVelocity(const Vec3 &velocity);
 

@@ -159,7 +159,7 @@ void Player::init(const std::string &displayName, bool male, int raceID, int cla
 
 	character->AddToPhysicsSystem(Physics::Activation::Activate);
 	this->physicsCharacter = std::move(character);
-	this->physicsCharacterVirtual = std::make_unique<Physics::CharacterVirtual>(virtualSettings, position, Physics::Quat::sIdentity());
+	this->physicsCharacterVirtual = std::make_unique<Physics::CharacterVirtual>(virtualSettings, position);
 
 	this->yaw = PLAYER_INITIAL_YAW;
 	this->pitch = 0.0;

@@ -113,6 +113,7 @@ TEST_F(PlayerTest, InitMakesANewCharacterStandingAtTheOrigin)
 	EXPECT_NEAR(this->player.getColliderHeight(), 0.4765625, 1e-6);
 	EXPECT_NEAR(this->player.getFeetPosition().y, 0.0, 1e-6);
 	EXPECT_EQ(this->player.physicsCharacterVirtual->GetPosition(), this->player.getPhysicsPosition());
+	EXPECT_EQ(this->player.physicsCharacterVirtual->GetShape(), this->player.physicsCharacter->GetShape());
 
 	// Dropped onto a floor it stands with its eye 0.46875 above it (inside a box, away from the rounded seams).
 	this->world.addStatic(TestKit::PhysicsWorld::makeVoxelFloorShape(-2, -2, 2, 2, -1.0f), PhysicsLayers::STATIC);
