@@ -21,9 +21,11 @@ namespace
 	constexpr double FEET_BELOW_CENTER = 0.23828125;
 	constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-	std::unique_ptr<Physics::Character> makeCharacter(PhysicsWorld &world, const Vec3 &position, Physics::ObjectLayer layer)
+	std::unique_ptr<Physics::Character> makeCharacter(PhysicsWorld &world, const Vec3 &position, Physics::ObjectLayer layer,
+	                                                  const Physics::Plane &supportingVolume = Physics::Plane(Vec3(0.0, 1.0, 0.0), -1.0e10))
 	{
 		Physics::CharacterSettings settings;
+		settings.supportingVolume = supportingVolume;
 		settings.shape = PhysicsWorld::makeCapsuleShape();
 		settings.maxSlopeAngle = std::numbers::pi_v<float> / 4.0f;
 		settings.layer = layer;
@@ -187,4 +189,22 @@ TEST(CharacterTest, GhostLayerFindsOnlySensors)
 	character->PostSimulation(0.00001f);
 	EXPECT_EQ(character->GetGroundState(), GroundState::OnGround);
 	EXPECT_EQ(character->GetGroundSubShapeID(), 4); // The middle box of the 3 x 3.
+}
+
+// Only contacts behind the supporting volume's plane (in the character's space) hold it up.
+TEST(CharacterTest, ContactsOutsideTheSupportingVolumeDontSupport)
+{
+	for (const double planeHeight : { -0.1, -0.3 })
+	{
+		SCOPED_TRACE(planeHeight);
+		PhysicsWorld world;
+		world.addStatic(PhysicsWorld::makeVoxelFloorShape(-1, -1, 1, 1, 0.0f), PhysicsLayers::STATIC);
+		const Physics::Plane supportingVolume(Vec3(0.0, 1.0, 0.0), -planeHeight);
+		auto character = makeCharacter(world, Vec3(0.5, FEET_BELOW_CENTER, 0.5), PhysicsLayers::MOVING, supportingVolume);
+		character->PostSimulation(0.00001f);
+
+		// The floor touches the capsule 0.238 below its centre: behind a plane at -0.1, in front of one at -0.3.
+		EXPECT_EQ(character->GetGroundState(), (planeHeight > -FEET_BELOW_CENTER) ? GroundState::OnGround : GroundState::NotSupported);
+		EXPECT_EQ(character->IsSupported(), planeHeight > -FEET_BELOW_CENTER);
+	}
 }
