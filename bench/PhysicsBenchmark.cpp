@@ -6,10 +6,13 @@
 #include "Collision/PhysicsLayers.h"
 #include "Physics/BodyCreationSettings.h"
 #include "Physics/StaticCompoundShapeSettings.h"
+#include "Player/Player.h"
+#include "Stats/PrimaryAttributes.h"
 #include "kit/PhysicsWorld.h"
+#include "kit/PlayerLibraries.h"
 
 // 300 walking capsules over the static compounds of 3 x 3 chunks, set up as the game sets up its moving
-// entities (sliding in X and Z, no gravity, damped, never asleep).
+// entities (sliding in X and Z, no gravity, damped, never asleep), with and without the player walking among them.
 namespace
 {
 	constexpr int CHUNK_SIZE = 64;
@@ -110,6 +113,67 @@ namespace
 		state.counters["sub-steps"] = benchmark::Counter(static_cast<double>(state.iterations() * 4), benchmark::Counter::kIsRate);
 	}
 
+	// The player standing in the middle chunk's first voxel row, walking along it every frame.
+	class PlayerInScene
+	{
+	private:
+		Player &player;
+	public:
+		PlayerInScene(Player &player, Scene &scene)
+			: player(player)
+		{
+			TestKit::fillPlayerLibraries();
+			PrimaryAttributes attributes;
+			attributes.get(PrimaryAttributes::SPEED).maxValue = 50;
+			attributes.get(PrimaryAttributes::STRENGTH).maxValue = 50;
+			player.init("Bench", true, 0, 0, 0, attributes, 10.0, 10.0, 10.0, 0, false, scene.world.system);
+			player.setFeetPosition(Double3(CHUNK_SIZE * 1.5, 0.0, CHUNK_SIZE + 0.5));
+		}
+
+		PlayerInScene(const PlayerInScene&) = delete;
+		~PlayerInScene() { this->player.freePhysics(); }
+		PlayerInScene &operator=(const PlayerInScene&) = delete;
+
+		void walk() { this->player.setPhysicsVelocity(Double3(2.0, 0.0, 0.0)); }
+	};
+
+	void BM_PhysicsFrame300CapsulesOver9ChunksWithPlayer(benchmark::State &state)
+	{
+		Scene scene(true);
+		TestKit::RecordingContactListener listener;
+		scene.world.system.SetContactListener(&listener);
+		Player player;
+		PlayerInScene playerInScene(player, scene);
+		for (auto _ : state)
+		{
+			scene.walk();
+			playerInScene.walk();
+			scene.world.system.Update(1.0f / 60.0f, 4);
+			player.physicsCharacter->PostSimulation(Player::GROUND_MAX_SEPARATION);
+			listener.added.clear();
+			listener.removed.clear();
+		}
+	}
+
+	// The player's ground search after a step: one contact test of its capsule against the chunks and capsules.
+	void BM_PlayerPostSimulation300CapsulesOver9Chunks(benchmark::State &state)
+	{
+		Scene scene(true);
+		Player player;
+		PlayerInScene playerInScene(player, scene);
+		scene.world.system.Update(1.0f / 60.0f, 4);
+		for (auto _ : state)
+		{
+			player.physicsCharacter->PostSimulation(Player::GROUND_MAX_SEPARATION);
+			benchmark::DoNotOptimize(player.physicsCharacter->GetGroundBodyID());
+		}
+
+		if (player.physicsCharacter->GetGroundState() != Physics::GroundState::OnGround)
+		{
+			state.SkipWithError("The player doesn't stand on the floor.");
+		}
+	}
+
 	// The contact search of one sub-step alone (broad phase, narrow phase against the compounds and the
 	// contact report), without solving or moving: a step of zero length.
 	void BM_PhysicsContactSearch300CapsulesOver9Chunks(benchmark::State &state)
@@ -127,5 +191,7 @@ namespace
 }
 
 BENCHMARK(BM_PhysicsFrame300CapsulesOver9Chunks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsFrame300CapsulesOver9ChunksWithPlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerPostSimulation300CapsulesOver9Chunks)->Unit(benchmark::kMicrosecond);
 // Argument 0: the capsules alone, the baseline for what the chunk compounds add.
 BENCHMARK(BM_PhysicsContactSearch300CapsulesOver9Chunks)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

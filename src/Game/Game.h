@@ -15,6 +15,7 @@
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
+#include "Player/Player.h"
 #include "Rendering/Renderer.h"
 #include "Rendering/Window.h"
 #include "UI/UiCursorOverrideState.h"
@@ -52,6 +53,7 @@ public:
 	int defaultCursorTextureID; // Owned: freed with the game.
 	int debugTextBoxElementID;
 	GameState gameState;
+	Player player; // Its physics characters are released with the collision bodies when the frame loop ends.
 	bool shouldSimulateScene; // The game world advances; cleared while it is paused.
 	bool shouldRenderScene; // The 3D scene is drawn.
 	bool running; // The frame loop goes on while it is set.

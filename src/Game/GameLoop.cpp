@@ -188,7 +188,7 @@ void Game::endFrame()
 
 void Game::releasePhysics()
 {
-	// The player's physics character and virtual character are released first once the game has its player.
+	this->player.freePhysics();
 
 	CollisionChunkManager &collisionChunkManager = this->sceneManager.collisionChunkManager;
 	Physics::BodyInterface &bodyInterface = this->physicsSystem.GetBodyInterface();

@@ -65,6 +65,59 @@ namespace
 		}
 	};
 
+	// The contacts of one body found by the world's contact test, from that body's side.
+	class BodyContactCollector : public btCollisionWorld::ContactResultCallback
+	{
+	private:
+		const Physics::BulletWorld &world;
+		const Physics::Body &body;
+		const btCollisionObject *object;
+		double maxSeparation;
+		std::vector<Physics::BulletWorld::BodyContact> &contacts;
+	public:
+		BodyContactCollector(const Physics::BulletWorld &world, const Physics::Body &body, const btCollisionObject *object,
+			double maxSeparation, std::vector<Physics::BulletWorld::BodyContact> &contacts)
+			: world(world), body(body), object(object), maxSeparation(maxSeparation), contacts(contacts)
+		{
+			this->m_closestDistanceThreshold = static_cast<btScalar>(maxSeparation);
+		}
+
+		bool needsCollision(btBroadphaseProxy *proxy) const override
+		{
+			const btCollisionObject *other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+			return (other != this->object) && this->world.acceptsContact(this->body, getBodyOf(other));
+		}
+
+		btScalar addSingleResult(btManifoldPoint &point, const btCollisionObjectWrapper *wrapper0, int, int index0,
+			const btCollisionObjectWrapper *wrapper1, int, int index1) override
+		{
+			// The threshold only widens the search: points up to the shapes' contact margin come back too.
+			if (point.getDistance() > this->maxSeparation)
+			{
+				return 0.0f;
+			}
+
+			// Bullet's normal points from the second object to the first.
+			const bool isBodyFirst = wrapper0->getCollisionObject() == this->object;
+			const btCollisionObject *otherObject = isBodyFirst ? wrapper1->getCollisionObject() : wrapper0->getCollisionObject();
+			const Physics::Body &other = getBodyOf(otherObject);
+			Physics::BulletWorld::BodyContact contact;
+			contact.otherBodyID = other.GetID();
+			contact.otherSubShapeID = Physics::EMPTY_SUB_SHAPE_ID;
+			if (other.GetShape()->GetType() == Physics::ShapeType::StaticCompound)
+			{
+				contact.otherSubShapeID = isBodyFirst ? index1 : index0;
+			}
+
+			contact.isOtherSensor = other.IsSensor();
+			contact.pointOnOther = fromBullet(isBodyFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+			contact.normal = fromBullet(isBodyFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+			contact.distance = point.getDistance();
+			this->contacts.push_back(contact);
+			return 0.0f;
+		}
+	};
+
 	// The parts of a compound whose bounds a ray (in the compound's space) crosses.
 	struct CompoundLeafCollector : btDbvt::ICollide
 	{
@@ -783,6 +836,13 @@ namespace Physics
 		result.fraction = bestFraction;
 		result.subShapeID = bestSubShapeID;
 		return true;
+	}
+
+	void BulletWorld::collideBody(BodyID bodyID, double maxSeparation, std::vector<BodyContact> &contacts)
+	{
+		Body &body = this->getBody(bodyID);
+		BodyContactCollector collector(*this, body, body.rigidBody.get(), maxSeparation, contacts);
+		this->world.contactTest(body.rigidBody.get(), collector);
 	}
 
 	void BulletWorld::update(float deltaTime, int collisionSteps)

@@ -43,6 +43,17 @@ namespace Physics
 	{
 	public:
 		using Contact = std::pair<SubShapeIDPair, ContactManifold>;
+
+		// One body's contact with another as the two stand now.
+		struct BodyContact
+		{
+			BodyID otherBodyID;
+			SubShapeID otherSubShapeID;
+			bool isOtherSensor;
+			Vec3 pointOnOther;
+			Vec3 normal; // From the other body towards the body.
+			double distance; // Negative when the shapes overlap.
+		};
 	private:
 		btDefaultCollisionConfiguration configuration;
 		btCollisionDispatcher dispatcher;
@@ -109,6 +120,10 @@ namespace Physics
 		void activateBody(BodyID bodyID);
 
 		bool castRay(const RayCast &ray, RayCastResult &result);
+
+		// Every contact of the body's shape at its current place with the bodies its layer meets, down to
+		// those within maxSeparation; the body need not be in the world.
+		void collideBody(BodyID bodyID, double maxSeparation, std::vector<BodyContact> &contacts);
 
 		void update(float deltaTime, int collisionSteps);
 	};

@@ -86,4 +86,10 @@ namespace Physics
 		DebugAssert(this->isInited());
 		this->world->update(deltaTime, collisionSteps);
 	}
+
+	BulletWorld &PhysicsSystem::getWorld()
+	{
+		DebugAssert(this->isInited());
+		return *this->world;
+	}
 }

@@ -59,6 +59,9 @@ namespace Physics
 		// Advances the world by deltaTime seconds in collisionSteps equal sub-steps (at least one). The
 		// contact listener hears after each sub-step; the activation listener after the whole step.
 		void Update(float deltaTime, int collisionSteps);
+
+		// For the adapter's own classes only.
+		BulletWorld &getWorld();
 	};
 }
 

@@ -33,9 +33,6 @@ public:
 private:
 	std::vector<VoxelChasmDefinition> chasmDefs; // Shared by every chunk of the scene; no two equal.
 
-	// The index of an equal chasm definition, appending a copy when there is none.
-	int findOrAddChasmDef(const VoxelChasmDefinition &chasmDef);
-
 	// Which sides of a chasm voxel get a wall, in the neighbour order north (x - 1), east (z - 1),
 	// south (x + 1), west (z + 1): those whose neighbour is in an active chunk and context-sensitive.
 	void getChasmWallFlags(const VoxelChunk &chunk, int x, int y, int z, bool outFlags[4]) const;
@@ -51,6 +48,9 @@ private:
 	void updateChasmWalls(VoxelChunk &chunk);
 	void updateDoorVisibilityInsts(VoxelChunk &chunk, const CoordDouble3 &playerEyeCoord);
 public:
+	// The index of an equal chasm definition, appending a copy when there is none.
+	int findOrAddChasmDef(const VoxelChasmDefinition &chasmDef);
+
 	int getChasmDefCount() const;
 	const VoxelChasmDefinition &getChasmDef(int id) const;
 

@@ -7,8 +7,8 @@
 #include "PhysicsWorld.h"
 #include "Collision/CollisionChunkManager.h"
 #include "Voxels/VoxelChunk.h"
+#include "Voxels/VoxelChunkManager.h"
 #include "Voxels/VoxelShapeDefinition.h"
-#include "World/SpecializedChunkManager.h"
 
 namespace TestKit
 {
@@ -32,7 +32,7 @@ namespace TestKit
 		std::vector<Int2> freedPositions;
 	public:
 		PhysicsWorld physics;
-		SpecializedChunkManager<VoxelChunk> voxelChunks;
+		VoxelChunkManager voxelChunks; // Only its chunk pool and chasm definitions are used.
 		CombinedBoxes combinedBoxes;
 		CollisionChunkManager collisionChunks;
 		double ceilingScale;
