@@ -53,9 +53,17 @@ namespace MainMenuUI
 
 	void onExitGameInputAction(const InputActionCallbackValues &values);
 
-	// Load, New and Test come with the load/save screen and the new-game and quick-start controller.
+	// Load opens the load/save screen for loading; New starts the new-game chain.
+	void onLoadGameButtonSelected(MouseButtonType mouseButtonType);
+	void onNewGameButtonSelected(MouseButtonType mouseButtonType);
+	void onLoadGameInputAction(const InputActionCallbackValues &values);
+	void onNewGameInputAction(const InputActionCallbackValues &values);
+
+	// Test comes with the quick start.
 	constexpr UiButtonCallbackEntry ButtonCallbacks[] =
 	{
+		{ "onLoadGameButtonSelected", onLoadGameButtonSelected },
+		{ "onNewGameButtonSelected", onNewGameButtonSelected },
 		{ "onExitGameButtonSelected", onExitGameButtonSelected },
 		{ "onTestTypeUpButtonSelected", onTestTypeUpButtonSelected },
 		{ "onTestTypeDownButtonSelected", onTestTypeDownButtonSelected },
@@ -69,6 +77,8 @@ namespace MainMenuUI
 
 	constexpr UiInputActionCallbackEntry InputActionCallbacks[] =
 	{
+		{ "onLoadGameInputAction", onLoadGameInputAction },
+		{ "onNewGameInputAction", onNewGameInputAction },
 		{ "onExitGameInputAction", onExitGameInputAction }
 	};
 }
