@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	const int count = static_cast<int>(size);
-	const std::vector<LoadSaveUiEntry> entries = LoadSaveUiModel::parseNames(Span<const std::byte>(reinterpret_cast<const std::byte*>(data),
-		count));
+	const std::vector<LoadSaveUiEntry> entries =
+	    LoadSaveUiModel::parseNames(Span<const std::byte>(reinterpret_cast<const std::byte *>(data), count));
 	if (entries.size() != LoadSaveUiModel::SLOT_COUNT)
 	{
 		std::abort();

@@ -7,11 +7,11 @@
 #include "ToolGameRun.h"
 
 #include "Game/Game.h"
+#include "Interface/CinematicLibrary.h"
 #include "Interface/CinematicUiState.h"
+#include "Interface/CinematicUtils.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
-#include "Interface/CinematicLibrary.h"
-#include "Interface/CinematicUtils.h"
 #include "Interface/IntroUiMVC.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
@@ -33,14 +33,12 @@ namespace
 	void openVision(Game &game)
 	{
 		auto isVision = [](const TextCinematicDefinition &definition)
-		{
-			return (definition.kind == TextCinematicKind::MainQuest) && (definition.variant == 0);
-		};
+		{ return (definition.kind == TextCinematicKind::MainQuest) && (definition.variant == 0); };
 
 		const int index = CinematicLibrary::getInstance().tryFindTextCinematic(isVision).value();
 		const std::string &filename = CinematicLibrary::getInstance().getTextCinematic(index).animationFilename;
-		const double secondsPerImage =
-			CinematicUtils::tryGetSecondsPerImage(filename.c_str(), game.textureManager).value_or(CinematicUtils::DEFAULT_SECONDS_PER_IMAGE);
+		const double secondsPerImage = CinematicUtils::tryGetSecondsPerImage(filename.c_str(), game.textureManager)
+		                                   .value_or(CinematicUtils::DEFAULT_SECONDS_PER_IMAGE);
 		TextCinematicUiInitInfo::init(index, secondsPerImage, "Player", [&game]() { openMainMenu(game); });
 		game.setNextContext(TextCinematicUI::ContextName);
 	}
@@ -60,13 +58,12 @@ namespace
 		void (*followUp)(Game &game);
 	};
 
-	const ScreenOpener Openers[] =
-	{
-		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr }, // The opening scroll animation.
-		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr }, // The title picture.
+	const ScreenOpener Openers[] = {
+		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr },        // The opening scroll animation.
+		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
-		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game&) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
+		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
 		{ MainMenuUI::ContextName, openMainMenu, nullptr },
 		{ TextCinematicUI::ContextName, openVision, nullptr }
 	};
@@ -88,7 +85,8 @@ namespace
 	{
 		const ScreenOpener *opener = (args.size() >= 2) ? findOpener(args[1]) : nullptr;
 		const int defaultFrameCount = ((opener != nullptr) && (opener->followUp != nullptr)) ? 2 : 1;
-		const std::optional<int> frameCount = (args.size() == 4) ? ToolGameRun::parseFrameCount(args[3]) : std::optional<int>(defaultFrameCount);
+		const std::optional<int> frameCount =
+		    (args.size() == 4) ? ToolGameRun::parseFrameCount(args[3]) : std::optional<int>(defaultFrameCount);
 		if ((args.size() < 3) || (args.size() > 4) || (opener == nullptr) || !frameCount.has_value())
 		{
 			std::fprintf(stderr, "Usage: gvtool %s %s\n  <context> is one of:", NAME, USAGE);
@@ -122,8 +120,10 @@ namespace
 		return ToolGameRun::run(settings);
 	}
 
-	const DevCommandRegistration registration({ NAME, USAGE,
-		"Starts the game from the game folder with options of its own, opens the context as one of its openers does (the intro's "
-		"links for the picture and animation screens, the main-quest vision for the text cinematic), runs the frames and writes "
-		"the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame.", runScreen });
+	const DevCommandRegistration registration(
+	    { NAME, USAGE,
+	      "Starts the game from the game folder with options of its own, opens the context as one of its openers does (the intro's "
+	      "links for the picture and animation screens, the main-quest vision for the text cinematic), runs the frames and writes "
+	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame.",
+	      runScreen });
 }

@@ -119,6 +119,7 @@ public:
 	bool characterCreationIsActive() const;
 	CharacterCreationState &getCharacterCreationState() const;
 	void setCharacterCreationState(std::unique_ptr<CharacterCreationState> state);
+
 private:
 	// Row by row as start-up fills them; false after the failing row's error line.
 	bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);

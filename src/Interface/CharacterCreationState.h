@@ -12,7 +12,7 @@ struct CharacterCreationState
 	static constexpr int MAX_NAME_LENGTH = 25;
 
 	char name[MAX_NAME_LENGTH + 1]; // NUL-terminated.
-	int32_t classDefID; // Index into the class library; -1 until a class is picked, like the two below.
+	int32_t classDefID;             // Index into the class library; -1 until a class is picked, like the two below.
 	int32_t raceID;
 	int32_t portraitID;
 	bool male;
@@ -22,7 +22,7 @@ struct CharacterCreationState
 	int32_t maxStamina;
 	int32_t maxSpellPoints;
 	int32_t gold;
-	int32_t bonusPoints; // Not yet given to an attribute.
+	int32_t bonusPoints;                                         // Not yet given to an attribute.
 	std::array<int32_t, PrimaryAttributes::COUNT> changedPoints; // Bonus points added per attribute.
 
 	// All zero but the three identifiers.

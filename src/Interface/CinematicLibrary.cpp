@@ -8,16 +8,13 @@ namespace
 {
 	constexpr Color VisionTextColor(105, 174, 207, 255);
 	constexpr Color HeskoTextColor(251, 207, 8, 255);
-}
+} // namespace
 
 void CinematicLibrary::init()
 {
-	this->textCinematicDefs =
-	{
-		{ TextCinematicKind::MainQuest, 1400, DovraTextureSequenceName::Vessany, VisionTextColor, 0 },
-		{ TextCinematicKind::Death, 1402, DovraTextureSequenceName::Vessany, VisionTextColor, 0 },
-		{ TextCinematicKind::Death, 1403, DovraTextureSequenceName::Hesko, HeskoTextColor, 1 }
-	};
+	this->textCinematicDefs = { { TextCinematicKind::MainQuest, 1400, DovraTextureSequenceName::Vessany, VisionTextColor, 0 },
+		                        { TextCinematicKind::Death, 1402, DovraTextureSequenceName::Vessany, VisionTextColor, 0 },
+		                        { TextCinematicKind::Death, 1403, DovraTextureSequenceName::Hesko, HeskoTextColor, 1 } };
 }
 
 int CinematicLibrary::getTextCinematicCount() const

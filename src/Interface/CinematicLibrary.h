@@ -13,7 +13,7 @@
 class CinematicLibrary : public Singleton<CinematicLibrary>
 {
 public:
-	using Predicate = std::function<bool(const TextCinematicDefinition&)>;
+	using Predicate = std::function<bool(const TextCinematicDefinition &)>;
 
 private:
 	std::vector<TextCinematicDefinition> textCinematicDefs;

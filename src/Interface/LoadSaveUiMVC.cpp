@@ -54,6 +54,6 @@ std::vector<LoadSaveUiEntry> LoadSaveUiModel::loadNames(const std::string &saves
 
 	// Only the ten records; a larger file's tail is never read.
 	std::byte bytes[NAMES_FILE_SIZE];
-	stream.read(reinterpret_cast<char*>(bytes), NAMES_FILE_SIZE);
+	stream.read(reinterpret_cast<char *>(bytes), NAMES_FILE_SIZE);
 	return LoadSaveUiModel::parseNames(Span<const std::byte>(bytes, static_cast<int>(stream.gcount())));
 }

@@ -27,6 +27,6 @@ namespace LoadSaveUiModel
 
 	// The slots of the folder's NAMES.DAT; empty entries after a warning when it is missing or can't be opened.
 	std::vector<LoadSaveUiEntry> loadNames(const std::string &savesFolder);
-}
+} // namespace LoadSaveUiModel
 
 #endif

@@ -55,10 +55,9 @@ namespace
 	{
 		return (gameState.getActiveMapDef().getMapType() != MapType::None) && (gameState.getActiveLevelIndex() >= 0);
 	}
-}
+} // namespace
 
-LoadSaveUiState::LoadSaveUiState()
-	: game(nullptr), contextInstID(-1), popUpContextInstID(-1), mode(LoadSaveMode::Load) { }
+LoadSaveUiState::LoadSaveUiState() : game(nullptr), contextInstID(-1), popUpContextInstID(-1), mode(LoadSaveMode::Load) {}
 
 LoadSaveUiState LoadSaveUI::state;
 
@@ -100,9 +99,7 @@ void LoadSaveUI::destroy()
 	}
 }
 
-void LoadSaveUI::update(double)
-{
-}
+void LoadSaveUI::update(double) {}
 
 void LoadSaveUI::showSlotPopUp(int slot)
 {
@@ -133,7 +130,7 @@ void LoadSaveUI::showSlotPopUp(int slot)
 	imageElementInfo.position = textBoxElementInfo.position;
 	imageElementInfo.pivot = UiPivotType::Middle;
 	const int textureID = uiManager.getOrAddTexture(UiTexturePatternType::Dark, textRect.width + POP_UP_MARGIN,
-		textRect.height + POP_UP_MARGIN, game.textureManager, game.renderer);
+	                                                textRect.height + POP_UP_MARGIN, game.textureManager, game.renderer);
 	uiManager.createImage(imageElementInfo, textureID, contextID, game.renderer);
 
 	UiElementInitInfo backButtonElementInfo;

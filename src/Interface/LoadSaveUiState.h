@@ -16,7 +16,7 @@ struct LoadSaveUiState
 	Game *game;
 	int contextInstID;
 	int popUpContextInstID; // The slot pop-up's context, inactive while it is closed.
-	LoadSaveMode mode; // Set by the opener; both modes show and do the same.
+	LoadSaveMode mode;      // Set by the opener; both modes show and do the same.
 
 	LoadSaveUiState();
 };
@@ -50,10 +50,7 @@ namespace LoadSaveUI
 	// The slot buttons are made in code.
 	constexpr std::array<UiButtonCallbackEntry, 0> ButtonCallbacks {};
 
-	constexpr UiInputActionCallbackEntry InputActionCallbacks[] =
-	{
-		{ "onBackInputAction", onBackInputAction }
-	};
-}
+	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onBackInputAction", onBackInputAction } };
+} // namespace LoadSaveUI
 
 #endif

@@ -195,7 +195,8 @@ void MainMenuUiController::onNewGameButtonSelected(Game &game)
 	game.setNextContext(CinematicUI::ContextName);
 
 	auto isIntroMusic = [](const MusicDefinition &musicDef) { return musicDef.cinematicType == CinematicMusicType::Intro; };
-	const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(MusicType::Cinematic, game.random, isIntroMusic);
+	const MusicDefinition *musicDef =
+	    MusicLibrary::getInstance().getRandomMusicDefinitionIf(MusicType::Cinematic, game.random, isIntroMusic);
 	playMusicOrWarn(game, musicDef, "Missing intro music.");
 }
 
@@ -213,7 +214,8 @@ void MainMenuUiController::onNewGameScrollFinished(Game &game)
 	}
 
 	ImageSequenceUiInitInfo::init(Span<const std::string>(paletteNames, pageCount), Span<const std::string>(filenames, pageCount),
-		Span<const double>(durations, pageCount), [&game]() { MainMenuUiController::onNewGamePagesFinished(game); });
+	                              Span<const double>(durations, pageCount),
+	                              [&game]() { MainMenuUiController::onNewGamePagesFinished(game); });
 	game.setNextContext(ImageSequenceUI::ContextName);
 }
 

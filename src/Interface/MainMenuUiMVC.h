@@ -106,10 +106,8 @@ namespace MainMenuUiModel
 namespace MainMenuUiController
 {
 	constexpr double NEW_GAME_PAGE_SECONDS = 5.0;
-	constexpr const char *NewGamePageFilenames[] =
-	{
-		"INTRO01.IMG", "INTRO02.IMG", "INTRO03.IMG", "INTRO04.IMG", "INTRO05.IMG", "INTRO06.IMG", "INTRO07.IMG", "INTRO08.IMG", "INTRO09.IMG"
-	};
+	constexpr const char *NewGamePageFilenames[] = { "INTRO01.IMG", "INTRO02.IMG", "INTRO03.IMG", "INTRO04.IMG", "INTRO05.IMG",
+		                                             "INTRO06.IMG", "INTRO07.IMG", "INTRO08.IMG", "INTRO09.IMG" };
 
 	constexpr const char *NewGamePaletteName = "SCROLL03.IMG"; // Every page is coloured with it.
 
@@ -120,6 +118,6 @@ namespace MainMenuUiController
 	// The links of the chain, as the screens' end actions call them.
 	void onNewGameScrollFinished(Game &game);
 	void onNewGamePagesFinished(Game &game);
-}
+} // namespace MainMenuUiController
 
 #endif

@@ -60,27 +60,21 @@ namespace MainMenuUI
 	void onNewGameInputAction(const InputActionCallbackValues &values);
 
 	// Test comes with the quick start.
-	constexpr UiButtonCallbackEntry ButtonCallbacks[] =
-	{
-		{ "onLoadGameButtonSelected", onLoadGameButtonSelected },
-		{ "onNewGameButtonSelected", onNewGameButtonSelected },
-		{ "onExitGameButtonSelected", onExitGameButtonSelected },
-		{ "onTestTypeUpButtonSelected", onTestTypeUpButtonSelected },
-		{ "onTestTypeDownButtonSelected", onTestTypeDownButtonSelected },
-		{ "onTestIndexUpButtonSelected", onTestIndexUpButtonSelected },
-		{ "onTestIndexDownButtonSelected", onTestIndexDownButtonSelected },
-		{ "onTestIndex2UpButtonSelected", onTestIndex2UpButtonSelected },
-		{ "onTestIndex2DownButtonSelected", onTestIndex2DownButtonSelected },
-		{ "onTestWeatherUpButtonSelected", onTestWeatherUpButtonSelected },
-		{ "onTestWeatherDownButtonSelected", onTestWeatherDownButtonSelected }
-	};
+	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onLoadGameButtonSelected", onLoadGameButtonSelected },
+		                                                  { "onNewGameButtonSelected", onNewGameButtonSelected },
+		                                                  { "onExitGameButtonSelected", onExitGameButtonSelected },
+		                                                  { "onTestTypeUpButtonSelected", onTestTypeUpButtonSelected },
+		                                                  { "onTestTypeDownButtonSelected", onTestTypeDownButtonSelected },
+		                                                  { "onTestIndexUpButtonSelected", onTestIndexUpButtonSelected },
+		                                                  { "onTestIndexDownButtonSelected", onTestIndexDownButtonSelected },
+		                                                  { "onTestIndex2UpButtonSelected", onTestIndex2UpButtonSelected },
+		                                                  { "onTestIndex2DownButtonSelected", onTestIndex2DownButtonSelected },
+		                                                  { "onTestWeatherUpButtonSelected", onTestWeatherUpButtonSelected },
+		                                                  { "onTestWeatherDownButtonSelected", onTestWeatherDownButtonSelected } };
 
-	constexpr UiInputActionCallbackEntry InputActionCallbacks[] =
-	{
-		{ "onLoadGameInputAction", onLoadGameInputAction },
-		{ "onNewGameInputAction", onNewGameInputAction },
-		{ "onExitGameInputAction", onExitGameInputAction }
-	};
+	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onLoadGameInputAction", onLoadGameInputAction },
+		                                                            { "onNewGameInputAction", onNewGameInputAction },
+		                                                            { "onExitGameInputAction", onExitGameInputAction } };
 }
 
 #endif

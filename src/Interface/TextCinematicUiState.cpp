@@ -57,7 +57,7 @@ namespace
 			}
 
 			const Buffer<uint8_t> &texels = builder.getTexels();
-			const Span<const std::byte> texelBytes(reinterpret_cast<const std::byte*>(texels.get()), texels.getCount());
+			const Span<const std::byte> texelBytes(reinterpret_cast<const std::byte *>(texels.get()), texels.getCount());
 			if (!game.renderer.populateUiTexture(textureID, texelBytes, &palette))
 			{
 				DebugLogErrorFormat("Couldn't populate UI texture for \"%s\" index %d.", filename.c_str(), i);
@@ -103,13 +103,12 @@ namespace
 			TextCinematicUI::updateSubtitles();
 		}
 	}
-}
+} // namespace
 
-TextCinematicUiInitInfo::TextCinematicUiInitInfo()
-	: textCinematicDefinitionIndex(-1), secondsPerImage(0.0) { }
+TextCinematicUiInitInfo::TextCinematicUiInitInfo() : textCinematicDefinitionIndex(-1), secondsPerImage(0.0) {}
 
 void TextCinematicUiInitInfo::init(int textCinematicDefinitionIndex, double secondsPerImage, const std::string &playerName,
-	const std::function<void()> &callback)
+                                   const std::function<void()> &callback)
 {
 	DebugAssert(secondsPerImage > 0.0);
 	TextCinematicUiInitInfo &initInfo = TextCinematicUI::state.initInfo;
@@ -119,8 +118,7 @@ void TextCinematicUiInitInfo::init(int textCinematicDefinitionIndex, double seco
 	initInfo.callback = callback;
 }
 
-TextCinematicSpeechState::TextCinematicSpeechState()
-	: templateDatKey(-1), nextVoiceIndex(0) { }
+TextCinematicSpeechState::TextCinematicSpeechState() : templateDatKey(-1), nextVoiceIndex(0) {}
 
 std::string TextCinematicSpeechState::getVoiceFilename(int index) const
 {
@@ -129,8 +127,10 @@ std::string TextCinematicSpeechState::getVoiceFilename(int index) const
 }
 
 TextCinematicUiState::TextCinematicUiState()
-	: game(nullptr), contextInstID(-1), secondsPerImage(0.0), currentImageSeconds(0.0), animImageIndex(-1), subtitleIndex(-1),
-	textCinematicDefinitionIndex(-1), onFinished([]() { }) { }
+    : game(nullptr), contextInstID(-1), secondsPerImage(0.0), currentImageSeconds(0.0), animImageIndex(-1), subtitleIndex(-1),
+      textCinematicDefinitionIndex(-1), onFinished([]() {})
+{
+}
 
 TextCinematicUiState TextCinematicUI::state;
 
@@ -224,7 +224,7 @@ void TextCinematicUI::destroy()
 	state.animImageIndex = -1;
 	state.subtitleIndex = -1;
 	state.textCinematicDefinitionIndex = -1;
-	state.onFinished = []() { };
+	state.onFinished = []() {};
 	ScreenUiUtils::showCursor(game);
 	game.audioManager.stopSounds();
 }
@@ -264,7 +264,7 @@ void TextCinematicUI::updateSubtitles()
 	const bool isPage = (state.subtitleIndex >= 0) && (state.subtitleIndex < pageCount);
 	UiManager &uiManager = state.game->uiManager;
 	uiManager.setTextBoxText(uiManager.getElementByName(TextCinematicUI::SubtitlesTextBoxName),
-		isPage ? state.subtitlePages[state.subtitleIndex] : std::string());
+	                         isPage ? state.subtitlePages[state.subtitleIndex] : std::string());
 }
 
 void TextCinematicUI::onSkipButtonSelected(MouseButtonType)

@@ -18,15 +18,15 @@ class Game;
 struct TextCinematicUiInitInfo
 {
 	int textCinematicDefinitionIndex; // Into the cinematic library; -1 while unset.
-	double secondsPerImage; // The animation's own frame time.
-	std::string playerName; // Fills the narration's "%pcf".
-	std::function<void()> callback; // When the scene ends or is skipped.
+	double secondsPerImage;           // The animation's own frame time.
+	std::string playerName;           // Fills the narration's "%pcf".
+	std::function<void()> callback;   // When the scene ends or is skipped.
 
 	TextCinematicUiInitInfo();
 
 	// Into the init info of TextCinematicUI::state; a frame time not above 0 is fatal.
 	static void init(int textCinematicDefinitionIndex, double secondsPerImage, const std::string &playerName,
-		const std::function<void()> &callback);
+	                 const std::function<void()> &callback);
 };
 
 // The CD edition's voice clips, which come in pairs per subtitle page: SPEECH/<key>_<page>A.VOC, then B.
@@ -45,7 +45,7 @@ struct TextCinematicUiState
 	TextCinematicUiInitInfo initInfo; // Kept after the screen closes.
 	Game *game;
 	int contextInstID;
-	Buffer<int> animTextureIDs; // One owned UI texture per animation image; -1 where one couldn't be made.
+	Buffer<int> animTextureIDs;             // One owned UI texture per animation image; -1 where one couldn't be made.
 	std::vector<std::string> subtitlePages; // Of the last scene.
 	TextCinematicSpeechState speechState;
 	double secondsPerImage;
@@ -88,15 +88,9 @@ namespace TextCinematicUI
 	void onSkipButtonSelected(MouseButtonType mouseButtonType);
 	void onSkipInputAction(const InputActionCallbackValues &values);
 
-	constexpr UiButtonCallbackEntry ButtonCallbacks[] =
-	{
-		{ "onSkipButtonSelected", onSkipButtonSelected }
-	};
+	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onSkipButtonSelected", onSkipButtonSelected } };
 
-	constexpr UiInputActionCallbackEntry InputActionCallbacks[] =
-	{
-		{ "onSkipInputAction", onSkipInputAction }
-	};
-}
+	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onSkipInputAction", onSkipInputAction } };
+} // namespace TextCinematicUI
 
 #endif

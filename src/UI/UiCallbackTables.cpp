@@ -240,12 +240,7 @@ namespace
 	};
 
 	// Test waits for the quick start, which needs the player.
-	constexpr ScreenCallbackNames<1, 1> MainMenuUnbuiltNames
-	{
-		"MainMenuUI",
-		{ "onTestGameButtonSelected" },
-		{ "onTestGameInputAction" }
-	};
+	constexpr ScreenCallbackNames<1, 1> MainMenuUnbuiltNames { "MainMenuUI", { "onTestGameButtonSelected" }, { "onTestGameInputAction" } };
 
 	constexpr auto MainMenuButtonCallbacks = joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::buttons, MainMenuUI::ButtonCallbacks);
 	constexpr auto MainMenuInputActionCallbacks =
@@ -295,8 +290,7 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] =
-	{
+	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeUnbuiltEntry<AutomapNames>(),
 		makeUnbuiltEntry<CharacterNames>(),
 		makeUnbuiltEntry<CharacterEquipmentNames>(),

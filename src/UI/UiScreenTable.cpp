@@ -12,8 +12,7 @@
 Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 {
 	// One row per screen, sorted by context name; each screen adds its own row when it is built.
-	static const std::vector<UiScreenRegistration> registrations =
-	{
+	static const std::vector<UiScreenRegistration> registrations = {
 		{ CinematicUI::ContextName, CinematicUI::create, CinematicUI::destroy, CinematicUI::update },
 		{ ImageUI::ContextName, ImageUI::create, ImageUI::destroy, ImageUI::update },
 		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },

@@ -14,4 +14,4 @@ namespace TestKit
 
 		return bytes;
 	}
-}
+} // namespace TestKit

@@ -14,7 +14,7 @@ namespace TestKit
 
 		// One record per name, in slot order; ten names make the whole file, fewer a short one.
 		std::string write(const std::vector<std::string> &names);
-	}
-}
+	} // namespace NamesDatWriter
+} // namespace TestKit
 
 #endif

@@ -27,7 +27,7 @@ namespace TestKit
 		for (const std::string &name : clipNames)
 		{
 			std::ofstream stream(folder / name, std::ios::binary);
-			stream.write(reinterpret_cast<const char*>(clip.data()), static_cast<std::streamsize>(clip.size()));
+			stream.write(reinterpret_cast<const char *>(clip.data()), static_cast<std::streamsize>(clip.size()));
 			if (!stream)
 			{
 				return false;
@@ -36,4 +36,4 @@ namespace TestKit
 
 		return !code;
 	}
-}
+} // namespace TestKit

@@ -17,7 +17,7 @@ namespace TestKit
 
 		// Writes each named clip ("1400_00A.VOC") into the folder's "SPEECH/"; false when one can't be written.
 		bool write(const std::string &gameFolder, const std::vector<std::string> &clipNames, int milliseconds = CLIP_MILLISECONDS);
-	}
-}
+	} // namespace SpeechClips
+} // namespace TestKit
 
 #endif

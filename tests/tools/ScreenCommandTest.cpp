@@ -25,16 +25,9 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 		const char *filename;
 	};
 
-	const ScreenCase cases[] =
-	{
-		{ "Cinematic", "SCROLL.FLC" },
-		{ "Image", "TITLE.IMG" },
-		{ "ImageSequence", "SCROLL01.IMG" },
-		{ "LoadSave", "LOADSAVE.IMG" },
-		{ "LoadSavePopUp", nullptr }, // The dark box over the middle.
-		{ "MainMenu", "MENU.IMG" },
-		{ "TextCinematic", "VISION.FLC" }
-	};
+	const ScreenCase cases[] = { { "Cinematic", "SCROLL.FLC" },  { "Image", "TITLE.IMG" },         { "ImageSequence", "SCROLL01.IMG" },
+		                         { "LoadSave", "LOADSAVE.IMG" }, { "LoadSavePopUp", nullptr }, // The dark box over the middle.
+		                         { "MainMenu", "MENU.IMG" },     { "TextCinematic", "VISION.FLC" } };
 
 	TestKit::TempDirectory temp;
 	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
@@ -66,5 +59,7 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Automap", temp.file("a.png") };
 	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
-	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence LoadSave LoadSavePopUp MainMenu TextCinematic"), std::string::npos) << refused.errors;
+	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence LoadSave LoadSavePopUp MainMenu TextCinematic"),
+	          std::string::npos)
+	    << refused.errors;
 }

@@ -8,6 +8,7 @@
 #include "Math/DovraRandom.h"
 #include "debug/Debug.h"
 #include "kit/SyntheticInstallation.h"
+#include "kit/TextAssetWriter.h"
 #include "kit/TestPatterns.h"
 
 namespace
@@ -523,4 +524,14 @@ TEST_F(TextAssetLibraryTest, BadLookupsStopTheProgram)
 
 	const DovraTemplateDat empty;
 	EXPECT_EXIT(empty.getEntry(1), testing::ExitedWithCode(1), "Error: Missing TEMPLATE.DAT entry lists\\.");
+}
+
+TEST(TextAssetLibraryTemplateTest, ASecondReadReplacesTheEntriesOfTheFirst)
+{
+	using TestKit::TextAssetWriter;
+	DovraTemplateDat templateDat;
+	templateDat.initFromText(TextAssetWriter::writeTemplateDat({ { 5, 0, TextAssetWriter::makeTemplateLines({ "first" }) } }));
+	templateDat.initFromText(TextAssetWriter::writeTemplateDat({ { 5, 0, TextAssetWriter::makeTemplateLines({ "second" }) } }));
+	ASSERT_EQ(templateDat.getEntryLists().size(), 1u);
+	EXPECT_EQ(templateDat.getEntry(5).values, (std::vector<std::string> { "second" }));
 }

@@ -238,7 +238,8 @@ TEST(GameDeathTest, TheCharacterCreationRecordIsHeldUntilReplacedOrEndedAndAskin
 	TestKit::GameRig rig;
 	Game &game = *rig.game;
 	EXPECT_FALSE(game.characterCreationIsActive());
-	EXPECT_EXIT(game.getCharacterCreationState(), testing::ExitedWithCode(1), TestKit::assertionPattern("this->characterCreationIsActive()"));
+	EXPECT_EXIT(game.getCharacterCreationState(), testing::ExitedWithCode(1),
+	            TestKit::assertionPattern("this->characterCreationIsActive()"));
 
 	auto first = std::make_unique<CharacterCreationState>();
 	first->gold = 75;

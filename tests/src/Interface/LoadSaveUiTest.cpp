@@ -30,8 +30,8 @@ namespace
 
 	std::vector<std::string> parse(const std::string &bytes)
 	{
-		return getDisplayTexts(LoadSaveUiModel::parseNames(Span<const std::byte>(reinterpret_cast<const std::byte*>(bytes.data()),
-			static_cast<int>(bytes.size()))));
+		return getDisplayTexts(LoadSaveUiModel::parseNames(
+		    Span<const std::byte>(reinterpret_cast<const std::byte *>(bytes.data()), static_cast<int>(bytes.size()))));
 	}
 
 	// A started game whose saves folder the test chooses through the player's options.
@@ -45,40 +45,41 @@ namespace
 		{
 			bool started = false;
 			std::string error;
-			const std::string log = captureStderr([&]()
-			{
-				started = this->booted.boot(false, &error, [&]()
-				{
-					this->booted.folders.writeChangesFile("[Misc]\nDovraSavesPath=" + savesPath + "\n");
-					if (!namesPath.empty())
-					{
-						this->booted.folders.writeBaseFile(namesPath, namesBytes);
-					}
-				});
-			});
+			const std::string log = captureStderr(
+			    [&]()
+			    {
+				    started = this->booted.boot(false, &error,
+				                                [&]()
+				                                {
+					                                this->booted.folders.writeChangesFile("[Misc]\nDovraSavesPath=" + savesPath + "\n");
+					                                if (!namesPath.empty())
+					                                {
+						                                this->booted.folders.writeBaseFile(namesPath, namesBytes);
+					                                }
+				                                });
+			    });
 
 			ASSERT_TRUE(started) << error << log;
 		}
 
-		Game &game()
-		{
-			return *this->booted.game;
-		}
+		Game &game() { return *this->booted.game; }
 
 		std::string openScreen()
 		{
 			// From the main menu's Load.
-			captureStderr([&]()
-			{
-				this->game().setNextContext(MainMenuUI::ContextName);
-				this->game().handleContextChanges();
-			});
+			captureStderr(
+			    [&]()
+			    {
+				    this->game().setNextContext(MainMenuUI::ContextName);
+				    this->game().handleContextChanges();
+			    });
 
-			return captureStderr([&]()
-			{
-				MainMenuUI::onLoadGameButtonSelected(MouseButtonType::Left);
-				this->game().handleContextChanges();
-			});
+			return captureStderr(
+			    [&]()
+			    {
+				    MainMenuUI::onLoadGameButtonSelected(MouseButtonType::Left);
+				    this->game().handleContextChanges();
+			    });
 		}
 
 		std::string getText(const std::string &elementName)
@@ -98,10 +99,7 @@ namespace
 			return texts;
 		}
 
-		bool isPopUpActive()
-		{
-			return this->game().uiManager.getContext(LoadSaveUI::state.popUpContextInstID).active;
-		}
+		bool isPopUpActive() { return this->game().uiManager.getContext(LoadSaveUI::state.popUpContextInstID).active; }
 
 		void clickSlot(int slot)
 		{
@@ -110,7 +108,7 @@ namespace
 			uiManager.invokeButtonCallback(uiManager.getElementByName(name.c_str()), MouseButtonType::Left);
 		}
 	};
-}
+} // namespace
 
 TEST(LoadSaveUiModelTest, TheSavesFolderIsTakenFromTheBaseFolderWhenRelativeAndEndsWithASeparator)
 {
@@ -121,15 +119,12 @@ TEST(LoadSaveUiModelTest, TheSavesFolderIsTakenFromTheBaseFolderWhenRelativeAndE
 		const char *folder;
 	};
 
-	const FolderCase cases[] =
-	{
-		{ "saves", "/base/", "/base/saves/" },
-		{ "saves/", "/base/", "/base/saves/" },
-		{ "/games/saves", "/base/", "/games/saves/" },
-		{ "/games/saves\\", "/base/", "/games/saves\\" },
-		{ "", "/base/", "/base/" },
-		{ "", "", "/" }
-	};
+	const FolderCase cases[] = { { "saves", "/base/", "/base/saves/" },
+		                         { "saves/", "/base/", "/base/saves/" },
+		                         { "/games/saves", "/base/", "/games/saves/" },
+		                         { "/games/saves\\", "/base/", "/games/saves\\" },
+		                         { "", "/base/", "/base/" },
+		                         { "", "", "/" } };
 
 	for (const FolderCase &folderCase : cases)
 	{
@@ -229,7 +224,8 @@ TEST_F(LoadSaveUiTest, ASlotShowsItsPopUpUntilAClickOrBackAndBackLeavesForTheMai
 
 	// Back with the pop-up open closes only the pop-up, through its own listener.
 	TestKit::pushKeyPress(SDLK_ESCAPE);
-	captureStderr([&]() { this->game().inputManager.update(this->game(), 1.0 / 60.0, uiManager, [&]() { this->game().handleContextChanges(); }); });
+	captureStderr(
+	    [&]() { this->game().inputManager.update(this->game(), 1.0 / 60.0, uiManager, [&]() { this->game().handleContextChanges(); }); });
 	EXPECT_FALSE(this->isPopUpActive());
 	EXPECT_TRUE(this->game().getNextContextName().empty());
 

@@ -26,33 +26,34 @@ namespace
 		{
 			bool started = false;
 			std::string error;
-			const std::string log = captureStderr([&]()
-			{
-				started = this->booted.boot(false, &error, [&]()
-				{
-					if (!musicDefinitions.empty())
-					{
-						this->booted.folders.writeBaseFile("data/audio/MusicDefinitions.txt", musicDefinitions);
-					}
-				});
-			});
+			const std::string log = captureStderr(
+			    [&]()
+			    {
+				    started =
+				        this->booted.boot(false, &error,
+				                          [&]()
+				                          {
+					                          if (!musicDefinitions.empty())
+					                          {
+						                          this->booted.folders.writeBaseFile("data/audio/MusicDefinitions.txt", musicDefinitions);
+					                          }
+				                          });
+			    });
 
 			ASSERT_TRUE(started) << error << log;
 			this->applySwitchTo(MainMenuUI::ContextName);
 		}
 
-		Game &game()
-		{
-			return *this->booted.game;
-		}
+		Game &game() { return *this->booted.game; }
 
 		std::string applySwitchTo(const char *contextName)
 		{
-			return captureStderr([&]()
-			{
-				this->game().setNextContext(contextName);
-				this->game().handleContextChanges();
-			});
+			return captureStderr(
+			    [&]()
+			    {
+				    this->game().setNextContext(contextName);
+				    this->game().handleContextChanges();
+			    });
 		}
 
 		// Applies the switch a callback asked for; the log of it.
@@ -67,7 +68,7 @@ namespace
 			return uiManager.getContext(uiManager.getTopMostActiveContext()).name;
 		}
 	};
-}
+} // namespace
 
 // The opening scroll with the intro music, the nine pages, then character creation with a fresh record and its music.
 TEST_F(MainMenuNewGameTest, NewGameWalksTheScrollAndThePagesIntoCharacterCreation)
@@ -81,7 +82,8 @@ TEST_F(MainMenuNewGameTest, NewGameWalksTheScrollAndThePagesIntoCharacterCreatio
 	const CharacterCreationState *heldRecord = held.get();
 	game.setCharacterCreationState(std::move(held));
 
-	const std::string newLog = captureStderr([&]() { MainMenuUI::onNewGameInputAction(InputActionCallbackValues(&this->game(), true, false, false)); });
+	const std::string newLog =
+	    captureStderr([&]() { MainMenuUI::onNewGameInputAction(InputActionCallbackValues(&this->game(), true, false, false)); });
 	EXPECT_NE(newLog.find("music INTRO.MID."), std::string::npos) << newLog;
 	EXPECT_EQ(game.getNextContextName(), "Cinematic");
 	const CinematicUiInitInfo &scroll = CinematicUI::state.initInfo;

@@ -217,12 +217,13 @@ TEST_F(MainMenuUiTest, ExitPushesAQuitEventOnlyWhenPerformed)
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
 	// Test still says that it isn't built.
-	const std::string log = TestKit::captureStderr([]()
-	{
-		const UiButtonCallback test = UiCallbackTables::findButtonCallback("MainMenuUI", "onTestGameButtonSelected");
-		ASSERT_NE(test, nullptr);
-		test(MouseButtonType::Left);
-	});
+	const std::string log = TestKit::captureStderr(
+	    []()
+	    {
+		    const UiButtonCallback test = UiCallbackTables::findButtonCallback("MainMenuUI", "onTestGameButtonSelected");
+		    ASSERT_NE(test, nullptr);
+		    test(MouseButtonType::Left);
+	    });
 
 	EXPECT_NE(log.find("Warning: MainMenuUI.onTestGameButtonSelected isn't built yet; nothing happens."), std::string::npos) << log;
 }

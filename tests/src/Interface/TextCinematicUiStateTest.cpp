@@ -20,7 +20,7 @@ namespace
 	using TestKit::captureStderr;
 
 	constexpr int VISION_INDEX = 0; // Key 1400, whose clips the tests write.
-	constexpr int DEATH_INDEX = 1; // Key 1402, the kit's narration naming the player twice.
+	constexpr int DEATH_INDEX = 1;  // Key 1402, the kit's narration naming the player twice.
 	constexpr int HESKO_INDEX = 2;
 	constexpr char PLAYER_NAME[] = "Tarn";
 
@@ -48,17 +48,19 @@ namespace
 		TestKit::BootedGame booted;
 		int finishCount = 0;
 
-		void boot(bool floppyVersion, const std::vector<std::string> &clipNames = {}, int clipMilliseconds = TestKit::SpeechClips::CLIP_MILLISECONDS)
+		void boot(bool floppyVersion, const std::vector<std::string> &clipNames = {},
+		          int clipMilliseconds = TestKit::SpeechClips::CLIP_MILLISECONDS)
 		{
 			bool started = false;
 			std::string error;
-			const std::string log = captureStderr([&]()
-			{
-				started = this->booted.boot(floppyVersion, &error, [&]()
-				{
-					ASSERT_TRUE(TestKit::SpeechClips::write(this->booted.folders.getGamePath(), clipNames, clipMilliseconds));
-				});
-			});
+			const std::string log = captureStderr(
+			    [&]()
+			    {
+				    started = this->booted.boot(
+				        floppyVersion, &error,
+				        [&]()
+				        { ASSERT_TRUE(TestKit::SpeechClips::write(this->booted.folders.getGamePath(), clipNames, clipMilliseconds)); });
+			    });
 
 			ASSERT_TRUE(started) << error << log;
 		}
@@ -78,19 +80,17 @@ namespace
 			installation.files["TEMPLATE.DAT"] = TestKit::TextAssetWriter::writeTemplateDat(installation.assets.templates);
 		}
 
-		Game &game()
-		{
-			return *this->booted.game;
-		}
+		Game &game() { return *this->booted.game; }
 
 		std::string open(int definitionIndex)
 		{
 			TextCinematicUiInitInfo::init(definitionIndex, 0.1, PLAYER_NAME, [this]() { this->finishCount++; });
-			return captureStderr([&]()
-			{
-				this->game().setNextContext(TextCinematicUI::ContextName);
-				this->game().handleContextChanges();
-			});
+			return captureStderr(
+			    [&]()
+			    {
+				    this->game().setNextContext(TextCinematicUI::ContextName);
+				    this->game().handleContextChanges();
+			    });
 		}
 
 		std::string getSubtitle()
@@ -121,13 +121,15 @@ namespace
 
 	using TextCinematicUiDeathTest = TextCinematicUiTest;
 
-	class TextCinematicCdPagesTest : public TextCinematicUiTest, public testing::WithParamInterface<int> { };
-}
+	class TextCinematicCdPagesTest : public TextCinematicUiTest, public testing::WithParamInterface<int>
+	{
+	};
+} // namespace
 
 TEST(TextCinematicPagesTest, WrappedLinesAreGroupedInThreesWithThePlayersName)
 {
 	const std::string a = makeWord('a'), b = makeWord('b'), c = makeWord('c'), d = makeWord('d'), e = makeWord('e'), f = makeWord('f'),
-		g = makeWord('g');
+	                  g = makeWord('g');
 
 	struct PagesCase
 	{
@@ -135,14 +137,11 @@ TEST(TextCinematicPagesTest, WrappedLinesAreGroupedInThreesWithThePlayersName)
 		std::vector<std::string> pages;
 	};
 
-	const PagesCase cases[] =
-	{
-		{ makeNarration(7), { a + "\n" + b + "\n" + c, d + "\n" + e + "\n" + f, g } },
-		{ makeNarration(3), { a + "\n" + b + "\n" + c } },
-		{ makeNarration(1), { a } },
-		{ "", { } },
-		{ "%pcf, hear me. %pcf, wake.", { "Tarn, hear me. Tarn, wake." } }
-	};
+	const PagesCase cases[] = { { makeNarration(7), { a + "\n" + b + "\n" + c, d + "\n" + e + "\n" + f, g } },
+		                        { makeNarration(3), { a + "\n" + b + "\n" + c } },
+		                        { makeNarration(1), { a } },
+		                        { "", {} },
+		                        { "%pcf, hear me. %pcf, wake.", { "Tarn, hear me. Tarn, wake." } } };
 
 	for (const PagesCase &pagesCase : cases)
 	{
@@ -168,6 +167,7 @@ TEST(TextCinematicSpeechTest, ClipsComeInPairsPerPage)
 TEST_F(TextCinematicUiTest, FloppyClicksTurnThePagesThenFinishAndTheAnimationLoops)
 {
 	this->boot(true);
+	const int speechKeyBefore = TextCinematicUI::state.speechState.templateDatKey;
 	const TextCinematicUiState &state = TextCinematicUI::state;
 	const std::string log = this->open(DEATH_INDEX);
 	EXPECT_TRUE(log.empty()) << log;
@@ -193,8 +193,8 @@ TEST_F(TextCinematicUiTest, FloppyClicksTurnThePagesThenFinishAndTheAnimationLoo
 	EXPECT_EQ(state.animImageIndex, 1);
 	EXPECT_EQ(uiManager.getImageTextureID(imageID), state.animTextureIDs[1]);
 
-	// No speech on the floppy edition.
-	EXPECT_EQ(state.speechState.templateDatKey, -1);
+	// No speech on the floppy edition: the speech state stays as an earlier scene left it.
+	EXPECT_EQ(state.speechState.templateDatKey, speechKeyBefore);
 	EXPECT_EQ(this->game().audioManager.getSoundInstanceCount(), 0);
 
 	TextCinematicUI::onSkipButtonSelected(MouseButtonType::Left);
@@ -315,13 +315,13 @@ TEST_F(TextCinematicUiTest, ClosingDuringAClipStopsIt)
 
 TEST_F(TextCinematicUiDeathTest, CallerErrorsAreFatal)
 {
-	EXPECT_DEATH(TextCinematicUiInitInfo::init(0, 0.0, PLAYER_NAME, []() { }), "Assertion failed: secondsPerImage > 0\\.0");
+	EXPECT_DEATH(TextCinematicUiInitInfo::init(0, 0.0, PLAYER_NAME, []() {}), "Assertion failed: secondsPerImage > 0\\.0");
 	this->boot(true);
-	TextCinematicUiInitInfo::init(3, 0.1, PLAYER_NAME, []() { });
+	TextCinematicUiInitInfo::init(3, 0.1, PLAYER_NAME, []() {});
 	EXPECT_DEATH(
-		{
-			this->game().setNextContext(TextCinematicUI::ContextName);
-			this->game().handleContextChanges();
-		},
-		"Index '3' out of bounds\\.");
+	    {
+		    this->game().setNextContext(TextCinematicUI::ContextName);
+		    this->game().handleContextChanges();
+	    },
+	    "Index '3' out of bounds\\.");
 }

@@ -317,12 +317,14 @@ TEST_P(ProgramUnderXvfb, TheLoadKeyOpensTheSaveSlotsWhoseClickShowsAPopUp)
 	std::string middleColor;
 	auto middleShows = [&](bool popUp)
 	{
-		return waitFor([&]()
-		{
-			const std::string path = this->takeScreenshot();
-			middleColor = path.empty() ? std::string("no screenshot") : probePixel(path, middleX, middleY);
-			return !path.empty() && ((middleColor == listColor) != popUp);
-		}, 20);
+		return waitFor(
+		    [&]()
+		    {
+			    const std::string path = this->takeScreenshot();
+			    middleColor = path.empty() ? std::string("no screenshot") : probePixel(path, middleX, middleY);
+			    return !path.empty() && ((middleColor == listColor) != popUp);
+		    },
+		    20);
 	};
 
 	// Slot 3's row, classic (2, 44) to (318, 57). The mouse goes there first, off the middle where the X server put it;
