@@ -26,7 +26,7 @@ namespace
 	}
 
 	// One UI texture per image of the animation, all in the file's first palette.
-	void makeAnimationTextures(const std::string &filename, Game &game, Buffer<int> &textureIDs)
+	void makeTextCinematicTextures(const std::string &filename, Game &game, Buffer<int> &textureIDs)
 	{
 		TextureManager &textureManager = game.textureManager;
 		const std::optional<TextureIdSequence<int>> paletteIDs = textureManager.tryGetPaletteIDs(filename.c_str());
@@ -174,7 +174,7 @@ void TextCinematicUI::create(Game &game)
 	state.game = &game;
 	const TextCinematicDefinition &definition = CinematicLibrary::getInstance().getTextCinematic(initInfo.textCinematicDefinitionIndex);
 	state.animTextureIDs.clear();
-	makeAnimationTextures(definition.animationFilename, game, state.animTextureIDs);
+	makeTextCinematicTextures(definition.animationFilename, game, state.animTextureIDs);
 
 	const DovraTemplateDatEntry &entry = TextAssetLibrary::getInstance().getTemplateDat().getEntry(definition.templateDatKey);
 	const std::string narration = entry.values.empty() ? std::string() : entry.values.front();
