@@ -27,6 +27,7 @@
 #include "kit/ImgWriter.h"
 #include "kit/InfWriter.h"
 #include "kit/MifWriter.h"
+#include "kit/NamesDatWriter.h"
 #include "kit/RawTileWriter.h"
 #include "kit/RmdWriter.h"
 #include "kit/SyntheticInstallation.h"
@@ -897,6 +898,15 @@ namespace
 
 	// File names that carry a number: the written form, one past 9999, and a name whose first ten characters
 	// are not "screenshot".
+	Seeds makeNamesDatSeeds()
+	{
+		namespace NamesDatWriter = TestKit::NamesDatWriter;
+		const std::string full = NamesDatWriter::write({ "Arrival", std::string(48, 'N'), "", "Fourth", "E", "F", "G", "H", "I", "Last" });
+		return { { "ten-slots", toBytes(full) },
+			     { "short", toBytes(NamesDatWriter::write({ "One", "Two" }).substr(0, 60)) },
+			     { "long", toBytes(full + "tail past the records") } };
+	}
+
 	Seeds makeScreenshotNameSeeds()
 	{
 		return { { "first", toBytes("screenshot0000.bmp") },
@@ -1016,6 +1026,7 @@ int main(int argc, char **argv)
 		                                                     { "LevelLayers", makeLevelLayersSeeds },
 		                                                     { "MIFFile", makeMifSeeds },
 		                                                     { "MusicLibrary", makeMusicLibrarySeeds },
+		                                                     { "NamesDat", makeNamesDatSeeds },
 		                                                     { "ObjFile", makeObjSeeds },
 		                                                     { "PaletteLoader", makePaletteLoaderSeeds },
 		                                                     { "RawTileFile", makeRawTileFileSeeds },

@@ -7,30 +7,65 @@
 #include "ToolGameRun.h"
 
 #include "Game/Game.h"
+#include "Interface/CinematicLibrary.h"
 #include "Interface/CinematicUiState.h"
+#include "Interface/CinematicUtils.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/IntroUiMVC.h"
+#include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/TextCinematicUiState.h"
 
 namespace
 {
 	constexpr char NAME[] = "screen";
 	constexpr char USAGE[] = "<game folder> <context> <file.png> [frames]";
 
-	// Each screen as one of its openers sets it up and asks for it.
+	constexpr char LOAD_SAVE_POP_UP_NAME[] = "LoadSavePopUp";
+
+	void openMainMenu(Game &game)
+	{
+		game.setNextContext(MainMenuUI::ContextName);
+	}
+
+	// The vision at the start of the main quest, at its animation's frame time; its end returns to the main menu.
+	void openVision(Game &game)
+	{
+		auto isVision = [](const TextCinematicDefinition &definition)
+		{ return (definition.kind == TextCinematicKind::MainQuest) && (definition.variant == 0); };
+
+		const int index = CinematicLibrary::getInstance().tryFindTextCinematic(isVision).value();
+		const std::string &filename = CinematicLibrary::getInstance().getTextCinematic(index).animationFilename;
+		const double secondsPerImage = CinematicUtils::tryGetSecondsPerImage(filename.c_str(), game.textureManager)
+		                                   .value_or(CinematicUtils::DEFAULT_SECONDS_PER_IMAGE);
+		TextCinematicUiInitInfo::init(index, secondsPerImage, "Player", [&game]() { openMainMenu(game); });
+		game.setNextContext(TextCinematicUI::ContextName);
+	}
+
+	void openLoadSave(Game &game)
+	{
+		LoadSaveUI::state.mode = LoadSaveMode::Load;
+		game.setNextContext(LoadSaveUI::ContextName);
+	}
+
+	// Each screen as one of its openers sets it up and asks for it; a follow-up acts on it in the second frame,
+	// which the screen's frame count then includes by default.
 	struct ScreenOpener
 	{
 		const char *contextName;
 		void (*open)(Game &game);
+		void (*followUp)(Game &game);
 	};
 
-	const ScreenOpener Openers[] =
-	{
-		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished }, // The opening scroll animation.
-		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished }, // The title picture.
-		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished }, // The scroll pages.
-		{ MainMenuUI::ContextName, [](Game &game) { game.setNextContext(MainMenuUI::ContextName); } }
+	const ScreenOpener Openers[] = {
+		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr },        // The opening scroll animation.
+		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
+		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
+		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
+		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
+		{ MainMenuUI::ContextName, openMainMenu, nullptr },
+		{ TextCinematicUI::ContextName, openVision, nullptr }
 	};
 
 	const ScreenOpener *findOpener(const std::string &contextName)
@@ -49,7 +84,9 @@ namespace
 	int runScreen(const std::vector<std::string> &args)
 	{
 		const ScreenOpener *opener = (args.size() >= 2) ? findOpener(args[1]) : nullptr;
-		const std::optional<int> frameCount = (args.size() == 4) ? ToolGameRun::parseFrameCount(args[3]) : std::optional<int>(1);
+		const int defaultFrameCount = ((opener != nullptr) && (opener->followUp != nullptr)) ? 2 : 1;
+		const std::optional<int> frameCount =
+		    (args.size() == 4) ? ToolGameRun::parseFrameCount(args[3]) : std::optional<int>(defaultFrameCount);
 		if ((args.size() < 3) || (args.size() > 4) || (opener == nullptr) || !frameCount.has_value())
 		{
 			std::fprintf(stderr, "Usage: gvtool %s %s\n  <context> is one of:", NAME, USAGE);
@@ -58,7 +95,7 @@ namespace
 				std::fprintf(stderr, " %s", known.contextName);
 			}
 
-			std::fprintf(stderr, "\n  [frames] is 1 (the default) to %d.\n", ToolGameRun::MAX_FRAMES);
+			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s.\n", ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME);
 			return 2;
 		}
 
@@ -74,12 +111,19 @@ namespace
 			{
 				opener->open(game);
 			}
+			else if ((frame == 2) && (opener->followUp != nullptr))
+			{
+				opener->followUp(game);
+			}
 		};
 
 		return ToolGameRun::run(settings);
 	}
 
-	const DevCommandRegistration registration({ NAME, USAGE,
-		"Starts the game from the game folder with options of its own, opens the context as one of its openers does (the intro's "
-		"links for the picture and animation screens), runs the frames and writes the last one as a PNG file.", runScreen });
+	const DevCommandRegistration registration(
+	    { NAME, USAGE,
+	      "Starts the game from the game folder with options of its own, opens the context as one of its openers does (the intro's "
+	      "links for the picture and animation screens, the main-quest vision for the text cinematic), runs the frames and writes "
+	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame.",
+	      runScreen });
 }

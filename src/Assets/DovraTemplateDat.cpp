@@ -84,6 +84,9 @@ bool DovraTemplateDat::init(const char *filename)
 
 void DovraTemplateDat::initFromText(std::string_view text)
 {
+	// A second init replaces the entries rather than hiding its own behind the first one's.
+	this->entryLists.clear();
+
 	int key = -1;
 	signed char letter = -1;
 	std::string collected;

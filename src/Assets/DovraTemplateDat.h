@@ -19,7 +19,8 @@ public:
 	bool init(const char *filename);
 
 	// Key lines "#NNNN" (optionally followed by a letter), text lines, and ";" lines that close an entry.
-	// Key lines without a number, or with a letter but too short to hold it, are logged and skipped.
+	// Key lines without a number, or with a letter but too short to hold it, are logged and skipped. Replaces
+	// what an earlier init read.
 	void initFromText(std::string_view text);
 
 	// The entry of list 0 with that key (the unlettered one, or the lowest letter). A key list 0 lacks, or

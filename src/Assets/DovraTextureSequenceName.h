@@ -6,6 +6,8 @@ namespace DovraTextureSequenceName
 {
 	constexpr const char *IntroBook = "INTRO.FLC"; // CD edition only.
 	constexpr const char *OpeningScroll = "SCROLL.FLC";
+	constexpr const char *Vessany = "VISION.FLC"; // Behind the visions' narration.
+	constexpr const char *Hesko = "HESKO.FLC";
 }
 
 #endif

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "SDL_mouse.h"
 
@@ -16,6 +18,7 @@
 #include "Entities/CreatureDefinitionLibrary.h"
 #include "Entities/EntityAnimationLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
+#include "Interface/CinematicLibrary.h"
 #include "Interface/CommonUiView.h"
 #include "Items/ItemConditionLibrary.h"
 #include "Items/ItemLibrary.h"
@@ -263,7 +266,7 @@ bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion
 		return false;
 	}
 
-	// The cinematic library (row 9) is filled here once it exists.
+	CinematicLibrary::getInstance().init();
 
 	const std::string uiPath = dataFolderPath + "ui/";
 	if (!Singleton<UiLibrary>::getInstance().init(uiPath.c_str()))
@@ -412,6 +415,22 @@ void Game::updateDebugInfoText()
 	}
 
 	this->uiManager.setTextBoxText(this->debugTextBoxElementID, text);
+}
+
+bool Game::characterCreationIsActive() const
+{
+	return this->charCreationState != nullptr;
+}
+
+CharacterCreationState &Game::getCharacterCreationState() const
+{
+	DebugAssert(this->characterCreationIsActive());
+	return *this->charCreationState;
+}
+
+void Game::setCharacterCreationState(std::unique_ptr<CharacterCreationState> state)
+{
+	this->charCreationState = std::move(state);
 }
 
 void Game::setNextContext(const char *contextName)

@@ -2,6 +2,7 @@
 #define GAME_H
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "Assets/TextureManager.h"
 #include "Audio/AudioManager.h"
 #include "Input/InputManager.h"
+#include "Interface/CharacterCreationState.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
@@ -42,6 +44,7 @@ public:
 	Physics::PhysicsSystem physicsSystem; // Initialised by the frame loop.
 private:
 	std::string nextContextName; // Empty when no switch is pending.
+	std::unique_ptr<CharacterCreationState> charCreationState; // Only while a character is being made.
 public:
 	Random random; // Seeded from the steady clock.
 	DovraRandom dovraRandom; // The original game's rolls.
@@ -112,6 +115,13 @@ public:
 
 	// A screen's own cursor, or the default arrow without one; scaled by the option CursorScale.
 	void setCursorOverride(const std::optional<UiCursorOverrideState> &cursorOverride);
+
+	// The record of the character being made. Asking for it while none is held is fatal, so a screen of the
+	// creation chain never works on a record that isn't there. Setting replaces (or, with null, ends) it.
+	bool characterCreationIsActive() const;
+	CharacterCreationState &getCharacterCreationState() const;
+	void setCharacterCreationState(std::unique_ptr<CharacterCreationState> state);
+
 private:
 	// Row by row as start-up fills them; false after the failing row's error line.
 	bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);

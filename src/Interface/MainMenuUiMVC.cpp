@@ -1,11 +1,20 @@
 #include <chrono>
 #include <exception>
+#include <iterator>
+#include <memory>
 #include <numeric>
 #include <random>
 
+#include "CharacterCreationState.h"
+#include "CinematicUiState.h"
+#include "CinematicUtils.h"
+#include "ImageSequenceUiState.h"
 #include "MainMenuUiMVC.h"
 
 #include "Assets/BinaryAssetLibrary.h"
+#include "Assets/DovraTextureSequenceName.h"
+#include "Audio/MusicLibrary.h"
+#include "Game/Game.h"
 #include "WorldMap/DovraLocationUtils.h"
 #include "WorldMap/ProvinceDefinition.h"
 
@@ -15,6 +24,7 @@
 namespace
 {
 	constexpr uint32_t SHUFFLE_SEED_MODULUS = 2147483647; // The generator's own modulus, 2^31 - 1.
+	constexpr const char *ChooseClassCreationContextName = "ChooseClassCreation";
 
 	std::string getMainQuestTestName(int testIndex)
 	{
@@ -38,6 +48,20 @@ namespace
 		const DovraProvinceData &province = binaryAssetLibrary.getCityDataFile().getProvinceData(provinceID);
 		const uint32_t seed = DovraLocationUtils::getDungeonSeed(dungeonNumber, provinceID, province);
 		return String::toUppercase(DovraLocationUtils::getMainQuestDungeonMifName(seed));
+	}
+
+	// Looping, or silence after the warning when no definition was found.
+	void playMusicOrWarn(Game &game, const MusicDefinition *musicDef, const char *missingWarning)
+	{
+		if (musicDef != nullptr)
+		{
+			game.audioManager.playMusic(musicDef->filename, true);
+		}
+		else
+		{
+			DebugLogWarning(missingWarning);
+			game.audioManager.stopMusic();
+		}
 	}
 
 	uint32_t makeShuffleSeed(const MainMenuUiModel::SeedSource &seedSource)
@@ -155,4 +179,51 @@ int MainMenuUiModel::getRandomCityLocationIndex(const ProvinceDefinition &provin
 	}
 
 	return -1;
+}
+
+void MainMenuUiController::onNewGameButtonSelected(Game &game)
+{
+	const char *filename = DovraTextureSequenceName::OpeningScroll;
+	const std::optional<double> secondsPerImage = CinematicUtils::tryGetSecondsPerImage(filename, game.textureManager);
+	if (!secondsPerImage.has_value())
+	{
+		DebugLogErrorFormat("Couldn't get texture file metadata for opening scroll animation \"%s\".", filename);
+		return;
+	}
+
+	CinematicUiInitInfo::init(filename, filename, *secondsPerImage, [&game]() { MainMenuUiController::onNewGameScrollFinished(game); });
+	game.setNextContext(CinematicUI::ContextName);
+
+	auto isIntroMusic = [](const MusicDefinition &musicDef) { return musicDef.cinematicType == CinematicMusicType::Intro; };
+	const MusicDefinition *musicDef =
+	    MusicLibrary::getInstance().getRandomMusicDefinitionIf(MusicType::Cinematic, game.random, isIntroMusic);
+	playMusicOrWarn(game, musicDef, "Missing intro music.");
+}
+
+void MainMenuUiController::onNewGameScrollFinished(Game &game)
+{
+	constexpr int pageCount = static_cast<int>(std::size(NewGamePageFilenames));
+	std::string paletteNames[pageCount];
+	std::string filenames[pageCount];
+	double durations[pageCount];
+	for (int i = 0; i < pageCount; i++)
+	{
+		paletteNames[i] = NewGamePaletteName;
+		filenames[i] = NewGamePageFilenames[i];
+		durations[i] = NEW_GAME_PAGE_SECONDS;
+	}
+
+	ImageSequenceUiInitInfo::init(Span<const std::string>(paletteNames, pageCount), Span<const std::string>(filenames, pageCount),
+	                              Span<const double>(durations, pageCount),
+	                              [&game]() { MainMenuUiController::onNewGamePagesFinished(game); });
+	game.setNextContext(ImageSequenceUI::ContextName);
+}
+
+void MainMenuUiController::onNewGamePagesFinished(Game &game)
+{
+	game.setCharacterCreationState(std::make_unique<CharacterCreationState>());
+	game.setNextContext(ChooseClassCreationContextName);
+
+	const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinition(MusicType::CharacterCreation, game.random);
+	playMusicOrWarn(game, musicDef, "Missing character creation music.");
 }

@@ -102,4 +102,22 @@ namespace MainMenuUiModel
 	int getRandomCityLocationIndex(const ProvinceDefinition &provinceDef, const SeedSource &seedSource = readRandomDevice);
 }
 
+// How the main menu leaves for play.
+namespace MainMenuUiController
+{
+	constexpr double NEW_GAME_PAGE_SECONDS = 5.0;
+	constexpr const char *NewGamePageFilenames[] = { "INTRO01.IMG", "INTRO02.IMG", "INTRO03.IMG", "INTRO04.IMG", "INTRO05.IMG",
+		                                             "INTRO06.IMG", "INTRO07.IMG", "INTRO08.IMG", "INTRO09.IMG" };
+
+	constexpr const char *NewGamePaletteName = "SCROLL03.IMG"; // Every page is coloured with it.
+
+	// The opening scroll animation with the intro music, the nine story pages, then character creation with a
+	// fresh record and its music. Without the animation's metadata the menu stays after an error line.
+	void onNewGameButtonSelected(Game &game);
+
+	// The links of the chain, as the screens' end actions call them.
+	void onNewGameScrollFinished(Game &game);
+	void onNewGamePagesFinished(Game &game);
+} // namespace MainMenuUiController
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "SDL_events.h"
 
+#include "LoadSaveUiState.h"
 #include "MainMenuUiMVC.h"
 #include "MainMenuUiState.h"
 
@@ -232,5 +233,32 @@ void MainMenuUI::onExitGameInputAction(const InputActionCallbackValues &values)
 	if (values.performed)
 	{
 		MainMenuUI::onExitGameButtonSelected(MouseButtonType::Left);
+	}
+}
+
+void MainMenuUI::onLoadGameButtonSelected(MouseButtonType)
+{
+	LoadSaveUI::state.mode = LoadSaveMode::Load;
+	MainMenuUI::state.game->setNextContext(LoadSaveUI::ContextName);
+}
+
+void MainMenuUI::onNewGameButtonSelected(MouseButtonType)
+{
+	MainMenuUiController::onNewGameButtonSelected(*MainMenuUI::state.game);
+}
+
+void MainMenuUI::onLoadGameInputAction(const InputActionCallbackValues &values)
+{
+	if (values.performed)
+	{
+		MainMenuUI::onLoadGameButtonSelected(MouseButtonType::Left);
+	}
+}
+
+void MainMenuUI::onNewGameInputAction(const InputActionCallbackValues &values)
+{
+	if (values.performed)
+	{
+		MainMenuUI::onNewGameButtonSelected(MouseButtonType::Left);
 	}
 }

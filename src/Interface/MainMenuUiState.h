@@ -53,24 +53,28 @@ namespace MainMenuUI
 
 	void onExitGameInputAction(const InputActionCallbackValues &values);
 
-	// Load, New and Test come with the load/save screen and the new-game and quick-start controller.
-	constexpr UiButtonCallbackEntry ButtonCallbacks[] =
-	{
-		{ "onExitGameButtonSelected", onExitGameButtonSelected },
-		{ "onTestTypeUpButtonSelected", onTestTypeUpButtonSelected },
-		{ "onTestTypeDownButtonSelected", onTestTypeDownButtonSelected },
-		{ "onTestIndexUpButtonSelected", onTestIndexUpButtonSelected },
-		{ "onTestIndexDownButtonSelected", onTestIndexDownButtonSelected },
-		{ "onTestIndex2UpButtonSelected", onTestIndex2UpButtonSelected },
-		{ "onTestIndex2DownButtonSelected", onTestIndex2DownButtonSelected },
-		{ "onTestWeatherUpButtonSelected", onTestWeatherUpButtonSelected },
-		{ "onTestWeatherDownButtonSelected", onTestWeatherDownButtonSelected }
-	};
+	// Load opens the load/save screen for loading; New starts the new-game chain.
+	void onLoadGameButtonSelected(MouseButtonType mouseButtonType);
+	void onNewGameButtonSelected(MouseButtonType mouseButtonType);
+	void onLoadGameInputAction(const InputActionCallbackValues &values);
+	void onNewGameInputAction(const InputActionCallbackValues &values);
 
-	constexpr UiInputActionCallbackEntry InputActionCallbacks[] =
-	{
-		{ "onExitGameInputAction", onExitGameInputAction }
-	};
+	// Test comes with the quick start.
+	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onLoadGameButtonSelected", onLoadGameButtonSelected },
+		                                                  { "onNewGameButtonSelected", onNewGameButtonSelected },
+		                                                  { "onExitGameButtonSelected", onExitGameButtonSelected },
+		                                                  { "onTestTypeUpButtonSelected", onTestTypeUpButtonSelected },
+		                                                  { "onTestTypeDownButtonSelected", onTestTypeDownButtonSelected },
+		                                                  { "onTestIndexUpButtonSelected", onTestIndexUpButtonSelected },
+		                                                  { "onTestIndexDownButtonSelected", onTestIndexDownButtonSelected },
+		                                                  { "onTestIndex2UpButtonSelected", onTestIndex2UpButtonSelected },
+		                                                  { "onTestIndex2DownButtonSelected", onTestIndex2DownButtonSelected },
+		                                                  { "onTestWeatherUpButtonSelected", onTestWeatherUpButtonSelected },
+		                                                  { "onTestWeatherDownButtonSelected", onTestWeatherDownButtonSelected } };
+
+	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onLoadGameInputAction", onLoadGameInputAction },
+		                                                            { "onNewGameInputAction", onNewGameInputAction },
+		                                                            { "onExitGameInputAction", onExitGameInputAction } };
 }
 
 #endif

@@ -8,7 +8,9 @@
 #include "Interface/CinematicUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
+#include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/TextCinematicUiState.h"
 
 #include "debug/Debug.h"
 
@@ -230,13 +232,6 @@ namespace
 		{ "onBackInputAction", "onCharacterSheetInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<0, 1> LoadSaveNames
-	{
-		"LoadSaveUI",
-		{ },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<1, 1> LogbookNames
 	{
 		"LogbookUI",
@@ -244,13 +239,8 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	// Load, New and Test wait for the load/save screen and the new-game and quick-start controller.
-	constexpr ScreenCallbackNames<3, 3> MainMenuUnbuiltNames
-	{
-		"MainMenuUI",
-		{ "onLoadGameButtonSelected", "onNewGameButtonSelected", "onTestGameButtonSelected" },
-		{ "onLoadGameInputAction", "onNewGameInputAction", "onTestGameInputAction" }
-	};
+	// Test waits for the quick start, which needs the player.
+	constexpr ScreenCallbackNames<1, 1> MainMenuUnbuiltNames { "MainMenuUI", { "onTestGameButtonSelected" }, { "onTestGameInputAction" } };
 
 	constexpr auto MainMenuButtonCallbacks = joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::buttons, MainMenuUI::ButtonCallbacks);
 	constexpr auto MainMenuInputActionCallbacks =
@@ -293,13 +283,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> TextCinematicNames
-	{
-		"TextCinematicUI",
-		{ "onSkipButtonSelected" },
-		{ "onSkipInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<1, 1> WorldMapNames
 	{
 		"WorldMapUI",
@@ -307,8 +290,7 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] =
-	{
+	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeUnbuiltEntry<AutomapNames>(),
 		makeUnbuiltEntry<CharacterNames>(),
 		makeUnbuiltEntry<CharacterEquipmentNames>(),
@@ -323,14 +305,14 @@ namespace
 		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeUnbuiltEntry<LevelUpNames>(),
-		makeUnbuiltEntry<LoadSaveNames>(),
+		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
 		makeUnbuiltEntry<LogbookNames>(),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuButtonCallbacks, MainMenuInputActionCallbacks),
 		makeUnbuiltEntry<MainQuestSplashNames>(),
 		makeUnbuiltEntry<OptionsNames>(),
 		makeUnbuiltEntry<PauseMenuNames>(),
 		makeUnbuiltEntry<ProvinceMapNames>(),
-		makeUnbuiltEntry<TextCinematicNames>(),
+		makeBuiltEntry(TextCinematicUI::NamespaceString, TextCinematicUI::ButtonCallbacks, TextCinematicUI::InputActionCallbacks),
 		makeUnbuiltEntry<WorldMapNames>()
 	};
 

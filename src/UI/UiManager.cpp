@@ -808,6 +808,13 @@ void UiManager::setTextBoxText(int elementID, const std::string &text)
 	textBox.dirty = true;
 }
 
+void UiManager::setTextBoxColor(int elementID, const Color &color)
+{
+	UiTextBox &textBox = this->getTextBoxOfElement(elementID);
+	textBox.textColor = color;
+	textBox.dirty = true;
+}
+
 int UiManager::createListBox(const UiElementInitInfo &initInfo, const UiListBoxInitInfo &listBoxInitInfo, int contextID, Renderer &renderer)
 {
 	const UiContext &context = this->contexts.get(contextID);

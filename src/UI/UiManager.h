@@ -185,6 +185,7 @@ public:
 
 	// Marks the box for a redraw even when the text is the same; text beyond the texture is cut off.
 	void setTextBoxText(int elementID, const std::string &text);
+	void setTextBoxColor(int elementID, const Color &color); // Redrawn in the new colour.
 
 	// A list box owning a texture of the given size. -1 after an error line when the font isn't known.
 	int createListBox(const UiElementInitInfo &initInfo, const UiListBoxInitInfo &listBoxInitInfo, int contextID, Renderer &renderer);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,7 @@
 #include "Audio/VOCFile.h"
 #include "Audio/WAVFile.h"
 #include "Game/ScreenshotUtils.h"
+#include "Interface/LoadSaveUiMVC.h"
 #include "Rendering/VulkanRenderBackend/VulkanShaderUtils.h"
 #include "Time/ClockLibrary.h"
 #include "UI/UiLibrary.h"
@@ -151,6 +153,13 @@ namespace
 	{
 		MusicLibrary library;
 		return library.initFromText(textOf(seed), "MusicDefinitions.txt") && (library.getMusicDefinitionCount(MusicType::Night) > 0);
+	}
+
+	// At least one slot has a name.
+	bool acceptsNamesDat(const Bytes &seed)
+	{
+		const std::vector<LoadSaveUiEntry> entries = LoadSaveUiModel::parseNames(spanOf(seed.data(), seed.size()));
+		return std::any_of(entries.begin(), entries.end(), [](const LoadSaveUiEntry &entry) { return !entry.displayText.empty(); });
 	}
 
 	bool acceptsScreenshotName(const Bytes &seed)
@@ -490,6 +499,7 @@ namespace
 		                                                                       { "Loot", acceptsLoot },
 		                                                                       { "MIFFile", acceptsMif },
 		                                                                       { "MusicLibrary", acceptsMusicDefinitions },
+		                                                                       { "NamesDat", acceptsNamesDat },
 		                                                                       { "ObjFile", acceptsObj },
 		                                                                       { "PaletteLoader", acceptsPaletteFile },
 		                                                                       { "RawTileFile", acceptsRawTileFile },

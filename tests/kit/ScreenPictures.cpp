@@ -14,18 +14,15 @@ namespace TestKit
 		constexpr int SCREEN_HEIGHT = 200;
 		constexpr int MAX_COMPONENT = 63; // Of a 6-bit picture palette; drawn as 255.
 
-		// 0 or 255 per component, which the 6-bit palettes of the pictures hold exactly.
-		const std::vector<ScreenPictures::Picture> Pictures =
-		{
-			{ "INTRO.FLC", 255, 128, 0, true },
-			{ "SCROLL.FLC", 128, 0, 255, false },
-			{ "TITLE.IMG", 255, 0, 0, false },
-			{ "QUOTE.IMG", 0, 255, 0, false },
-			{ "SCROLL01.IMG", 0, 0, 255, false },
-			{ "SCROLL02.IMG", 255, 255, 0, false },
-			{ "SCROLL03.IMG", 0, 255, 255, false },
-			{ "MENU.IMG", 255, 0, 255, false },
-			{ "UPDOWN.IMG", 255, 255, 255, false }
+		// 0, 85, 170 or 255 per component, which the 6-bit palettes of the pictures hold exactly.
+		const std::vector<ScreenPictures::Picture> Pictures = {
+			{ "INTRO.FLC", 255, 128, 0, true },     { "SCROLL.FLC", 128, 0, 255, false }, { "TITLE.IMG", 255, 0, 0, false },
+			{ "QUOTE.IMG", 0, 255, 0, false },      { "SCROLL01.IMG", 0, 0, 255, false }, { "SCROLL02.IMG", 255, 255, 0, false },
+			{ "SCROLL03.IMG", 0, 255, 255, false }, { "MENU.IMG", 255, 0, 255, false },   { "UPDOWN.IMG", 255, 255, 255, false },
+			{ "LOADSAVE.IMG", 85, 170, 85, false }, { "INTRO01.IMG", 85, 0, 0, false },   { "INTRO02.IMG", 0, 85, 0, false },
+			{ "INTRO03.IMG", 0, 0, 85, false },     { "INTRO04.IMG", 170, 0, 0, false },  { "INTRO05.IMG", 0, 170, 0, false },
+			{ "INTRO06.IMG", 0, 0, 170, false },    { "INTRO07.IMG", 85, 85, 0, false },  { "INTRO08.IMG", 0, 85, 85, false },
+			{ "INTRO09.IMG", 85, 0, 85, false },    { "VISION.FLC", 0, 85, 170, false },  { "HESKO.FLC", 170, 85, 0, false }
 		};
 
 		uint8_t toSixBits(uint8_t component)

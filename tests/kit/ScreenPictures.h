@@ -8,7 +8,7 @@
 
 namespace TestKit
 {
-	// The pictures and animations of the start-up chain and the main menu: every one 320 x 200 (the arrows
+	// The pictures and animations of the start-up chain, the main menu and its screens: every one 320 x 200 (the arrows
 	// 8 x 16) and one flat colour of its own, so a frame names the screen it shows by any pixel.
 	namespace ScreenPictures
 	{
@@ -26,7 +26,8 @@ namespace TestKit
 		constexpr int ANIMATION_MILLISECONDS_PER_FRAME = 100;
 
 		// INTRO.FLC (CD only), SCROLL.FLC, TITLE.IMG, QUOTE.IMG, SCROLL01.IMG to SCROLL03.IMG (coloured by the
-		// palette of SCROLL03.IMG), MENU.IMG and UPDOWN.IMG.
+		// palette of SCROLL03.IMG), MENU.IMG, UPDOWN.IMG, LOADSAVE.IMG, the new game's pages INTRO01.IMG to
+		// INTRO09.IMG (every picture's palette holds every picture's colour) and the visions' VISION.FLC and HESKO.FLC.
 		const std::vector<Picture> &getPictures();
 
 		// The colour of a file of the list; fatal for another name.

@@ -200,6 +200,8 @@ namespace TestKit
 			{ 12, 0, TextAssetWriter::makeTemplateLines({ "twelve" }) },
 			{ 12, 'A', TextAssetWriter::makeTemplateLines({ "twelve A" }) },
 			{ 1400, 0, { "The long narration", "goes over two lines&", "and a second value&" } },
+			{ 1402, 0, TextAssetWriter::makeTemplateLines({ TextCinematicNarrations::Death }) },
+			{ 1403, 0, TextAssetWriter::makeTemplateLines({ TextCinematicNarrations::DeathHesko }) },
 			{ 7, 0, TextAssetWriter::makeTemplateLines({ "seven, the repeat" }) },
 			{ 3, 'B', TextAssetWriter::makeTemplateLines({ "three B" }) },
 		};

@@ -22,6 +22,17 @@
 
 namespace TestKit
 {
+	// The TEMPLATE.DAT narrations of the death scenes (keys 1402 and 1403); the first names the player twice.
+	namespace TextCinematicNarrations
+	{
+		constexpr const char *Death =
+		    "Your road ends here, %pcf. The shadows of the old city close over the way you walked, and "
+		    "the songs of the north forget the name of %pcf before the snow has melted. Rest now; another hand will take up the "
+		    "staff where yours let it fall. The fires of the halls burn low, the gates stand open to the cold, and the "
+		    "watchers on the walls look south for a sign that does not come. Sleep, and do not dream.";
+		constexpr const char *DeathHesko = "The vessel breaks and the wind carries the last of it away.";
+	} // namespace TextCinematicNarrations
+
 	// Made-up, recognisable contents of every data file the asset libraries read. Tests change a field and
 	// compare what the engine loads with it.
 	struct SyntheticAssets

@@ -25,13 +25,9 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 		const char *filename;
 	};
 
-	const ScreenCase cases[] =
-	{
-		{ "Cinematic", "SCROLL.FLC" },
-		{ "Image", "TITLE.IMG" },
-		{ "ImageSequence", "SCROLL01.IMG" },
-		{ "MainMenu", "MENU.IMG" }
-	};
+	const ScreenCase cases[] = { { "Cinematic", "SCROLL.FLC" },  { "Image", "TITLE.IMG" },         { "ImageSequence", "SCROLL01.IMG" },
+		                         { "LoadSave", "LOADSAVE.IMG" }, { "LoadSavePopUp", nullptr }, // The dark box over the middle.
+		                         { "MainMenu", "MENU.IMG" },     { "TextCinematic", "VISION.FLC" } };
 
 	TestKit::TempDirectory temp;
 	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
@@ -42,16 +38,28 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 		const TestKit::CommandRun run = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH,
 			{ "screen", folders.getGamePath(), screenCase.contextName, path }, temp, environment);
 		ASSERT_EQ(run.status, 0) << run.errors;
-		EXPECT_EQ(run.output, path + ": frame 1, 1280x720\n");
+		const bool isPopUp = screenCase.filename == nullptr;
+		EXPECT_EQ(run.output, path + (isPopUp ? ": frame 2, 1280x720\n" : ": frame 1, 1280x720\n"));
 		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
 
 		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
 		ASSERT_TRUE(image.has_value());
-		EXPECT_EQ(image->getPixel(640, 360), TestKit::ScreenPictures::getPicture(screenCase.filename).getABGR());
+		const uint32_t listColor = TestKit::ScreenPictures::getPicture("LOADSAVE.IMG").getABGR();
+		if (isPopUp)
+		{
+			EXPECT_NE(image->getPixel(640, 360), listColor);
+			EXPECT_EQ(image->getPixel(200, 360), listColor); // The list beside the box.
+		}
+		else
+		{
+			EXPECT_EQ(image->getPixel(640, 360), TestKit::ScreenPictures::getPicture(screenCase.filename).getABGR());
+		}
 	}
 
 	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Automap", temp.file("a.png") };
 	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
-	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence MainMenu"), std::string::npos) << refused.errors;
+	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence LoadSave LoadSavePopUp MainMenu TextCinematic"),
+	          std::string::npos)
+	    << refused.errors;
 }

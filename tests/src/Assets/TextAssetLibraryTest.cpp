@@ -8,6 +8,7 @@
 #include "Math/DovraRandom.h"
 #include "debug/Debug.h"
 #include "kit/SyntheticInstallation.h"
+#include "kit/TextAssetWriter.h"
 #include "kit/TestPatterns.h"
 
 namespace
@@ -119,7 +120,7 @@ TEST_F(TextAssetLibraryTest, HoldsWhatTheFilesSay)
 
 	const DovraTemplateDat &templateDat = library->getTemplateDat();
 	ASSERT_EQ(templateDat.getEntryLists().size(), 2u);
-	EXPECT_EQ(keysOf(templateDat.getEntryLists()[0]), (std::vector<std::string> { "3B", "7", "12", "12A", "1400" }));
+	EXPECT_EQ(keysOf(templateDat.getEntryLists()[0]), (std::vector<std::string> { "3B", "7", "12", "12A", "1400", "1402", "1403" }));
 	EXPECT_EQ(keysOf(templateDat.getEntryLists()[1]), (std::vector<std::string> { "7" }));
 	EXPECT_EQ(templateDat.getEntry(7).values, (std::vector<std::string> { "seven", "seven again" }));
 	EXPECT_EQ(templateDat.getEntryLists()[1][0].values, (std::vector<std::string> { "seven, the repeat" }));
@@ -523,4 +524,14 @@ TEST_F(TextAssetLibraryTest, BadLookupsStopTheProgram)
 
 	const DovraTemplateDat empty;
 	EXPECT_EXIT(empty.getEntry(1), testing::ExitedWithCode(1), "Error: Missing TEMPLATE.DAT entry lists\\.");
+}
+
+TEST(TextAssetLibraryTemplateTest, ASecondReadReplacesTheEntriesOfTheFirst)
+{
+	using TestKit::TextAssetWriter;
+	DovraTemplateDat templateDat;
+	templateDat.initFromText(TextAssetWriter::writeTemplateDat({ { 5, 0, TextAssetWriter::makeTemplateLines({ "first" }) } }));
+	templateDat.initFromText(TextAssetWriter::writeTemplateDat({ { 5, 0, TextAssetWriter::makeTemplateLines({ "second" }) } }));
+	ASSERT_EQ(templateDat.getEntryLists().size(), 1u);
+	EXPECT_EQ(templateDat.getEntry(5).values, (std::vector<std::string> { "second" }));
 }

@@ -232,3 +232,25 @@ TEST(GameTest, DestroyingTheGameFreesEveryUiTexture)
 	EXPECT_EQ(unstarted.globalContextID, -1);
 	EXPECT_TRUE(unstarted.running);
 }
+
+TEST(GameDeathTest, TheCharacterCreationRecordIsHeldUntilReplacedOrEndedAndAskingWithoutOneIsFatal)
+{
+	TestKit::GameRig rig;
+	Game &game = *rig.game;
+	EXPECT_FALSE(game.characterCreationIsActive());
+	EXPECT_EXIT(game.getCharacterCreationState(), testing::ExitedWithCode(1),
+	            TestKit::assertionPattern("this->characterCreationIsActive()"));
+
+	auto first = std::make_unique<CharacterCreationState>();
+	first->gold = 75;
+	game.setCharacterCreationState(std::move(first));
+	ASSERT_TRUE(game.characterCreationIsActive());
+	EXPECT_EQ(game.getCharacterCreationState().gold, 75);
+
+	game.setCharacterCreationState(std::make_unique<CharacterCreationState>());
+	EXPECT_EQ(game.getCharacterCreationState().gold, 0);
+	EXPECT_EQ(game.getCharacterCreationState().classDefID, -1);
+
+	game.setCharacterCreationState(nullptr);
+	EXPECT_FALSE(game.characterCreationIsActive());
+}

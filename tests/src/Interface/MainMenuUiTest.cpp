@@ -216,15 +216,16 @@ TEST_F(MainMenuUiTest, ExitPushesAQuitEventOnlyWhenPerformed)
 	EXPECT_TRUE(SDL_HasEvent(SDL_QUIT));
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
-	// Load, New and Test still say that they aren't built.
-	const std::string log = TestKit::captureStderr([]()
-	{
-		const UiButtonCallback load = UiCallbackTables::findButtonCallback("MainMenuUI", "onLoadGameButtonSelected");
-		ASSERT_NE(load, nullptr);
-		load(MouseButtonType::Left);
-	});
+	// Test still says that it isn't built.
+	const std::string log = TestKit::captureStderr(
+	    []()
+	    {
+		    const UiButtonCallback test = UiCallbackTables::findButtonCallback("MainMenuUI", "onTestGameButtonSelected");
+		    ASSERT_NE(test, nullptr);
+		    test(MouseButtonType::Left);
+	    });
 
-	EXPECT_NE(log.find("Warning: MainMenuUI.onLoadGameButtonSelected isn't built yet; nothing happens."), std::string::npos) << log;
+	EXPECT_NE(log.find("Warning: MainMenuUI.onTestGameButtonSelected isn't built yet; nothing happens."), std::string::npos) << log;
 }
 
 TEST_F(MainMenuUiTest, ShuffledLocationsHoldEveryIndexOnceInTheOrderOfTheirSeed)

@@ -283,6 +283,74 @@ TEST_P(ProgramUnderXvfb, TheIntroLeadsToTheMainMenuWhichExits)
 	EXPECT_NE(output.find("] Closing.\n"), std::string::npos) << output;
 }
 
+// L opens the save slots from the main menu, a click on a slot shows its pop-up in the middle, Escape hides it
+// and a second Escape returns to the menu.
+TEST_P(ProgramUnderXvfb, TheLoadKeyOpensTheSaveSlotsWhoseClickShowsAPopUp)
+{
+	if (!TestKit::XvfbServer::isInstalled() || runCommand("command -v xdotool").empty() || runCommand("command -v convert").empty())
+	{
+		FAIL() << "Xvfb, xdotool and ImageMagick are needed (scripts/install-deps.sh --tests installs them).";
+	}
+
+	std::string error;
+	ASSERT_TRUE(this->folders.write(GetParam(), &error)) << error;
+	this->folders.writeChangesFile("[Misc]\nShowIntro=false\n");
+	ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
+	ASSERT_TRUE(this->start());
+	auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
+	ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
+
+	const TestKit::ScopedEnvironmentVariable display("DISPLAY", this->server.getDisplayName().c_str());
+	this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
+	ASSERT_FALSE(this->windowID.empty());
+	this->windowID.erase(this->windowID.find_last_not_of("\n") + 1);
+	ASSERT_EQ(std::system(("xdotool windowfocus --sync " + this->windowID).c_str()), 0);
+
+	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
+	this->sendKey("l");
+	ASSERT_FALSE(this->waitForPicture("LOADSAVE.IMG").empty());
+
+	// The middle of the classic screen, under the pop-up's dark box; the list's picture shows there without it.
+	const int middleX = CLASSIC_LEFT + (160 * 3);
+	const int middleY = (100 * 36) / 10;
+	const std::string listColor = makeHexColor(TestKit::ScreenPictures::getPicture("LOADSAVE.IMG"));
+	std::string middleColor;
+	auto middleShows = [&](bool popUp)
+	{
+		return waitFor(
+		    [&]()
+		    {
+			    const std::string path = this->takeScreenshot();
+			    middleColor = path.empty() ? std::string("no screenshot") : probePixel(path, middleX, middleY);
+			    return !path.empty() && ((middleColor == listColor) != popUp);
+		    },
+		    20);
+	};
+
+	// Slot 3's row, classic (2, 44) to (318, 57). The mouse goes there first, off the middle where the X server put it;
+	// the click comes a few frames after it arrives.
+	const std::string slotX = std::to_string(CLASSIC_LEFT + (40 * 3));
+	const std::string slotY = std::to_string((50 * 36) / 10);
+	ASSERT_EQ(std::system(("xdotool mousemove --window " + this->windowID + " " + slotX + " " + slotY).c_str()), 0);
+	ASSERT_TRUE(middleShows(false)) << middleColor << "\n" << this->getOutput();
+	ASSERT_EQ(std::system("xdotool click 1"), 0);
+	ASSERT_TRUE(middleShows(true)) << middleColor << "\n" << this->getOutput();
+
+	this->sendKey("Escape");
+	ASSERT_TRUE(middleShows(false)) << middleColor << "\n" << this->getOutput();
+	this->sendKey("Escape");
+	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
+
+	this->sendKey("e");
+	int status = -1;
+	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
+	this->pid = -1;
+	ASSERT_TRUE(WIFEXITED(status));
+	const std::string output = this->getOutput();
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramUnderXvfb, testing::Bool(), [](const testing::TestParamInfo<bool> &info)
 {
 	return info.param ? std::string("Floppy") : std::string("CD");

@@ -1,0 +1,10 @@
+#ifndef LOAD_SAVE_MODE_H
+#define LOAD_SAVE_MODE_H
+
+enum class LoadSaveMode
+{
+	Load = 0,
+	Save = 1
+};
+
+#endif

@@ -1,0 +1,327 @@
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "Game/Game.h"
+#include "Interface/TextCinematicUiState.h"
+#include "kit/BootedGame.h"
+#include "kit/ScreenPictures.h"
+#include "kit/SpeechClips.h"
+#include "kit/TestPatterns.h"
+#include "kit/TextAssetWriter.h"
+
+namespace
+{
+	using TestKit::captureStderr;
+
+	constexpr int VISION_INDEX = 0; // Key 1400, whose clips the tests write.
+	constexpr int DEATH_INDEX = 1;  // Key 1402, the kit's narration naming the player twice.
+	constexpr int HESKO_INDEX = 2;
+	constexpr char PLAYER_NAME[] = "Tarn";
+
+	std::string makeWord(char letter)
+	{
+		return std::string(59, letter); // With its space, one wrapped line.
+	}
+
+	// Narration of the given number of wrapped lines, "a...", "b...", and so on.
+	std::string makeNarration(int lineCount)
+	{
+		std::string text;
+		for (int i = 0; i < lineCount; i++)
+		{
+			text += (i > 0 ? " " : "") + makeWord(static_cast<char>('a' + i));
+		}
+
+		return text;
+	}
+
+	// A started game of either edition; the test may write voice clips and change TEMPLATE.DAT first.
+	class TextCinematicUiTest : public testing::Test
+	{
+	protected:
+		TestKit::BootedGame booted;
+		int finishCount = 0;
+
+		void boot(bool floppyVersion, const std::vector<std::string> &clipNames = {},
+		          int clipMilliseconds = TestKit::SpeechClips::CLIP_MILLISECONDS)
+		{
+			bool started = false;
+			std::string error;
+			const std::string log = captureStderr(
+			    [&]()
+			    {
+				    started = this->booted.boot(
+				        floppyVersion, &error,
+				        [&]()
+				        { ASSERT_TRUE(TestKit::SpeechClips::write(this->booted.folders.getGamePath(), clipNames, clipMilliseconds)); });
+			    });
+
+			ASSERT_TRUE(started) << error << log;
+		}
+
+		// Key 1400's narration, written into the installation before boot.
+		void setVisionNarration(const std::string &narration)
+		{
+			TestKit::SyntheticInstallation &installation = this->booted.folders.installation;
+			for (TestKit::TextAssetWriter::TemplateEntry &entry : installation.assets.templates)
+			{
+				if (entry.key == 1400)
+				{
+					entry.lines = TestKit::TextAssetWriter::makeTemplateLines({ narration });
+				}
+			}
+
+			installation.files["TEMPLATE.DAT"] = TestKit::TextAssetWriter::writeTemplateDat(installation.assets.templates);
+		}
+
+		Game &game() { return *this->booted.game; }
+
+		std::string open(int definitionIndex)
+		{
+			TextCinematicUiInitInfo::init(definitionIndex, 0.1, PLAYER_NAME, [this]() { this->finishCount++; });
+			return captureStderr(
+			    [&]()
+			    {
+				    this->game().setNextContext(TextCinematicUI::ContextName);
+				    this->game().handleContextChanges();
+			    });
+		}
+
+		std::string getSubtitle()
+		{
+			const UiManager &uiManager = this->game().uiManager;
+			return uiManager.getTextBoxText(uiManager.getElementByName(TextCinematicUI::SubtitlesTextBoxName));
+		}
+
+		// Updates every few milliseconds, as frames do, until the condition holds; false after five seconds.
+		bool updateUntil(const std::function<bool()> &condition)
+		{
+			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+			while (std::chrono::steady_clock::now() < deadline)
+			{
+				captureStderr([]() { TextCinematicUI::update(0.002); });
+				this->game().audioManager.update();
+				if (condition())
+				{
+					return true;
+				}
+
+				std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			}
+
+			return false;
+		}
+	};
+
+	using TextCinematicUiDeathTest = TextCinematicUiTest;
+
+	class TextCinematicCdPagesTest : public TextCinematicUiTest, public testing::WithParamInterface<int>
+	{
+	};
+} // namespace
+
+TEST(TextCinematicPagesTest, WrappedLinesAreGroupedInThreesWithThePlayersName)
+{
+	const std::string a = makeWord('a'), b = makeWord('b'), c = makeWord('c'), d = makeWord('d'), e = makeWord('e'), f = makeWord('f'),
+	                  g = makeWord('g');
+
+	struct PagesCase
+	{
+		std::string narration;
+		std::vector<std::string> pages;
+	};
+
+	const PagesCase cases[] = { { makeNarration(7), { a + "\n" + b + "\n" + c, d + "\n" + e + "\n" + f, g } },
+		                        { makeNarration(3), { a + "\n" + b + "\n" + c } },
+		                        { makeNarration(1), { a } },
+		                        { "", {} },
+		                        { "%pcf, hear me. %pcf, wake.", { "Tarn, hear me. Tarn, wake." } } };
+
+	for (const PagesCase &pagesCase : cases)
+	{
+		SCOPED_TRACE(pagesCase.narration);
+		EXPECT_EQ(TextCinematicUI::makeSubtitlePages(pagesCase.narration, PLAYER_NAME), pagesCase.pages);
+	}
+
+	// The name goes in before wrapping: a long name pushes the next word onto the second line.
+	const std::vector<std::string> named = TextCinematicUI::makeSubtitlePages("%pcf " + std::string(40, 'x'), std::string(30, 'N'));
+	EXPECT_EQ(named, (std::vector<std::string> { std::string(30, 'N') + "\n" + std::string(40, 'x') }));
+}
+
+TEST(TextCinematicSpeechTest, ClipsComeInPairsPerPage)
+{
+	TextCinematicSpeechState speech;
+	speech.templateDatKey = 1400;
+	EXPECT_EQ(speech.getVoiceFilename(0), "SPEECH/1400_00A.VOC");
+	EXPECT_EQ(speech.getVoiceFilename(1), "SPEECH/1400_00B.VOC");
+	EXPECT_EQ(speech.getVoiceFilename(2), "SPEECH/1400_01A.VOC");
+	EXPECT_EQ(speech.getVoiceFilename(23), "SPEECH/1400_11B.VOC");
+}
+
+TEST_F(TextCinematicUiTest, FloppyClicksTurnThePagesThenFinishAndTheAnimationLoops)
+{
+	this->boot(true);
+	const int speechKeyBefore = TextCinematicUI::state.speechState.templateDatKey;
+	const TextCinematicUiState &state = TextCinematicUI::state;
+	const std::string log = this->open(DEATH_INDEX);
+	EXPECT_TRUE(log.empty()) << log;
+
+	const std::vector<std::string> pages = TextCinematicUI::makeSubtitlePages(TestKit::TextCinematicNarrations::Death, PLAYER_NAME);
+	ASSERT_EQ(pages.size(), 3u);
+	EXPECT_EQ(state.subtitlePages, pages);
+	EXPECT_EQ(this->getSubtitle(), pages[0]);
+	EXPECT_NE(pages[0].find("Your road ends here, Tarn."), std::string::npos) << pages[0];
+
+	const UiManager &uiManager = this->game().uiManager;
+	const Color color = uiManager.getTextBox(uiManager.getElementByName(TextCinematicUI::SubtitlesTextBoxName)).textColor;
+	EXPECT_EQ((std::array<int, 4> { color.r, color.g, color.b, color.a }), (std::array<int, 4> { 105, 174, 207, 255 }));
+	EXPECT_FALSE(uiManager.getElement(this->game().cursorImageElementID).active);
+
+	// The animation's four images loop.
+	ASSERT_EQ(state.animTextureIDs.getCount(), TestKit::ScreenPictures::ANIMATION_FRAME_COUNT);
+	const int imageID = uiManager.getElementByName(TextCinematicUI::ImageElementName);
+	EXPECT_EQ(uiManager.getImageTextureID(imageID), state.animTextureIDs[0]);
+	TextCinematicUI::update(0.45);
+	EXPECT_EQ(state.animImageIndex, 0);
+	TextCinematicUI::update(0.1);
+	EXPECT_EQ(state.animImageIndex, 1);
+	EXPECT_EQ(uiManager.getImageTextureID(imageID), state.animTextureIDs[1]);
+
+	// No speech on the floppy edition: the speech state stays as an earlier scene left it.
+	EXPECT_EQ(state.speechState.templateDatKey, speechKeyBefore);
+	EXPECT_EQ(this->game().audioManager.getSoundInstanceCount(), 0);
+
+	TextCinematicUI::onSkipButtonSelected(MouseButtonType::Left);
+	EXPECT_EQ(this->getSubtitle(), pages[1]);
+	TextCinematicUI::onSkipButtonSelected(MouseButtonType::Right);
+	EXPECT_EQ(this->getSubtitle(), pages[2]);
+	EXPECT_EQ(this->finishCount, 0);
+	TextCinematicUI::onSkipButtonSelected(MouseButtonType::Left);
+	EXPECT_EQ(this->getSubtitle(), pages[2]);
+	EXPECT_EQ(state.subtitleIndex, 2);
+	EXPECT_EQ(this->finishCount, 1);
+
+	// The skip action ends the scene when performed only.
+	TextCinematicUI::onSkipInputAction(InputActionCallbackValues(&this->game(), false, true, false));
+	EXPECT_EQ(this->finishCount, 1);
+	TextCinematicUI::onSkipInputAction(InputActionCallbackValues(&this->game(), true, false, false));
+	EXPECT_EQ(this->finishCount, 2);
+
+	captureStderr([]() { TextCinematicUI::destroy(); });
+}
+
+TEST_F(TextCinematicUiTest, ClosingFreesTheAnimationAndShowsTheCursor)
+{
+	this->boot(true);
+	const int texturesBefore = this->booted.backend->getCount(TestKit::RecordingRenderBackend::ResourceKind::UiTexture);
+	this->open(HESKO_INDEX);
+	const TextCinematicUiState &state = TextCinematicUI::state;
+	EXPECT_EQ(this->getSubtitle(), TestKit::TextCinematicNarrations::DeathHesko);
+	const UiManager &uiManager = this->game().uiManager;
+	const Color color = uiManager.getTextBox(uiManager.getElementByName(TextCinematicUI::SubtitlesTextBoxName)).textColor;
+	EXPECT_EQ((std::array<int, 4> { color.r, color.g, color.b, color.a }), (std::array<int, 4> { 251, 207, 8, 255 }));
+	EXPECT_GT(this->booted.backend->getCount(TestKit::RecordingRenderBackend::ResourceKind::UiTexture), texturesBefore);
+
+	captureStderr([]() { TextCinematicUI::destroy(); });
+	EXPECT_EQ(this->booted.backend->getCount(TestKit::RecordingRenderBackend::ResourceKind::UiTexture), texturesBefore);
+	EXPECT_EQ(state.contextInstID, -1);
+	EXPECT_EQ(state.animImageIndex, -1);
+	EXPECT_EQ(state.subtitleIndex, -1);
+	EXPECT_EQ(state.textCinematicDefinitionIndex, -1);
+	EXPECT_TRUE(uiManager.getElement(this->game().cursorImageElementID).active);
+}
+
+TEST_F(TextCinematicUiTest, AMissingAnimationShowsOnlyTheSubtitles)
+{
+	this->booted.folders.installation.files.erase("VISION.FLC");
+	this->boot(true);
+	const std::string log = this->open(DEATH_INDEX);
+	EXPECT_NE(log.find("Error: Couldn't get palette ID for \"VISION.FLC\"."), std::string::npos) << log;
+	EXPECT_EQ(TextCinematicUI::state.animTextureIDs.getCount(), 0);
+	EXPECT_EQ(this->game().uiManager.getElementByName(TextCinematicUI::ImageElementName), -1);
+	TextCinematicUI::update(1.0);
+	EXPECT_EQ(TextCinematicUI::state.animImageIndex, 0);
+	EXPECT_FALSE(this->getSubtitle().empty());
+	captureStderr([]() { TextCinematicUI::destroy(); });
+}
+
+// The CD edition speaks: page 0 during clips 00A and 00B, page 1 from 01A, the end once 01A has stopped and 01B
+// is missing. A narration of one page (two lines) shows nothing during 01A.
+TEST_P(TextCinematicCdPagesTest, PagesFollowTheVoiceClipsAndTheSceneEndsWhenTheyRunOut)
+{
+	const int lineCount = GetParam();
+	this->setVisionNarration(makeNarration(lineCount));
+	this->boot(false, { "1400_00A.VOC", "1400_00B.VOC", "1400_01A.VOC" });
+	const TextCinematicUiState &state = TextCinematicUI::state;
+	const AudioManager &audioManager = this->game().audioManager;
+	this->open(VISION_INDEX);
+	const std::vector<std::string> pages = TextCinematicUI::makeSubtitlePages(makeNarration(lineCount), PLAYER_NAME);
+	ASSERT_EQ(state.speechState.templateDatKey, 1400);
+	EXPECT_EQ(this->getSubtitle(), pages[0]);
+
+	ASSERT_TRUE(this->updateUntil([&]() { return state.speechState.nextVoiceIndex == 2; }));
+	EXPECT_EQ(this->getSubtitle(), pages[0]);
+
+	ASSERT_TRUE(this->updateUntil([&]() { return state.speechState.nextVoiceIndex == 3; }));
+	EXPECT_EQ(state.subtitleIndex, 1);
+	EXPECT_EQ(this->getSubtitle(), (pages.size() > 1) ? pages[1] : std::string());
+	EXPECT_EQ(this->finishCount, 0);
+
+	ASSERT_TRUE(this->updateUntil([&]() { return this->finishCount > 0; }));
+	EXPECT_FALSE(audioManager.anyPlayingSounds("SPEECH/1400_01A.VOC"));
+	EXPECT_EQ(state.speechState.nextVoiceIndex, 3);
+
+	// Until the switch, every update calls back again; the skip button changes nothing on this edition.
+	captureStderr([]() { TextCinematicUI::update(0.01); });
+	EXPECT_EQ(this->finishCount, 2);
+	TextCinematicUI::onSkipButtonSelected(MouseButtonType::Left);
+	EXPECT_EQ(state.subtitleIndex, 1);
+	EXPECT_EQ(this->finishCount, 2);
+	captureStderr([]() { TextCinematicUI::destroy(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(NarrationLines, TextCinematicCdPagesTest, testing::Values(4, 2));
+
+TEST_F(TextCinematicUiTest, CdWithoutClipsWarnsOnceThenFinishes)
+{
+	this->boot(false);
+	this->open(VISION_INDEX);
+	const std::string firstLog = captureStderr([]() { TextCinematicUI::update(0.01); });
+	EXPECT_NE(firstLog.find("SPEECH/1400_00A.VOC"), std::string::npos) << firstLog;
+	EXPECT_EQ(firstLog.find('\n'), firstLog.rfind('\n')) << firstLog; // One line.
+	EXPECT_EQ(this->finishCount, 0);
+
+	const std::string secondLog = captureStderr([]() { TextCinematicUI::update(0.01); });
+	EXPECT_TRUE(secondLog.empty()) << secondLog;
+	EXPECT_EQ(this->finishCount, 1);
+	captureStderr([]() { TextCinematicUI::destroy(); });
+}
+
+TEST_F(TextCinematicUiTest, ClosingDuringAClipStopsIt)
+{
+	this->boot(false, { "1400_00A.VOC" }, 3000);
+	this->open(VISION_INDEX);
+	TextCinematicUI::update(0.01);
+	ASSERT_TRUE(this->game().audioManager.anyPlayingSounds("SPEECH/1400_00A.VOC"));
+	captureStderr([]() { TextCinematicUI::destroy(); });
+	EXPECT_FALSE(this->game().audioManager.anyPlayingSounds("SPEECH/1400_00A.VOC"));
+}
+
+TEST_F(TextCinematicUiDeathTest, CallerErrorsAreFatal)
+{
+	EXPECT_DEATH(TextCinematicUiInitInfo::init(0, 0.0, PLAYER_NAME, []() {}), "Assertion failed: secondsPerImage > 0\\.0");
+	this->boot(true);
+	TextCinematicUiInitInfo::init(3, 0.1, PLAYER_NAME, []() {});
+	EXPECT_DEATH(
+	    {
+		    this->game().setNextContext(TextCinematicUI::ContextName);
+		    this->game().handleContextChanges();
+	    },
+	    "Index '3' out of bounds\\.");
+}
