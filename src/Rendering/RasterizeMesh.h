@@ -532,7 +532,20 @@ namespace RasterizeMesh
 
 		int64_t coverageTests = 0;
 		int64_t depthTests = 0;
+		int64_t depthTestsRun = 0;
 		int64_t colorWrites = 0;
+
+		// A block whose depth bound is no farther than the triangle's nearest possible depth fails all its depth
+		// tests, which are counted as if run. A shader's pretest decides first whether they are, so its blocks
+		// are always tested. Every depth write keeps the bounds.
+		constexpr bool SKIPS_HIDDEN_BLOCKS = Depth::READ && !Shader::BLOCK_PRETEST;
+		const double *depthBounds = frame.hasDepthBounds ? frame.depthBounds.begin() : nullptr;
+		const bool writesDepthBounds = Depth::WRITE && (depthBounds != nullptr);
+		auto isHiddenBlock = [&](const RasterizerTriangle &triangle, int frameX, int y)
+		{
+			const double bound = depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * frame.depthBoundsPerRow)];
+			return bound <= triangle.depthLowerBound;
+		};
 
 		// Everything after coverage for one block: the shader's pretest, weights and depth (through
 		// setBlockWeights), the depth test, w, shading and the writes.
@@ -551,6 +564,7 @@ namespace RasterizeMesh
 			if constexpr (Depth::READ)
 			{
 				depthTests += UNROLL;
+				depthTestsRun += UNROLL;
 				bool anyPasses = false;
 				for (int k = 0; k < UNROLL; k++)
 				{
@@ -576,6 +590,7 @@ namespace RasterizeMesh
 				return;
 			}
 
+			bool anyWritten = false;
 			for (int k = 0; k < UNROLL; k++)
 			{
 				if (!passes[k])
@@ -592,7 +607,13 @@ namespace RasterizeMesh
 					frame.depthBuffer[pixel.pixelIndex] = pixel.depth;
 				}
 
+				anyWritten = true;
 				colorWrites++;
+			}
+
+			if (writesDepthBounds && anyWritten)
+			{
+				frame.updateDepthBound(pixels[0].x, pixels[0].y);
 			}
 		};
 
@@ -652,6 +673,15 @@ namespace RasterizeMesh
 						const int firstBlockX = startX + (((coveredFirstX - startX) / UNROLL) * UNROLL);
 						for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
 						{
+							if constexpr (SKIPS_HIDDEN_BLOCKS)
+							{
+								if ((depthBounds != nullptr) && isHiddenBlock(triangle, binStartX + blockX, y))
+								{
+									depthTests += UNROLL;
+									continue;
+								}
+							}
+
 							Pixel pixels[UNROLL];
 							bool passes[UNROLL];
 							for (int k = 0; k < UNROLL; k++)
@@ -706,6 +736,15 @@ namespace RasterizeMesh
 							continue;
 						}
 
+						if constexpr (SKIPS_HIDDEN_BLOCKS)
+						{
+							if ((depthBounds != nullptr) && isHiddenBlock(triangle, binStartX + blockX, y))
+							{
+								depthTests += UNROLL;
+								continue;
+							}
+						}
+
 						drawBlock(triangle, pixels, passes, [&]()
 						{
 							for (int k = 0; k < UNROLL; k++)
@@ -724,6 +763,7 @@ namespace RasterizeMesh
 
 		frame.totalCoverageTests += coverageTests;
 		frame.totalDepthTests += depthTests;
+		frame.totalDepthTestsRun += depthTestsRun;
 		frame.totalColorWrites += colorWrites;
 	}
 

@@ -6,7 +6,6 @@
 #include "SoftwareVertexPositionBuffer.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "debug/Debug.h"
@@ -286,8 +285,7 @@ void RasterizerWorker::clearDepthRows(RasterizerFrame &frame, int workerIndex, i
 	const int extraRows = height % workerCount;
 	const int startRow = (rowsPerWorker * workerIndex) + std::min(workerIndex, extraRows);
 	const int rowCount = rowsPerWorker + ((workerIndex < extraRows) ? 1 : 0);
-	double *begin = frame.depthBuffer + (static_cast<size_t>(startRow) * frame.frameBufferWidth);
-	std::fill(begin, begin + (static_cast<size_t>(rowCount) * frame.frameBufferWidth), std::numeric_limits<double>::infinity());
+	frame.clearDepthRows(startRow, rowCount);
 }
 
 void RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY)
@@ -326,6 +324,7 @@ void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const Rasteriz
 
 void RasterizerWorker::drawBatch(RasterizerFrame &frame)
 {
+	frame.rebuildDepthBounds();
 	this->beginBatch();
 	const RasterizerInputCache &cache = this->rasterizerInputCache;
 	while (true)

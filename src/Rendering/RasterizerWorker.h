@@ -82,8 +82,8 @@ public:
 	// Empties the tiles after they have been drawn; the geometry stage's place is kept.
 	void resetBins();
 
-	// Sets this worker's share of the depth-buffer rows to +infinity: the first (height mod workerCount)
-	// workers clear one row more than the others.
+	// Sets this worker's share of the depth-buffer rows (and their depth bounds) to +infinity: the first
+	// (height mod workerCount) workers clear one row more than the others.
 	void clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const;
 
 	// Draws one tile from the bins of workers 0 to workerCount - 1 in worker order, which is the batch's
@@ -94,7 +94,8 @@ public:
 	void rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount) const;
 
 	// Draws this worker's draw calls 0 to drawCallCount - 1 on the calling thread: geometry, set-up and
-	// binning, then every tile, repeated while the tiles fill up.
+	// binning, then every tile, repeated while the tiles fill up. The depth bounds are first rebuilt from the
+	// depth buffer, which the caller may have written.
 	void drawBatch(RasterizerFrame &frame);
 };
 

@@ -265,6 +265,10 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 
 	this->frame = &frame;
 	this->isSerialBatch = isSerial;
+
+	// The clear below comes before any tile is drawn, and the depth buffer is the workers' alone until the
+	// frame ends.
+	frame.hasDepthBounds = frame.hasDepthBounds || isClearingBatch;
 	bool isFirstRound = true;
 	while (true)
 	{
