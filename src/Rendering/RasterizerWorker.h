@@ -101,6 +101,13 @@ public:
 
 namespace RasterizerClipping
 {
+	// Whether no plane has the vertex outside, so that clipping passes a triangle of such vertices unchanged.
+	inline bool isInsideEveryPlane(const Double4 &v)
+	{
+		return !((v.x + v.w) < 0.0) && !((v.x - v.w) > 0.0) && !((v.y + v.w) < 0.0) && !((v.y - v.w) > 0.0) && !((v.z + v.w) < 0.0) &&
+			!((v.z - v.w) > 0.0);
+	}
+
 	// One plane: 0 left, 1 right, 2 bottom, 3 top, 4 near, 5 far. Appends the input triangle's pieces that lie
 	// inside (a distance of 0 is inside).
 	void clipAgainstPlane(int plane, const Double4 &p0, const Double4 &p1, const Double4 &p2, const Double2 &uv0, const Double2 &uv1,
@@ -111,6 +118,13 @@ template<int Capacity>
 void RasterizerWorker::clipTriangle(const Double4 &p0, const Double4 &p1, const Double4 &p2, const Double2 &uv0, const Double2 &uv1,
 	const Double2 &uv2, ClipList &clipList, ClipTriangleList<Capacity> &output)
 {
+	// Most triangles lie wholly inside.
+	if (RasterizerClipping::isInsideEveryPlane(p0) && RasterizerClipping::isInsideEveryPlane(p1) && RasterizerClipping::isInsideEveryPlane(p2))
+	{
+		output.append(p0, p1, p2, uv0, uv1, uv2);
+		return;
+	}
+
 	clipList.count = 0;
 	clipList.append(p0, p1, p2, uv0, uv1, uv2);
 	int readStart = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -130,6 +131,52 @@ TEST(RasterizerGeometry, ClipTriangleCases)
 			EXPECT_LE(std::abs(p.x), p.w + 1e-9);
 			EXPECT_LE(std::abs(p.y), p.w + 1e-9);
 			EXPECT_LE(std::abs(p.z), p.w + 1e-9);
+		}
+	}
+}
+
+// Triangles that no plane cuts, the shortcut's, come out as the six planes one after another leave them:
+// vertices on planes, signed zeros and a coordinate that is not a number included.
+TEST(RasterizerGeometry, ClipTriangleShortcutMatchesEveryPlane)
+{
+	const double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+	const Double4 triangles[][3] =
+	{
+		{ Double4(-0.5, -0.5, 0.2, 1.0), Double4(0.5, -0.5, 0.3, 1.0), Double4(0.0, 0.5, 0.4, 1.0) },
+		{ Double4(-2.0, -2.0, -2.0, 2.0), Double4(2.0, 2.0, 2.0, 2.0), Double4(-0.0, 0.0, -0.0, 0.0) },
+		{ Double4(NOT_A_NUMBER, 0.0, 0.0, 1.0), Double4(0.5, 0.0, 0.0, 1.0), Double4(0.0, 0.5, 0.0, 1.0) },
+		{ Double4(0.0, 0.0, 0.0, NOT_A_NUMBER), Double4(0.5, 0.0, 0.0, 1.0), Double4(0.0, 1.5, 0.0, 1.0) },
+		{ Double4(-0.5, -0.5, 0.2, 1.0), Double4(0.5, -0.5, 1.0000001, 1.0), Double4(0.0, 0.5, 0.4, 1.0) },
+	};
+
+	const Double2 uv0(0.0, 0.25), uv1(1.0, 0.5), uv2(0.5, 1.0);
+	for (const auto &triangle : triangles)
+	{
+		auto clipList = std::make_unique<ClipList>();
+		auto output = std::make_unique<ClipTriangleList<64>>();
+		RasterizerWorker::clipTriangle(triangle[0], triangle[1], triangle[2], uv0, uv1, uv2, *clipList, *output);
+
+		auto expected = std::make_unique<ClipList>();
+		expected->append(triangle[0], triangle[1], triangle[2], uv0, uv1, uv2);
+		for (int plane = 0; plane < RasterizerConstants::CLIP_PLANE_COUNT; plane++)
+		{
+			auto next = std::make_unique<ClipList>();
+			for (int i = 0; i < expected->count; i++)
+			{
+				RasterizerClipping::clipAgainstPlane(plane, expected->position0[i], expected->position1[i], expected->position2[i],
+					expected->uv0[i], expected->uv1[i], expected->uv2[i], *next);
+			}
+
+			expected = std::move(next);
+		}
+
+		ASSERT_EQ(output->count, expected->count);
+		for (int i = 0; i < output->count; i++)
+		{
+			EXPECT_EQ(std::memcmp(&output->position0[i], &expected->position0[i], sizeof(Double4)), 0);
+			EXPECT_EQ(std::memcmp(&output->position1[i], &expected->position1[i], sizeof(Double4)), 0);
+			EXPECT_EQ(std::memcmp(&output->position2[i], &expected->position2[i], sizeof(Double4)), 0);
+			EXPECT_EQ(std::memcmp(&output->uv2[i], &expected->uv2[i], sizeof(Double2)), 0);
 		}
 	}
 }
