@@ -217,19 +217,55 @@ namespace
 		}
 	};
 
-	// Frame times of a scene in ms, sorted.
+	// Where a frame's time goes, summed over the timed frames: the draw-call and rasterization phases from the
+	// director's start of each to its last worker's end, and the workers' busy time in them.
+	struct StageTimes
+	{
+		double frameMs = 0.0;
+		double geometryPhaseMs = 0.0, rasterizePhaseMs = 0.0;
+		double geometryBusyMs = 0.0, rasterizeBusyMs = 0.0; // Summed over the workers.
+
+		void add(const RasterizerWorkerPool &pool, double frameTimeMs)
+		{
+			this->frameMs += frameTimeMs;
+			this->geometryPhaseMs += pool.getGeometryPhaseSeconds() * 1000.0;
+			this->rasterizePhaseMs += pool.getRasterizePhaseSeconds() * 1000.0;
+			for (int i = 0; i < pool.getWorkerCount(); i++)
+			{
+				this->geometryBusyMs += pool.getWorker(i).geometrySeconds * 1000.0;
+				this->rasterizeBusyMs += pool.getWorker(i).rasterizeSeconds * 1000.0;
+			}
+		}
+
+		// Per frame: the director's own share (draw-call caches, hand-out, waking the workers) and each phase;
+		// a balance of 1 means every worker was busy for the whole phase.
+		void setCounters(benchmark::State &state, int workerCount, int frameCount) const
+		{
+			const double frames = static_cast<double>(frameCount);
+			state.counters["director_ms"] = (this->frameMs - this->geometryPhaseMs - this->rasterizePhaseMs) / frames;
+			state.counters["geometry_ms"] = this->geometryPhaseMs / frames;
+			state.counters["rasterize_ms"] = this->rasterizePhaseMs / frames;
+			state.counters["geometry_balance"] = this->geometryBusyMs / (this->geometryPhaseMs * workerCount);
+			state.counters["rasterize_balance"] = this->rasterizeBusyMs / (this->rasterizePhaseMs * workerCount);
+		}
+	};
+
+	// Frame times of a scene in ms, sorted, with their stage times.
 	template<typename Scene>
-	std::vector<double> timeFrames(benchmark::State &state, Scene &scene)
+	std::vector<double> timeFrames(benchmark::State &state, Scene &scene, const SoftwareRenderer &renderer)
 	{
 		std::vector<double> frameTimes;
+		StageTimes stageTimes;
 		for (auto _ : state)
 		{
 			const auto start = std::chrono::steady_clock::now();
 			scene.draw();
 			benchmark::DoNotOptimize(scene.colors.data());
 			frameTimes.emplace_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+			stageTimes.add(renderer.workerPool, frameTimes.back());
 		}
 
+		stageTimes.setCounters(state, renderer.workerPool.getWorkerCount(), static_cast<int>(frameTimes.size()));
 		std::sort(frameTimes.begin(), frameTimes.end());
 		return frameTimes;
 	}
@@ -274,7 +310,7 @@ namespace
 		LevelScene scene(width, height, threadCount, isPerPixel ? RenderLightingType::PerPixel : RenderLightingType::PerMesh);
 		scene.draw();
 
-		const std::vector<double> frameTimes = timeFrames(state, scene);
+		const std::vector<double> frameTimes = timeFrames(state, scene, scene.renderer);
 		const size_t count = frameTimes.size();
 		state.counters["median_ms"] = frameTimes[count / 2];
 		state.counters["p99_ms"] = frameTimes[std::min(count - 1, (count * 99) / 100)];
@@ -295,7 +331,7 @@ namespace
 		LevelScene scene(SIZES[0][0], SIZES[0][1], threadCount, RenderLightingType::PerMesh, drawCallCount);
 		scene.draw();
 
-		const std::vector<double> frameTimes = timeFrames(state, scene);
+		const std::vector<double> frameTimes = timeFrames(state, scene, scene.renderer);
 		state.counters["median_ms"] = frameTimes[frameTimes.size() / 2];
 		state.counters["us_per_draw_call"] = (frameTimes[frameTimes.size() / 2] * 1000.0) / static_cast<double>(scene.drawCalls.size());
 		setFrameCounters(state, scene.renderer, SIZES[0][0], SIZES[0][1]);
@@ -345,7 +381,7 @@ namespace
 		FillScene fill(width, height, threadCount);
 		fill.draw();
 
-		const std::vector<double> frameTimes = timeFrames(state, fill);
+		const std::vector<double> frameTimes = timeFrames(state, fill, fill.scene.renderer);
 		std::vector<double> memsetTimes;
 		for (int i = 0; i < 21; i++)
 		{

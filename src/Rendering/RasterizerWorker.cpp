@@ -114,6 +114,8 @@ RasterizerWorker::RasterizerWorker()
 	this->drawCallStartIndex = -1;
 	this->drawCallCount = 0;
 	this->isGeometryDone = true;
+	this->geometrySeconds = 0.0;
+	this->rasterizeSeconds = 0.0;
 	this->clearFlags();
 }
 

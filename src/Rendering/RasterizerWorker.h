@@ -43,6 +43,11 @@ public:
 	// Written by the geometry stage, read by the director after the draw-call phase.
 	bool isGeometryDone; // Every draw call of the batch is binned.
 
+	// This frame's time in each phase's work (seconds), written by the worker's thread and read by the director
+	// between frames: where the frame's time goes, for benchmarks.
+	double geometrySeconds;
+	double rasterizeSeconds;
+
 	std::thread thread;
 	bool isReadyToStartWork;
 	bool shouldExit;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <exception>
 #include <system_error>
 
@@ -6,6 +7,14 @@
 #include "RasterizerWorkerPool.h"
 
 #include "debug/Debug.h"
+
+namespace
+{
+	double getSecondsSince(std::chrono::steady_clock::time_point start)
+	{
+		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+}
 
 RasterizerWorkerPool::RasterizerWorkerPool()
 {
@@ -16,6 +25,8 @@ RasterizerWorkerPool::RasterizerWorkerPool()
 	this->rasterizeWorkerCount = 0;
 	this->isSerialBatch = false;
 	this->batchCount = 0;
+	this->geometryPhaseSeconds = 0.0;
+	this->rasterizePhaseSeconds = 0.0;
 }
 
 RasterizerWorkerPool::~RasterizerWorkerPool()
@@ -43,6 +54,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		const bool shouldBinLights = this->shouldBinLights;
 		lock.unlock();
 
+		const auto geometryStart = std::chrono::steady_clock::now();
 		if (!worker.isGeometryDone)
 		{
 			worker.runGeometry(frame);
@@ -58,6 +70,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 			RasterizerLightBinning::fillLightBins(frame, workerIndex, workerCount);
 		}
 
+		worker.geometrySeconds += getSecondsSince(geometryStart);
 		lock.lock();
 		worker.isFinishedWithDrawCalls = true;
 		this->directorCondVar.notify_one();
@@ -66,6 +79,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		const bool isSerialBatch = this->isSerialBatch;
 		lock.unlock();
 
+		const auto rasterizeStart = std::chrono::steady_clock::now();
 		const RasterizerWorker *workers = this->workers.begin();
 		if (!isSerialBatch)
 		{
@@ -83,6 +97,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 			}
 		}
 
+		worker.rasterizeSeconds += getSecondsSince(rasterizeStart);
 		lock.lock();
 		worker.isFinishedRasterizing = true;
 	}
@@ -216,11 +231,28 @@ const RasterizerWorker &RasterizerWorkerPool::getWorker(int index) const
 void RasterizerWorkerPool::beginFrame()
 {
 	this->batchCount = 0;
+	this->geometryPhaseSeconds = 0.0;
+	this->rasterizePhaseSeconds = 0.0;
+	for (RasterizerWorker &worker : this->workers)
+	{
+		worker.geometrySeconds = 0.0;
+		worker.rasterizeSeconds = 0.0;
+	}
 }
 
 int RasterizerWorkerPool::getBatchCount() const
 {
 	return this->batchCount;
+}
+
+double RasterizerWorkerPool::getGeometryPhaseSeconds() const
+{
+	return this->geometryPhaseSeconds;
+}
+
+double RasterizerWorkerPool::getRasterizePhaseSeconds() const
+{
+	return this->rasterizePhaseSeconds;
 }
 
 void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache *drawCallCaches, const Matrix4d *models, int count,
@@ -285,8 +317,10 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->shouldBinLights = isFirstRound;
+		const auto geometryStart = std::chrono::steady_clock::now();
 		this->workerCondVar.notify_all();
 		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedWithDrawCalls; });
+		this->geometryPhaseSeconds += getSecondsSince(geometryStart);
 
 		// When a worker's tiles filled up before its run was binned, only the workers up to it are drawn now:
 		// the later ones keep their tiles, which follow in the batch's order, for a later round.
@@ -318,8 +352,10 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->rasterizeWorkerCount = drawnWorkerCount;
+		const auto rasterizeStart = std::chrono::steady_clock::now();
 		this->workerCondVar.notify_all();
 		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedRasterizing; });
+		this->rasterizePhaseSeconds += getSecondsSince(rasterizeStart);
 
 		for (RasterizerWorker &worker : this->workers)
 		{

@@ -31,6 +31,7 @@ private:
 	bool isSerialBatch; // Worker 0 draws every tile, the others none.
 
 	int batchCount; // Of the last frame.
+	double geometryPhaseSeconds, rasterizePhaseSeconds; // The last frame's time from each phase's start to its last worker's end.
 
 	void workerLoop(int workerIndex);
 
@@ -68,6 +69,12 @@ public:
 	void beginFrame();
 
 	int getBatchCount() const;
+
+	// The last frame's time in the draw-call phases (geometry, set-up, binning, depth clear, light grid) and
+	// in the rasterization phases, from the director's start of each to its last worker's end; each worker's
+	// busy time in them is its geometrySeconds and rasterizeSeconds.
+	double getGeometryPhaseSeconds() const;
+	double getRasterizePhaseSeconds() const;
 
 	// Draws count draw calls in order. The first batch of a frame clears the depth buffer. A serial batch is
 	// drawn by one worker tile by tile, for draw calls whose pixels read other tiles.
