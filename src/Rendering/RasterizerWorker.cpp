@@ -316,11 +316,32 @@ void RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWork
 	}
 }
 
-void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount) const
+void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *poolWorkers, int poolWorkerCount,
+	int binWorkerCount, std::atomic<bool> *tileClaims) const
 {
+	// Each tile is drawn whole by one worker, so who draws it doesn't change a pixel.
+	auto drawIfUnclaimed = [&](const RasterizerWorkItem &workItem)
+	{
+		if (!tileClaims[workItem.binIndex].exchange(true, std::memory_order_relaxed))
+		{
+			RasterizerWorker::rasterizeBin(frame, poolWorkers, binWorkerCount, workItem.binX, workItem.binY);
+		}
+	};
+
 	for (const RasterizerWorkItem &workItem : this->rasterizerWorkItems)
 	{
-		RasterizerWorker::rasterizeBin(frame, workers, workerCount, workItem.binX, workItem.binY);
+		drawIfUnclaimed(workItem);
+	}
+
+	// Busy tiles make some workers' shares slower than others.
+	const int selfIndex = static_cast<int>(this - poolWorkers);
+	for (int offset = 1; offset < poolWorkerCount; offset++)
+	{
+		const std::vector<RasterizerWorkItem> &otherItems = poolWorkers[(selfIndex + offset) % poolWorkerCount].rasterizerWorkItems;
+		for (auto it = otherItems.rbegin(); it != otherItems.rend(); ++it)
+		{
+			drawIfUnclaimed(*it);
+		}
 	}
 }
 

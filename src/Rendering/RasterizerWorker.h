@@ -8,6 +8,7 @@
 #include "RasterizerInputCache.h"
 #include "RasterizerWorkItem.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -95,8 +96,11 @@ public:
 	// order of draw calls.
 	static void rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY);
 
-	// Draws every tile of this worker's work items.
-	void rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount) const;
+	// Draws tiles from the bins of workers 0 to binWorkerCount - 1: this worker's work items in order, then
+	// those that the other workers of poolWorkers haven't reached, from the end of their lists. A tile is drawn
+	// by whoever claims it first in tileClaims (indexed by bin index, all false at the start).
+	void rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *poolWorkers, int poolWorkerCount, int binWorkerCount,
+		std::atomic<bool> *tileClaims) const;
 
 	// Draws this worker's draw calls 0 to drawCallCount - 1 on the calling thread: geometry, set-up and
 	// binning, then every tile, repeated while the tiles fill up. The depth bounds are first rebuilt from the

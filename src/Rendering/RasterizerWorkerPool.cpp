@@ -18,6 +18,7 @@ namespace
 
 RasterizerWorkerPool::RasterizerWorkerPool()
 {
+	this->tileCount = 0;
 	this->binsWidth = 0;
 	this->binsHeight = 0;
 	this->frame = nullptr;
@@ -83,7 +84,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		const RasterizerWorker *workers = this->workers.begin();
 		if (!isSerialBatch)
 		{
-			worker.rasterizeWorkItems(frame, workers, rasterizeWorkerCount);
+			worker.rasterizeWorkItems(frame, workers, workerCount, rasterizeWorkerCount, this->tileClaims.get());
 		}
 		else if (workerIndex == 0)
 		{
@@ -193,6 +194,13 @@ bool RasterizerWorkerPool::init(int threadCount, int frameBufferWidth, int frame
 	}
 
 	const RasterizerInputCache &firstCache = this->workers.get(0).rasterizerInputCache;
+	const int newTileCount = firstCache.binCountX * firstCache.binCountY;
+	if (newTileCount != this->tileCount)
+	{
+		this->tileClaims = std::make_unique<std::atomic<bool>[]>(newTileCount);
+		this->tileCount = newTileCount;
+	}
+
 	int workerIndex = 0;
 	for (int binY = 0; binY < firstCache.binCountY; binY++)
 	{
@@ -352,6 +360,11 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->rasterizeWorkerCount = drawnWorkerCount;
+		for (int i = 0; i < this->tileCount; i++)
+		{
+			this->tileClaims[i].store(false, std::memory_order_relaxed);
+		}
+
 		const auto rasterizeStart = std::chrono::steady_clock::now();
 		this->workerCondVar.notify_all();
 		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedRasterizing; });
