@@ -135,28 +135,44 @@ void RasterizerWorker::createBins(int frameBufferWidth, int frameBufferHeight)
 	this->rasterizerInputCache.createBins(frameBufferWidth, frameBufferHeight);
 }
 
+namespace
+{
+	// The vertices that both vertex buffers hold whole, or -1 when a buffer is missing or holds a part of one,
+	// or the index buffer is shorter than its triangles.
+	int getReadableVertexCount(const DrawCallCache &drawCall)
+	{
+		if ((drawCall.positionBuffer == nullptr) || (drawCall.texCoordBuffer == nullptr) || (drawCall.indexBuffer == nullptr))
+		{
+			return -1;
+		}
+
+		const int positionCount = drawCall.positionBuffer->positions.getCount();
+		const int texCoordCount = drawCall.texCoordBuffer->attributes.getCount();
+		if (((positionCount % 3) != 0) || ((texCoordCount % 2) != 0))
+		{
+			return -1;
+		}
+
+		const int indexCount = drawCall.indexBuffer->triangleCount * 3;
+		if (indexCount > drawCall.indexBuffer->indices.getCount())
+		{
+			return -1;
+		}
+
+		return std::min(positionCount / 3, texCoordCount / 2);
+	}
+}
+
 bool RasterizerWorker::isDrawCallReadable(const DrawCallCache &drawCall)
 {
-	if ((drawCall.positionBuffer == nullptr) || (drawCall.texCoordBuffer == nullptr) || (drawCall.indexBuffer == nullptr))
+	const int vertexCount = getReadableVertexCount(drawCall);
+	if (vertexCount < 0)
 	{
 		return false;
 	}
 
-	const int positionCount = drawCall.positionBuffer->positions.getCount();
-	const int texCoordCount = drawCall.texCoordBuffer->attributes.getCount();
-	if (((positionCount % 3) != 0) || ((texCoordCount % 2) != 0))
-	{
-		return false;
-	}
-
-	const int vertexCount = std::min(positionCount / 3, texCoordCount / 2);
 	const Buffer<int32_t> &indices = drawCall.indexBuffer->indices;
 	const int indexCount = drawCall.indexBuffer->triangleCount * 3;
-	if (indexCount > indices.getCount())
-	{
-		return false;
-	}
-
 	for (int i = 0; i < indexCount; i++)
 	{
 		const int32_t index = indices.get(i);
@@ -167,6 +183,12 @@ bool RasterizerWorker::isDrawCallReadable(const DrawCallCache &drawCall)
 	}
 
 	return true;
+}
+
+bool RasterizerWorker::isDrawCallReadable(const DrawCallCache &drawCall, int32_t minIndex, int32_t maxIndex)
+{
+	const int vertexCount = getReadableVertexCount(drawCall);
+	return (vertexCount >= 0) && ((maxIndex < minIndex) || ((minIndex >= 0) && (maxIndex < vertexCount)));
 }
 
 void RasterizerWorker::transformDrawCall(int drawCallIndex, const RasterizerFrame &frame)

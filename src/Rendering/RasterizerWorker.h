@@ -68,6 +68,9 @@ public:
 	// hold whole vertices (three position and two texture-coordinate doubles each).
 	static bool isDrawCallReadable(const DrawCallCache &drawCall);
 
+	// The same from the smallest and largest of the index buffer's triangle indices (0 and -1 for none).
+	static bool isDrawCallReadable(const DrawCallCache &drawCall, int32_t minIndex, int32_t maxIndex);
+
 	// Clips one clip-space triangle against the six frustum planes (left, right, bottom, top, near, far) and
 	// appends the results, which keep its winding, to the output.
 	template<int Capacity>

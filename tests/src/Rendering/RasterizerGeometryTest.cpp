@@ -310,7 +310,8 @@ TEST(RasterizerGeometry, BinningSlotsAndEntries)
 	EXPECT_EQ(next.binPixelEndX[0], 64);
 }
 
-// Indices and component counts are checked before any vertex is read.
+// Indices and component counts are checked before any vertex is read, through every index or through the
+// index buffer's range alike.
 TEST(RasterizerGeometry, DrawCallReadability)
 {
 	struct Case { int positionCount, texCoordCount; std::vector<int32_t> indices; bool readable; };
@@ -322,6 +323,9 @@ TEST(RasterizerGeometry, DrawCallReadability)
 		{ 9, 4, { 0, 1, 2 }, false }, // Two texture coordinates short.
 		{ 10, 6, { 0, 1, 2 }, false }, // Not whole vertices.
 		{ 9, 5, { 0, 1, 2 }, false },
+		{ 9, 6, { 2, 2, 2, 1, 0, 2 }, true },
+		{ 9, 6, { 2, 0, 1, 1, 2, 3 }, false }, // The largest index comes last.
+		{ 9, 6, {}, true },
 	};
 
 	for (const Case &c : cases)
@@ -338,6 +342,8 @@ TEST(RasterizerGeometry, DrawCallReadability)
 		drawCall.texCoordBuffer = &texCoords;
 		drawCall.indexBuffer = &indices;
 		EXPECT_EQ(RasterizerWorker::isDrawCallReadable(drawCall), c.readable) << c.positionCount << " " << c.texCoordCount;
+		indices.updateIndexRange();
+		EXPECT_EQ(RasterizerWorker::isDrawCallReadable(drawCall, indices.minIndex, indices.maxIndex), c.readable) << c.indices.size();
 	}
 }
 
