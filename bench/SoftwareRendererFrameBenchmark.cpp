@@ -322,8 +322,8 @@ namespace
 			(isPerPixel ? "per pixel" : "per mesh"));
 	}
 
-	// The level scene with 300, 3,000 and 30,000 draw calls at 640x400 lit per mesh: the cost that grows with
-	// the draw calls rather than the pixels.
+	// The level scene with 300 or 30,000 draw calls at 640x400 lit per mesh: the cost that grows with the draw
+	// calls rather than the pixels.
 	void SoftwareRendererDrawCalls(benchmark::State &state)
 	{
 		const int drawCallCount = static_cast<int>(state.range(0));
@@ -405,5 +405,6 @@ namespace
 // Steady percentiles need a few hundred frames: run with --benchmark_min_time=2. No minimum is set here, so the
 // CI's smoke pass (minimum time 0) draws each case once. Speed-ups need the one-worker case in the same run.
 BENCHMARK(SoftwareRendererLevelFrame)->ArgsProduct({ { 0, 1 }, { 1, 2, 4, 8 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SoftwareRendererDrawCalls)->ArgsProduct({ { 300, 3000, 30000 }, { 1, 8 } })->Unit(benchmark::kMillisecond)->UseRealTime();
+// The 3,000-draw-call scene is SoftwareRendererLevelFrame at 640x400 lit per mesh.
+BENCHMARK(SoftwareRendererDrawCalls)->ArgsProduct({ { 300, 30000 }, { 1, 8 } })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SoftwareRendererFullScreenFill)->ArgsProduct({ { 0, 1 }, { 1, 8 } })->Unit(benchmark::kMillisecond)->UseRealTime();
