@@ -541,10 +541,19 @@ namespace RasterizeMesh
 		constexpr bool SKIPS_HIDDEN_BLOCKS = Depth::READ && !Shader::BLOCK_PRETEST;
 		const double *depthBounds = frame.hasDepthBounds ? frame.depthBounds.begin() : nullptr;
 		const bool writesDepthBounds = Depth::WRITE && (depthBounds != nullptr);
-		auto isHiddenBlock = [&](const RasterizerTriangle &triangle, int frameX, int y)
+		auto skipsHiddenBlock = [&](const RasterizerTriangle &triangle, int frameX, int y)
 		{
-			const double bound = depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * frame.depthBoundsPerRow)];
-			return bound <= triangle.depthLowerBound;
+			if constexpr (SKIPS_HIDDEN_BLOCKS)
+			{
+				if ((depthBounds != nullptr) &&
+					(depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * frame.depthBoundsPerRow)] <= triangle.depthLowerBound))
+				{
+					depthTests += UNROLL;
+					return true;
+				}
+			}
+
+			return false;
 		};
 
 		// Everything after coverage for one block: the shader's pretest, weights and depth (through
@@ -673,13 +682,9 @@ namespace RasterizeMesh
 						const int firstBlockX = startX + (((coveredFirstX - startX) / UNROLL) * UNROLL);
 						for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
 						{
-							if constexpr (SKIPS_HIDDEN_BLOCKS)
+							if (skipsHiddenBlock(triangle, binStartX + blockX, y))
 							{
-								if ((depthBounds != nullptr) && isHiddenBlock(triangle, binStartX + blockX, y))
-								{
-									depthTests += UNROLL;
-									continue;
-								}
+								continue;
 							}
 
 							Pixel pixels[UNROLL];
@@ -736,13 +741,9 @@ namespace RasterizeMesh
 							continue;
 						}
 
-						if constexpr (SKIPS_HIDDEN_BLOCKS)
+						if (skipsHiddenBlock(triangle, binStartX + blockX, y))
 						{
-							if ((depthBounds != nullptr) && isHiddenBlock(triangle, binStartX + blockX, y))
-							{
-								depthTests += UNROLL;
-								continue;
-							}
+							continue;
 						}
 
 						drawBlock(triangle, pixels, passes, [&]()
