@@ -532,7 +532,29 @@ namespace RasterizeMesh
 
 		int64_t coverageTests = 0;
 		int64_t depthTests = 0;
+		int64_t depthTestsRun = 0;
 		int64_t colorWrites = 0;
+
+		// A block whose depth bound is no farther than the triangle's nearest possible depth fails all its depth
+		// tests, which are counted as if run. A shader's pretest decides first whether they are, so its blocks
+		// are always tested. Every depth write keeps the bounds.
+		constexpr bool SKIPS_HIDDEN_BLOCKS = Depth::READ && !Shader::BLOCK_PRETEST;
+		const double *depthBounds = frame.hasDepthBounds ? frame.depthBounds.begin() : nullptr;
+		const bool writesDepthBounds = Depth::WRITE && (depthBounds != nullptr);
+		auto skipsHiddenBlock = [&](const RasterizerTriangle &triangle, int frameX, int y)
+		{
+			if constexpr (SKIPS_HIDDEN_BLOCKS)
+			{
+				if ((depthBounds != nullptr) &&
+					(depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * frame.depthBoundsPerRow)] <= triangle.depthLowerBound))
+				{
+					depthTests += UNROLL;
+					return true;
+				}
+			}
+
+			return false;
+		};
 
 		// Everything after coverage for one block: the shader's pretest, weights and depth (through
 		// setBlockWeights), the depth test, w, shading and the writes.
@@ -551,6 +573,7 @@ namespace RasterizeMesh
 			if constexpr (Depth::READ)
 			{
 				depthTests += UNROLL;
+				depthTestsRun += UNROLL;
 				bool anyPasses = false;
 				for (int k = 0; k < UNROLL; k++)
 				{
@@ -576,6 +599,7 @@ namespace RasterizeMesh
 				return;
 			}
 
+			bool anyWritten = false;
 			for (int k = 0; k < UNROLL; k++)
 			{
 				if (!passes[k])
@@ -592,7 +616,13 @@ namespace RasterizeMesh
 					frame.depthBuffer[pixel.pixelIndex] = pixel.depth;
 				}
 
+				anyWritten = true;
 				colorWrites++;
+			}
+
+			if (writesDepthBounds && anyWritten)
+			{
+				frame.updateDepthBound(pixels[0].x, pixels[0].y);
 			}
 		};
 
@@ -652,6 +682,11 @@ namespace RasterizeMesh
 						const int firstBlockX = startX + (((coveredFirstX - startX) / UNROLL) * UNROLL);
 						for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
 						{
+							if (skipsHiddenBlock(triangle, binStartX + blockX, y))
+							{
+								continue;
+							}
+
 							Pixel pixels[UNROLL];
 							bool passes[UNROLL];
 							for (int k = 0; k < UNROLL; k++)
@@ -706,6 +741,11 @@ namespace RasterizeMesh
 							continue;
 						}
 
+						if (skipsHiddenBlock(triangle, binStartX + blockX, y))
+						{
+							continue;
+						}
+
 						drawBlock(triangle, pixels, passes, [&]()
 						{
 							for (int k = 0; k < UNROLL; k++)
@@ -724,6 +764,7 @@ namespace RasterizeMesh
 
 		frame.totalCoverageTests += coverageTests;
 		frame.totalDepthTests += depthTests;
+		frame.totalDepthTestsRun += depthTestsRun;
 		frame.totalColorWrites += colorWrites;
 	}
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <bit>
+#include <limits>
 
+#include "RasterizerConstants.h"
 #include "RasterizerFrame.h"
 
 RasterizerFrame::RasterizerFrame()
@@ -15,6 +17,8 @@ RasterizerFrame::RasterizerFrame()
 	this->paletteIndexBuffer = nullptr;
 	this->depthBuffer = nullptr;
 	this->colorBuffer = nullptr;
+	this->depthBoundsPerRow = 0;
+	this->hasDepthBounds = false;
 	this->objectTextures = nullptr;
 	this->paletteTexture = nullptr;
 	this->lightTableTexture = nullptr;
@@ -42,6 +46,17 @@ void RasterizerFrame::setFrameBuffer(int width, int height, uint8_t *paletteInde
 	this->paletteIndexBuffer = paletteIndexBuffer;
 	this->depthBuffer = depthBuffer;
 	this->colorBuffer = colorBuffer;
+
+	constexpr int BLOCK_SIZE = RasterizerConstants::TYPICAL_LOOP_UNROLL;
+	const bool canBound = (depthBuffer != nullptr) && (width > 0) && (height > 0) && ((width % BLOCK_SIZE) == 0);
+	const int boundCount = canBound ? ((width / BLOCK_SIZE) * height) : 0;
+	if (this->depthBounds.getCount() != boundCount)
+	{
+		this->depthBounds.init(boundCount);
+	}
+
+	this->depthBoundsPerRow = canBound ? (width / BLOCK_SIZE) : 0;
+	this->hasDepthBounds = false;
 }
 
 void RasterizerFrame::resetCounters()
@@ -50,6 +65,38 @@ void RasterizerFrame::resetCounters()
 	this->totalCoverageTests.store(0);
 	this->totalDepthTests.store(0);
 	this->totalColorWrites.store(0);
+	this->totalDepthTestsRun.store(0);
+}
+
+void RasterizerFrame::clearDepthRows(int startRow, int rowCount)
+{
+	constexpr double EMPTY = std::numeric_limits<double>::infinity();
+	double *depths = this->depthBuffer + (static_cast<size_t>(startRow) * this->frameBufferWidth);
+	std::fill(depths, depths + (static_cast<size_t>(rowCount) * this->frameBufferWidth), EMPTY);
+	if (this->depthBounds.getCount() > 0)
+	{
+		double *bounds = this->depthBounds.begin() + (static_cast<size_t>(startRow) * this->depthBoundsPerRow);
+		std::fill(bounds, bounds + (static_cast<size_t>(rowCount) * this->depthBoundsPerRow), EMPTY);
+	}
+}
+
+void RasterizerFrame::rebuildDepthBounds()
+{
+	if (this->depthBounds.getCount() == 0)
+	{
+		return;
+	}
+
+	constexpr int BLOCK_SIZE = RasterizerConstants::TYPICAL_LOOP_UNROLL;
+	for (int y = 0; y < this->frameBufferHeight; y++)
+	{
+		for (int x = 0; x < this->frameBufferWidth; x += BLOCK_SIZE)
+		{
+			this->updateDepthBound(x, y);
+		}
+	}
+
+	this->hasDepthBounds = true;
 }
 
 int RasterizerFrame::getLightBinSize(int frameBufferSize, int tilesAcross)

@@ -2,15 +2,19 @@
 #define RASTERIZER_FRAME_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "DitheringMode.h"
 #include "LightBin.h"
+#include "RasterizerConstants.h"
 #include "RenderCamera.h"
 #include "SoftwareObjectTexture.h"
 #include "VisibleLight.h"
 #include "Math/Matrix4.h"
 
+#include "utilities/Buffer.h"
 #include "utilities/Buffer2D.h"
 #include "utilities/KeyValuePool.h"
 
@@ -33,6 +37,14 @@ struct RasterizerFrame
 	uint8_t *paletteIndexBuffer;
 	double *depthBuffer;
 	uint32_t *colorBuffer;
+
+	// For skipping hidden blocks: one value per block of TYPICAL_LOOP_UNROLL pixels of a depth-buffer row, never
+	// below a depth in that block other than not-a-number, so that a triangle no nearer than the value fails
+	// every depth test there. Empty when the width isn't a whole number of blocks; read only while
+	// hasDepthBounds, which a new frame buffer clears and a depth clear or rebuild sets.
+	Buffer<double> depthBounds;
+	int32_t depthBoundsPerRow;
+	bool hasDepthBounds;
 
 	const KeyValuePool<int, SoftwareObjectTexture> *objectTextures;
 	const SoftwareObjectTexture *paletteTexture; // 32-bit colours of the palette indices.
@@ -59,6 +71,7 @@ struct RasterizerFrame
 	std::atomic<int64_t> totalCoverageTests;
 	std::atomic<int64_t> totalDepthTests;
 	std::atomic<int64_t> totalColorWrites;
+	std::atomic<int64_t> totalDepthTestsRun; // For benchmarks: the depth tests not skipped by the depth bounds.
 
 	RasterizerFrame();
 
@@ -66,6 +79,29 @@ struct RasterizerFrame
 	void setFrameBuffer(int width, int height, uint8_t *paletteIndexBuffer, double *depthBuffer, uint32_t *colorBuffer);
 
 	void resetCounters();
+
+	// Sets depth rows startRow to startRow + rowCount - 1 to +infinity, with their depth bounds.
+	void clearDepthRows(int startRow, int rowCount);
+
+	// Depth bounds from the depth buffer as it is, for a depth buffer written elsewhere.
+	void rebuildDepthBounds();
+
+	// The bound of the block holding pixel x of row y, after a write there.
+	void updateDepthBound(int x, int y)
+	{
+		constexpr int BLOCK_SIZE = RasterizerConstants::TYPICAL_LOOP_UNROLL;
+		const int blockX = x / BLOCK_SIZE;
+		const double *depths = this->depthBuffer + (blockX * BLOCK_SIZE) + (static_cast<size_t>(y) * this->frameBufferWidth);
+
+		// Comparisons leave not-a-number out: no depth test passes against it.
+		double bound = -std::numeric_limits<double>::infinity();
+		for (int k = 0; k < BLOCK_SIZE; k++)
+		{
+			bound = (depths[k] > bound) ? depths[k] : bound;
+		}
+
+		this->depthBounds.begin()[blockX + (static_cast<size_t>(y) * this->depthBoundsPerRow)] = bound;
+	}
 
 	// Tile size of the light grid along one side of the frame buffer: a power of two from 16 to 64.
 	static int getLightBinSize(int frameBufferSize, int tilesAcross);

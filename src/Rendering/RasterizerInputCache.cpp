@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "RasterizerFrame.h"
 #include "RasterizerInputCache.h"
@@ -28,6 +29,36 @@ namespace
 	{
 		const double held = std::clamp(value, -double(UNROLL * 2), static_cast<double>(limit + (UNROLL * 2)));
 		return static_cast<int>(held);
+	}
+
+	double getL1Length(const Double2 &v)
+	{
+		return std::fabs(v.x) + std::fabs(v.y);
+	}
+
+	// A depth that no pixel that the rasterizer finds covered gets from its interpolation, for skipping blocks
+	// that are already nearer. The nearest vertex bounds the exact interpolation inside the triangle; the
+	// margin covers the rounding of coverage (a pixel just outside may test inside), of the weights and of the
+	// depth sum, each at most a small multiple of the unit roundoff times the condition of its formula, and is
+	// held a thousand times larger. Pixels reached lie within reach (|dx| + |dy| from vertex 0) of the box.
+	double getDepthLowerBound(const Double2 &s01, const Double2 &s12, const Double2 &s20, double dot0101, double dot2020,
+		double negDot0120, double denominator, double reach, double z0, double z1, double z2)
+	{
+		constexpr double UNIT_ROUNDOFF = std::numeric_limits<double>::epsilon() * 0.5;
+		constexpr double SAFETY = 1024.0;
+		constexpr double MAX_MARGIN = 1.0e-3; // Beyond it the triangle is too ill-conditioned to bound.
+		const double weightCondition = (dot0101 + dot2020 + (2.0 * std::fabs(negDot0120))) * (getL1Length(s01) + getL1Length(s20)) * reach /
+			denominator;
+		const double coverageCondition = (getL1Length(s01) + getL1Length(s12) + getL1Length(s20)) * reach / std::sqrt(denominator);
+		const double denominatorCondition = ((dot0101 * dot2020) + (negDot0120 * negDot0120)) / denominator;
+		const double depthScale = std::fabs(z0) + std::fabs(z1) + std::fabs(z2);
+		const double margin = SAFETY * UNIT_ROUNDOFF * depthScale * (1.0 + weightCondition + coverageCondition) * (1.0 + denominatorCondition);
+		if (!(margin <= MAX_MARGIN))
+		{
+			return -std::numeric_limits<double>::infinity();
+		}
+
+		return std::min(std::min(z0, z1), z2) - margin;
 	}
 
 	// Bin-local start and end of an aligned pixel range inside the bin starting at binStart.
@@ -252,6 +283,9 @@ int RasterizerInputCache::setUpTriangles(int workerDrawCallIndex, bool enableBac
 		triangle.uv0Perspective = uvPerspectives[order[0]];
 		triangle.uv1Perspective = uvPerspectives[order[1]];
 		triangle.uv2Perspective = uvPerspectives[order[2]];
+		const double reach = (maxX - minX) + (maxY - minY) + static_cast<double>(UNROLL * 4);
+		triangle.depthLowerBound = getDepthLowerBound(s01, s12, s20, dot0101, dot2020, negDot0120, denominator, reach, triangle.ndc0.z,
+			triangle.ndc1.z, triangle.ndc2.z);
 
 		for (int binY = binYStart; binY < binYEnd; binY++)
 		{

@@ -17,6 +17,7 @@ struct RasterizerTriangle
 	Double2 screenSpace01Perp, screenSpace12Perp, screenSpace20Perp; // (e.y, -e.x) of each edge.
 	Double2 uv0, uv1, uv2;
 	Double2 uv0Perspective, uv1Perspective, uv2Perspective; // uv times 1 / w.
+	double depthLowerBound; // No covered pixel's interpolated depth is below it; -infinity when unknown.
 };
 
 #endif

@@ -6,7 +6,6 @@
 #include "SoftwareVertexPositionBuffer.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "debug/Debug.h"
@@ -115,6 +114,8 @@ RasterizerWorker::RasterizerWorker()
 	this->drawCallStartIndex = -1;
 	this->drawCallCount = 0;
 	this->isGeometryDone = true;
+	this->geometrySeconds = 0.0;
+	this->rasterizeSeconds = 0.0;
 	this->clearFlags();
 }
 
@@ -134,28 +135,44 @@ void RasterizerWorker::createBins(int frameBufferWidth, int frameBufferHeight)
 	this->rasterizerInputCache.createBins(frameBufferWidth, frameBufferHeight);
 }
 
+namespace
+{
+	// The vertices that both vertex buffers hold whole, or -1 when a buffer is missing or holds a part of one,
+	// or the index buffer is shorter than its triangles.
+	int getReadableVertexCount(const DrawCallCache &drawCall)
+	{
+		if ((drawCall.positionBuffer == nullptr) || (drawCall.texCoordBuffer == nullptr) || (drawCall.indexBuffer == nullptr))
+		{
+			return -1;
+		}
+
+		const int positionCount = drawCall.positionBuffer->positions.getCount();
+		const int texCoordCount = drawCall.texCoordBuffer->attributes.getCount();
+		if (((positionCount % 3) != 0) || ((texCoordCount % 2) != 0))
+		{
+			return -1;
+		}
+
+		const int indexCount = drawCall.indexBuffer->triangleCount * 3;
+		if (indexCount > drawCall.indexBuffer->indices.getCount())
+		{
+			return -1;
+		}
+
+		return std::min(positionCount / 3, texCoordCount / 2);
+	}
+}
+
 bool RasterizerWorker::isDrawCallReadable(const DrawCallCache &drawCall)
 {
-	if ((drawCall.positionBuffer == nullptr) || (drawCall.texCoordBuffer == nullptr) || (drawCall.indexBuffer == nullptr))
+	const int vertexCount = getReadableVertexCount(drawCall);
+	if (vertexCount < 0)
 	{
 		return false;
 	}
 
-	const int positionCount = drawCall.positionBuffer->positions.getCount();
-	const int texCoordCount = drawCall.texCoordBuffer->attributes.getCount();
-	if (((positionCount % 3) != 0) || ((texCoordCount % 2) != 0))
-	{
-		return false;
-	}
-
-	const int vertexCount = std::min(positionCount / 3, texCoordCount / 2);
 	const Buffer<int32_t> &indices = drawCall.indexBuffer->indices;
 	const int indexCount = drawCall.indexBuffer->triangleCount * 3;
-	if (indexCount > indices.getCount())
-	{
-		return false;
-	}
-
 	for (int i = 0; i < indexCount; i++)
 	{
 		const int32_t index = indices.get(i);
@@ -166,6 +183,12 @@ bool RasterizerWorker::isDrawCallReadable(const DrawCallCache &drawCall)
 	}
 
 	return true;
+}
+
+bool RasterizerWorker::isDrawCallReadable(const DrawCallCache &drawCall, int32_t minIndex, int32_t maxIndex)
+{
+	const int vertexCount = getReadableVertexCount(drawCall);
+	return (vertexCount >= 0) && ((maxIndex < minIndex) || ((minIndex >= 0) && (maxIndex < vertexCount)));
 }
 
 void RasterizerWorker::transformDrawCall(int drawCallIndex, const RasterizerFrame &frame)
@@ -286,8 +309,7 @@ void RasterizerWorker::clearDepthRows(RasterizerFrame &frame, int workerIndex, i
 	const int extraRows = height % workerCount;
 	const int startRow = (rowsPerWorker * workerIndex) + std::min(workerIndex, extraRows);
 	const int rowCount = rowsPerWorker + ((workerIndex < extraRows) ? 1 : 0);
-	double *begin = frame.depthBuffer + (static_cast<size_t>(startRow) * frame.frameBufferWidth);
-	std::fill(begin, begin + (static_cast<size_t>(rowCount) * frame.frameBufferWidth), std::numeric_limits<double>::infinity());
+	frame.clearDepthRows(startRow, rowCount);
 }
 
 void RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY)
@@ -316,16 +338,38 @@ void RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWork
 	}
 }
 
-void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount) const
+void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *poolWorkers, int poolWorkerCount,
+	int binWorkerCount, std::atomic<bool> *tileClaims) const
 {
+	// Each tile is drawn whole by one worker, so who draws it doesn't change a pixel.
+	auto drawIfUnclaimed = [&](const RasterizerWorkItem &workItem)
+	{
+		if (!tileClaims[workItem.binIndex].exchange(true, std::memory_order_relaxed))
+		{
+			RasterizerWorker::rasterizeBin(frame, poolWorkers, binWorkerCount, workItem.binX, workItem.binY);
+		}
+	};
+
 	for (const RasterizerWorkItem &workItem : this->rasterizerWorkItems)
 	{
-		RasterizerWorker::rasterizeBin(frame, workers, workerCount, workItem.binX, workItem.binY);
+		drawIfUnclaimed(workItem);
+	}
+
+	// Busy tiles make some workers' shares slower than others.
+	const int selfIndex = static_cast<int>(this - poolWorkers);
+	for (int offset = 1; offset < poolWorkerCount; offset++)
+	{
+		const std::vector<RasterizerWorkItem> &otherItems = poolWorkers[(selfIndex + offset) % poolWorkerCount].rasterizerWorkItems;
+		for (auto it = otherItems.rbegin(); it != otherItems.rend(); ++it)
+		{
+			drawIfUnclaimed(*it);
+		}
 	}
 }
 
 void RasterizerWorker::drawBatch(RasterizerFrame &frame)
 {
+	frame.rebuildDepthBounds();
 	this->beginBatch();
 	const RasterizerInputCache &cache = this->rasterizerInputCache;
 	while (true)

@@ -8,6 +8,7 @@
 #include "RasterizerInputCache.h"
 #include "RasterizerWorkItem.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
 	// Written by the geometry stage, read by the director after the draw-call phase.
 	bool isGeometryDone; // Every draw call of the batch is binned.
 
+	// This frame's time in each phase's work (seconds), written by the worker's thread and read by the director
+	// between frames: where the frame's time goes, for benchmarks.
+	double geometrySeconds;
+	double rasterizeSeconds;
+
 	std::thread thread;
 	bool isReadyToStartWork;
 	bool shouldExit;
@@ -61,6 +67,9 @@ public:
 	// Whether the draw call's index buffer names only vertices that both vertex buffers hold, and the buffers
 	// hold whole vertices (three position and two texture-coordinate doubles each).
 	static bool isDrawCallReadable(const DrawCallCache &drawCall);
+
+	// The same from the smallest and largest of the index buffer's triangle indices (0 and -1 for none).
+	static bool isDrawCallReadable(const DrawCallCache &drawCall, int32_t minIndex, int32_t maxIndex);
 
 	// Clips one clip-space triangle against the six frustum planes (left, right, bottom, top, near, far) and
 	// appends the results, which keep its winding, to the output.
@@ -82,24 +91,35 @@ public:
 	// Empties the tiles after they have been drawn; the geometry stage's place is kept.
 	void resetBins();
 
-	// Sets this worker's share of the depth-buffer rows to +infinity: the first (height mod workerCount)
-	// workers clear one row more than the others.
+	// Sets this worker's share of the depth-buffer rows (and their depth bounds) to +infinity: the first
+	// (height mod workerCount) workers clear one row more than the others.
 	void clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const;
 
 	// Draws one tile from the bins of workers 0 to workerCount - 1 in worker order, which is the batch's
 	// order of draw calls.
 	static void rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY);
 
-	// Draws every tile of this worker's work items.
-	void rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount) const;
+	// Draws tiles from the bins of workers 0 to binWorkerCount - 1: this worker's work items in order, then
+	// those that the other workers of poolWorkers haven't reached, from the end of their lists. A tile is drawn
+	// by whoever claims it first in tileClaims (indexed by bin index, all false at the start).
+	void rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *poolWorkers, int poolWorkerCount, int binWorkerCount,
+		std::atomic<bool> *tileClaims) const;
 
 	// Draws this worker's draw calls 0 to drawCallCount - 1 on the calling thread: geometry, set-up and
-	// binning, then every tile, repeated while the tiles fill up.
+	// binning, then every tile, repeated while the tiles fill up. The depth bounds are first rebuilt from the
+	// depth buffer, which the caller may have written.
 	void drawBatch(RasterizerFrame &frame);
 };
 
 namespace RasterizerClipping
 {
+	// Whether no plane has the vertex outside, so that clipping passes a triangle of such vertices unchanged.
+	inline bool isInsideEveryPlane(const Double4 &v)
+	{
+		return !((v.x + v.w) < 0.0) && !((v.x - v.w) > 0.0) && !((v.y + v.w) < 0.0) && !((v.y - v.w) > 0.0) && !((v.z + v.w) < 0.0) &&
+			!((v.z - v.w) > 0.0);
+	}
+
 	// One plane: 0 left, 1 right, 2 bottom, 3 top, 4 near, 5 far. Appends the input triangle's pieces that lie
 	// inside (a distance of 0 is inside).
 	void clipAgainstPlane(int plane, const Double4 &p0, const Double4 &p1, const Double4 &p2, const Double2 &uv0, const Double2 &uv1,
@@ -110,6 +130,13 @@ template<int Capacity>
 void RasterizerWorker::clipTriangle(const Double4 &p0, const Double4 &p1, const Double4 &p2, const Double2 &uv0, const Double2 &uv1,
 	const Double2 &uv2, ClipList &clipList, ClipTriangleList<Capacity> &output)
 {
+	// Most triangles lie wholly inside.
+	if (RasterizerClipping::isInsideEveryPlane(p0) && RasterizerClipping::isInsideEveryPlane(p1) && RasterizerClipping::isInsideEveryPlane(p2))
+	{
+		output.append(p0, p1, p2, uv0, uv1, uv2);
+		return;
+	}
+
 	clipList.count = 0;
 	clipList.append(p0, p1, p2, uv0, uv1, uv2);
 	int readStart = 0;

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <exception>
 #include <system_error>
 
@@ -7,8 +8,17 @@
 
 #include "debug/Debug.h"
 
+namespace
+{
+	double getSecondsSince(std::chrono::steady_clock::time_point start)
+	{
+		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+}
+
 RasterizerWorkerPool::RasterizerWorkerPool()
 {
+	this->tileCount = 0;
 	this->binsWidth = 0;
 	this->binsHeight = 0;
 	this->frame = nullptr;
@@ -16,6 +26,8 @@ RasterizerWorkerPool::RasterizerWorkerPool()
 	this->rasterizeWorkerCount = 0;
 	this->isSerialBatch = false;
 	this->batchCount = 0;
+	this->geometryPhaseSeconds = 0.0;
+	this->rasterizePhaseSeconds = 0.0;
 }
 
 RasterizerWorkerPool::~RasterizerWorkerPool()
@@ -43,6 +55,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		const bool shouldBinLights = this->shouldBinLights;
 		lock.unlock();
 
+		const auto geometryStart = std::chrono::steady_clock::now();
 		if (!worker.isGeometryDone)
 		{
 			worker.runGeometry(frame);
@@ -58,6 +71,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 			RasterizerLightBinning::fillLightBins(frame, workerIndex, workerCount);
 		}
 
+		worker.geometrySeconds += getSecondsSince(geometryStart);
 		lock.lock();
 		worker.isFinishedWithDrawCalls = true;
 		this->directorCondVar.notify_one();
@@ -66,10 +80,11 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		const bool isSerialBatch = this->isSerialBatch;
 		lock.unlock();
 
+		const auto rasterizeStart = std::chrono::steady_clock::now();
 		const RasterizerWorker *workers = this->workers.begin();
 		if (!isSerialBatch)
 		{
-			worker.rasterizeWorkItems(frame, workers, rasterizeWorkerCount);
+			worker.rasterizeWorkItems(frame, workers, workerCount, rasterizeWorkerCount, this->tileClaims.get());
 		}
 		else if (workerIndex == 0)
 		{
@@ -83,6 +98,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 			}
 		}
 
+		worker.rasterizeSeconds += getSecondsSince(rasterizeStart);
 		lock.lock();
 		worker.isFinishedRasterizing = true;
 	}
@@ -178,6 +194,13 @@ bool RasterizerWorkerPool::init(int threadCount, int frameBufferWidth, int frame
 	}
 
 	const RasterizerInputCache &firstCache = this->workers.get(0).rasterizerInputCache;
+	const int newTileCount = firstCache.binCountX * firstCache.binCountY;
+	if (newTileCount != this->tileCount)
+	{
+		this->tileClaims = std::make_unique<std::atomic<bool>[]>(newTileCount);
+		this->tileCount = newTileCount;
+	}
+
 	int workerIndex = 0;
 	for (int binY = 0; binY < firstCache.binCountY; binY++)
 	{
@@ -216,11 +239,28 @@ const RasterizerWorker &RasterizerWorkerPool::getWorker(int index) const
 void RasterizerWorkerPool::beginFrame()
 {
 	this->batchCount = 0;
+	this->geometryPhaseSeconds = 0.0;
+	this->rasterizePhaseSeconds = 0.0;
+	for (RasterizerWorker &worker : this->workers)
+	{
+		worker.geometrySeconds = 0.0;
+		worker.rasterizeSeconds = 0.0;
+	}
 }
 
 int RasterizerWorkerPool::getBatchCount() const
 {
 	return this->batchCount;
+}
+
+double RasterizerWorkerPool::getGeometryPhaseSeconds() const
+{
+	return this->geometryPhaseSeconds;
+}
+
+double RasterizerWorkerPool::getRasterizePhaseSeconds() const
+{
+	return this->rasterizePhaseSeconds;
 }
 
 void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache *drawCallCaches, const Matrix4d *models, int count,
@@ -265,6 +305,10 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 
 	this->frame = &frame;
 	this->isSerialBatch = isSerial;
+
+	// The clear below comes before any tile is drawn, and the depth buffer is the workers' alone until the
+	// frame ends.
+	frame.hasDepthBounds = frame.hasDepthBounds || isClearingBatch;
 	bool isFirstRound = true;
 	while (true)
 	{
@@ -281,8 +325,10 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->shouldBinLights = isFirstRound;
+		const auto geometryStart = std::chrono::steady_clock::now();
 		this->workerCondVar.notify_all();
 		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedWithDrawCalls; });
+		this->geometryPhaseSeconds += getSecondsSince(geometryStart);
 
 		// When a worker's tiles filled up before its run was binned, only the workers up to it are drawn now:
 		// the later ones keep their tiles, which follow in the batch's order, for a later round.
@@ -314,8 +360,15 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->rasterizeWorkerCount = drawnWorkerCount;
+		for (int i = 0; i < this->tileCount; i++)
+		{
+			this->tileClaims[i].store(false, std::memory_order_relaxed);
+		}
+
+		const auto rasterizeStart = std::chrono::steady_clock::now();
 		this->workerCondVar.notify_all();
 		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedRasterizing; });
+		this->rasterizePhaseSeconds += getSecondsSince(rasterizeStart);
 
 		for (RasterizerWorker &worker : this->workers)
 		{

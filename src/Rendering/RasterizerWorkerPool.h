@@ -1,8 +1,10 @@
 #ifndef RASTERIZER_WORKER_POOL_H
 #define RASTERIZER_WORKER_POOL_H
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "RasterizerWorker.h"
@@ -22,6 +24,8 @@ private:
 	std::condition_variable workerCondVar; // Workers wait here; the director notifies all.
 	std::condition_variable directorCondVar; // The director waits here; each worker notifies one.
 	Buffer<RasterizerWorker> workers;
+	std::unique_ptr<std::atomic<bool>[]> tileClaims; // One per tile, cleared before each rasterization phase.
+	int tileCount;
 	int binsWidth, binsHeight; // The frame-buffer size the workers' tiles were made for.
 
 	// Phase settings, written by the director under the mutex while the workers wait.
@@ -31,6 +35,7 @@ private:
 	bool isSerialBatch; // Worker 0 draws every tile, the others none.
 
 	int batchCount; // Of the last frame.
+	double geometryPhaseSeconds, rasterizePhaseSeconds; // The last frame's time from each phase's start to its last worker's end.
 
 	void workerLoop(int workerIndex);
 
@@ -50,7 +55,8 @@ public:
 	RasterizerWorkerPool &operator=(const RasterizerWorkerPool&) = delete;
 
 	// Makes the pool hold threadCount idle workers with tiles for the frame buffer (stopping and joining the
-	// old ones first when the count changes) and deals the tiles out in row-major order, round-robin. When a
+	// old ones first when the count changes) and deals the tiles out in row-major order, round-robin; a worker
+	// done with its own tiles takes those that others haven't reached. When a
 	// thread can't start, the workers that did are stopped and joined, the pool is left empty and false is
 	// returned after an error line.
 	bool init(int threadCount, int frameBufferWidth, int frameBufferHeight);
@@ -68,6 +74,12 @@ public:
 	void beginFrame();
 
 	int getBatchCount() const;
+
+	// The last frame's time in the draw-call phases (geometry, set-up, binning, depth clear, light grid) and
+	// in the rasterization phases, from the director's start of each to its last worker's end; each worker's
+	// busy time in them is its geometrySeconds and rasterizeSeconds.
+	double getGeometryPhaseSeconds() const;
+	double getRasterizePhaseSeconds() const;
 
 	// Draws count draw calls in order. The first batch of a frame clears the depth buffer. A serial batch is
 	// drawn by one worker tile by tile, for draw calls whose pixels read other tiles.

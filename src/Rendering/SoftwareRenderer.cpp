@@ -193,6 +193,8 @@ LockedBuffer SoftwareRenderer::lockIndexBuffer(int id)
 		return LockedBuffer();
 	}
 
+	// The indices may change through the lock.
+	buffer->forgetIndexRange();
 	return makeLockedValues(buffer->indices);
 }
 
@@ -546,12 +548,12 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 	}
 }
 
-bool SoftwareRenderer::makeDrawCallCache(const RenderDrawCall &drawCall, DrawCallCache *outCache, Matrix4d *outModel) const
+bool SoftwareRenderer::makeDrawCallCache(const RenderDrawCall &drawCall, DrawCallCache *outCache, Matrix4d *outModel)
 {
 	const SoftwareUniformBuffer *transformBuffer = this->uniformBuffers.tryGet(drawCall.transformBufferID);
 	const SoftwareVertexPositionBuffer *positionBuffer = this->vertexPositionBuffers.tryGet(drawCall.positionBufferID);
 	const SoftwareVertexAttributeBuffer *texCoordBuffer = this->vertexAttributeBuffers.tryGet(drawCall.texCoordBufferID);
-	const SoftwareIndexBuffer *indexBuffer = this->indexBuffers.tryGet(drawCall.indexBufferID);
+	SoftwareIndexBuffer *indexBuffer = this->indexBuffers.tryGet(drawCall.indexBufferID);
 	const SoftwareMaterial *material = this->materials.tryGet(drawCall.materialID);
 	const SoftwareMaterialInstance *materialInstance = this->materialInstances.tryGet(drawCall.materialInstanceID);
 	const bool hasTransform = (transformBuffer != nullptr) && (transformBuffer->bytesPerElement == static_cast<int>(sizeof(Matrix4d))) &&
@@ -596,7 +598,8 @@ bool SoftwareRenderer::makeDrawCallCache(const RenderDrawCall &drawCall, DrawCal
 		cache.texCoordAnimPercent = materialInstance->texCoordAnimPercent;
 	}
 
-	if (!RasterizerWorker::isDrawCallReadable(cache))
+	indexBuffer->updateIndexRange();
+	if (!RasterizerWorker::isDrawCallReadable(cache, indexBuffer->minIndex, indexBuffer->maxIndex))
 	{
 		DebugLogErrorFormat("Draw call with positions %d, texture coordinates %d and indices %d names vertices outside its buffers.",
 			drawCall.positionBufferID, drawCall.texCoordBufferID, drawCall.indexBufferID);

@@ -38,8 +38,9 @@ private:
 	Buffer<Matrix4d> batchModels;
 
 	// Fills the draw call's cache and model matrix, or refuses it with an error line when a resource is
-	// missing or its indices name vertices outside its buffers.
-	bool makeDrawCallCache(const RenderDrawCall &drawCall, DrawCallCache *outCache, Matrix4d *outModel) const;
+	// missing or its indices name vertices outside its buffers (checked through the index buffer's range,
+	// found again only after a lock).
+	bool makeDrawCallCache(const RenderDrawCall &drawCall, DrawCallCache *outCache, Matrix4d *outModel);
 
 	// Publishes up to MAX_VISIBLE_LIGHTS lights of the frame from the visible-lights buffer.
 	void setVisibleLights(const RenderFrameSettings &frameSettings);

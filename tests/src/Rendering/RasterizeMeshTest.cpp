@@ -179,6 +179,49 @@ TEST(RasterizeMesh, DepthVariants)
 	}
 }
 
+// Blocks behind what is drawn skip their depth tests but count them. A draw that writes depth without reading
+// it may push the stored depth back, after which a nearer draw wins again; quads cover parts of one another
+// and the frame's edge so that blocks see each order.
+TEST(RasterizeMesh, HiddenBlocksSkipTheirDepthTestsButCountThem)
+{
+	RasterizerScene scene(96, 64);
+	struct Quad
+	{
+		double x0, y0, x1, y1, z;
+		bool read, write;
+	};
+
+	const Quad quads[] =
+	{
+		{ -0.7, 0.8, 0.6, -0.5, 0.2, true, true },
+		{ -1.0, 1.0, 0.9, -0.9, 0.6, true, true }, // Mostly hidden.
+		{ -0.2, 0.3, 1.0, -1.0, 0.8, false, true }, // Pushes the depth back over part of the first.
+		{ -0.9, 0.6, 0.7, -0.8, 0.5, true, true }, // Wins where the depth was pushed back.
+		{ -0.95, 0.95, 0.95, -0.95, 0.9, true, false }, // Hidden nearly everywhere.
+	};
+
+	uint8_t texel = 10;
+	for (const Quad &quad : quads)
+	{
+		SceneDrawSettings settings;
+		settings.textureID = scene.addTexture(1, 1, { texel });
+		settings.enableDepthRead = quad.read;
+		settings.enableDepthWrite = quad.write;
+		addQuad(scene, quad.x0, quad.y0, quad.x1, quad.y1, quad.z, settings);
+		texel += 10;
+	}
+
+	scene.draw(Matrix4d::identity());
+	TestKit::ReferenceRasterizer reference;
+	ASSERT_TRUE(reference.draw(scene, Matrix4d::identity()));
+	EXPECT_EQ(reference.depthTests, scene.frame.totalDepthTests.load());
+	EXPECT_EQ(reference.colorWrites, scene.frame.totalColorWrites.load());
+	EXPECT_TRUE(reference.paletteIndices == scene.paletteIndices);
+	EXPECT_EQ(std::memcmp(reference.depths.data(), scene.depths.data(), scene.depths.size() * sizeof(double)), 0);
+	EXPECT_EQ(scene.paletteIndices[48 + (40 * 96)], 40);
+	EXPECT_LT(scene.frame.totalDepthTestsRun.load() * 4, scene.frame.totalDepthTests.load() * 3);
+}
+
 // One worker and far more triangles than a batch's records and a tile's slots: the tiles are drawn early
 // and the rest follows in order, so the last triangle ends on top and every triangle is presented.
 TEST(RasterizeMesh, DenseViewEndsBatchEarlyInOrder)

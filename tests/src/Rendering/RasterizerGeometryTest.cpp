@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -134,6 +135,52 @@ TEST(RasterizerGeometry, ClipTriangleCases)
 	}
 }
 
+// Triangles that no plane cuts, the shortcut's, come out as the six planes one after another leave them:
+// vertices on planes, signed zeros and a coordinate that is not a number included.
+TEST(RasterizerGeometry, ClipTriangleShortcutMatchesEveryPlane)
+{
+	const double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+	const Double4 triangles[][3] =
+	{
+		{ Double4(-0.5, -0.5, 0.2, 1.0), Double4(0.5, -0.5, 0.3, 1.0), Double4(0.0, 0.5, 0.4, 1.0) },
+		{ Double4(-2.0, -2.0, -2.0, 2.0), Double4(2.0, 2.0, 2.0, 2.0), Double4(-0.0, 0.0, -0.0, 0.0) },
+		{ Double4(NOT_A_NUMBER, 0.0, 0.0, 1.0), Double4(0.5, 0.0, 0.0, 1.0), Double4(0.0, 0.5, 0.0, 1.0) },
+		{ Double4(0.0, 0.0, 0.0, NOT_A_NUMBER), Double4(0.5, 0.0, 0.0, 1.0), Double4(0.0, 1.5, 0.0, 1.0) },
+		{ Double4(-0.5, -0.5, 0.2, 1.0), Double4(0.5, -0.5, 1.0000001, 1.0), Double4(0.0, 0.5, 0.4, 1.0) },
+	};
+
+	const Double2 uv0(0.0, 0.25), uv1(1.0, 0.5), uv2(0.5, 1.0);
+	for (const auto &triangle : triangles)
+	{
+		auto clipList = std::make_unique<ClipList>();
+		auto output = std::make_unique<ClipTriangleList<64>>();
+		RasterizerWorker::clipTriangle(triangle[0], triangle[1], triangle[2], uv0, uv1, uv2, *clipList, *output);
+
+		auto expected = std::make_unique<ClipList>();
+		expected->append(triangle[0], triangle[1], triangle[2], uv0, uv1, uv2);
+		for (int plane = 0; plane < RasterizerConstants::CLIP_PLANE_COUNT; plane++)
+		{
+			auto next = std::make_unique<ClipList>();
+			for (int i = 0; i < expected->count; i++)
+			{
+				RasterizerClipping::clipAgainstPlane(plane, expected->position0[i], expected->position1[i], expected->position2[i],
+					expected->uv0[i], expected->uv1[i], expected->uv2[i], *next);
+			}
+
+			expected = std::move(next);
+		}
+
+		ASSERT_EQ(output->count, expected->count);
+		for (int i = 0; i < output->count; i++)
+		{
+			EXPECT_EQ(std::memcmp(&output->position0[i], &expected->position0[i], sizeof(Double4)), 0);
+			EXPECT_EQ(std::memcmp(&output->position1[i], &expected->position1[i], sizeof(Double4)), 0);
+			EXPECT_EQ(std::memcmp(&output->position2[i], &expected->position2[i], sizeof(Double4)), 0);
+			EXPECT_EQ(std::memcmp(&output->uv2[i], &expected->uv2[i], sizeof(Double2)), 0);
+		}
+	}
+}
+
 TEST(RasterizerGeometry, CreateBinsSizes)
 {
 	struct Case { int width, height, binWidth, binHeight, countX, countY; };
@@ -263,7 +310,8 @@ TEST(RasterizerGeometry, BinningSlotsAndEntries)
 	EXPECT_EQ(next.binPixelEndX[0], 64);
 }
 
-// Indices and component counts are checked before any vertex is read.
+// Indices and component counts are checked before any vertex is read, through every index or through the
+// index buffer's range alike.
 TEST(RasterizerGeometry, DrawCallReadability)
 {
 	struct Case { int positionCount, texCoordCount; std::vector<int32_t> indices; bool readable; };
@@ -275,6 +323,9 @@ TEST(RasterizerGeometry, DrawCallReadability)
 		{ 9, 4, { 0, 1, 2 }, false }, // Two texture coordinates short.
 		{ 10, 6, { 0, 1, 2 }, false }, // Not whole vertices.
 		{ 9, 5, { 0, 1, 2 }, false },
+		{ 9, 6, { 2, 2, 2, 1, 0, 2 }, true },
+		{ 9, 6, { 2, 0, 1, 1, 2, 3 }, false }, // The largest index comes last.
+		{ 9, 6, {}, true },
 	};
 
 	for (const Case &c : cases)
@@ -291,6 +342,8 @@ TEST(RasterizerGeometry, DrawCallReadability)
 		drawCall.texCoordBuffer = &texCoords;
 		drawCall.indexBuffer = &indices;
 		EXPECT_EQ(RasterizerWorker::isDrawCallReadable(drawCall), c.readable) << c.positionCount << " " << c.texCoordCount;
+		indices.updateIndexRange();
+		EXPECT_EQ(RasterizerWorker::isDrawCallReadable(drawCall, indices.minIndex, indices.maxIndex), c.readable) << c.indices.size();
 	}
 }
 

@@ -38,7 +38,8 @@ namespace
 }
 
 // A frame's draw calls go from the resource pools through the stages into the colour buffer; a draw call
-// whose indices name a vertex its buffers don't hold is refused with an error and draws nothing.
+// whose indices name a vertex its buffers don't hold is refused with an error and draws nothing, also after
+// a lock has changed indices that were checked before.
 TEST(SoftwareRendererFrame, DrawsResourcesAndRefusesBadIndices)
 {
 	SoftwareRenderer renderer;
@@ -107,6 +108,17 @@ TEST(SoftwareRendererFrame, DrawsResourcesAndRefusesBadIndices)
 		EXPECT_EQ(colors[29 + (2 * 32)], 0u);
 		EXPECT_EQ(renderer.rasterizerFrame.totalPresentedTriangleCount.load(), drawCallCount - 1);
 	}
+
+	// The good indices go bad and the bad ones good: the second draw call is now the one refused.
+	fill<int32_t>(renderer.lockIndexBuffer(goodIndicesID), { 0, 3, 2 });
+	fill<int32_t>(renderer.lockIndexBuffer(badIndicesID), { 2, 1, 0 });
+	RenderDrawCommandList list;
+	list.addDrawCalls(Span<const RenderDrawCall>(drawCalls, 2));
+	std::vector<uint32_t> colors(32 * 32, 0);
+	const std::string log = RenderingTest::captureStderr([&]() { renderer.submitFrame(list, camera, settings, colors.data()); });
+	EXPECT_NE(log.find("names vertices outside its buffers"), std::string::npos) << log;
+	EXPECT_EQ(colors[2 + (29 * 32)], 0xFF000000u | 250u);
+	EXPECT_EQ(renderer.rasterizerFrame.totalPresentedTriangleCount.load(), 1);
 }
 
 // A draw call whose kind reads a texture that doesn't exist (none, or freed) is refused with an error line,
