@@ -2087,8 +2087,8 @@ int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
 	material.pipeline = this->graphicsPipelines[pipelineIndex].pipeline;
 	material.pipelineLayout = this->graphicsPipelineLayouts[pipelineIndex];
 	material.descriptorSet = descriptorSet;
-	material.pushConstantTypes[0] = VulkanPipelineUtils::GetMaterialPushConstantType(key.fragmentShaderType);
-	material.pushConstantTypes[1] = VulkanMaterialPushConstantType::None;
+	const auto pushConstantTypes = VulkanPipelineUtils::GetMaterialPushConstantTypes(key.fragmentShaderType);
+	std::copy(pushConstantTypes.begin(), pushConstantTypes.end(), std::begin(material.pushConstantTypes));
 	return id;
 }
 
