@@ -2908,6 +2908,13 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 
 	if (!presented)
 	{
+		// A rejected present may leave the render-finished semaphore signalled, and the next submit signals it again.
+		destroySemaphore(this->device, this->renderIsFinishedSemaphore);
+		if (!VulkanSetupUtils::TryCreateSemaphore(this->device, &this->renderIsFinishedSemaphore))
+		{
+			DebugLogError("Couldn't create render-is-finished semaphore.");
+		}
+
 		return;
 	}
 

@@ -204,6 +204,7 @@ GREYVAULT_FAILING_CALL(vkEndCommandBuffer, (VkCommandBuffer commandBuffer), comm
 GREYVAULT_FAILING_CALL(vkQueueSubmit, (VkQueue queue, uint32_t submitCount, const VkSubmitInfo *pSubmits, VkFence fence),
 	queue, submitCount, pSubmits, fence)
 GREYVAULT_FAILING_CALL(vkQueueWaitIdle, (VkQueue queue), queue)
+GREYVAULT_FAILING_CALL(vkQueuePresentKHR, (VkQueue queue, const VkPresentInfoKHR *pPresentInfo), queue, pPresentInfo)
 
 extern "C" VKAPI_ATTR void VKAPI_CALL vkUpdateDescriptorSets(VkDevice device, uint32_t descriptorWriteCount,
 	const VkWriteDescriptorSet *pDescriptorWrites, uint32_t descriptorCopyCount, const VkCopyDescriptorSet *pDescriptorCopies)
