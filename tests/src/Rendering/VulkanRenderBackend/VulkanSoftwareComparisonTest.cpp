@@ -6,13 +6,82 @@
 #include "../../../../tools/PaletteImageComparison.h"
 #include "../../../../tools/ShaderShowcaseScene.h"
 #include "../../../../tools/VulkanSceneCopy.h"
+#include <random>
+
 #include "LavapipeBackendFixture.h"
+#include "kit/RasterizerScene.h"
+#include "kit/SoftwareRendererScene.h"
 
 namespace
 {
 	constexpr int COMPARISON_WIDTH = 160;
 	constexpr int COMPARISON_HEIGHT = 96;
 	constexpr int COMPARISON_FRAME_COUNT = 100;
+
+	std::vector<uint8_t> makeComparisonTexels(int width, int height)
+	{
+		std::vector<uint8_t> texels(static_cast<size_t>(width) * height);
+		for (int i = 0; i < (width * height); i++)
+		{
+			texels[static_cast<size_t>(i)] = static_cast<uint8_t>(((i * 37) % 63) + 1);
+		}
+
+		return texels;
+	}
+
+	// A quad facing the camera whose texture repeats the given number of times each way.
+	void addComparisonQuad(TestKit::RasterizerScene &scene, double x0, double y0, double x1, double y1, double z, double repeat,
+	                       const TestKit::SceneDrawSettings &settings)
+	{
+		scene.addDrawCall({ x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z }, { 0.0, repeat, repeat, repeat, repeat, 0.0, 0.0, 0.0 },
+		                  { 0, 1, 2, 0, 2, 3 }, settings);
+	}
+
+	// Overlapping walls at several depths, opaque and with holes, textures of odd sizes (their texels larger
+	// than pixels, as in the game), light levels from full to none; lit per pixel, by 40 lights over an ambient tenth. The light table is
+	// the kit's: each row adds 64 to the texel, so a pixel's row shows in its palette index.
+	void addComparisonWalls(TestKit::RasterizerScene &scene, RenderLightingType lightingType)
+	{
+		const int textureIDs[] = { scene.addTexture(16, 16, makeComparisonTexels(16, 16)),
+			                       scene.addTexture(5, 7, makeComparisonTexels(5, 7)), scene.addTexture(3, 9, makeComparisonTexels(3, 9)) };
+		std::vector<uint8_t> holes = makeComparisonTexels(8, 8);
+		for (size_t i = 0; i < holes.size(); i += 3)
+		{
+			holes[i] = 0;
+		}
+
+		const int holesID = scene.addTexture(8, 8, holes);
+		TestKit::SceneDrawSettings settings;
+		settings.lightingType = lightingType;
+		settings.textureID = textureIDs[0];
+		addComparisonQuad(scene, -20.0, -12.0, 20.0, 12.0, -14.0, 1.5, settings);
+		const double lights[] = { 0.9, 0.6, 0.3, 0.0 };
+		for (int i = 0; i < 4; i++)
+		{
+			const double x = -7.0 + (i * 3.5);
+			settings.textureID = textureIDs[(i + 1) % 3];
+			settings.meshLightPercent = lights[i];
+			settings.fragmentShaderType = FragmentShaderType::Opaque;
+			addComparisonQuad(scene, x, -4.0 + i, x + 5.0, 3.0 + i, -6.0 - (i * 1.5), 1.0 + (i % 2), settings);
+			settings.textureID = holesID;
+			settings.fragmentShaderType = FragmentShaderType::AlphaTested;
+			addComparisonQuad(scene, x + 1.0, -5.0, x + 4.0, -1.0, -4.0 - i, 1.0, settings);
+		}
+
+		if (lightingType == RenderLightingType::PerPixel)
+		{
+			std::mt19937 random(5);
+			std::uniform_real_distribution<double> unit(0.0, 1.0);
+			RasterizerFrame &frame = scene.frame;
+			frame.ambientPercent = 0.1;
+			frame.visibleLightCount = 40;
+			for (int i = 0; i < frame.visibleLightCount; i++)
+			{
+				const Double3 position((unit(random) - 0.5) * 24.0, (unit(random) - 0.5) * 14.0, -3.0 - (unit(random) * 12.0));
+				frame.visibleLights[i].init(position, 0.2 + (unit(random) * 0.8), 1.5 + (unit(random) * 3.0));
+			}
+		}
+	}
 
 	std::string describeComparison(const PaletteImageComparison &comparison)
 	{
@@ -26,6 +95,28 @@ namespace
 	{
 	protected:
 		static void SetUpTestSuite() { startSuite(COMPARISON_WIDTH * 2, COMPARISON_HEIGHT * 2, COMPARISON_WIDTH, COMPARISON_HEIGHT); }
+
+		// Both drawn, then compared within the tolerance of the frame's light.
+		static void expectAlike(const SoftwareRenderer &renderer, const std::vector<RenderDrawCall> &drawCalls, const RenderCamera &camera,
+		                        const RenderFrameSettings &frameSettings, const std::string &what)
+		{
+			const std::vector<uint8_t> software(renderer.paletteIndexBuffer.begin(), renderer.paletteIndexBuffer.end());
+			VulkanSceneCopy copy;
+			ASSERT_TRUE(copy.tryCopy(renderer, *backend, drawCalls, frameSettings)) << what;
+			std::vector<uint8_t> vulkan;
+			for (int frame = 0; frame < COMPARISON_FRAME_COUNT; frame++)
+			{
+				vulkan = copy.draw(*backend, drawCalls, camera, frameSettings);
+			}
+
+			copy.free(*backend);
+			ASSERT_EQ(vulkan.size(), software.size()) << what;
+			const std::vector<uint8_t> lightRows = getLightRows(renderer, frameSettings);
+			const PaletteImageComparison comparison(software, vulkan, COMPARISON_WIDTH, COMPARISON_HEIGHT, lightRows);
+			const double minSamePercent =
+			    lightRows.empty() ? PaletteImageComparison::MIN_SAME_PERCENT_AMBIENT : PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS;
+			EXPECT_TRUE(comparison.isWithin(minSamePercent)) << what << ": " << describeComparison(comparison);
+		}
 
 		// The light table's texels when lights may move a pixel by one row, else none.
 		static std::vector<uint8_t> getLightRows(const SoftwareRenderer &renderer, const RenderFrameSettings &settings)
@@ -47,13 +138,12 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, ShaderShowcase)
 	{
 		RenderLightingType lightingType;
 		DitheringMode ditheringMode;
-		double minSamePercent;
 	};
 
-	const Variant variants[] = { { RenderLightingType::PerMesh, DitheringMode::None, PaletteImageComparison::MIN_SAME_PERCENT_AMBIENT },
-		                         { RenderLightingType::PerPixel, DitheringMode::None, PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS },
-		                         { RenderLightingType::PerPixel, DitheringMode::Classic, PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS },
-		                         { RenderLightingType::PerPixel, DitheringMode::Modern, PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS } };
+	const Variant variants[] = { { RenderLightingType::PerMesh, DitheringMode::None },
+		                         { RenderLightingType::PerPixel, DitheringMode::None },
+		                         { RenderLightingType::PerPixel, DitheringMode::Classic },
+		                         { RenderLightingType::PerPixel, DitheringMode::Modern } };
 
 	for (const Variant &variant : variants)
 	{
@@ -61,21 +151,34 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, ShaderShowcase)
 		                         std::to_string(static_cast<int>(variant.ditheringMode));
 		ShaderShowcaseScene scene(COMPARISON_WIDTH, COMPARISON_HEIGHT, variant.lightingType);
 		scene.draw(0, variant.ditheringMode);
-		const Buffer2D<uint8_t> &softwareIndices = scene.renderer.paletteIndexBuffer;
-		const std::vector<uint8_t> software(softwareIndices.begin(), softwareIndices.end());
+		expectAlike(scene.renderer, scene.drawCalls, scene.camera, scene.frameSettings, what);
+	}
+}
 
-		VulkanSceneCopy copy;
-		ASSERT_TRUE(copy.tryCopy(scene.renderer, *backend, scene.drawCalls, scene.frameSettings)) << what;
-		std::vector<uint8_t> vulkan;
-		for (int frame = 0; frame < COMPARISON_FRAME_COUNT; frame++)
+TEST_F(VulkanAgainstSoftwareOnLavapipe, KitScenes)
+{
+	RenderCamera camera;
+	camera.init(Double3(0.0, 0.0, 0.0), 180.0, 0.0, 90.0, static_cast<double>(COMPARISON_WIDTH) / COMPARISON_HEIGHT, 1.0); // Down -z.
+	for (const RenderLightingType lightingType : { RenderLightingType::PerMesh, RenderLightingType::PerPixel })
+	{
+		TestKit::RasterizerScene scene(COMPARISON_WIDTH, COMPARISON_HEIGHT);
+		addComparisonWalls(scene, lightingType);
+		int ditherTextureIDs[3];
+		for (const DitheringMode mode : { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern })
 		{
-			vulkan = copy.draw(*backend, scene.drawCalls, scene.camera, scene.frameSettings);
+			scene.setDithering(mode);
+			ditherTextureIDs[static_cast<int>(mode)] = scene.ditherTextureID;
 		}
 
-		copy.free(*backend);
-		ASSERT_EQ(vulkan.size(), software.size()) << what;
-		const PaletteImageComparison comparison(software, vulkan, COMPARISON_WIDTH, COMPARISON_HEIGHT,
-		                                        getLightRows(scene.renderer, scene.frameSettings));
-		EXPECT_TRUE(comparison.isWithin(variant.minSamePercent)) << what << ": " << describeComparison(comparison);
+		TestKit::SoftwareRendererScene rendererScene(scene);
+		for (const DitheringMode mode : { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern })
+		{
+			rendererScene.frameSettings.ditheringMode = mode;
+			rendererScene.frameSettings.ditherTextureID = ditherTextureIDs[static_cast<int>(mode)];
+			rendererScene.draw(camera, 1);
+			expectAlike(rendererScene.renderer, rendererScene.drawCalls, camera, rendererScene.frameSettings,
+			            "lighting " + std::to_string(static_cast<int>(lightingType)) + ", dithering " +
+			                std::to_string(static_cast<int>(mode)));
+		}
 	}
 }
