@@ -7,9 +7,10 @@
 // Two palette-index pictures of one scene drawn by two renderers, compared pixel by pixel. The renderers may
 // disagree by design where coverage or a texel boundary falls between pixel centres, which moves a value by
 // one pixel; and, under lights, where a light percent rounds across a light-table row. A pixel where the
-// second picture differs is explained when its value is found within one pixel in the first (the reference),
-// or (with lights) is the same texel's entry one light-table row away from such a value. Header-only so that
-// the developer tool and the tests judge alike.
+// second picture differs is explained when it lies within one pixel of a triangle edge (given as a mask), when
+// its value is found within one pixel in the first (the reference: a texel boundary), or (with lights) when it
+// is the same texel's entry one light-table row away from such a value. Header-only so that the developer tool
+// and the tests judge alike.
 class PaletteImageComparison
 {
 public:
@@ -29,9 +30,10 @@ public:
 	std::vector<Pixel> pixels;
 	int sameCount = 0, explainedCount = 0, unexplainedCount = 0;
 
-	// The light table's texels row by row, rowCount rows of 256; empty when no light rows are allowed.
+	// The light table's texels row by row, rowCount rows of 256; empty when no light rows are allowed. The edge
+	// mask is empty or one flag per pixel.
 	PaletteImageComparison(const std::vector<uint8_t> &first, const std::vector<uint8_t> &second, int width, int height,
-	                       const std::vector<uint8_t> &lightTableTexels)
+	                       const std::vector<uint8_t> &lightTableTexels, const std::vector<bool> &edgeMask = {})
 	{
 		this->width = width;
 		this->height = height;
@@ -87,7 +89,7 @@ public:
 					pixel = Pixel::Same;
 					this->sameCount++;
 				}
-				else if (isExplained(x, y))
+				else if ((!edgeMask.empty() && edgeMask[index]) || isExplained(x, y))
 				{
 					pixel = Pixel::Explained;
 					this->explainedCount++;

@@ -9,6 +9,7 @@
 #include "SceneLightingFlags.h"
 #include "SceneSize.h"
 #include "ShaderShowcaseScene.h"
+#include "TriangleEdgeMask.h"
 #include "VulkanSceneCopy.h"
 
 #include "Rendering/RenderContextSettings.h"
@@ -123,7 +124,8 @@ namespace
 			lightRows.assign(lightTable.texels8Bit, lightTable.texels8Bit + lightTable.texelCount);
 		}
 
-		const PaletteImageComparison comparison(software, vulkan, width, height, lightRows);
+		const PaletteImageComparison comparison(software, vulkan, width, height, lightRows,
+		                                        TriangleEdgeMask::make(scene.renderer, scene.drawCalls, scene.camera, width, height));
 		const double minSamePercent =
 		    lightRows.empty() ? PaletteImageComparison::MIN_SAME_PERCENT_AMBIENT : PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS;
 		std::printf("%s: %dx%d, %.2f%% the same, %d differing by design, %d unexplained (at least %.0f%% the same and none "

@@ -50,6 +50,14 @@ TEST(PaletteImageComparison, EdgeShiftsAreExplainedAndForeignValuesAreNot)
 	EXPECT_EQ(wrong.unexplainedCount, 1);
 	EXPECT_FALSE(wrong.isWithin(0.0));
 
+	// Near a triangle edge any value may differ: a crack shows what lies behind.
+	std::vector<bool> edges(12, false);
+	edges[4] = true;
+	EXPECT_EQ(PaletteImageComparison(BANDS, foreign, 4, 3, {}, edges).pixels[4], Pixel::Explained);
+	edges[4] = false;
+	edges[5] = true;
+	EXPECT_EQ(PaletteImageComparison(BANDS, foreign, 4, 3, {}, edges).pixels[4], Pixel::Unexplained);
+
 	// Two pixels away from the other band is too far.
 	std::vector<uint8_t> farShift = BANDS;
 	farShift[0] = 20;
