@@ -104,30 +104,37 @@ private:
 
 	int copyUniformBuffer(const SoftwareRenderer &source, VulkanRenderBackend &backend, int sourceID)
 	{
-		return this->translate(this->uniformBufferIDs, sourceID,
-		                       [&]()
-		                       {
-			                       // Every element is doubles: model matrices or lights.
-			                       const SoftwareUniformBuffer *buffer = source.uniformBuffers.tryGet(sourceID);
-			                       if (buffer == nullptr)
-			                       {
-				                       return -1;
-			                       }
+		return this->translate(
+		    this->uniformBufferIDs, sourceID,
+		    [&]()
+		    {
+			    // Every element is doubles: model matrices or lights.
+			    const SoftwareUniformBuffer *buffer = source.uniformBuffers.tryGet(sourceID);
+			    if (buffer == nullptr)
+			    {
+				    return -1;
+			    }
 
-			                       const int valuesPerElement = buffer->bytesPerElement / static_cast<int>(sizeof(double));
-			                       const int id =
-			                           backend.createUniformBuffer(buffer->elementCount, valuesPerElement * static_cast<int>(sizeof(float)),
-			                                                       static_cast<int>(sizeof(float)));
-			                       for (int i = 0; (id >= 0) && (i < buffer->elementCount); i++)
-			                       {
-				                       const double *values =
-				                           reinterpret_cast<const double *>(buffer->getAlignedStart() + (i * buffer->bytesPerElement));
-				                       writeFloats(backend.lockUniformBufferIndex(id, i).bytes, values, valuesPerElement);
-				                       backend.unlockUniformBufferIndex(id, i);
-			                       }
+			    const int valuesPerElement = buffer->bytesPerElement / static_cast<int>(sizeof(double));
+			    const int id = backend.createUniformBuffer(buffer->elementCount, valuesPerElement * static_cast<int>(sizeof(float)),
+			                                               static_cast<int>(sizeof(float)));
+			    if (id < 0)
+			    {
+				    return id;
+			    }
 
-			                       return id;
-		                       });
+			    // One lock of the whole buffer: one upload, however many elements.
+			    const LockedBuffer locked = backend.lockUniformBuffer(id);
+			    for (int i = 0; i < buffer->elementCount; i++)
+			    {
+				    const double *values = reinterpret_cast<const double *>(buffer->getAlignedStart() + (i * buffer->bytesPerElement));
+				    writeFloats(Span<std::byte>(locked.bytes.begin() + (i * locked.bytesPerStride), locked.bytesPerElement), values,
+				                valuesPerElement);
+			    }
+
+			    backend.unlockUniformBuffer(id);
+			    return id;
+		    });
 	}
 
 public:

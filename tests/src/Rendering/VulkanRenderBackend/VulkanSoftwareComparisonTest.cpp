@@ -5,12 +5,33 @@
 
 #include "../../../../tools/PaletteImageComparison.h"
 #include "../../../../tools/ShaderShowcaseScene.h"
+#include "../../../../tools/TriangleEdgeMask.h"
 #include "../../../../tools/VulkanSceneCopy.h"
 #include <random>
 
 #include "LavapipeBackendFixture.h"
+#include "kit/GameFolder.h"
+#include "kit/GameTables.h"
+#include "kit/ImgWriter.h"
+#include "kit/InfWriter.h"
+#include "kit/LevelLayerKit.h"
+#include "kit/MifWriter.h"
 #include "kit/RasterizerScene.h"
+#include "kit/RawTileWriter.h"
+#include "kit/RecordedSoftwareScene.h"
+#include "kit/RecordingRenderBackend.h"
 #include "kit/SoftwareRendererScene.h"
+#include "kit/VoxelRenderScene.h"
+
+#include "Assets/BinaryAssetLibrary.h"
+#include "Assets/ExeData.h"
+#include "Assets/TextureManager.h"
+#include "Entities/EntityDefinitionLibrary.h"
+#include "Math/DovraRandom.h"
+#include "Rendering/Renderer.h"
+#include "World/MapDefinition.h"
+#include "World/MapGenerationInteriorInfo.h"
+#include "World/MapGenerationLibraries.h"
 
 namespace
 {
@@ -83,6 +104,64 @@ namespace
 		}
 	}
 
+	// A random dungeon's files: textures 0 ceiling, 1 floor, 2 box cap, 3 box side, 4 wall, 5 and 6 the stairs,
+	// 7 wet chasm walls, each 8 x 8 in blocks of 2 x 2 texels; 32 blocks of 32 x 32 with pillars and wall runs that differ by block.
+	void writeDungeonFiles(const TestKit::GameFolder &folder)
+	{
+		const std::pair<const char *, uint8_t> textures[] = { { "CEIL.IMG", 20 },  { "FLOOR.IMG", 40 }, { "CAP.IMG", 60 },
+			                                                  { "SIDE.IMG", 80 },  { "WALL.IMG", 100 }, { "UP.IMG", 120 },
+			                                                  { "DOWN.IMG", 140 }, { "WET.IMG", 160 } };
+		for (const auto &[name, base] : textures)
+		{
+			TestKit::ImgWriter::Image image;
+			image.width = 8;
+			image.height = 8;
+			for (int y = 0; y < 8; y++)
+			{
+				for (int x = 0; x < 8; x++)
+				{
+					image.pixels.emplace_back(static_cast<uint8_t>(base + (((x / 2) + ((y / 2) * 3)) % 7)));
+				}
+			}
+
+			folder.writeFile(name, TestKit::ImgWriter::write(image));
+		}
+
+		const std::string inf = TestKit::InfWriter::writePlain({ "*CEILING", "CEIL.IMG", "FLOOR.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG",
+		                                                         "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG", "*LEVELUP", "UP.IMG", "*LEVELDOWN",
+		                                                         "DOWN.IMG", "*WETCHASM", "WET.IMG" });
+		folder.writeFile("RANDOM.INF", std::vector<uint8_t>(inf.begin(), inf.end()));
+		folder.writeFile("WATERANI.RCI",
+		                 TestKit::RawTileWriter::writeRci(std::vector<std::vector<uint8_t>>(3, std::vector<uint8_t>(320 * 100, 170))));
+
+		constexpr int BLOCK_SIZE = 32;
+		constexpr uint16_t FLOOR = 0x0100;
+		constexpr uint16_t WALL = 0x0505;
+		TestKit::MifWriter writer(BLOCK_SIZE, BLOCK_SIZE);
+		for (int k = 0; k < 32; k++)
+		{
+			std::vector<uint16_t> flor, map1;
+			for (int y = 0; y < BLOCK_SIZE; y++)
+			{
+				for (int x = 0; x < BLOCK_SIZE; x++)
+				{
+					const bool isPillar = ((x % 6) == 3) && ((y % 6) == 3);
+					const bool isRun = (y == ((k % 5) + 14)) && ((x % 9) < 5);
+					flor.emplace_back(FLOOR);
+					map1.emplace_back((isPillar || isRun) ? WALL : 0);
+				}
+			}
+
+			TestKit::MifWriter::Level level;
+			level.addText("INFO", "RANDOM.INF");
+			level.addLayer("FLOR", flor);
+			level.addLayer("MAP1", map1);
+			writer.addLevel(level);
+		}
+
+		folder.writeFile("RANDOM1.MIF", writer.build());
+	}
+
 	std::string describeComparison(const PaletteImageComparison &comparison)
 	{
 		return std::to_string(comparison.getSamePercent()) + "% the same, " + std::to_string(comparison.explainedCount) + " explained, " +
@@ -112,7 +191,9 @@ namespace
 			copy.free(*backend);
 			ASSERT_EQ(vulkan.size(), software.size()) << what;
 			const std::vector<uint8_t> lightRows = getLightRows(renderer, frameSettings);
-			const PaletteImageComparison comparison(software, vulkan, COMPARISON_WIDTH, COMPARISON_HEIGHT, lightRows);
+			const PaletteImageComparison comparison(
+			    software, vulkan, COMPARISON_WIDTH, COMPARISON_HEIGHT, lightRows,
+			    TriangleEdgeMask::make(renderer, drawCalls, camera, COMPARISON_WIDTH, COMPARISON_HEIGHT));
 			const double minSamePercent =
 			    lightRows.empty() ? PaletteImageComparison::MIN_SAME_PERCENT_AMBIENT : PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS;
 			EXPECT_TRUE(comparison.isWithin(minSamePercent)) << what << ": " << describeComparison(comparison);
@@ -181,4 +262,59 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, KitScenes)
 			                std::to_string(static_cast<int>(mode)));
 		}
 	}
+}
+
+// A dungeon generated from kit-written block files and drawn by the voxel render manager: its resources and
+// draw calls, made for a software renderer, drawn by it and by Vulkan.
+TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedDungeon)
+{
+	TestKit::GameFolder folder;
+	writeDungeonFiles(folder);
+	TestKit::initShippedMeshLibrary();
+	TextureManager textureManager;
+	ExeData exeData;
+	MapGenerationLibraries libraries;
+	libraries.charClassLibrary = &TestKit::getCharacterClassLibrary();
+	libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
+	libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
+	libraries.exeData = &exeData;
+	libraries.npcNameGenerator = [](int, bool, DovraRandom &) { return std::string("Name"); };
+	MapGenerationInteriorInfo info;
+	info.type = MapGenerationInteriorType::Dungeon;
+	info.dungeon.seed = 1;
+	info.dungeon.widthChunkCount = 2;
+	info.dungeon.heightChunkCount = 2;
+	info.dungeon.isArtifactDungeon = false;
+	MapDefinition mapDef;
+	ASSERT_TRUE(mapDef.initInterior(info, textureManager, libraries));
+
+	// The render managers draw into a recording renderer on the suite's window, without an SDL renderer.
+	TestKit::RecordingRenderBackend *recording = nullptr;
+	Renderer renderer(
+	    [&recording](RenderBackendType)
+	    {
+		    auto recordingBackend = std::make_unique<TestKit::RecordingRenderBackend>(8, 1, false);
+		    recording = recordingBackend.get();
+		    return recordingBackend;
+	    });
+	ASSERT_TRUE(renderer.init(
+	    &rig->getWindow(), RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
+	TestKit::VoxelRenderScene scene(2);
+	scene.aspectRatio = static_cast<double>(COMPARISON_WIDTH) / COMPARISON_HEIGHT;
+	scene.init(renderer);
+
+	// From the start point along the dungeon's first row of blocks, and across it.
+	const Double2 start = mapDef.getStartPoint(0);
+	for (const double yaw : { 0.0, 90.0, 225.0 })
+	{
+		scene.frame(mapDef, 0, Double3(start.x, 1.5, start.y), yaw, -5.0, textureManager, renderer);
+		const Span<const RenderDrawCall> drawCalls = scene.sceneManager.renderVoxelChunkManager.getDrawCalls();
+		ASSERT_GT(drawCalls.getCount(), 10);
+		TestKit::RecordedSoftwareScene softwareScene(*recording, drawCalls, COMPARISON_WIDTH, COMPARISON_HEIGHT);
+		softwareScene.draw(scene.camera);
+		expectAlike(softwareScene.renderer, softwareScene.drawCalls, scene.camera, softwareScene.frameSettings,
+		            "yaw " + std::to_string(yaw));
+	}
+
+	scene.shutdown(renderer);
 }
