@@ -9,7 +9,6 @@
 #include "SceneLightingFlags.h"
 #include "SceneSize.h"
 #include "ShaderShowcaseScene.h"
-#include "TriangleEdgeMask.h"
 #include "VulkanSceneCopy.h"
 
 #include "Rendering/RenderContextSettings.h"
@@ -117,17 +116,9 @@ namespace
 			return 1;
 		}
 
-		std::vector<uint8_t> lightRows;
-		if (scene.frameSettings.visibleLightCount > 0)
-		{
-			const SoftwareObjectTexture &lightTable = scene.renderer.objectTextures.get(scene.frameSettings.lightTableTextureID);
-			lightRows.assign(lightTable.texels8Bit, lightTable.texels8Bit + lightTable.texelCount);
-		}
-
-		const PaletteImageComparison comparison(software, vulkan, width, height, lightRows,
-		                                        TriangleEdgeMask::make(scene.renderer, scene.drawCalls, scene.camera, width, height));
-		const double minSamePercent =
-		    lightRows.empty() ? PaletteImageComparison::MIN_SAME_PERCENT_AMBIENT : PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS;
+		double minSamePercent;
+		const PaletteImageComparison comparison =
+		    VulkanSceneCopy::compare(scene.renderer, scene.drawCalls, scene.camera, scene.frameSettings, vulkan, &minSamePercent);
 		std::printf("%s: %dx%d, %.2f%% the same, %d differing by design, %d unexplained (at least %.0f%% the same and none "
 		            "unexplained wanted)\n",
 		            sceneName.c_str(), width, height, comparison.getSamePercent(), comparison.explainedCount, comparison.unexplainedCount,

@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "PaletteImageComparison.h"
+#include "TriangleEdgeMask.h"
+
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCall.h"
 #include "Rendering/RenderDrawCommandList.h"
@@ -276,6 +279,29 @@ public:
 		commandList.addDrawCalls(Span<const RenderDrawCall>(translated.data(), static_cast<int>(translated.size())));
 		backend.submitFrame(commandList, UiDrawCommandList(), camera, this->translate(frameSettings));
 		return backend.readColorBuffer(backend.getLastFrameRecord().finalColorBufferIndex);
+	}
+
+	// The software renderer's last picture against a Vulkan one of the same draw calls, judged by the frame's
+	// light: with visible lights a pixel may be one light-table row away, and less of the picture needs to be
+	// the same (outMinSamePercent).
+	static PaletteImageComparison compare(const SoftwareRenderer &renderer, const std::vector<RenderDrawCall> &drawCalls,
+	                                      const RenderCamera &camera, const RenderFrameSettings &frameSettings,
+	                                      const std::vector<uint8_t> &vulkan, double *outMinSamePercent)
+	{
+		const int width = renderer.paletteIndexBuffer.getWidth();
+		const int height = renderer.paletteIndexBuffer.getHeight();
+		const std::vector<uint8_t> software(renderer.paletteIndexBuffer.begin(), renderer.paletteIndexBuffer.end());
+		std::vector<uint8_t> lightRows;
+		if (frameSettings.visibleLightCount > 0)
+		{
+			const SoftwareObjectTexture &lightTable = renderer.objectTextures.get(frameSettings.lightTableTextureID);
+			lightRows.assign(lightTable.texels8Bit, lightTable.texels8Bit + lightTable.texelCount);
+		}
+
+		*outMinSamePercent =
+		    lightRows.empty() ? PaletteImageComparison::MIN_SAME_PERCENT_AMBIENT : PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS;
+		return PaletteImageComparison(software, vulkan, width, height, lightRows,
+		                              TriangleEdgeMask::make(renderer, drawCalls, camera, width, height));
 	}
 
 	// Frees everything copied; the frees run at the end of the backend's next completed frame.

@@ -5,7 +5,6 @@
 
 #include "../../../../tools/PaletteImageComparison.h"
 #include "../../../../tools/ShaderShowcaseScene.h"
-#include "../../../../tools/TriangleEdgeMask.h"
 #include "../../../../tools/VulkanSceneCopy.h"
 #include <random>
 
@@ -179,7 +178,6 @@ namespace
 		static void expectAlike(const SoftwareRenderer &renderer, const std::vector<RenderDrawCall> &drawCalls, const RenderCamera &camera,
 		                        const RenderFrameSettings &frameSettings, const std::string &what)
 		{
-			const std::vector<uint8_t> software(renderer.paletteIndexBuffer.begin(), renderer.paletteIndexBuffer.end());
 			VulkanSceneCopy copy;
 			ASSERT_TRUE(copy.tryCopy(renderer, *backend, drawCalls, frameSettings)) << what;
 			std::vector<uint8_t> vulkan;
@@ -189,26 +187,12 @@ namespace
 			}
 
 			copy.free(*backend);
-			ASSERT_EQ(vulkan.size(), software.size()) << what;
-			const std::vector<uint8_t> lightRows = getLightRows(renderer, frameSettings);
-			const PaletteImageComparison comparison(
-			    software, vulkan, COMPARISON_WIDTH, COMPARISON_HEIGHT, lightRows,
-			    TriangleEdgeMask::make(renderer, drawCalls, camera, COMPARISON_WIDTH, COMPARISON_HEIGHT));
-			const double minSamePercent =
-			    lightRows.empty() ? PaletteImageComparison::MIN_SAME_PERCENT_AMBIENT : PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS;
+			ASSERT_EQ(vulkan.size(), static_cast<size_t>(renderer.paletteIndexBuffer.getWidth() * renderer.paletteIndexBuffer.getHeight()))
+			    << what;
+			double minSamePercent;
+			const PaletteImageComparison comparison =
+			    VulkanSceneCopy::compare(renderer, drawCalls, camera, frameSettings, vulkan, &minSamePercent);
 			EXPECT_TRUE(comparison.isWithin(minSamePercent)) << what << ": " << describeComparison(comparison);
-		}
-
-		// The light table's texels when lights may move a pixel by one row, else none.
-		static std::vector<uint8_t> getLightRows(const SoftwareRenderer &renderer, const RenderFrameSettings &settings)
-		{
-			if (settings.visibleLightCount < 1)
-			{
-				return {};
-			}
-
-			const SoftwareObjectTexture &lightTable = renderer.objectTextures.get(settings.lightTableTextureID);
-			return std::vector<uint8_t>(lightTable.texels8Bit, lightTable.texels8Bit + lightTable.texelCount);
 		}
 	};
 } // namespace
