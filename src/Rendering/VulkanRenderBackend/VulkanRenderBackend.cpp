@@ -1371,7 +1371,8 @@ void VulkanRenderBackend::resize(int, int, int, int, int, int)
 
 void VulkanRenderBackend::handleRenderTargetsReset(int, int, int, int, int, int)
 {
-	logNotBuilt("handleRenderTargetsReset");
+	// SDL sends render-target resets only for its own renderer, which this backend doesn't use.
+	DebugCrash("Not implemented: handleRenderTargetsReset()");
 }
 
 RendererProfilerData2D VulkanRenderBackend::getProfilerData2D() const
