@@ -107,12 +107,14 @@ namespace VulkanCallFaults
 	extern "C" VKAPI_ATTR VkResult VKAPI_CALL name parameters \
 	{ \
 		GREYVAULT_LOADER(name); \
-		if (const ArmedFault *fault = takeFault(#name)) \
+		const ArmedFault *fault = takeFault(#name); \
+		if ((fault != nullptr) && (fault->kind == VulkanCallFaults::Kind::FailAfterCall)) \
 		{ \
+			static_cast<void>(loader(__VA_ARGS__)); \
 			return fault->result; \
 		} \
 		\
-		return loader(__VA_ARGS__); \
+		return (fault != nullptr) ? fault->result : loader(__VA_ARGS__); \
 	}
 
 GREYVAULT_FAILING_CALL(vkCreateInstance,

@@ -582,9 +582,9 @@ TEST_F(VulkanFramesOnLavapipe, FailuresEndTheFrameAndKeepTheUploads)
 	EXPECT_EQ(backend->getLastFrameRecord().drawnCallCount, 1);
 }
 
-// A present that fails after a successful submit: the frame still waits for the queue to go idle, keeps its
-// queued frees for a completed frame, and the next frame submits, presents and frees without a validation
-// message (the fixture counts them).
+// A present that fails after a successful submit (the swapchain out of date, the present still queued): the frame
+// still waits for the queue to go idle, keeps its queued frees for a completed frame, and the next frame submits,
+// presents and frees without a validation message (the fixture counts them).
 TEST_F(VulkanFramesOnLavapipe, FailedPresentWaitsAndTheNextFrameWorks)
 {
 	const int bufferID = backend->createIndexBuffer(3, 4);
@@ -592,10 +592,10 @@ TEST_F(VulkanFramesOnLavapipe, FailedPresentWaitsAndTheNextFrameWorks)
 	backend->freeIndexBuffer(bufferID);
 	ASSERT_EQ(backend->getFreeCommandCount(), 1);
 
-	VulkanCallFaults::arm("vkQueuePresentKHR", 0, VulkanCallFaults::Kind::Fail);
+	VulkanCallFaults::arm("vkQueuePresentKHR", 0, VulkanCallFaults::Kind::FailAfterCall, VK_ERROR_OUT_OF_DATE_KHR);
 	const std::string log = this->submit({ this->makeDrawCall(0, 0), this->makeDrawCall(2, 1) });
 	EXPECT_TRUE(VulkanCallFaults::hasFired());
-	EXPECT_THAT(getLogMessages(log), ElementsAre("Error: Couldn't execute present queue (-1)."));
+	EXPECT_THAT(getLogMessages(log), ElementsAre("Error: Couldn't execute present queue (-1000001004)."));
 	std::map<std::string, int> callCounts = VulkanCallFaults::getCallCounts();
 	EXPECT_EQ(callCounts["vkQueueSubmit"], 1);
 	EXPECT_EQ(callCounts["vkQueueWaitIdle"], 1);
