@@ -3023,7 +3023,7 @@ std::vector<uint8_t> VulkanRenderBackend::readColorBuffer(int index)
 		vk::SharingMode::eExclusive);
 	if (this->device.createBuffer(&bufferCreateInfo, nullptr, &buffer) != vk::Result::eSuccess)
 	{
-		DebugLogError("Couldn't create buffer for colour buffer read-back.");
+		DebugLogError("Couldn't create buffer for color buffer read-back.");
 		return paletteIndices;
 	}
 
@@ -3058,7 +3058,7 @@ std::vector<uint8_t> VulkanRenderBackend::readColorBuffer(int index)
 	}
 	else
 	{
-		DebugLogError("Couldn't read back colour buffer.");
+		DebugLogError("Couldn't read back color buffer.");
 	}
 
 	if (hasMemory)
