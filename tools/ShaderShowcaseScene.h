@@ -162,14 +162,20 @@ public:
 		this->renderer.submitFrame(list, this->camera, this->frameSettings, this->colors.data());
 	}
 private:
+	// Vertex shader, culling and depth flags are those the game's materials of the kind draw with, so that
+	// every backend has a pipeline for them.
 	struct Surface
 	{
 		FragmentShaderType kind;
+		VertexShaderType vertexShaderType;
 		int textureIDs[2];
 		int textureCount;
 		double meshLightPercent;
 		double texCoordAnimPercent;
+		bool enableBackFaceCulling;
+		bool enableDepthRead;
 		bool enableDepthWrite;
+		int multipassType;
 	};
 
 	int makeTexture(int textureWidth, int textureHeight, const std::function<int(int, int)> &texel)
@@ -207,8 +213,8 @@ private:
 		fill<Matrix4d>(this->renderer.lockUniformBuffer(transformID), { Matrix4d::identity() });
 
 		RenderMaterialKey key;
-		key.init(VertexShaderType::Basic, surface.kind, Span<const int>(surface.textureIDs, surface.textureCount), this->lightingType, false,
-			true, surface.enableDepthWrite);
+		key.init(surface.vertexShaderType, surface.kind, Span<const int>(surface.textureIDs, surface.textureCount), this->lightingType,
+			surface.enableBackFaceCulling, surface.enableDepthRead, surface.enableDepthWrite);
 		const int materialInstanceID = this->renderer.createMaterialInstance();
 		this->renderer.setMaterialInstanceMeshLightPercent(materialInstanceID, surface.meshLightPercent);
 		this->renderer.setMaterialInstanceTexCoordAnimPercent(materialInstanceID, surface.texCoordAnimPercent);
@@ -221,6 +227,7 @@ private:
 		drawCall.indexBufferID = indexID;
 		drawCall.materialID = this->renderer.createMaterial(key);
 		drawCall.materialInstanceID = materialInstanceID;
+		drawCall.multipassType = surface.multipassType;
 		this->drawCalls.emplace_back(drawCall);
 		this->drawCallKinds.emplace_back(surface.kind);
 	}
@@ -241,12 +248,16 @@ private:
 	{
 		Surface surface;
 		surface.kind = kind;
+		surface.vertexShaderType = VertexShaderType::Basic;
 		surface.textureIDs[0] = textureID;
 		surface.textureIDs[1] = secondTextureID;
 		surface.textureCount = (secondTextureID >= 0) ? 2 : 1;
 		surface.meshLightPercent = light;
 		surface.texCoordAnimPercent = 0.0;
+		surface.enableBackFaceCulling = true;
+		surface.enableDepthRead = true;
 		surface.enableDepthWrite = true;
+		surface.multipassType = 0;
 		return surface;
 	}
 
@@ -272,8 +283,13 @@ private:
 			return (hash == 3) ? 15 : ((hash == 41) ? 12 : 0);
 		});
 
-		this->addFront(-80.0, 4.0, 80.0, 60.0, -44.0, 10.0, 4.0,
-			makeSurface(FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit, starTexture, 1.0));
+		// Stars, like the sky's, read and write no depth and draw over what the scene shows so far.
+		Surface stars = makeSurface(FragmentShaderType::AlphaTestedWithPreviousBrightnessLimit, starTexture, 1.0);
+		stars.enableBackFaceCulling = false;
+		stars.enableDepthRead = false;
+		stars.enableDepthWrite = false;
+		stars.multipassType = 1;
+		this->addFront(-80.0, 4.0, 80.0, 60.0, -44.0, 10.0, 4.0, stars);
 
 		// House fronts: bricks under a layer of lit windows.
 		const int brickTexture = this->makeTexture(16, 16, [&](int x, int y)
@@ -307,7 +323,9 @@ private:
 		});
 
 		const std::vector<double> floorCorners = { -4.0, 0.0, -1.0, 4.0, 0.0, -1.0, 4.0, 0.0, -45.0, -4.0, 0.0, -45.0 };
-		this->addQuad(floorCorners, 1.0, 22.0, makeSurface(FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass, floorTexture, 0.9));
+		Surface floor = makeSurface(FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass, floorTexture, 0.9);
+		floor.vertexShaderType = VertexShaderType::Entity;
+		this->addQuad(floorCorners, 1.0, 22.0, floor);
 
 		// Portals showing a screen-pinned animation: three frames of 100 rows, diagonal stripes.
 		const int sheetTexture = this->makeTexture(64, 300, [](int x, int y)
@@ -346,7 +364,7 @@ private:
 
 		Surface banner = makeSurface(FragmentShaderType::AlphaTestedWithVariableTexCoordUMin, bannerTexture, 0.9);
 		banner.texCoordAnimPercent = 0.35;
-		this->addSide(-3.95, 1.5, 4.5, -17.0, -14.5, 1.0, 1.0, banner);
+		this->addSide(-3.95, 1.5, 4.5, -14.5, -17.0, 1.0, 1.0, banner);
 
 		const int shutterTexture = this->makeTexture(16, 32, [](int x, int y)
 		{
@@ -372,8 +390,9 @@ private:
 			return ((index / 16) == 3) ? ((1 * 16) + (index % 16)) : index;
 		});
 
-		this->addFront(1.2, 0.0, 2.2, 2.0, -10.0, 1.0, 1.0,
-			makeSurface(FragmentShaderType::AlphaTestedWithPaletteIndexLookup, citizenTexture, 0.9, lookupTexture));
+		Surface citizen = makeSurface(FragmentShaderType::AlphaTestedWithPaletteIndexLookup, citizenTexture, 0.9, lookupTexture);
+		citizen.vertexShaderType = VertexShaderType::Entity;
+		this->addFront(1.2, 0.0, 2.2, 2.0, -10.0, 1.0, 1.0, citizen);
 
 		// A ghost: its body darkens what is behind it by light levels, its eyes are palette indices 158 and 159.
 		const int ghostTexture = this->makeTexture(16, 16, [](int x, int y)
@@ -389,11 +408,17 @@ private:
 		});
 
 		Surface ghost = makeSurface(FragmentShaderType::AlphaTestedWithLightLevelOpacity, ghostTexture, 0.8);
+		ghost.enableBackFaceCulling = false;
+		ghost.enableDepthRead = false;
 		ghost.enableDepthWrite = false;
+		ghost.multipassType = 2;
 		this->addFront(-1.8, 0.3, 0.0, 2.3, -5.5, 1.0, 1.0, ghost);
 
 		// The channel's reflection, then something drawn after it in a batch of its own.
-		this->addQuad(floorCorners, 1.0, 22.0, makeSurface(FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass, floorTexture, 0.9));
+		Surface reflection = makeSurface(FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass, floorTexture, 0.9);
+		reflection.vertexShaderType = VertexShaderType::Entity;
+		reflection.multipassType = 3;
+		this->addQuad(floorCorners, 1.0, 22.0, reflection);
 
 		const int postTexture = this->makeTexture(4, 16, [](int x, int y)
 		{

@@ -9,7 +9,7 @@ namespace
 	constexpr vk::Format SCENE_COLOR_FORMAT = vk::Format::eR8Uint;
 	constexpr vk::Format SCENE_DEPTH_FORMAT = vk::Format::eD32Sfloat;
 	constexpr uint32_t UI_PUSH_CONSTANT_BYTE_COUNT = 6 * sizeof(float);
-	constexpr uint32_t MATERIAL_PUSH_CONSTANT_BYTE_COUNT = sizeof(float);
+	constexpr uint32_t MATERIAL_PUSH_CONSTANT_BYTE_COUNT = sizeof(float); // Per value.
 	constexpr char SHADER_ENTRY_POINT[] = "main";
 
 	template<typename T, size_t N>
@@ -67,20 +67,19 @@ int VulkanPipelineUtils::FindPipelineIndex(Span<const VulkanPipeline> pipelines,
 	return -1;
 }
 
-VulkanMaterialPushConstantType VulkanPipelineUtils::GetMaterialPushConstantType(FragmentShaderType fragmentShaderType)
+std::array<VulkanMaterialPushConstantType, 2> VulkanPipelineUtils::GetMaterialPushConstantTypes(FragmentShaderType fragmentShaderType)
 {
+	using Type = VulkanMaterialPushConstantType;
 	switch (fragmentShaderType)
 	{
-	case FragmentShaderType::Opaque:
-	case FragmentShaderType::OpaqueScreenSpaceAnimation:
-	case FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer:
-	case FragmentShaderType::AlphaTested:
-		return VulkanMaterialPushConstantType::MeshLightPercent;
 	case FragmentShaderType::AlphaTestedWithVariableTexCoordUMin:
 	case FragmentShaderType::AlphaTestedWithVariableTexCoordVMin:
-		return VulkanMaterialPushConstantType::TexCoordAnimPercent;
+		return { Type::MeshLightPercent, Type::TexCoordAnimPercent };
+	case FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass: // Unlit.
+	case FragmentShaderType::UiTexture:
+		return { Type::None, Type::None };
 	default:
-		return VulkanMaterialPushConstantType::None;
+		return { Type::MeshLightPercent, Type::None };
 	}
 }
 
@@ -95,9 +94,15 @@ std::vector<vk::PushConstantRange> VulkanPipelineUtils::MakePipelineLayoutPushCo
 		offset += UI_PUSH_CONSTANT_BYTE_COUNT;
 	}
 
-	if (VulkanPipelineUtils::GetMaterialPushConstantType(fragmentShaderType) != VulkanMaterialPushConstantType::None)
+	uint32_t materialByteCount = 0;
+	for (const VulkanMaterialPushConstantType type : VulkanPipelineUtils::GetMaterialPushConstantTypes(fragmentShaderType))
 	{
-		ranges.emplace_back(vk::ShaderStageFlagBits::eFragment, offset, MATERIAL_PUSH_CONSTANT_BYTE_COUNT);
+		materialByteCount += (type != VulkanMaterialPushConstantType::None) ? MATERIAL_PUSH_CONSTANT_BYTE_COUNT : 0;
+	}
+
+	if (materialByteCount > 0)
+	{
+		ranges.emplace_back(vk::ShaderStageFlagBits::eFragment, offset, materialByteCount);
 	}
 
 	return ranges;

@@ -50,11 +50,13 @@ namespace VulkanPipelineUtils
 	// The index of the first pipeline with the key, or -1.
 	int FindPipelineIndex(Span<const VulkanPipeline> pipelines, VulkanPipelineKey key);
 
-	// The material instance value a fragment shader kind takes as its 4-byte push constant.
-	VulkanMaterialPushConstantType GetMaterialPushConstantType(FragmentShaderType fragmentShaderType);
+	// The material instance values a fragment shader kind takes as 4-byte push constants, in push order: the mesh
+	// light percent in every kind that lights its texel (lit per mesh it needs it, whichever kind), then the
+	// tex-coord anim percent in the kinds that move their texture coordinates. None fills the rest.
+	std::array<VulkanMaterialPushConstantType, 2> GetMaterialPushConstantTypes(FragmentShaderType fragmentShaderType);
 
-	// The UI vertex shader's 24 bytes (rectangle and target size), then the fragment shader's 4 bytes when it
-	// takes a material instance value.
+	// The UI vertex shader's 24 bytes (rectangle and target size), then 4 bytes for each material instance value
+	// the fragment shader takes.
 	std::vector<vk::PushConstantRange> MakePipelineLayoutPushConstantRanges(VertexShaderType vertexShaderType,
 		FragmentShaderType fragmentShaderType);
 

@@ -1371,7 +1371,8 @@ void VulkanRenderBackend::resize(int, int, int, int, int, int)
 
 void VulkanRenderBackend::handleRenderTargetsReset(int, int, int, int, int, int)
 {
-	logNotBuilt("handleRenderTargetsReset");
+	// SDL sends render-target resets only for its own renderer, which this backend doesn't use.
+	DebugCrash("Not implemented: handleRenderTargetsReset()");
 }
 
 RendererProfilerData2D VulkanRenderBackend::getProfilerData2D() const
@@ -2087,8 +2088,8 @@ int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
 	material.pipeline = this->graphicsPipelines[pipelineIndex].pipeline;
 	material.pipelineLayout = this->graphicsPipelineLayouts[pipelineIndex];
 	material.descriptorSet = descriptorSet;
-	material.pushConstantTypes[0] = VulkanPipelineUtils::GetMaterialPushConstantType(key.fragmentShaderType);
-	material.pushConstantTypes[1] = VulkanMaterialPushConstantType::None;
+	const auto pushConstantTypes = VulkanPipelineUtils::GetMaterialPushConstantTypes(key.fragmentShaderType);
+	std::copy(pushConstantTypes.begin(), pushConstantTypes.end(), std::begin(material.pushConstantTypes));
 	return id;
 }
 
@@ -2908,6 +2909,13 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 
 	if (!presented)
 	{
+		// A rejected present may leave the render-finished semaphore signalled, and the next submit signals it again.
+		destroySemaphore(this->device, this->renderIsFinishedSemaphore);
+		if (!VulkanSetupUtils::TryCreateSemaphore(this->device, &this->renderIsFinishedSemaphore))
+		{
+			DebugLogError("Couldn't create render-is-finished semaphore.");
+		}
+
 		return;
 	}
 
@@ -2994,6 +3002,73 @@ int VulkanRenderBackend::getValidationMessageCount() const
 const VulkanFrameRecord &VulkanRenderBackend::getLastFrameRecord() const
 {
 	return this->lastFrameRecord;
+}
+
+std::vector<uint8_t> VulkanRenderBackend::readColorBuffer(int index)
+{
+	// A frame without the scene leaves the colour buffers as attachments, their contents cleared.
+	if (!this->lastFrameRecord.drewScene || (index < 0) || (index >= COLOR_BUFFER_COUNT))
+	{
+		return {};
+	}
+
+	const int width = static_cast<int>(this->internalExtent.width);
+	const int height = static_cast<int>(this->internalExtent.height);
+	const int byteCount = width * height;
+	const vk::BufferUsageFlags usage = vk::BufferUsageFlagBits::eTransferDst;
+	vk::Buffer buffer;
+	vk::DeviceMemory memory;
+	std::vector<uint8_t> paletteIndices;
+	const vk::BufferCreateInfo bufferCreateInfo(vk::BufferCreateFlags(), static_cast<vk::DeviceSize>(byteCount), usage,
+		vk::SharingMode::eExclusive);
+	if (this->device.createBuffer(&bufferCreateInfo, nullptr, &buffer) != vk::Result::eSuccess)
+	{
+		DebugLogError("Couldn't create buffer for color buffer read-back.");
+		return paletteIndices;
+	}
+
+	Span<std::byte> bytes;
+	const vk::MemoryAllocateInfo allocateInfo = VulkanMemoryUtils::CreateBufferMemoryAllocateInfo(this->device, byteCount, usage, true,
+		this->physicalDevice);
+	const bool hasMemory = (allocateInfo.allocationSize > 0) && VulkanMemoryUtils::TryAllocateMemory(this->device, allocateInfo, &memory) &&
+		(this->device.bindBufferMemory(buffer, memory, 0) == vk::Result::eSuccess) &&
+		VulkanMemoryUtils::TryMapMemory(this->device, memory, 0, byteCount, &bytes);
+	const vk::Image image = this->colorBufferImages[index];
+	const bool isCopied = hasMemory && (this->commandBuffer.reset(vk::CommandBufferResetFlags()) == vk::Result::eSuccess) &&
+		this->trySubmitAndWait([&](vk::CommandBuffer commands)
+	{
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eShaderReadOnlyOptimal,
+			vk::ImageLayout::eTransferSrcOptimal, vk::PipelineStageFlagBits::eFragmentShader, vk::PipelineStageFlagBits::eTransfer,
+			vk::AccessFlagBits::eShaderRead, vk::AccessFlagBits::eTransferRead, commands);
+		const vk::BufferImageCopy region(0, 0, 0, vk::ImageSubresourceLayers(vk::ImageAspectFlagBits::eColor, 0, 0, 1), vk::Offset3D(0, 0, 0),
+			vk::Extent3D(this->internalExtent, 1));
+		commands.copyImageToBuffer(image, vk::ImageLayout::eTransferSrcOptimal, buffer, 1, &region);
+		VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eTransferSrcOptimal,
+			vk::ImageLayout::eShaderReadOnlyOptimal, vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eFragmentShader,
+			vk::AccessFlagBits::eTransferRead, vk::AccessFlagBits::eShaderRead, commands);
+		const vk::MemoryBarrier hostBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eHostRead);
+		commands.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eHost, vk::DependencyFlags(), 1,
+			&hostBarrier, 0, nullptr, 0, nullptr);
+	});
+
+	if (isCopied)
+	{
+		const uint8_t *begin = reinterpret_cast<const uint8_t*>(bytes.begin());
+		paletteIndices.assign(begin, begin + byteCount);
+	}
+	else
+	{
+		DebugLogError("Couldn't read back color buffer.");
+	}
+
+	if (hasMemory)
+	{
+		this->device.unmapMemory(memory);
+	}
+
+	freeMemory(this->device, memory);
+	destroyBuffer(this->device, buffer);
+	return paletteIndices;
 }
 
 uint32_t VulkanRenderBackend::getAcquiredSwapchainImageIndex() const

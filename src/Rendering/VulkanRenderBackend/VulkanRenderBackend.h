@@ -321,6 +321,9 @@ public:
 	// Inspection, for tests and tools.
 	int getValidationMessageCount() const;
 	const VulkanFrameRecord &getLastFrameRecord() const;
+	// The palette indices of a colour buffer after a frame that drew the scene, rows from the top, copied out
+	// through host-visible memory; empty after an error line, or when the last frame drew no scene.
+	std::vector<uint8_t> readColorBuffer(int index);
 	uint32_t getAcquiredSwapchainImageIndex() const;
 	vk::Device getDevice() const;
 	vk::PhysicalDevice getPhysicalDevice() const;

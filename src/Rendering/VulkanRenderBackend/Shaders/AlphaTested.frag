@@ -2,8 +2,16 @@
 
 #include "SceneFragmentInterface.glsl"
 #include "MaterialPushConstants.glsl"
+#include "SceneShading.glsl"
 
+// A raw texel of 0 is discarded.
 void main()
 {
-	outPaletteIndex = 0u;
+	const uint texel = sampleWrapped(materialTexture0, fragTexCoord);
+	if (texel == TRANSPARENT_TEXEL)
+	{
+		discard;
+	}
+
+	outPaletteIndex = shadeTexel(texel, getLightTableRow(materialPushConstants.meshLightPercent));
 }

@@ -2,8 +2,11 @@
 
 #include "SceneFragmentInterface.glsl"
 #include "MaterialPushConstants.glsl"
+#include "SceneShading.glsl"
 
+// The texture's texel, every pixel drawn.
 void main()
 {
-	outPaletteIndex = 0u;
+	const uint texel = sampleWrapped(materialTexture0, fragTexCoord);
+	outPaletteIndex = shadeTexel(texel, getLightTableRow(materialPushConstants.meshLightPercent));
 }

@@ -2,8 +2,12 @@
 
 #include "SceneFragmentInterface.glsl"
 #include "MaterialPushConstants.glsl"
+#include "SceneShading.glsl"
 
+// A layer mapped by the texture coordinates over the screen-pinned animation of texture 0.
 void main()
 {
-	outPaletteIndex = 0u;
+	const uint layerTexel = sampleWrapped(materialTexture1, fragTexCoord);
+	const uint texel = (layerTexel != TRANSPARENT_TEXEL) ? layerTexel : sampleAnimationSheet(materialTexture0);
+	outPaletteIndex = shadeTexel(texel, getLightTableRow(materialPushConstants.meshLightPercent));
 }

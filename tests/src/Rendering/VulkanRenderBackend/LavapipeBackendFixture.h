@@ -25,8 +25,8 @@ protected:
 		startSuite(320, 240);
 	}
 
-	// A suite that needs another window calls this from a SetUpTestSuite of its own.
-	static void startSuite(int windowWidth, int windowHeight)
+	// A suite that needs another window or internal size calls this from a SetUpTestSuite of its own.
+	static void startSuite(int windowWidth, int windowHeight, int internalWidth = 64, int internalHeight = 64)
 	{
 		startError.clear();
 		rig = std::make_unique<TestKit::VulkanRig>();
@@ -35,7 +35,7 @@ protected:
 		{
 			startError = rig->getError();
 		}
-		else if (!rig->initBackend(*backend, true, 64, 64))
+		else if (!rig->initBackend(*backend, true, internalWidth, internalHeight))
 		{
 			startError = "The Vulkan backend didn't start on lavapipe.";
 		}

@@ -107,12 +107,14 @@ namespace VulkanCallFaults
 	extern "C" VKAPI_ATTR VkResult VKAPI_CALL name parameters \
 	{ \
 		GREYVAULT_LOADER(name); \
-		if (const ArmedFault *fault = takeFault(#name)) \
+		const ArmedFault *fault = takeFault(#name); \
+		if ((fault != nullptr) && (fault->kind == VulkanCallFaults::Kind::FailAfterCall)) \
 		{ \
+			static_cast<void>(loader(__VA_ARGS__)); \
 			return fault->result; \
 		} \
 		\
-		return loader(__VA_ARGS__); \
+		return (fault != nullptr) ? fault->result : loader(__VA_ARGS__); \
 	}
 
 GREYVAULT_FAILING_CALL(vkCreateInstance,
@@ -204,6 +206,7 @@ GREYVAULT_FAILING_CALL(vkEndCommandBuffer, (VkCommandBuffer commandBuffer), comm
 GREYVAULT_FAILING_CALL(vkQueueSubmit, (VkQueue queue, uint32_t submitCount, const VkSubmitInfo *pSubmits, VkFence fence),
 	queue, submitCount, pSubmits, fence)
 GREYVAULT_FAILING_CALL(vkQueueWaitIdle, (VkQueue queue), queue)
+GREYVAULT_FAILING_CALL(vkQueuePresentKHR, (VkQueue queue, const VkPresentInfoKHR *pPresentInfo), queue, pPresentInfo)
 
 extern "C" VKAPI_ATTR void VKAPI_CALL vkUpdateDescriptorSets(VkDevice device, uint32_t descriptorWriteCount,
 	const VkWriteDescriptorSet *pDescriptorWrites, uint32_t descriptorCopyCount, const VkCopyDescriptorSet *pDescriptorCopies)

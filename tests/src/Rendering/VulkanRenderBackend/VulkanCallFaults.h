@@ -16,6 +16,7 @@ namespace VulkanCallFaults
 	enum class Kind
 	{
 		Fail, // The call returns the fault's result without reaching the loader.
+		FailAfterCall, // The call reaches the loader, then returns the fault's result (as a present to an out-of-date swapchain).
 		NullHandles, // Every listing from the target call on gives the fault's count of null handles (0: an empty list).
 		NoMemoryTypes // Memory requirements that allow no memory type.
 	};

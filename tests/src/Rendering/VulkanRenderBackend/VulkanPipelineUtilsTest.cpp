@@ -1,3 +1,4 @@
+#include <array>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -26,46 +27,55 @@ TEST(VulkanPipelineUtils, PushConstantRanges)
 		Ranges({ vk::PushConstantRange(VERTEX_STAGE, 0, 24) }));
 	EXPECT_EQ(MakePipelineLayoutPushConstantRanges(VertexShaderType::Basic, FragmentShaderType::Opaque),
 		Ranges({ vk::PushConstantRange(FRAGMENT_STAGE, 0, 4) }));
-	EXPECT_EQ(MakePipelineLayoutPushConstantRanges(VertexShaderType::Basic, FragmentShaderType::OpaqueWithAlphaTestLayer), Ranges());
-	EXPECT_EQ(MakePipelineLayoutPushConstantRanges(VertexShaderType::Entity, FragmentShaderType::AlphaTestedWithHorizonMirrorFirstPass),
+	EXPECT_EQ(MakePipelineLayoutPushConstantRanges(VertexShaderType::Basic, FragmentShaderType::OpaqueWithAlphaTestLayer),
+		Ranges({ vk::PushConstantRange(FRAGMENT_STAGE, 0, 4) }));
+	EXPECT_EQ(MakePipelineLayoutPushConstantRanges(VertexShaderType::Basic, FragmentShaderType::AlphaTestedWithVariableTexCoordVMin),
+		Ranges({ vk::PushConstantRange(FRAGMENT_STAGE, 0, 8) }));
+	EXPECT_EQ(MakePipelineLayoutPushConstantRanges(VertexShaderType::Entity, FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass),
 		Ranges());
 	EXPECT_EQ(MakePipelineLayoutPushConstantRanges(VertexShaderType::UI, FragmentShaderType::Opaque),
 		Ranges({ vk::PushConstantRange(VERTEX_STAGE, 0, 24), vk::PushConstantRange(FRAGMENT_STAGE, 24, 4) }));
 
-	// Over the required pipelines: the fragment value for rows 0-2, 4-10 and 13, the UI's for row 18, none else.
+	// Over the required pipelines: two values for rows 9 and 10 (the tex-coord animated kinds), none for the
+	// unlit mirror pass (17) and the UI's own for row 18, one value else.
 	for (int i = 0; i < VulkanPipelineUtils::REQUIRED_PIPELINE_COUNT; i++)
 	{
 		const VulkanPipelineInitInfo &row = VulkanPipelineUtils::RequiredPipelines[i];
 		const Ranges ranges = MakePipelineLayoutPushConstantRanges(row.vertexShaderType, row.fragmentShaderType);
-		const bool hasFragmentRange = ((i <= 2) || ((i >= 4) && (i <= 10)) || (i == 13));
 		if (i == 18)
 		{
 			EXPECT_EQ(ranges, Ranges({ vk::PushConstantRange(VERTEX_STAGE, 0, 24) }));
 		}
-		else if (hasFragmentRange)
+		else if (i == 17)
 		{
-			EXPECT_EQ(ranges, Ranges({ vk::PushConstantRange(FRAGMENT_STAGE, 0, 4) })) << i;
+			EXPECT_EQ(ranges, Ranges()) << i;
 		}
 		else
 		{
-			EXPECT_EQ(ranges, Ranges()) << i;
+			const uint32_t byteCount = ((i == 9) || (i == 10)) ? 8 : 4;
+			EXPECT_EQ(ranges, Ranges({ vk::PushConstantRange(FRAGMENT_STAGE, 0, byteCount) })) << i;
 		}
 	}
 }
 
+// Lit per mesh, every kind that lights its texel needs the mesh light percent; the kinds that move their
+// texture coordinates take their percent second.
 TEST(VulkanPipelineUtils, MaterialPushConstantTypes)
 {
 	using Type = VulkanMaterialPushConstantType;
-	const Type expectedTypes[] =
+	using Types = std::array<Type, 2>;
+	const Types meshLight = { Type::MeshLightPercent, Type::None };
+	const Types both = { Type::MeshLightPercent, Type::TexCoordAnimPercent };
+	const Types none = { Type::None, Type::None };
+	const Types expectedTypes[] =
 	{
-		Type::MeshLightPercent, Type::None, Type::MeshLightPercent, Type::MeshLightPercent, Type::MeshLightPercent,
-		Type::TexCoordAnimPercent, Type::TexCoordAnimPercent, Type::None, Type::None, Type::None, Type::None, Type::None, Type::None
+		meshLight, meshLight, meshLight, meshLight, meshLight, both, both, meshLight, meshLight, meshLight, meshLight, none, none
 	};
 
 	ASSERT_EQ(std::size(expectedTypes), static_cast<size_t>(RenderShaderUtils::FRAGMENT_SHADER_TYPE_COUNT));
 	for (int i = 0; i < RenderShaderUtils::FRAGMENT_SHADER_TYPE_COUNT; i++)
 	{
-		EXPECT_EQ(VulkanPipelineUtils::GetMaterialPushConstantType(static_cast<FragmentShaderType>(i)), expectedTypes[i]) << i;
+		EXPECT_EQ(VulkanPipelineUtils::GetMaterialPushConstantTypes(static_cast<FragmentShaderType>(i)), expectedTypes[i]) << i;
 	}
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -579,4 +580,34 @@ TEST_F(VulkanFramesOnLavapipe, FailuresEndTheFrameAndKeepTheUploads)
 	EXPECT_TRUE(backend->getBufferTransferCommands().empty());
 	EXPECT_TRUE(backend->getImageTransferCommands().empty());
 	EXPECT_EQ(backend->getLastFrameRecord().drawnCallCount, 1);
+}
+
+// A present that fails after a successful submit (the swapchain out of date, the present still queued): the frame
+// still waits for the queue to go idle, keeps its queued frees for a completed frame, and the next frame submits,
+// presents and frees without a validation message (the fixture counts them).
+TEST_F(VulkanFramesOnLavapipe, FailedPresentWaitsAndTheNextFrameWorks)
+{
+	const int bufferID = backend->createIndexBuffer(3, 4);
+	ASSERT_GE(bufferID, 0);
+	backend->freeIndexBuffer(bufferID);
+	ASSERT_EQ(backend->getFreeCommandCount(), 1);
+
+	VulkanCallFaults::arm("vkQueuePresentKHR", 0, VulkanCallFaults::Kind::FailAfterCall, VK_ERROR_OUT_OF_DATE_KHR);
+	const std::string log = this->submit({ this->makeDrawCall(0, 0), this->makeDrawCall(2, 1) });
+	EXPECT_TRUE(VulkanCallFaults::hasFired());
+	EXPECT_THAT(getLogMessages(log), ElementsAre("Error: Couldn't execute present queue (-1000001004)."));
+	std::map<std::string, int> callCounts = VulkanCallFaults::getCallCounts();
+	EXPECT_EQ(callCounts["vkQueueSubmit"], 1);
+	EXPECT_EQ(callCounts["vkQueueWaitIdle"], 1);
+	EXPECT_EQ(backend->getFreeCommandCount(), 1);
+	EXPECT_NE(backend->tryGetIndexBuffer(bufferID), nullptr);
+
+	VulkanCallFaults::reset();
+	EXPECT_EQ(this->submit({ this->makeDrawCall(0, 0), this->makeDrawCall(2, 1) }), "");
+	callCounts = VulkanCallFaults::getCallCounts();
+	EXPECT_EQ(callCounts["vkQueueSubmit"], 1);
+	EXPECT_EQ(callCounts["vkQueuePresentKHR"], 1);
+	EXPECT_EQ(backend->getFreeCommandCount(), 0);
+	EXPECT_EQ(backend->tryGetIndexBuffer(bufferID), nullptr);
+	EXPECT_EQ(backend->getLastFrameRecord().drawnCallCount, 2);
 }

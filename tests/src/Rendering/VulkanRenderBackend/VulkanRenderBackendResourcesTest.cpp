@@ -600,9 +600,9 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 	ASSERT_GE(paletteLookupID, 0);
 	EXPECT_EQ(backend->tryGetMaterial(uMinID)->pipeline, pipelines[9].pipeline);
 	EXPECT_EQ(backend->tryGetMaterial(paletteLookupID)->pipeline, pipelines[14].pipeline);
-	EXPECT_THAT(getPushValues(*backend->tryGetMaterial(uMinID), instance), ElementsAre(0.75f));
+	EXPECT_THAT(getPushValues(*backend->tryGetMaterial(uMinID), instance), ElementsAre(0.25f, 0.75f));
 	EXPECT_THAT(getPushValues(*backend->tryGetMaterial(alphaTestedID), instance), ElementsAre(0.25f));
-	EXPECT_THAT(getPushValues(*backend->tryGetMaterial(paletteLookupID), instance), ElementsAre());
+	EXPECT_THAT(getPushValues(*backend->tryGetMaterial(paletteLookupID), instance), ElementsAre(0.25f));
 	EXPECT_THAT(getPushValues(*backend->tryGetMaterial(alphaTestedID), backend->tryGetMaterialInstance(-1)), ElementsAre(0.0f));
 
 	// Instances are freed at once; setting or freeing a dead one only says so.

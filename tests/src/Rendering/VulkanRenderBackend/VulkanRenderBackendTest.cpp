@@ -611,3 +611,11 @@ TEST_F(VulkanRenderBackendOnLavapipe, FailedPipelineRowCreatesNothingAfterIt)
 	EXPECT_EQ(callCounts["vkCreateSemaphore"], 0);
 	EXPECT_EQ(shutdownTwice(backend), 0);
 }
+
+// SDL resets render targets only for its own renderer, which this backend never makes: a reset is fatal.
+TEST(VulkanRenderBackendDeathTest, RenderTargetResetsAreFatal)
+{
+	VulkanRenderBackend backend;
+	EXPECT_DEATH(backend.handleRenderTargetsReset(640, 480, 640, 400, 320, 200),
+		RenderingTest::escapeRegex("Not implemented: handleRenderTargetsReset()"));
+}

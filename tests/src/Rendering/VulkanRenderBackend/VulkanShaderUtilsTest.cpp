@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -207,6 +206,8 @@ TEST(VulkanShaders, BuiltFilesPassSpirvValAndMatchTheLayouts)
 		{ { 1, 4 }, "uniform" }, { { 3, 0 }, "sampler" }, { { 3, 1 }, "sampler" }, { { 3, 2 }, "uniform" } });
 	ShaderInterface sceneFragmentWithPush = sceneFragment;
 	sceneFragmentWithPush.pushConstantByteCount = 4;
+	ShaderInterface sceneFragmentWithTwoPushes = sceneFragment;
+	sceneFragmentWithTwoPushes.pushConstantByteCount = 8;
 
 	std::map<std::string, ShaderInterface> expectedInterfaces =
 	{
@@ -219,22 +220,23 @@ TEST(VulkanShaders, BuiltFilesPassSpirvValAndMatchTheLayouts)
 			{ { 0, 3 }, "storage" }, { { 0, 4 }, "storage" }, { { 0, 5 }, "uniform" } }, 0 } }
 	};
 
-	// The kinds that take a material instance value as a push constant.
-	const FragmentShaderType pushKinds[] =
-	{
-		FragmentShaderType::Opaque, FragmentShaderType::OpaqueScreenSpaceAnimation,
-		FragmentShaderType::OpaqueScreenSpaceAnimationWithAlphaTestLayer,
-		FragmentShaderType::AlphaTested, FragmentShaderType::AlphaTestedWithVariableTexCoordUMin,
-		FragmentShaderType::AlphaTestedWithVariableTexCoordVMin
-	};
-
+	// Every kind that lights its texel takes the mesh light percent; the tex-coord animated kinds take their percent
+	// as well, and the unlit mirror pass nothing.
 	for (int i = 0; i < RenderShaderUtils::FRAGMENT_SHADER_TYPE_COUNT; i++)
 	{
 		const FragmentShaderType type = static_cast<FragmentShaderType>(i);
-		if (type != FragmentShaderType::UiTexture)
+		const std::string name = RenderShaderUtils::getFragmentShaderName(type);
+		if ((type == FragmentShaderType::AlphaTestedWithVariableTexCoordUMin) || (type == FragmentShaderType::AlphaTestedWithVariableTexCoordVMin))
 		{
-			const bool hasPush = std::find(std::begin(pushKinds), std::end(pushKinds), type) != std::end(pushKinds);
-			expectedInterfaces[RenderShaderUtils::getFragmentShaderName(type)] = hasPush ? sceneFragmentWithPush : sceneFragment;
+			expectedInterfaces[name] = sceneFragmentWithTwoPushes;
+		}
+		else if (type == FragmentShaderType::AlphaTestedWithHorizonMirrorSecondPass)
+		{
+			expectedInterfaces[name] = sceneFragment;
+		}
+		else if (type != FragmentShaderType::UiTexture)
+		{
+			expectedInterfaces[name] = sceneFragmentWithPush;
 		}
 	}
 

@@ -1,0 +1,304 @@
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "../../../../tools/PaletteImageComparison.h"
+#include "../../../../tools/ShaderShowcaseScene.h"
+#include "../../../../tools/VulkanSceneCopy.h"
+#include <random>
+
+#include "LavapipeBackendFixture.h"
+#include "kit/GameFolder.h"
+#include "kit/GameTables.h"
+#include "kit/ImgWriter.h"
+#include "kit/InfWriter.h"
+#include "kit/LevelLayerKit.h"
+#include "kit/MifWriter.h"
+#include "kit/RasterizerScene.h"
+#include "kit/RawTileWriter.h"
+#include "kit/RecordedSoftwareScene.h"
+#include "kit/RecordingRenderBackend.h"
+#include "kit/SoftwareRendererScene.h"
+#include "kit/VoxelRenderScene.h"
+
+#include "Assets/BinaryAssetLibrary.h"
+#include "Assets/ExeData.h"
+#include "Assets/TextureManager.h"
+#include "Entities/EntityDefinitionLibrary.h"
+#include "Math/DovraRandom.h"
+#include "Rendering/Renderer.h"
+#include "World/MapDefinition.h"
+#include "World/MapGenerationInteriorInfo.h"
+#include "World/MapGenerationLibraries.h"
+
+namespace
+{
+	constexpr int COMPARISON_WIDTH = 160;
+	constexpr int COMPARISON_HEIGHT = 96;
+	constexpr int COMPARISON_FRAME_COUNT = 100;
+
+	std::vector<uint8_t> makeComparisonTexels(int width, int height)
+	{
+		std::vector<uint8_t> texels(static_cast<size_t>(width) * height);
+		for (int i = 0; i < (width * height); i++)
+		{
+			texels[static_cast<size_t>(i)] = static_cast<uint8_t>(((i * 37) % 63) + 1);
+		}
+
+		return texels;
+	}
+
+	// A quad facing the camera whose texture repeats the given number of times each way.
+	void addComparisonQuad(TestKit::RasterizerScene &scene, double x0, double y0, double x1, double y1, double z, double repeat,
+	                       const TestKit::SceneDrawSettings &settings)
+	{
+		scene.addDrawCall({ x0, y0, z, x1, y0, z, x1, y1, z, x0, y1, z }, { 0.0, repeat, repeat, repeat, repeat, 0.0, 0.0, 0.0 },
+		                  { 0, 1, 2, 0, 2, 3 }, settings);
+	}
+
+	// Overlapping walls at several depths, opaque and with holes, textures of odd sizes (their texels larger
+	// than pixels, as in the game), light levels from full to none; lit per pixel, by 40 lights over an ambient tenth. The light table is
+	// the kit's: each row adds 64 to the texel, so a pixel's row shows in its palette index.
+	void addComparisonWalls(TestKit::RasterizerScene &scene, RenderLightingType lightingType)
+	{
+		const int textureIDs[] = { scene.addTexture(16, 16, makeComparisonTexels(16, 16)),
+			                       scene.addTexture(5, 7, makeComparisonTexels(5, 7)), scene.addTexture(3, 9, makeComparisonTexels(3, 9)) };
+		std::vector<uint8_t> holes = makeComparisonTexels(8, 8);
+		for (size_t i = 0; i < holes.size(); i += 3)
+		{
+			holes[i] = 0;
+		}
+
+		const int holesID = scene.addTexture(8, 8, holes);
+		TestKit::SceneDrawSettings settings;
+		settings.lightingType = lightingType;
+		settings.textureID = textureIDs[0];
+		addComparisonQuad(scene, -20.0, -12.0, 20.0, 12.0, -14.0, 1.5, settings);
+		const double lights[] = { 0.9, 0.6, 0.3, 0.0 };
+		for (int i = 0; i < 4; i++)
+		{
+			const double x = -7.0 + (i * 3.5);
+			settings.textureID = textureIDs[(i + 1) % 3];
+			settings.meshLightPercent = lights[i];
+			settings.fragmentShaderType = FragmentShaderType::Opaque;
+			addComparisonQuad(scene, x, -4.0 + i, x + 5.0, 3.0 + i, -6.0 - (i * 1.5), 1.0 + (i % 2), settings);
+			settings.textureID = holesID;
+			settings.fragmentShaderType = FragmentShaderType::AlphaTested;
+			addComparisonQuad(scene, x + 1.0, -5.0, x + 4.0, -1.0, -4.0 - i, 1.0, settings);
+		}
+
+		if (lightingType == RenderLightingType::PerPixel)
+		{
+			std::mt19937 random(5);
+			std::uniform_real_distribution<double> unit(0.0, 1.0);
+			RasterizerFrame &frame = scene.frame;
+			frame.ambientPercent = 0.1;
+			frame.visibleLightCount = 40;
+			for (int i = 0; i < frame.visibleLightCount; i++)
+			{
+				const Double3 position((unit(random) - 0.5) * 24.0, (unit(random) - 0.5) * 14.0, -3.0 - (unit(random) * 12.0));
+				frame.visibleLights[i].init(position, 0.2 + (unit(random) * 0.8), 1.5 + (unit(random) * 3.0));
+			}
+		}
+	}
+
+	// A random dungeon's files: textures 0 ceiling, 1 floor, 2 box cap, 3 box side, 4 wall, 5 and 6 the stairs,
+	// 7 wet chasm walls, each 8 x 8 in blocks of 2 x 2 texels; 32 blocks of 32 x 32 with pillars and wall runs that differ by block.
+	void writeDungeonFiles(const TestKit::GameFolder &folder)
+	{
+		const std::pair<const char *, uint8_t> textures[] = { { "CEIL.IMG", 20 },  { "FLOOR.IMG", 40 }, { "CAP.IMG", 60 },
+			                                                  { "SIDE.IMG", 80 },  { "WALL.IMG", 100 }, { "UP.IMG", 120 },
+			                                                  { "DOWN.IMG", 140 }, { "WET.IMG", 160 } };
+		for (const auto &[name, base] : textures)
+		{
+			TestKit::ImgWriter::Image image;
+			image.width = 8;
+			image.height = 8;
+			for (int y = 0; y < 8; y++)
+			{
+				for (int x = 0; x < 8; x++)
+				{
+					image.pixels.emplace_back(static_cast<uint8_t>(base + (((x / 2) + ((y / 2) * 3)) % 7)));
+				}
+			}
+
+			folder.writeFile(name, TestKit::ImgWriter::write(image));
+		}
+
+		const std::string inf = TestKit::InfWriter::writePlain({ "*CEILING", "CEIL.IMG", "FLOOR.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG",
+		                                                         "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG", "*LEVELUP", "UP.IMG", "*LEVELDOWN",
+		                                                         "DOWN.IMG", "*WETCHASM", "WET.IMG" });
+		folder.writeFile("RANDOM.INF", std::vector<uint8_t>(inf.begin(), inf.end()));
+		folder.writeFile("WATERANI.RCI",
+		                 TestKit::RawTileWriter::writeRci(std::vector<std::vector<uint8_t>>(3, std::vector<uint8_t>(320 * 100, 170))));
+
+		constexpr int BLOCK_SIZE = 32;
+		constexpr uint16_t FLOOR = 0x0100;
+		constexpr uint16_t WALL = 0x0505;
+		TestKit::MifWriter writer(BLOCK_SIZE, BLOCK_SIZE);
+		for (int k = 0; k < 32; k++)
+		{
+			std::vector<uint16_t> flor, map1;
+			for (int y = 0; y < BLOCK_SIZE; y++)
+			{
+				for (int x = 0; x < BLOCK_SIZE; x++)
+				{
+					const bool isPillar = ((x % 6) == 3) && ((y % 6) == 3);
+					const bool isRun = (y == ((k % 5) + 14)) && ((x % 9) < 5);
+					flor.emplace_back(FLOOR);
+					map1.emplace_back((isPillar || isRun) ? WALL : 0);
+				}
+			}
+
+			TestKit::MifWriter::Level level;
+			level.addText("INFO", "RANDOM.INF");
+			level.addLayer("FLOR", flor);
+			level.addLayer("MAP1", map1);
+			writer.addLevel(level);
+		}
+
+		folder.writeFile("RANDOM1.MIF", writer.build());
+	}
+
+	std::string describeComparison(const PaletteImageComparison &comparison)
+	{
+		return std::to_string(comparison.getSamePercent()) + "% the same, " + std::to_string(comparison.explainedCount) + " explained, " +
+		       std::to_string(comparison.unexplainedCount) + " unexplained";
+	}
+
+	// The software renderer and the Vulkan backend draw one scene at the internal size; the Vulkan frames repeat
+	// so that the validation layer sees uploads, frees and multipass spans over many frames.
+	class VulkanAgainstSoftwareOnLavapipe : public LavapipeBackendFixture
+	{
+	protected:
+		static void SetUpTestSuite() { startSuite(COMPARISON_WIDTH * 2, COMPARISON_HEIGHT * 2, COMPARISON_WIDTH, COMPARISON_HEIGHT); }
+
+		// Both drawn, then compared within the tolerance of the frame's light.
+		static void expectAlike(const SoftwareRenderer &renderer, const std::vector<RenderDrawCall> &drawCalls, const RenderCamera &camera,
+		                        const RenderFrameSettings &frameSettings, const std::string &what)
+		{
+			VulkanSceneCopy copy;
+			ASSERT_TRUE(copy.tryCopy(renderer, *backend, drawCalls, frameSettings)) << what;
+			std::vector<uint8_t> vulkan;
+			for (int frame = 0; frame < COMPARISON_FRAME_COUNT; frame++)
+			{
+				vulkan = copy.draw(*backend, drawCalls, camera, frameSettings);
+			}
+
+			copy.free(*backend);
+			ASSERT_EQ(vulkan.size(), static_cast<size_t>(renderer.paletteIndexBuffer.getWidth() * renderer.paletteIndexBuffer.getHeight()))
+			    << what;
+			double minSamePercent;
+			const PaletteImageComparison comparison =
+			    VulkanSceneCopy::compare(renderer, drawCalls, camera, frameSettings, vulkan, &minSamePercent);
+			EXPECT_TRUE(comparison.isWithin(minSamePercent)) << what << ": " << describeComparison(comparison);
+		}
+	};
+} // namespace
+
+TEST_F(VulkanAgainstSoftwareOnLavapipe, ShaderShowcase)
+{
+	struct Variant
+	{
+		RenderLightingType lightingType;
+		DitheringMode ditheringMode;
+	};
+
+	const Variant variants[] = { { RenderLightingType::PerMesh, DitheringMode::None },
+		                         { RenderLightingType::PerPixel, DitheringMode::None },
+		                         { RenderLightingType::PerPixel, DitheringMode::Classic },
+		                         { RenderLightingType::PerPixel, DitheringMode::Modern } };
+
+	for (const Variant &variant : variants)
+	{
+		const std::string what = "lighting " + std::to_string(static_cast<int>(variant.lightingType)) + ", dithering " +
+		                         std::to_string(static_cast<int>(variant.ditheringMode));
+		ShaderShowcaseScene scene(COMPARISON_WIDTH, COMPARISON_HEIGHT, variant.lightingType);
+		scene.draw(0, variant.ditheringMode);
+		expectAlike(scene.renderer, scene.drawCalls, scene.camera, scene.frameSettings, what);
+	}
+}
+
+TEST_F(VulkanAgainstSoftwareOnLavapipe, KitScenes)
+{
+	RenderCamera camera;
+	camera.init(Double3(0.0, 0.0, 0.0), 180.0, 0.0, 90.0, static_cast<double>(COMPARISON_WIDTH) / COMPARISON_HEIGHT, 1.0); // Down -z.
+	for (const RenderLightingType lightingType : { RenderLightingType::PerMesh, RenderLightingType::PerPixel })
+	{
+		TestKit::RasterizerScene scene(COMPARISON_WIDTH, COMPARISON_HEIGHT);
+		addComparisonWalls(scene, lightingType);
+		int ditherTextureIDs[3];
+		for (const DitheringMode mode : { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern })
+		{
+			scene.setDithering(mode);
+			ditherTextureIDs[static_cast<int>(mode)] = scene.ditherTextureID;
+		}
+
+		TestKit::SoftwareRendererScene rendererScene(scene);
+		for (const DitheringMode mode : { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern })
+		{
+			rendererScene.frameSettings.ditheringMode = mode;
+			rendererScene.frameSettings.ditherTextureID = ditherTextureIDs[static_cast<int>(mode)];
+			rendererScene.draw(camera, 1);
+			expectAlike(rendererScene.renderer, rendererScene.drawCalls, camera, rendererScene.frameSettings,
+			            "lighting " + std::to_string(static_cast<int>(lightingType)) + ", dithering " +
+			                std::to_string(static_cast<int>(mode)));
+		}
+	}
+}
+
+// A dungeon generated from kit-written block files and drawn by the voxel render manager: its resources and
+// draw calls, made for a software renderer, drawn by it and by Vulkan.
+TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedDungeon)
+{
+	TestKit::GameFolder folder;
+	writeDungeonFiles(folder);
+	TestKit::initShippedMeshLibrary();
+	TextureManager textureManager;
+	ExeData exeData;
+	MapGenerationLibraries libraries;
+	libraries.charClassLibrary = &TestKit::getCharacterClassLibrary();
+	libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
+	libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
+	libraries.exeData = &exeData;
+	libraries.npcNameGenerator = [](int, bool, DovraRandom &) { return std::string("Name"); };
+	MapGenerationInteriorInfo info;
+	info.type = MapGenerationInteriorType::Dungeon;
+	info.dungeon.seed = 1;
+	info.dungeon.widthChunkCount = 2;
+	info.dungeon.heightChunkCount = 2;
+	info.dungeon.isArtifactDungeon = false;
+	MapDefinition mapDef;
+	ASSERT_TRUE(mapDef.initInterior(info, textureManager, libraries));
+
+	// The render managers draw into a recording renderer on the suite's window, without an SDL renderer.
+	TestKit::RecordingRenderBackend *recording = nullptr;
+	Renderer renderer(
+	    [&recording](RenderBackendType)
+	    {
+		    auto recordingBackend = std::make_unique<TestKit::RecordingRenderBackend>(8, 1, false);
+		    recording = recordingBackend.get();
+		    return recordingBackend;
+	    });
+	ASSERT_TRUE(renderer.init(
+	    &rig->getWindow(), RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
+	TestKit::VoxelRenderScene scene(2);
+	scene.aspectRatio = static_cast<double>(COMPARISON_WIDTH) / COMPARISON_HEIGHT;
+	scene.init(renderer);
+
+	// From the start point along the dungeon's first row of blocks, and across it.
+	const Double2 start = mapDef.getStartPoint(0);
+	for (const double yaw : { 0.0, 90.0, 225.0 })
+	{
+		scene.frame(mapDef, 0, Double3(start.x, 1.5, start.y), yaw, -5.0, textureManager, renderer);
+		const Span<const RenderDrawCall> drawCalls = scene.sceneManager.renderVoxelChunkManager.getDrawCalls();
+		ASSERT_GT(drawCalls.getCount(), 10);
+		TestKit::RecordedSoftwareScene softwareScene(*recording, drawCalls, COMPARISON_WIDTH, COMPARISON_HEIGHT);
+		softwareScene.draw(scene.camera);
+		expectAlike(softwareScene.renderer, softwareScene.drawCalls, scene.camera, softwareScene.frameSettings,
+		            "yaw " + std::to_string(yaw));
+	}
+
+	scene.shutdown(renderer);
+}
