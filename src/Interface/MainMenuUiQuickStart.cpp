@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "World/MapGenerationCityInfo.h"
 #include "World/MapGenerationInteriorInfo.h"
 #include "World/MapGenerationWildInfo.h"
+#include "WorldMap/DovraLocationUtils.h"
 #include "WorldMap/LocationDefinition.h"
 #include "WorldMap/LocationInstance.h"
 #include "WorldMap/ProvinceDefinition.h"
@@ -37,7 +39,6 @@ namespace
 	constexpr int QUICK_START_RACE_COUNT = 8;
 	constexpr int QUICK_START_PORTRAIT_COUNT = 10;
 	constexpr int QUICK_START_HEALTH_BASE = 26;
-	constexpr int CENTER_PROVINCE_ID = 8;
 	constexpr int FINAL_DUNGEON_LOCATION_INDEX = 0;
 	constexpr int STAFF_DUNGEON_FIRST_LOCATION_INDEX = 32;
 	constexpr int WILD_DUNGEON_BLOCKS_PER_SIDE = 2;
@@ -111,20 +112,21 @@ namespace
 		return context.game.random.next() % (context.provinceLibrary.getDefinitionCount() - 1);
 	}
 
-	// The first location of the province's shuffled order that the predicate accepts; -1 when none does.
+	// The first location, in the given order of the province's location indices, that the predicate accepts; -1 when
+	// none does.
 	template <typename Predicate>
-	int findShuffledLocation(const ProvinceDefinition &provinceDef, const MainMenuUiModel::SeedSource &seedSource,
-	                         const Predicate &predicate)
+	int findQuickStartLocation(const ProvinceDefinition &provinceDef, const std::vector<int> &order, const Predicate &predicate)
 	{
-		for (const int index : MainMenuUiModel::makeShuffledLocationIndices(provinceDef, seedSource))
-		{
-			if (predicate(provinceDef.getLocationDef(index)))
-			{
-				return index;
-			}
-		}
+		const auto found =
+		    std::find_if(order.begin(), order.end(), [&](int index) { return predicate(provinceDef.getLocationDef(index)); });
+		return (found != order.end()) ? *found : -1;
+	}
 
-		return -1;
+	std::vector<int> makeQuickStartLocationOrder(const ProvinceDefinition &provinceDef)
+	{
+		std::vector<int> order(provinceDef.getLocationCount());
+		std::iota(order.begin(), order.end(), 0);
+		return order;
 	}
 
 	// A random city of the province; -1 after an error line when the province has none.
@@ -216,9 +218,9 @@ namespace
 		int locationIndex = -1;
 		if (isNamed)
 		{
-			locationIndex = findShuffledLocation(provinceDef, context.seedSource,
-			                                     [](const LocationDefinition &locationDef)
-			                                     { return locationDef.getType() == LocationDefinitionType::Dungeon; });
+			locationIndex = findQuickStartLocation(
+			    provinceDef, MainMenuUiModel::makeShuffledLocationIndices(provinceDef, context.seedSource),
+			    [](const LocationDefinition &locationDef) { return locationDef.getType() == LocationDefinitionType::Dungeon; });
 			if (locationIndex < 0)
 			{
 				DebugLogErrorFormat("Couldn't find named dungeon in \"%s\".", provinceDef.getName().c_str());
@@ -275,7 +277,7 @@ namespace
 	bool queueQuickStartPrefab(QuickStartContext &context, int testType, int testIndex, const std::string &mifName,
 	                           const std::optional<DovraInteriorType> &optInteriorType)
 	{
-		int provinceID = CENTER_PROVINCE_ID;
+		int provinceID = DovraLocationUtils::CENTER_PROVINCE_ID;
 		int locationIndex = -1;
 		if (testType == MainMenuUiModel::TestType_Interior)
 		{
@@ -289,16 +291,13 @@ namespace
 		else if (testIndex == 0)
 		{
 			const ProvinceDefinition &centerDef = context.provinceLibrary.getDefinition(provinceID);
-			for (int i = 0; (i < centerDef.getLocationCount()) && (locationIndex < 0); i++)
-			{
-				const LocationDefinition &locationDef = centerDef.getLocationDef(i);
-				if ((locationDef.getType() == LocationDefinitionType::MainQuestDungeon) &&
-				    (locationDef.getMainQuestDungeonDef().type == LocationMainQuestDungeonDefinitionType::Start))
-				{
-					locationIndex = i;
-				}
-			}
-
+			locationIndex = findQuickStartLocation(centerDef, makeQuickStartLocationOrder(centerDef),
+			                                       [](const LocationDefinition &locationDef)
+			                                       {
+				                                       return (locationDef.getType() == LocationDefinitionType::MainQuestDungeon) &&
+				                                              (locationDef.getMainQuestDungeonDef().type ==
+				                                               LocationMainQuestDungeonDefinitionType::Start);
+			                                       });
 			if (locationIndex < 0)
 			{
 				DebugCrash("Couldn't find start dungeon location definition.");
@@ -338,26 +337,23 @@ namespace
 
 	bool queueQuickStartCity(QuickStartContext &context, const std::string &cityName, DovraWeatherType weatherType)
 	{
-		int provinceID = CENTER_PROVINCE_ID;
+		int provinceID = DovraLocationUtils::CENTER_PROVINCE_ID;
 		int locationIndex = -1;
 		if (cityName == MainMenuUiModel::ImperialMIF)
 		{
 			const ProvinceDefinition &centerDef = context.provinceLibrary.getDefinition(provinceID);
-			for (int i = 0; (i < centerDef.getLocationCount()) && (locationIndex < 0); i++)
-			{
-				const LocationDefinition &locationDef = centerDef.getLocationDef(i);
-				if (locationDef.getType() != LocationDefinitionType::City)
-				{
-					continue;
-				}
+			locationIndex = findQuickStartLocation(centerDef, makeQuickStartLocationOrder(centerDef),
+			                                       [](const LocationDefinition &locationDef)
+			                                       {
+				                                       if (locationDef.getType() != LocationDefinitionType::City)
+				                                       {
+					                                       return false;
+				                                       }
 
-				const LocationCityDefinition &cityDef = locationDef.getCityDef();
-				if ((cityDef.cityType == DovraCityType::CityState) && cityDef.premade && cityDef.palaceIsMainQuestDungeon)
-				{
-					locationIndex = i;
-				}
-			}
-
+				                                       const LocationCityDefinition &cityDef = locationDef.getCityDef();
+				                                       return (cityDef.cityType == DovraCityType::CityState) && cityDef.premade &&
+				                                              cityDef.palaceIsMainQuestDungeon;
+			                                       });
 			if (locationIndex < 0)
 			{
 				DebugCrash("Couldn't find premade city with main quest palace dungeon.");
@@ -381,11 +377,10 @@ namespace
 
 			provinceID = rollQuickStartProvince(context);
 			const ProvinceDefinition &provinceDef = context.provinceLibrary.getDefinition(provinceID);
-			locationIndex = findShuffledLocation(provinceDef, context.seedSource,
-			                                     [cityType](const LocationDefinition &locationDef) {
-				                                     return (locationDef.getType() == LocationDefinitionType::City) &&
-				                                            (locationDef.getCityDef().cityType == cityType);
-			                                     });
+			locationIndex = findQuickStartLocation(
+			    provinceDef, MainMenuUiModel::makeShuffledLocationIndices(provinceDef, context.seedSource),
+			    [cityType](const LocationDefinition &locationDef)
+			    { return (locationDef.getType() == LocationDefinitionType::City) && (locationDef.getCityDef().cityType == cityType); });
 			if (locationIndex < 0)
 			{
 				DebugLogErrorFormat("Couldn't find city for \"%s\".", cityName.c_str());
