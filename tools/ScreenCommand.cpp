@@ -39,7 +39,8 @@ namespace
 		const std::string &filename = CinematicLibrary::getInstance().getTextCinematic(index).animationFilename;
 		const double secondsPerImage = CinematicUtils::tryGetSecondsPerImage(filename.c_str(), game.textureManager)
 		                                   .value_or(CinematicUtils::DEFAULT_SECONDS_PER_IMAGE);
-		TextCinematicUiInitInfo::init(index, secondsPerImage, "Player", [&game]() { openMainMenu(game); });
+		game.player.displayName = "Player";
+		TextCinematicUiInitInfo::init(index, secondsPerImage, [&game]() { openMainMenu(game); });
 		game.setNextContext(TextCinematicUI::ContextName);
 	}
 

@@ -12,9 +12,17 @@
 
 #include "Weather/DovraWeatherType.h"
 #include "World/DovraInteriorType.h"
+#include "World/MapType.h"
 
 class Game;
+class LocationDefinition;
+class MapDefinition;
 class ProvinceDefinition;
+class Random;
+
+struct Clock;
+struct MusicDefinition;
+struct WeatherDefinition;
 
 // The data of the main menu's test-game launcher: test types, their locations, the weathers, the
 // selected location's name and the random location picks of a quick start. The location strings are
@@ -118,6 +126,35 @@ namespace MainMenuUiController
 	// The links of the chain, as the screens' end actions call them.
 	void onNewGameScrollFinished(Game &game);
 	void onNewGamePagesFinished(Game &game);
+
+	constexpr int QUICK_START_HOURS = 6;
+	constexpr int QUICK_START_MINUTES = 45;
+	constexpr int QUICK_START_MIN_GOLD = 50;
+	constexpr int QUICK_START_GOLD_RANGE = 150;
+	constexpr const char *QuickStartPlayerName = "Player";
+	constexpr const char *QuickStartInteriorName = "Test Interior";
+	constexpr const char *QuickStartDungeonName = "Test Dungeon"; // A "Random Named" dungeon's name on the maps.
+
+	// A test game: a new game state, a random player armed from its class, the chosen place's map queued with
+	// its music, then the game world. A place whose data can't give a map (a province without the city or
+	// dungeon needed, a level file that can't be built) leaves the menu open after an error line; the game
+	// state and player stay rebuilt. An unknown test name or map type is fatal. The seed source orders the
+	// province's locations.
+	void onQuickStartButtonSelected(Game &game, int testType, int testIndex, const std::string &mifName,
+	                                const std::optional<DovraInteriorType> &optInteriorType, DovraWeatherType weatherType, MapType mapType,
+	                                const MainMenuUiModel::SeedSource &seedSource = MainMenuUiModel::readRandomDevice);
+
+	// The start music of a quick-start scene: an interior's music by its interior type, else the exterior music
+	// of the weather and time; null after the warning "Missing start music.".
+	const MusicDefinition *getStartMusic(const MapDefinition &activeMapDef, const WeatherDefinition &weatherDef, const Clock &clock,
+	                                     Random &random);
+
+	// A city's jingle of its type and climate; null outside a city.
+	const MusicDefinition *getStartJingle(MapType activeMapType, const LocationDefinition &locationDef, Random &random);
+
+	// The two selectors the quick start queues; they read the scene the change made active.
+	const MusicDefinition *selectStartMusic(Game &game);
+	const MusicDefinition *selectStartJingle(Game &game);
 } // namespace MainMenuUiController
 
 #endif

@@ -1,3 +1,5 @@
+#include <optional>
+#include <string>
 #include <tuple>
 
 #include "SDL_events.h"
@@ -10,6 +12,7 @@
 #include "Input/InputActionMapName.h"
 #include "Rendering/RenderVoxelChunkManager.h"
 #include "UI/UiLibrary.h"
+#include "World/MapType.h"
 
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -260,5 +263,44 @@ void MainMenuUI::onNewGameInputAction(const InputActionCallbackValues &values)
 	if (values.performed)
 	{
 		MainMenuUI::onNewGameButtonSelected(MouseButtonType::Left);
+	}
+}
+
+void MainMenuUI::onTestGameButtonSelected(MouseButtonType)
+{
+	const MainMenuUiState &state = MainMenuUI::state;
+	Game &game = *state.game;
+	const std::string name = MainMenuUiModel::getSelectedTestName(game, state.testType, state.testIndex, state.testIndex2);
+
+	std::optional<DovraInteriorType> interiorType;
+	MapType mapType = MapType::Interior;
+	switch (state.testType)
+	{
+	case MainMenuUiModel::TestType_MainQuest:
+	case MainMenuUiModel::TestType_Dungeon:
+		interiorType = DovraInteriorType::Dungeon;
+		break;
+	case MainMenuUiModel::TestType_Interior:
+		interiorType = std::get<2>(MainMenuUiModel::InteriorLocations.at(state.testIndex));
+		break;
+	case MainMenuUiModel::TestType_City:
+		mapType = MapType::City;
+		break;
+	case MainMenuUiModel::TestType_Wilderness:
+		mapType = MapType::Wilderness;
+		break;
+	default:
+		DebugCrash("Unhandled return: " + std::to_string(state.testType));
+	}
+
+	const DovraWeatherType weatherType = MainMenuUiModel::Weathers.at(state.testWeather);
+	MainMenuUiController::onQuickStartButtonSelected(game, state.testType, state.testIndex, name, interiorType, weatherType, mapType);
+}
+
+void MainMenuUI::onTestGameInputAction(const InputActionCallbackValues &values)
+{
+	if (values.performed)
+	{
+		MainMenuUI::onTestGameButtonSelected(MouseButtonType::Left);
 	}
 }

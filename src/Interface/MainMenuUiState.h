@@ -59,10 +59,14 @@ namespace MainMenuUI
 	void onLoadGameInputAction(const InputActionCallbackValues &values);
 	void onNewGameInputAction(const InputActionCallbackValues &values);
 
-	// Test comes with the quick start.
+	// Test quick-starts the selected place with a random character.
+	void onTestGameButtonSelected(MouseButtonType mouseButtonType);
+	void onTestGameInputAction(const InputActionCallbackValues &values);
+
 	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onLoadGameButtonSelected", onLoadGameButtonSelected },
 		                                                  { "onNewGameButtonSelected", onNewGameButtonSelected },
 		                                                  { "onExitGameButtonSelected", onExitGameButtonSelected },
+		                                                  { "onTestGameButtonSelected", onTestGameButtonSelected },
 		                                                  { "onTestTypeUpButtonSelected", onTestTypeUpButtonSelected },
 		                                                  { "onTestTypeDownButtonSelected", onTestTypeDownButtonSelected },
 		                                                  { "onTestIndexUpButtonSelected", onTestIndexUpButtonSelected },
@@ -74,7 +78,8 @@ namespace MainMenuUI
 
 	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onLoadGameInputAction", onLoadGameInputAction },
 		                                                            { "onNewGameInputAction", onNewGameInputAction },
-		                                                            { "onExitGameInputAction", onExitGameInputAction } };
+		                                                            { "onExitGameInputAction", onExitGameInputAction },
+		                                                            { "onTestGameInputAction", onTestGameInputAction } };
 }
 
 #endif

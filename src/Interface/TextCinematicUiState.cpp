@@ -107,14 +107,12 @@ namespace
 
 TextCinematicUiInitInfo::TextCinematicUiInitInfo() : textCinematicDefinitionIndex(-1), secondsPerImage(0.0) {}
 
-void TextCinematicUiInitInfo::init(int textCinematicDefinitionIndex, double secondsPerImage, const std::string &playerName,
-                                   const std::function<void()> &callback)
+void TextCinematicUiInitInfo::init(int textCinematicDefinitionIndex, double secondsPerImage, const std::function<void()> &callback)
 {
 	DebugAssert(secondsPerImage > 0.0);
 	TextCinematicUiInitInfo &initInfo = TextCinematicUI::state.initInfo;
 	initInfo.textCinematicDefinitionIndex = textCinematicDefinitionIndex;
 	initInfo.secondsPerImage = secondsPerImage;
-	initInfo.playerName = playerName;
 	initInfo.callback = callback;
 }
 
@@ -178,7 +176,7 @@ void TextCinematicUI::create(Game &game)
 
 	const DovraTemplateDatEntry &entry = TextAssetLibrary::getInstance().getTemplateDat().getEntry(definition.templateDatKey);
 	const std::string narration = entry.values.empty() ? std::string() : entry.values.front();
-	state.subtitlePages = TextCinematicUI::makeSubtitlePages(narration, initInfo.playerName);
+	state.subtitlePages = TextCinematicUI::makeSubtitlePages(narration, game.player.displayName);
 
 	if (!isFloppyEdition())
 	{

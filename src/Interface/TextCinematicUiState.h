@@ -19,14 +19,13 @@ struct TextCinematicUiInitInfo
 {
 	int textCinematicDefinitionIndex; // Into the cinematic library; -1 while unset.
 	double secondsPerImage;           // The animation's own frame time.
-	std::string playerName;           // Fills the narration's "%pcf".
 	std::function<void()> callback;   // When the scene ends or is skipped.
 
 	TextCinematicUiInitInfo();
 
-	// Into the init info of TextCinematicUI::state; a frame time not above 0 is fatal.
-	static void init(int textCinematicDefinitionIndex, double secondsPerImage, const std::string &playerName,
-	                 const std::function<void()> &callback);
+	// Into the init info of TextCinematicUI::state; a frame time not above 0 is fatal. The narration's "%pcf"
+	// is the game's player's name when the screen opens.
+	static void init(int textCinematicDefinitionIndex, double secondsPerImage, const std::function<void()> &callback);
 };
 
 // The CD edition's voice clips, which come in pairs per subtitle page: SPEECH/<key>_<page>A.VOC, then B.

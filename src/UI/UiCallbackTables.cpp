@@ -79,25 +79,6 @@ namespace
 			std::data(inputActions), static_cast<int>(std::size(inputActions)) };
 	}
 
-	// A partly built screen: its stand-ins, then what it provides.
-	template<typename Entry, size_t UnbuiltCount, size_t BuiltCount>
-	constexpr std::array<Entry, UnbuiltCount + BuiltCount> joinEntries(const std::array<Entry, UnbuiltCount> &unbuilt,
-		const Entry (&built)[BuiltCount])
-	{
-		std::array<Entry, UnbuiltCount + BuiltCount> entries {};
-		for (size_t i = 0; i < UnbuiltCount; i++)
-		{
-			entries[i] = unbuilt[i];
-		}
-
-		for (size_t i = 0; i < BuiltCount; i++)
-		{
-			entries[UnbuiltCount + i] = built[i];
-		}
-
-		return entries;
-	}
-
 	constexpr ScreenCallbackNames<1, 1> AutomapNames
 	{
 		"AutomapUI",
@@ -239,13 +220,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	// Test waits for the quick start, which needs the player.
-	constexpr ScreenCallbackNames<1, 1> MainMenuUnbuiltNames { "MainMenuUI", { "onTestGameButtonSelected" }, { "onTestGameInputAction" } };
-
-	constexpr auto MainMenuButtonCallbacks = joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::buttons, MainMenuUI::ButtonCallbacks);
-	constexpr auto MainMenuInputActionCallbacks =
-		joinEntries(UnbuiltScreenTables<MainMenuUnbuiltNames>::inputActions, MainMenuUI::InputActionCallbacks);
-
 	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
 	{
 		"MainQuestSplashUI",
@@ -307,7 +281,7 @@ namespace
 		makeUnbuiltEntry<LevelUpNames>(),
 		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
 		makeUnbuiltEntry<LogbookNames>(),
-		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuButtonCallbacks, MainMenuInputActionCallbacks),
+		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),
 		makeUnbuiltEntry<MainQuestSplashNames>(),
 		makeUnbuiltEntry<OptionsNames>(),
 		makeUnbuiltEntry<PauseMenuNames>(),

@@ -216,16 +216,9 @@ TEST_F(MainMenuUiTest, ExitPushesAQuitEventOnlyWhenPerformed)
 	EXPECT_TRUE(SDL_HasEvent(SDL_QUIT));
 	SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
-	// Test still says that it isn't built.
-	const std::string log = TestKit::captureStderr(
-	    []()
-	    {
-		    const UiButtonCallback test = UiCallbackTables::findButtonCallback("MainMenuUI", "onTestGameButtonSelected");
-		    ASSERT_NE(test, nullptr);
-		    test(MouseButtonType::Left);
-	    });
-
-	EXPECT_NE(log.find("Warning: MainMenuUI.onTestGameButtonSelected isn't built yet; nothing happens."), std::string::npos) << log;
+	// The layout's Test reaches the quick start itself, no longer a stand-in.
+	EXPECT_EQ(UiCallbackTables::findButtonCallback("MainMenuUI", "onTestGameButtonSelected"), &MainMenuUI::onTestGameButtonSelected);
+	EXPECT_EQ(UiCallbackTables::findInputActionCallback("MainMenuUI", "onTestGameInputAction"), &MainMenuUI::onTestGameInputAction);
 }
 
 TEST_F(MainMenuUiTest, ShuffledLocationsHoldEveryIndexOnceInTheOrderOfTheirSeed)

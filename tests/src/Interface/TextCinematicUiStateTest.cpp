@@ -84,7 +84,8 @@ namespace
 
 		std::string open(int definitionIndex)
 		{
-			TextCinematicUiInitInfo::init(definitionIndex, 0.1, PLAYER_NAME, [this]() { this->finishCount++; });
+			this->game().player.displayName = PLAYER_NAME;
+			TextCinematicUiInitInfo::init(definitionIndex, 0.1, [this]() { this->finishCount++; });
 			return captureStderr(
 			    [&]()
 			    {
@@ -315,9 +316,9 @@ TEST_F(TextCinematicUiTest, ClosingDuringAClipStopsIt)
 
 TEST_F(TextCinematicUiDeathTest, CallerErrorsAreFatal)
 {
-	EXPECT_DEATH(TextCinematicUiInitInfo::init(0, 0.0, PLAYER_NAME, []() {}), "Assertion failed: secondsPerImage > 0\\.0");
+	EXPECT_DEATH(TextCinematicUiInitInfo::init(0, 0.0, []() {}), "Assertion failed: secondsPerImage > 0\\.0");
 	this->boot(true);
-	TextCinematicUiInitInfo::init(3, 0.1, PLAYER_NAME, []() {});
+	TextCinematicUiInitInfo::init(3, 0.1, []() {});
 	EXPECT_DEATH(
 	    {
 		    this->game().setNextContext(TextCinematicUI::ContextName);

@@ -17,6 +17,7 @@
 #include "gtest/gtest.h"
 
 #include "kit/ByteFile.h"
+#include "kit/QuickStartPlaces.h"
 #include "kit/ScopedEnvironmentVariable.h"
 #include "kit/ScreenPictures.h"
 #include "kit/StartUpFolders.h"
@@ -349,6 +350,54 @@ TEST_P(ProgramUnderXvfb, TheLoadKeyOpensTheSaveSlotsWhoseClickShowsAPopUp)
 	const std::string output = this->getOutput();
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
+}
+
+// F quick-starts the launcher's first place, the start dungeon: the menu leaves the frame for the game world, which
+// shows nothing of its own yet. The program ends on the terminate signal, as on a closed window.
+TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsAwayFromTheMenu)
+{
+	if (!TestKit::XvfbServer::isInstalled() || runCommand("command -v xdotool").empty() || runCommand("command -v convert").empty())
+	{
+		FAIL() << "Xvfb, xdotool and ImageMagick are needed (scripts/install-deps.sh --tests installs them).";
+	}
+
+	TestKit::QuickStartPlaces::add(this->folders.installation);
+	std::string error;
+	ASSERT_TRUE(this->folders.write(GetParam(), &error)) << error;
+	this->folders.writeChangesFile("[Misc]\nShowIntro=false\n");
+	ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
+	ASSERT_TRUE(this->start());
+	auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
+	ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
+
+	const TestKit::ScopedEnvironmentVariable display("DISPLAY", this->server.getDisplayName().c_str());
+	this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
+	ASSERT_FALSE(this->windowID.empty());
+	this->windowID.erase(this->windowID.find_last_not_of("\n") + 1);
+	ASSERT_EQ(std::system(("xdotool windowfocus --sync " + this->windowID).c_str()), 0);
+
+	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
+	this->sendKey("f");
+	const std::string menuColor = makeHexColor(TestKit::ScreenPictures::getPicture("MENU.IMG"));
+	std::string color;
+	const bool menuLeft = waitFor(
+	    [&]()
+	    {
+		    const std::string path = this->takeScreenshot();
+		    color = path.empty() ? std::string("no screenshot") : probePixel(path, PROBE_X, PROBE_Y);
+		    return !path.empty() && (color != menuColor);
+	    },
+	    30);
+	ASSERT_TRUE(menuLeft) << color << "\n" << this->getOutput();
+
+	kill(this->pid, SIGTERM);
+	int status = -1;
+	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
+	this->pid = -1;
+	ASSERT_TRUE(WIFEXITED(status));
+	const std::string output = this->getOutput();
+	EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+	EXPECT_EQ(output.find("Couldn't init MapDefinition"), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramUnderXvfb, testing::Bool(), [](const testing::TestParamInfo<bool> &info)

@@ -1,0 +1,151 @@
+#include <string>
+#include <vector>
+
+#include "ByteFile.h"
+#include "InfWriter.h"
+#include "MifWriter.h"
+#include "QuickStartPlaces.h"
+#include "RmdWriter.h"
+#include "SyntheticCity.h"
+
+#include "Assets/DovraLevelLibrary.h"
+#include "Assets/INFFile.h"
+#include "Weather/WeatherType.h"
+#include "World/DovraCityUtils.h"
+#include "World/DovraWildUtils.h"
+#include "WorldMap/DovraClimateType.h"
+
+namespace TestKit
+{
+	namespace
+	{
+		constexpr int ROOM_SIZE = 32;
+		constexpr int CITY_SIZE = 128;
+		constexpr uint8_t CITY_BLOCK_ORIGIN = 8;
+		constexpr int RANDOM_BLOCK_COUNT = 32;
+		constexpr uint16_t ROOM_WALL = 0x0404; // Texture 3.
+
+		std::vector<uint8_t> makeNamePlant(const std::string &name)
+		{
+			std::vector<uint8_t> bytes(name.begin(), name.end());
+			bytes.push_back(0);
+			return bytes;
+		}
+
+		std::string makeScrambledInf(const std::vector<std::string> &lines)
+		{
+			return InfWriter::scramble(InfWriter::writePlain(lines), INFFile::SCRAMBLE_KEY);
+		}
+
+		// Floor everywhere, walls along the edges (or only the low edges, so that blocks join into one dungeon).
+		std::vector<uint8_t> writeRoomMif(int levelCount, bool lowEdgesOnly)
+		{
+			std::vector<uint16_t> flor(ROOM_SIZE * ROOM_SIZE, SyntheticCity::GROUND), map1(ROOM_SIZE * ROOM_SIZE, 0);
+			for (int y = 0; y < ROOM_SIZE; y++)
+			{
+				for (int x = 0; x < ROOM_SIZE; x++)
+				{
+					const bool isLowEdge = (x == 0) || (y == 0);
+					const bool isHighEdge = (x == (ROOM_SIZE - 1)) || (y == (ROOM_SIZE - 1));
+					map1[(y * ROOM_SIZE) + x] = (isLowEdge || (isHighEdge && !lowEdgesOnly)) ? ROOM_WALL : 0;
+				}
+			}
+
+			MifWriter writer(ROOM_SIZE, ROOM_SIZE);
+			writer.setStartPoint(0, 16 * 128, 16 * 128);
+			for (int i = 0; i < levelCount; i++)
+			{
+				MifWriter::Level level;
+				level.addText("INFO", "ROOM.INF");
+				level.addLayer("FLOR", flor).addLayer("MAP1", map1);
+				writer.addLevel(level);
+			}
+
+			return writer.build();
+		}
+
+		std::vector<uint8_t> writeCityTemplate()
+		{
+			std::vector<uint16_t> flor(CITY_SIZE * CITY_SIZE, SyntheticCity::GROUND);
+			std::vector<uint16_t> map1(CITY_SIZE * CITY_SIZE, 0), map2(CITY_SIZE * CITY_SIZE, 0);
+			for (int r = 0; r < CITY_SIZE; r++)
+			{
+				for (int c = 0; c < CITY_SIZE; c++)
+				{
+					const bool isEdge = (r == 0) || (c == 0) || (r == (CITY_SIZE - 1)) || (c == (CITY_SIZE - 1));
+					map1[(r * CITY_SIZE) + c] = isEdge ? SyntheticCity::makeWallValue(44) : 0;
+				}
+			}
+
+			return SyntheticCity::writeLevelMif(CITY_SIZE, CITY_SIZE, flor, map1, map2);
+		}
+	} // namespace
+
+	void QuickStartPlaces::add(SyntheticInstallation &installation)
+	{
+		ExePlants &plants = installation.exePlants;
+		SyntheticCity::plantCityGeneration(plants, CITY_BLOCK_ORIGIN);
+		plants[{ "Locations", "StartDungeonMifName" }] = makeNamePlant(START_DUNGEON_MIF);
+		plants[{ "Locations", "FinalDungeonMifName" }] = makeNamePlant(FINAL_DUNGEON_MIF);
+		plants[{ "Locations", "CenterProvinceCityMifName" }] = makeNamePlant("IMPERIAL.MIF");
+		plants[{ "Locations", "StaffProvinces" }] = STAFF_PROVINCES;
+
+		// One block of the 70 in each wilderness list (the builder's own numbers run past them).
+		uint8_t listBlock = 5;
+		for (const char *key : { "NormalBlocks", "VillageBlocks", "DungeonBlocks", "TavernBlocks", "TempleBlocks" })
+		{
+			plants[{ "Wilderness", key }] = { 1, listBlock++ };
+		}
+
+		std::map<std::string, std::string> &files = installation.files;
+		files["ROOM.INF"] = makeScrambledInf({ "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG",
+		                                       "WALL.IMG", "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG" });
+		const std::string room = asString(writeRoomMif(1, false));
+		for (const char *name : { START_DUNGEON_MIF, FINAL_DUNGEON_MIF, "BS1.MIF", "PALACE5.MIF" })
+		{
+			files[name] = room;
+		}
+
+		files["RANDOM1.MIF"] = asString(writeRoomMif(RANDOM_BLOCK_COUNT, true));
+
+		const std::string cityTemplate = asString(writeCityTemplate());
+		for (int i = 1; i <= 5; i++)
+		{
+			files["CITY" + std::to_string(i) + ".MIF"] = cityTemplate;
+		}
+
+		files["IMPERIAL.MIF"] = cityTemplate;
+		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())
+		{
+			files[name] = asString(SyntheticCity::writeBlockMif(name));
+		}
+
+		const std::string cityInf = makeScrambledInf(SyntheticCity::makeInfLines());
+		for (const DovraClimateType climate : { DovraClimateType::Temperate, DovraClimateType::Desert, DovraClimateType::Mountain })
+		{
+			for (const WeatherType weather : { WeatherType::Clear, WeatherType::Overcast, WeatherType::Rain, WeatherType::Snow })
+			{
+				if ((climate == DovraClimateType::Desert) && (weather == WeatherType::Snow))
+				{
+					continue;
+				}
+
+				files[DovraCityUtils::makeCityInfName(climate, weather)] = cityInf;
+				files[DovraWildUtils::makeWildInfName(climate, weather)] = cityInf;
+			}
+		}
+
+		const std::vector<uint16_t> ground(64 * 64, SyntheticCity::GROUND), empty(64 * 64, 0);
+		const std::string wildBlock = asString(RmdWriter::writeRunCoded(ground, empty, empty));
+		for (int blockNumber = 1; blockNumber <= DovraLevelLibrary::WILDERNESS_BLOCK_COUNT; blockNumber++)
+		{
+			files[DovraLevelLibrary::makeWildernessBlockName(blockNumber)] = wildBlock;
+		}
+	}
+
+	void QuickStartPlaces::setTerrain(SyntheticInstallation &installation, uint8_t terrainCode)
+	{
+		installation.assets.terrain.assign(installation.assets.terrain.size(), terrainCode);
+		installation.files["TERRAIN.IMG"] = installation.assets.writeFiles().at("TERRAIN.IMG");
+	}
+} // namespace TestKit

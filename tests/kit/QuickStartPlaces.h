@@ -1,0 +1,29 @@
+#ifndef TESTKIT_QUICK_START_PLACES_H
+#define TESTKIT_QUICK_START_PLACES_H
+
+#include <cstdint>
+#include <vector>
+
+#include "SyntheticInstallation.h"
+
+namespace TestKit
+{
+	// The places the main menu's quick start reaches, added to a synthetic installation: the start and final
+	// dungeons "START.MIF" and "FINAL.MIF", "BS1.MIF" and "PALACE5.MIF" (one level of a
+	// walled room each), the random dungeon's "RANDOM1.MIF", the city templates "CITY1.MIF" to "CITY5.MIF" and
+	// the premade "IMPERIAL.MIF" (128 x 128, walled around) with their blocks, the city and wilderness .INF of
+	// every climate and weather, and wilderness blocks of plain ground.
+	namespace QuickStartPlaces
+	{
+		constexpr const char *START_DUNGEON_MIF = "START.MIF";
+		constexpr const char *FINAL_DUNGEON_MIF = "FINAL.MIF";
+		const std::vector<uint8_t> STAFF_PROVINCES = { 3, 1, 4, 0, 5, 2, 6, 7 };
+
+		void add(SyntheticInstallation &installation);
+
+		// Makes every pixel of the world's terrain one climate code (248 to 254), so that every city has it.
+		void setTerrain(SyntheticInstallation &installation, uint8_t terrainCode);
+	} // namespace QuickStartPlaces
+} // namespace TestKit
+
+#endif
