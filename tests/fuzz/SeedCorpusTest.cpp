@@ -277,6 +277,12 @@ namespace
 		return seed.size() >= 2048;
 	}
 
+	// Nor has the combat rules target: a seed covers its tables and four rounds.
+	bool acceptsCombatRules(const Bytes &seed)
+	{
+		return seed.size() >= 256;
+	}
+
 	// Nor has the citizen palette target: a seed covers the tables, the colour seed and the race.
 	bool acceptsCitizenPalette(const Bytes &seed)
 	{
@@ -488,6 +494,7 @@ namespace
 		                                                                       { "KeyValueFile", acceptsKeyValueFile },
 		                                                                       { "LevelLayers", acceptsLevelLayers },
 		                                                                       { "Loot", acceptsLoot },
+		                                                                       { "CombatRules", acceptsCombatRules },
 		                                                                       { "MIFFile", acceptsMif },
 		                                                                       { "MusicLibrary", acceptsMusicDefinitions },
 		                                                                       { "ObjFile", acceptsObj },

@@ -11,6 +11,7 @@
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/PrimaryAttributes.h"
 #include "kit/GameTables.h"
+#include "kit/RandomSearch.h"
 #include "kit/TestPatterns.h"
 
 namespace
@@ -31,22 +32,6 @@ namespace
 		PrimaryAttributes attributes = makeAttributes(50);
 		attributes.get(index).maxValue = value;
 		return attributes;
-	}
-
-	// The first generator state whose draws the predicate accepts (it draws from a copy).
-	uint32_t findState(const std::function<bool(DovraRandom &)> &predicate)
-	{
-		for (uint32_t state = 1; state < 1000000; state++)
-		{
-			DovraRandom random(state);
-			if (predicate(random))
-			{
-				return state;
-			}
-		}
-
-		ADD_FAILURE() << "No generator state fits.";
-		return 0;
 	}
 
 	// Thieving values of a chance of 50 against a village's difficulty 2 at level 1.
@@ -130,8 +115,8 @@ TEST(DovraPlayerUtilsTest, ThievingSucceedsAlwaysAtChance100AndAtChance0OnlyOnAM
 		EXPECT_EQ(random.getState(), state * DovraRandom::MULTIPLIER);
 	}
 
-	const uint32_t zeroState = findState([](DovraRandom &random) { return (random.next() % 100) == 0; });
-	const uint32_t oneState = findState([](DovraRandom &random) { return (random.next() % 100) == 1; });
+	const uint32_t zeroState = TestKit::findDovraState([](DovraRandom &random) { return (random.next() % 100) == 0; });
+	const uint32_t oneState = TestKit::findDovraState([](DovraRandom &random) { return (random.next() % 100) == 1; });
 	DovraRandom zeroRandom(zeroState);
 	DovraRandom oneRandom(oneState);
 	EXPECT_TRUE(DovraPlayerUtils::attemptThieving(1, 1, 1, clumsy, zeroRandom));
@@ -191,7 +176,7 @@ TEST(DovraPlayerUtilsTest, PickpocketOutcomesFollowTheTwoOrThreeDraws)
 
 	for (const Case &c : cases)
 	{
-		DovraRandom random(findState(c.draws));
+		DovraRandom random(TestKit::findDovraState(c.draws));
 		int entryID = -1;
 		int gold = -1;
 		bool caught = !c.caught;
@@ -209,7 +194,7 @@ TEST(DovraPlayerUtilsTest, PickpocketOutcomesFollowTheTwoOrThreeDraws)
 
 	// A purse of at most 0 gold can't take a remainder: it is junk.
 	exeData.thieving.thievingPickpocketMaxGold = 0;
-	DovraRandom random(findState(cases[2].draws));
+	DovraRandom random(TestKit::findDovraState(cases[2].draws));
 	int entryID = -1;
 	int gold = -1;
 	bool caught = true;
