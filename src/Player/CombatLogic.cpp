@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "CombatLogic.h"
@@ -16,6 +17,7 @@
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Stats/CharacterClassLibrary.h"
+#include "Voxels/VoxelChunk.h"
 #include "debug/Debug.h"
 
 namespace
@@ -225,6 +227,70 @@ std::optional<EntityInitInfo> CombatLogic::getSpellExplosionEntityInitInfo(int s
 	initInfo.canBeKilled = false;
 	initInfo.soundFilename = EXPLOSION_SOUND;
 	return initInfo;
+}
+
+void CombatLogic::gatherMeleeHits(const Double3 &center, double ceilingScale, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+                                  const EntityChunkManager &entityChunkManager, std::vector<GameState::VoxelHit> &outVoxelHits,
+                                  std::vector<EntityInstanceID> &outEntityIDs)
+{
+	const Double3 boxMin = center - Double3(MELEE_HALF_SIZE, MELEE_HALF_SIZE, MELEE_HALF_SIZE);
+	const Double3 boxMax = center + Double3(MELEE_HALF_SIZE, MELEE_HALF_SIZE, MELEE_HALF_SIZE);
+	const int minX = static_cast<int>(std::floor(boxMin.x));
+	const int maxX = static_cast<int>(std::floor(boxMax.x));
+	const int minZ = static_cast<int>(std::floor(boxMin.z));
+	const int maxZ = static_cast<int>(std::floor(boxMax.z));
+	const int minY = static_cast<int>(std::floor(boxMin.y / ceilingScale));
+	const int maxY = static_cast<int>(std::floor(boxMax.y / ceilingScale));
+
+	for (int z = minZ; z <= maxZ; z++)
+	{
+		for (int x = minX; x <= maxX; x++)
+		{
+			const Int2 chunk = EntityChunkManager::getChunkOfPosition(Double3(x, 0.0, z));
+			const int chunkIndex = voxelChunkManager.tryGetChunkIndex(chunk);
+			if (chunkIndex < 0)
+			{
+				continue;
+			}
+
+			const int height = voxelChunkManager.getChunkAtIndex(chunkIndex).getHeight();
+			for (int y = std::max(minY, 0); (y <= maxY) && (y < height); y++)
+			{
+				if (static_cast<int>(outVoxelHits.size()) < DovraCombatUtils::MAX_GATHERED_HITS)
+				{
+					outVoxelHits.push_back({ x, y, z, 0 });
+				}
+			}
+		}
+	}
+
+	const Int2 minChunk = EntityChunkManager::getChunkOfPosition(boxMin);
+	const Int2 maxChunk = EntityChunkManager::getChunkOfPosition(boxMax);
+	for (int chunkZ = minChunk.y; chunkZ <= maxChunk.y; chunkZ++)
+	{
+		for (int chunkX = minChunk.x; chunkX <= maxChunk.x; chunkX++)
+		{
+			for (const EntityInstanceID id : entityChunkManager.getChunkEntities(Int2(chunkX, chunkZ)))
+			{
+				const EntityInstance &entityInst = entityChunkManager.getEntity(id);
+				if ((entityInst.combatStateID < 0) && (entityInst.lockStateID < 0))
+				{
+					continue;
+				}
+
+				const Double3 &position = entityChunkManager.getPosition(entityInst.positionID);
+				const BoundingBox3D &bbox = entityChunkManager.getBoundingBox(entityInst.bboxID);
+				const Double3 entityMin = position + bbox.min;
+				const Double3 entityMax = position + bbox.max;
+				const bool overlaps = (entityMin.x <= boxMax.x) && (entityMax.x >= boxMin.x) && (entityMin.y <= boxMax.y) &&
+				                      (entityMax.y >= boxMin.y) && (entityMin.z <= boxMax.z) && (entityMax.z >= boxMin.z);
+				if (overlaps && (static_cast<int>(outEntityIDs.size()) < DovraCombatUtils::MAX_GATHERED_HITS))
+				{
+					outEntityIDs.push_back(id);
+				}
+			}
+		}
+	}
 }
 
 void CombatLogic::onPlayerHitByEntity(EntityInstanceID attackerID, Context &context)

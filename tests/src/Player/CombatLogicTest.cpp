@@ -15,6 +15,7 @@
 #include "Stats/CharacterClassLibrary.h"
 #include "kit/EntityRig.h"
 #include "kit/RandomSearch.h"
+#include "kit/VoxelCollisionWorld.h"
 
 namespace
 {
@@ -327,4 +328,37 @@ TEST_F(CombatLogicTest, ACreatureHitMayParalyseUnlessTheRaceResists)
 	this->dovraRandom.setState(state);
 	this->hitPlayer(creature);
 	EXPECT_EQ(this->player.paralysisSeconds, 0.0);
+}
+
+TEST_F(CombatLogicTest, ASwingGathersAtMost16OfWhatItTouches)
+{
+	// 20 killable entities inside the box and one just touching it, plus a decoration that can't be hit.
+	this->rig.addChunk(Int2(0, 0), 2);
+	const Double3 center(10.0, 0.5, 10.0);
+	std::vector<EntityInstanceID> ids;
+	for (int i = 0; i < 20; i++)
+	{
+		ids.push_back(this->create(this->citizenDefID, center + Double3(0.01 * i, -0.5, 0.0)));
+	}
+
+	EntityInitInfo decoration;
+	decoration.defID = this->citizenDefID;
+	decoration.position = center;
+	decoration.initialAnimStateIndex = 0;
+	const EntityInstanceID unkillable = this->rig.create(decoration);
+	ASSERT_LT(this->rig.entities->getEntity(unkillable).combatStateID, 0);
+
+	TestKit::VoxelCollisionWorld voxels;
+	voxels.addChunk(Int2(0, 0), 2);
+	std::vector<GameState::VoxelHit> voxelHits;
+	std::vector<EntityInstanceID> entityIDs;
+	CombatLogic::gatherMeleeHits(center, 1.0, voxels.voxelChunks, *this->rig.entities, voxelHits, entityIDs);
+	EXPECT_EQ(entityIDs, std::vector<EntityInstanceID>(ids.begin(), ids.begin() + 16));
+
+	// Columns 9 and 10 on both axes; the box spans y 0.1 to 0.9, level 0 only.
+	EXPECT_EQ(voxelHits.size(), 4u);
+	for (const GameState::VoxelHit &hit : voxelHits)
+	{
+		EXPECT_TRUE(((hit.x == 9) || (hit.x == 10)) && ((hit.z == 9) || (hit.z == 10)) && (hit.y == 0) && (hit.flag == 0));
+	}
 }
