@@ -5,7 +5,8 @@
 #include "benchmark/benchmark.h"
 
 #include "Entities/EntityChunkManager.h"
-#include "Entities/EntityFrameContext.h"
+#include "Entities/EntityFrameListener.h"
+#include "Entities/EntityFramePlayer.h"
 #include "Math/Random.h"
 #include "Voxels/DovraVoxelType.h"
 #include "kit/EntityRig.h"

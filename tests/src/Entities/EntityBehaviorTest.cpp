@@ -5,7 +5,8 @@
 #include "gtest/gtest.h"
 
 #include "Entities/EntityAnimationUtils.h"
-#include "Entities/EntityFrameContext.h"
+#include "Entities/EntityFrameListener.h"
+#include "Entities/EntityFramePlayer.h"
 #include "Math/Random.h"
 #include "kit/EntityRig.h"
 #include "kit/VoxelCollisionWorld.h"

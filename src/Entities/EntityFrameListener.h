@@ -1,18 +1,10 @@
-#ifndef ENTITY_FRAME_CONTEXT_H
-#define ENTITY_FRAME_CONTEXT_H
+#ifndef ENTITY_FRAME_LISTENER_H
+#define ENTITY_FRAME_LISTENER_H
 
 #include <string>
 
 #include "Collision/EntityRayCastView.h"
 #include "Math/Vector3f.h"
-
-// What the entity behaviour reads of the player each frame.
-struct EntityFramePlayer
-{
-	Double3 eyePosition;
-	Double3 velocity;
-	bool isWeaponSheathed;
-};
 
 // What the entity behaviour reaches outside the entities: sounds, and an enemy attack's hit on the player,
 // which the combat rules resolve.
