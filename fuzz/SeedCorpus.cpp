@@ -57,6 +57,7 @@ namespace
 	constexpr size_t LOOT_SEED_SIZE = 2048;
 	constexpr size_t ENTITY_ANIMATION_SEED_SIZE = 4096;
 	constexpr size_t CITIZEN_PALETTE_SEED_SIZE = 29;
+	constexpr size_t COMBAT_RULES_SEED_SIZE = 512;
 
 	Bytes toBytes(const std::string &text)
 	{
@@ -940,6 +941,19 @@ namespace
 		return seeds;
 	}
 
+	// The combat rules target reads its tables, states and rounds straight from the input: zero bytes give empty
+	// disease lists, health dice and thieving divisors of 0 and a purse of 0 gold; noise gives the rest.
+	Seeds makeCombatRulesSeeds()
+	{
+		Seeds seeds = { { "zero-tables", Bytes(COMBAT_RULES_SEED_SIZE, 0) } };
+		for (uint32_t start : { 3u, 808u })
+		{
+			seeds.push_back({ "noise-" + std::to_string(start), makeNoise(start, COMBAT_RULES_SEED_SIZE) });
+		}
+
+		return seeds;
+	}
+
 	// The entity animation target reads name choices, scales and file sizes straight from the input: zero bytes
 	// name every file and make each one the tables can use, noise mixes missing files, odd names and sizes.
 	Seeds makeEntityAnimationSeeds()
@@ -1032,6 +1046,7 @@ int main(int argc, char **argv)
 		                                                     { "RawTileFile", makeRawTileFileSeeds },
 		                                                     { "RMDFile", makeRmdSeeds },
 		                                                     { "Loot", makeLootSeeds },
+		                                                     { "CombatRules", makeCombatRulesSeeds },
 		                                                     { "ScreenshotName", makeScreenshotNameSeeds },
 		                                                     { "SpirvShader", makeSpirvShaderSeeds },
 		                                                     { "TextAssetParser", makeTextAssetParserSeeds },

@@ -16,6 +16,8 @@ struct EntityBehaviorState
 	int mode = 0;
 	uint8_t citizenDirectionIndex = 0;     // Into CitizenDirections.
 	double secondsTillCreatureSound = 0.0; // Infinite for an entity that makes no idle sound.
+	double secondsTillAttack = 0.0;        // An attacking enemy's pause before its next blow.
+	bool hasAttackHit = false;             // The current attack animation has reached its hit moment.
 };
 
 #endif

@@ -14,6 +14,8 @@
 #include "EntityCombatState.h"
 #include "EntityDefinition.h"
 #include "EntityDialogueState.h"
+#include "EntityFrameListener.h"
+#include "EntityFramePlayer.h"
 #include "EntityGenInfo.h"
 #include "EntityInitInfo.h"
 #include "EntityInstance.h"
@@ -94,6 +96,9 @@ private:
 
 	std::vector<EntityInstanceID> destroyIDs;
 
+	// Voxel column to the first non-effect entity standing in it, rebuilt each frame; clearing keeps its buckets.
+	std::unordered_map<Int2, EntityInstanceID> occupancy;
+
 	std::unordered_map<int, EntityDefinition> levelEntityDefs; // Level-local, keyed after the library's IDs.
 
 	Libraries libraries;
@@ -119,6 +124,20 @@ private:
 
 	// The ID of a level-local definition equal to the given one, registering a copy when there is none.
 	int findOrAddLevelEntityDef(const EntityDefinition &entityDef);
+
+	// The behaviour steps of a frame, in order.
+	void updateAnimations(double dt);
+	void rebuildOccupancy();
+	void updateCitizens(const EntityFramePlayer &player, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Random &random,
+	                    Physics::PhysicsSystem &physicsSystem);
+	void updateEnemies(double dt, const EntityFramePlayer &player, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+	                   Random &random, Physics::PhysicsSystem &physicsSystem, EntityFrameListener &listener);
+	void updateCreatureSounds(double dt, const EntityFramePlayer &player, Random &random, EntityFrameListener &listener);
+	void updateDeaths(Physics::PhysicsSystem &physicsSystem, EntityFrameListener &listener);
+	void updateVfx(const EntityFramePlayer &player);
+
+	// A citizen may step into the column: loaded, open above a floor, and no other entity there.
+	bool isColumnWalkable(const Int2 &column, EntityInstanceID selfID, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager) const;
 
 	void populateLevelEntities(EntityChunk &entityChunk, const VoxelChunk &voxelChunk, const LevelDefinition &levelDef,
 	                           const LevelInfoDefinition &levelInfoDef, const Int2 &levelOffset, const EntityGenInfo &entityGenInfo,
@@ -172,6 +191,15 @@ public:
 	// onto a chasm voxel; an entity without a body stays where it is), then every entity is filed in the
 	// active chunk it now stands in.
 	void updatePostPhysicsStep(const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Physics::PhysicsSystem &physicsSystem);
+
+	// The behaviour of a frame before the physics step: animations advance, citizens walk or stand by a calm
+	// player, enemies idle, chase and attack (their hits go to the listener), creatures make their idle sounds,
+	// the dying play their deaths and finished or stray effects go. An entity without a body stands still.
+	void updateBehavior(double dt, const EntityFramePlayer &player, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+	                    Random &random, Physics::PhysicsSystem &physicsSystem, EntityFrameListener &listener);
+
+	// Whether an enemy that is neither dying nor dead stands within 8 units of the point.
+	bool anyEnemiesNearby(const Double3 &point) const;
 
 	// Frees every queued entity: components, body, transform slot and instance.
 	void endFrame(Physics::PhysicsSystem &physicsSystem, Renderer &renderer);

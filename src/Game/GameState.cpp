@@ -110,6 +110,7 @@ void GameState::clearMaps()
 	this->nextMusicFunc = SceneChangeMusicFunc();
 	this->nextJingleMusicFunc = SceneChangeMusicFunc();
 	this->voxelHits.clear();
+	this->combatEntityResults.clear();
 	this->entityInitInfoQueue.clear();
 	this->guardSpawnState.clearQueue();
 }
@@ -430,6 +431,16 @@ void GameState::setTavernRoom(int roomType, double secondsLeft)
 std::vector<GameState::VoxelHit> &GameState::getVoxelHits()
 {
 	return this->voxelHits;
+}
+
+void GameState::addCombatEntityResult(const CombatEntityResult &result)
+{
+	this->combatEntityResults.emplace_back(result);
+}
+
+std::vector<CombatEntityResult> &GameState::getCombatEntityResults()
+{
+	return this->combatEntityResults;
 }
 
 GuardSpawnState &GameState::getGuardSpawnState()

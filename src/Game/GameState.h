@@ -11,6 +11,7 @@
 #include "LevelTransitionCalculation.h"
 #include "TravelData.h"
 
+#include "Entities/CombatEntityResult.h"
 #include "Entities/EntityInitInfo.h"
 #include "Interface/DialogueDirectionsDetailEntry.h"
 #include "Math/Vector2i.h"
@@ -92,6 +93,7 @@ private:
 	int tavernRoomType;     // -1 when no room is rented.
 	double tavernRoomSecondsLeft;
 	std::vector<VoxelHit> voxelHits;
+	std::vector<CombatEntityResult> combatEntityResults; // Emptied once processed each frame.
 	std::vector<EntityInitInfo> entityInitInfoQueue; // Created in the tick after the combat results.
 	GuardSpawnState guardSpawnState;
 	std::vector<DialogueDirectionsDetailEntry> automapDirectionsEntries;
@@ -191,6 +193,10 @@ public:
 	void setTavernRoom(int roomType, double secondsLeft);
 
 	std::vector<VoxelHit> &getVoxelHits();
+
+	// Entities hit this frame. The physics contact listener adds under its own lock during the step.
+	void addCombatEntityResult(const CombatEntityResult &result);
+	std::vector<CombatEntityResult> &getCombatEntityResults();
 
 	// Entities to create later in the frame; the frame loop takes them and empties the queue.
 	void queueEntityInstantiate(const EntityInitInfo &initInfo);

@@ -16,6 +16,7 @@
 
 class AudioManager;
 class CollisionChunkManager;
+class ExeData;
 class Random;
 class VoxelChunkManager;
 
@@ -141,6 +142,14 @@ public:
 	int getEquippedWeaponInventorySlotIndex() const;
 	int getEquippedWeaponItemDefID() const;
 	int getEquippedWeaponAnimationDefID() const;
+
+	// Whether resting until healed has anything to heal: health, stamina short of its last point, or the spell
+	// points of a class that regains them by resting.
+	bool canRestUntilHealed() const;
+
+	// One rest step in a room kind 0 to 6 (another is fatal): health gains at least 1, stamina and, for classes
+	// that regain them, an eighth of the spell points; drunkenness wears off by 0.05.
+	void applyRestHealing(int roomKind, const ExeData &exeData);
 
 	void addToKeyInventory(int keyID);
 	bool isIdInKeyInventory(int keyID) const;

@@ -286,6 +286,12 @@ namespace
 		return seed.size() >= 2048;
 	}
 
+	// Nor has the combat rules target: a seed covers its tables and four rounds.
+	bool acceptsCombatRules(const Bytes &seed)
+	{
+		return seed.size() >= 256;
+	}
+
 	// Nor has the citizen palette target: a seed covers the tables, the colour seed and the race.
 	bool acceptsCitizenPalette(const Bytes &seed)
 	{
@@ -497,6 +503,7 @@ namespace
 		                                                                       { "KeyValueFile", acceptsKeyValueFile },
 		                                                                       { "LevelLayers", acceptsLevelLayers },
 		                                                                       { "Loot", acceptsLoot },
+		                                                                       { "CombatRules", acceptsCombatRules },
 		                                                                       { "MIFFile", acceptsMif },
 		                                                                       { "MusicLibrary", acceptsMusicDefinitions },
 		                                                                       { "NamesDat", acceptsNamesDat },

@@ -100,9 +100,10 @@ namespace TestKit
 
 	int EntityRig::addDefinition(EntityDefinition &&def)
 	{
-		// Keys only tell the rig's definitions apart.
+		// Keys only tell the rig's definitions apart; they start far past the effect indices the game looks up.
 		EntityDefinitionKey key;
-		key.initVfx(VfxEntityAnimationType::MeleeStrike, this->nextKeyIndex);
+		constexpr int RIG_KEY_FIRST_INDEX = 1000;
+		key.initVfx(VfxEntityAnimationType::MeleeStrike, RIG_KEY_FIRST_INDEX + this->nextKeyIndex);
 		this->nextKeyIndex++;
 		this->entityDefLibrary.addDefinition(std::move(key), std::move(def));
 		return this->entityDefLibrary.getDefinitionCount() - 1;
