@@ -14,6 +14,7 @@
 #include "Audio/MusicUtils.h"
 #include "Game/Game.h"
 #include "Items/ItemLibrary.h"
+#include "Player/DovraPlayerUtils.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Sky/SkyUtils.h"
 #include "Stats/CharacterClassLibrary.h"
@@ -38,7 +39,6 @@ namespace
 {
 	constexpr int QUICK_START_RACE_COUNT = 8;
 	constexpr int QUICK_START_PORTRAIT_COUNT = 10;
-	constexpr int QUICK_START_HEALTH_BASE = 26;
 	constexpr int FINAL_DUNGEON_LOCATION_INDEX = 0;
 	constexpr int STAFF_DUNGEON_FIRST_LOCATION_INDEX = 32;
 	constexpr int WILD_DUNGEON_BLOCKS_PER_SIDE = 2;
@@ -56,12 +56,6 @@ namespace
 		int starCount;
 	};
 
-	// 26 and one draw modulo the class's health die; a die below 1 counts as 1 instead of dividing by zero.
-	int rollQuickStartMaxHealth(const CharacterClassDefinition &charClassDef, Random &random)
-	{
-		return QUICK_START_HEALTH_BASE + (random.next() % std::max(charClassDef.healthDie, 1));
-	}
-
 	void initQuickStartPlayer(Game &game, const ExeData &exeData)
 	{
 		Random &random = game.random;
@@ -75,7 +69,7 @@ namespace
 		attributes.init(raceID, male, exeData);
 
 		const CharacterClassDefinition &charClassDef = charClassLibrary.getDefinition(classID);
-		const int maxHealth = rollQuickStartMaxHealth(charClassDef, random);
+		const int maxHealth = DovraPlayerUtils::calculateMaxHealthPoints(classID, random);
 		const int maxStamina = attributes.get(PrimaryAttributes::STRENGTH).maxValue + attributes.get(PrimaryAttributes::ENDURANCE).maxValue;
 		const int maxSpellPoints = static_cast<int>(charClassDef.spellPointsMultiplier *
 		                                            static_cast<double>(attributes.get(PrimaryAttributes::INTELLIGENCE).maxValue));
