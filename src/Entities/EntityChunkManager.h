@@ -136,6 +136,9 @@ private:
 	void updateDeaths(Physics::PhysicsSystem &physicsSystem, EntityFrameListener &listener);
 	void updateVfx(const EntityFramePlayer &player);
 
+	// An entity without a combat state never dies.
+	bool isDyingOrDead(const EntityInstance &entityInst) const;
+
 	// A citizen may step into the column: loaded, open above a floor, and no other entity there.
 	bool isColumnWalkable(const Int2 &column, EntityInstanceID selfID, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager) const;
 

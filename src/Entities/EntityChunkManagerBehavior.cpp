@@ -247,13 +247,9 @@ void EntityChunkManager::updateEnemies(double dt, const EntityFramePlayer &playe
 	for (const EntityInstanceID id : this->enemyIDs)
 	{
 		const EntityInstance &entityInst = this->entities.get(id);
-		if (entityInst.combatStateID >= 0)
+		if (this->isDyingOrDead(entityInst))
 		{
-			const EntityCombatState &combatState = this->combatStates.get(entityInst.combatStateID);
-			if (combatState.isDying || combatState.isDead)
-			{
-				continue;
-			}
+			continue;
 		}
 
 		EntityBehaviorState &behaviorState = this->behaviorStates.get(entityInst.behaviorInstID);
@@ -383,13 +379,9 @@ void EntityChunkManager::updateCreatureSounds(double dt, const EntityFramePlayer
 			continue;
 		}
 
-		if (entityInst.combatStateID >= 0)
+		if (this->isDyingOrDead(entityInst))
 		{
-			const EntityCombatState &combatState = this->combatStates.get(entityInst.combatStateID);
-			if (combatState.isDying || combatState.isDead)
-			{
-				continue;
-			}
+			continue;
 		}
 
 		behaviorState.secondsTillCreatureSound -= dt;
@@ -524,18 +516,25 @@ void EntityChunkManager::updateBehavior(double dt, const EntityFramePlayer &play
 	this->updateVfx(player);
 }
 
+bool EntityChunkManager::isDyingOrDead(const EntityInstance &entityInst) const
+{
+	if (entityInst.combatStateID < 0)
+	{
+		return false;
+	}
+
+	const EntityCombatState &combatState = this->combatStates.get(entityInst.combatStateID);
+	return combatState.isDying || combatState.isDead;
+}
+
 bool EntityChunkManager::anyEnemiesNearby(const Double3 &point) const
 {
 	for (const EntityInstanceID id : this->enemyIDs)
 	{
 		const EntityInstance &entityInst = this->entities.get(id);
-		if (entityInst.combatStateID >= 0)
+		if (this->isDyingOrDead(entityInst))
 		{
-			const EntityCombatState &combatState = this->combatStates.get(entityInst.combatStateID);
-			if (combatState.isDying || combatState.isDead)
-			{
-				continue;
-			}
+			continue;
 		}
 
 		if ((this->positions.get(entityInst.positionID) - point).lengthSquared() <= ENEMY_NEARBY_DISTANCE_SQUARED)

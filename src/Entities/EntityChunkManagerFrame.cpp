@@ -75,13 +75,9 @@ void EntityChunkManager::updatePostPhysicsStep(const SpecializedChunkManager<Vox
 	for (const EntityInstanceID id : this->enemyIDs)
 	{
 		const EntityInstance &entityInst = this->entities.get(id);
-		if (entityInst.combatStateID >= 0)
+		if (this->isDyingOrDead(entityInst))
 		{
-			const EntityCombatState &combatState = this->combatStates.get(entityInst.combatStateID);
-			if (combatState.isDying || combatState.isDead)
-			{
-				continue;
-			}
+			continue;
 		}
 
 		Double3 bodyPosition;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,15 @@ namespace
 		std::string outputPath;
 		std::string windowID;
 		int screenshotCount = 0;
+		std::optional<TestKit::ScopedEnvironmentVariable> displayVariable;
+
+		void SetUp() override
+		{
+			if (!TestKit::XvfbServer::isInstalled() || runCommand("command -v xdotool").empty() || runCommand("command -v convert").empty())
+			{
+				FAIL() << "Xvfb, xdotool and ImageMagick are needed (scripts/install-deps.sh --tests installs them).";
+			}
+		}
 
 		void TearDown() override
 		{
@@ -128,6 +138,22 @@ namespace
 				const_cast<char *const *>(environment));
 			posix_spawn_file_actions_destroy(&actions);
 			return result == 0;
+		}
+
+		// Starts the program on a new X server once the installation is written, waits for its frame loop and gives
+		// its window the focus: no window manager runs to do it.
+		void startFocused()
+		{
+			ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
+			ASSERT_TRUE(this->start());
+			auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
+			ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
+
+			this->displayVariable.emplace("DISPLAY", this->server.getDisplayName().c_str());
+			this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
+			ASSERT_FALSE(this->windowID.empty());
+			this->windowID.erase(this->windowID.find_last_not_of("\n") + 1);
+			ASSERT_EQ(std::system(("xdotool windowfocus --sync " + this->windowID).c_str()), 0);
 		}
 
 		// To the focused window, through the X server's test extension, as a real key press arrives.
@@ -213,11 +239,6 @@ namespace
 // Escape walks the intro to the main menu, a selector click rewrites the test type line and E ends the program.
 TEST_P(ProgramUnderXvfb, TheIntroLeadsToTheMainMenuWhichExits)
 {
-	if (!TestKit::XvfbServer::isInstalled() || runCommand("command -v xdotool").empty() || runCommand("command -v convert").empty())
-	{
-		FAIL() << "Xvfb, xdotool and ImageMagick are needed (scripts/install-deps.sh --tests installs them).";
-	}
-
 	// The animations last long enough to be photographed: 30 s a frame.
 	const bool floppyVersion = GetParam();
 	for (const char *name : { "INTRO.FLC", "SCROLL.FLC" })
@@ -229,17 +250,7 @@ TEST_P(ProgramUnderXvfb, TheIntroLeadsToTheMainMenuWhichExits)
 
 	std::string error;
 	ASSERT_TRUE(this->folders.write(floppyVersion, &error)) << error;
-	ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
-	ASSERT_TRUE(this->start());
-	auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
-	ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
-
-	// No window manager runs: the game's window is given the focus directly.
-	const TestKit::ScopedEnvironmentVariable display("DISPLAY", this->server.getDisplayName().c_str());
-	this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
-	ASSERT_FALSE(this->windowID.empty());
-	this->windowID.erase(this->windowID.find_last_not_of("\n") + 1);
-	ASSERT_EQ(std::system(("xdotool windowfocus --sync " + this->windowID).c_str()), 0);
+	ASSERT_NO_FATAL_FAILURE(this->startFocused());
 
 	std::vector<const char*> pictures = { "INTRO.FLC", "TITLE.IMG", "QUOTE.IMG", "SCROLL.FLC", "SCROLL01.IMG" };
 	if (floppyVersion)
@@ -288,24 +299,10 @@ TEST_P(ProgramUnderXvfb, TheIntroLeadsToTheMainMenuWhichExits)
 // and a second Escape returns to the menu.
 TEST_P(ProgramUnderXvfb, TheLoadKeyOpensTheSaveSlotsWhoseClickShowsAPopUp)
 {
-	if (!TestKit::XvfbServer::isInstalled() || runCommand("command -v xdotool").empty() || runCommand("command -v convert").empty())
-	{
-		FAIL() << "Xvfb, xdotool and ImageMagick are needed (scripts/install-deps.sh --tests installs them).";
-	}
-
 	std::string error;
 	ASSERT_TRUE(this->folders.write(GetParam(), &error)) << error;
 	this->folders.writeChangesFile("[Misc]\nShowIntro=false\n");
-	ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
-	ASSERT_TRUE(this->start());
-	auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
-	ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
-
-	const TestKit::ScopedEnvironmentVariable display("DISPLAY", this->server.getDisplayName().c_str());
-	this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
-	ASSERT_FALSE(this->windowID.empty());
-	this->windowID.erase(this->windowID.find_last_not_of("\n") + 1);
-	ASSERT_EQ(std::system(("xdotool windowfocus --sync " + this->windowID).c_str()), 0);
+	ASSERT_NO_FATAL_FAILURE(this->startFocused());
 
 	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
 	this->sendKey("l");
@@ -356,25 +353,11 @@ TEST_P(ProgramUnderXvfb, TheLoadKeyOpensTheSaveSlotsWhoseClickShowsAPopUp)
 // shows nothing of its own yet. The program ends on the terminate signal, as on a closed window.
 TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsAwayFromTheMenu)
 {
-	if (!TestKit::XvfbServer::isInstalled() || runCommand("command -v xdotool").empty() || runCommand("command -v convert").empty())
-	{
-		FAIL() << "Xvfb, xdotool and ImageMagick are needed (scripts/install-deps.sh --tests installs them).";
-	}
-
 	TestKit::QuickStartPlaces::add(this->folders.installation);
 	std::string error;
 	ASSERT_TRUE(this->folders.write(GetParam(), &error)) << error;
 	this->folders.writeChangesFile("[Misc]\nShowIntro=false\n");
-	ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
-	ASSERT_TRUE(this->start());
-	auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
-	ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
-
-	const TestKit::ScopedEnvironmentVariable display("DISPLAY", this->server.getDisplayName().c_str());
-	this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
-	ASSERT_FALSE(this->windowID.empty());
-	this->windowID.erase(this->windowID.find_last_not_of("\n") + 1);
-	ASSERT_EQ(std::system(("xdotool windowfocus --sync " + this->windowID).c_str()), 0);
+	ASSERT_NO_FATAL_FAILURE(this->startFocused());
 
 	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
 	this->sendKey("f");
