@@ -26,6 +26,7 @@
 #include "Rendering/VulkanRenderBackend/VulkanRenderBackend.h"
 #include "Rendering/VulkanRenderBackend/VulkanSetupUtils.h"
 #include "Rendering/Window.h"
+#include "UI/Surface.h"
 
 #include "debug/Debug.h"
 
@@ -79,7 +80,7 @@ namespace
 		"Couldn't create per-pixel light mode buffer.", "Couldn't create per-mesh light mode buffer.",
 		"Couldn't create conversion vertex position buffer.", "Couldn't create conversion vertex attribute buffer.",
 		"Couldn't create dummy image for object materials.", "Couldn't create dummy image view for object materials.",
-		"Couldn't clear dummy image for object materials."
+		"Couldn't clear dummy image for object materials.", "Couldn't create screenshot buffer."
 	};
 
 	bool isStageMessage(const std::string &message)
@@ -239,6 +240,15 @@ TEST_F(VulkanRenderBackendOnLavapipe, StagesSucceedAndHoldTheirResources)
 
 	EXPECT_EQ(backend.getUiFramebuffers().getCount(), backend.getSwapchainImageCount());
 	EXPECT_TRUE(backend.getDummyImageView());
+
+	// A screenshot before any frame is black at the window's size.
+	const Surface screenshot = backend.getScreenshot();
+	const Int2 windowDims = this->rig.getWindow().getPixelDimensions();
+	ASSERT_TRUE(screenshot.isValid());
+	ASSERT_EQ(screenshot.getWidth(), windowDims.x);
+	ASSERT_EQ(screenshot.getHeight(), windowDims.y);
+	const uint32_t *pixels = static_cast<const uint32_t*>(screenshot.getPixels());
+	EXPECT_EQ(std::count(pixels, pixels + (windowDims.x * windowDims.y), 0xFF000000u), windowDims.x * windowDims.y);
 
 	EXPECT_EQ(shutdownTwice(backend), 0);
 	EXPECT_TRUE(backend.getBufferTransferCommands().empty());
