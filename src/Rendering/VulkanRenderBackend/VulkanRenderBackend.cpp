@@ -1435,6 +1435,9 @@ void VulkanRenderBackend::shutdown()
 		this->swapchainImageFormat = vk::Format::eUndefined;
 
 		this->internalExtent = vk::Extent2D();
+		this->requestedInternalExtent = vk::Extent2D();
+		this->window = nullptr;
+		this->needsRebuild = false;
 		this->graphicsQueue = nullptr;
 		this->presentQueue = nullptr;
 		this->swapchainExtent = vk::Extent2D();
