@@ -5,8 +5,8 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
-#include "LavapipeBackendFixture.h"
 #include "../RenderingTestUtils.h"
+#include "LavapipeBackendFixture.h"
 
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCommandList.h"
@@ -93,7 +93,7 @@ TEST_F(VulkanResizeOnLavapipe, SizeOutsideTheCapabilitiesIsClamped)
 	const std::string log = captureStderr([&]() { backend->resize(9000, 9000, 9000, 8000, 320, 200); });
 	const std::string bounds = std::to_string(before.width) + "x" + std::to_string(before.height);
 	EXPECT_THAT(log, HasSubstr("Warning: Requested window dimensions 9000x9000 are outside of capabilities (min " + bounds + ", max " +
-		bounds + ")."));
+	                           bounds + ")."));
 	EXPECT_EQ(backend->getSwapchainExtent(), before);
 	EXPECT_EQ(submitEmptyFrame(), "");
 	const Surface screenshot = backend->getScreenshot();

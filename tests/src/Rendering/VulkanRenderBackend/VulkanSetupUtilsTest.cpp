@@ -445,7 +445,8 @@ TEST(VulkanSetupUtils, SwapchainPixelsConvertToOpaqueSurfaceWords)
 		std::array<std::byte, 8> src;
 		std::transform(bytes.begin(), bytes.end(), src.begin(), [](uint8_t value) { return std::byte(value); });
 		std::array<uint32_t, 2> dst = { 0, 0 };
-		ASSERT_TRUE(VulkanSetupUtils::TryConvertSwapchainPixels(format, Span<const std::byte>(src.data(), 8), Span<uint32_t>(dst.data(), 2)))
+		ASSERT_TRUE(
+		    VulkanSetupUtils::TryConvertSwapchainPixels(format, Span<const std::byte>(src.data(), 8), Span<uint32_t>(dst.data(), 2)))
 		    << static_cast<int>(format);
 
 		// ABGR8888: bytes r, g, b, a in memory.
