@@ -7,6 +7,7 @@
 #include "RenderLight.h"
 #include "Renderer.h"
 #include "Sdl2DSoft3DRenderBackend.h"
+#include "VulkanRenderBackend/VulkanRenderBackend.h"
 #include "Window.h"
 
 #include "debug/Debug.h"
@@ -77,8 +78,11 @@ Renderer::~Renderer()
 std::unique_ptr<RenderBackend> Renderer::makeBackend(RenderBackendType type)
 {
 	// A missing backend fails start-up like one that can't start.
-	if (type == RenderBackendType::Sdl2DSoft3D)
+	switch (type)
 	{
+	case RenderBackendType::Vulkan:
+		return std::make_unique<VulkanRenderBackend>();
+	case RenderBackendType::Sdl2DSoft3D:
 		return std::make_unique<Sdl2DSoft3DRenderBackend>();
 	}
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "SDL_vulkan.h"
 
@@ -19,6 +20,7 @@
 #include "Rendering/RenderInitSettings.h"
 #include "Rendering/Window.h"
 #include "UI/RenderElement2D.h"
+#include "UI/Surface.h"
 #include "UI/UiDrawCommandList.h"
 
 #include "debug/Debug.h"
@@ -54,11 +56,6 @@ namespace
 	// Per bin of the light-bin buffers: 32 light indices, and the count of those in use.
 	constexpr int BYTES_PER_LIGHT_BIN = 32 * sizeof(int32_t);
 	constexpr int BYTES_PER_LIGHT_BIN_LIGHT_COUNT = sizeof(int32_t);
-
-	void logNotBuilt(const char *operationName)
-	{
-		DebugLogErrorFormat("%s isn't built yet.", operationName);
-	}
 
 	// The stage messages of one render target.
 	struct RenderTargetMessages
@@ -241,6 +238,8 @@ VulkanRenderBackend::VulkanRenderBackend()
 	this->conversionVertexPositionBufferID = -1;
 	this->conversionVertexAttributeBufferID = -1;
 	this->acquiredSwapchainImageIndex = 0;
+	this->window = nullptr;
+	this->needsRebuild = false;
 }
 
 VulkanRenderBackend::~VulkanRenderBackend()
@@ -347,6 +346,18 @@ bool VulkanRenderBackend::initDevice()
 
 bool VulkanRenderBackend::initSwapchain(const RenderInitSettings &settings)
 {
+	this->window = settings.window;
+	this->sceneViewExtent = settings.window->getSceneViewDimensions();
+	this->internalExtent = vk::Extent2D(static_cast<uint32_t>(settings.internalWidth), static_cast<uint32_t>(settings.internalHeight));
+	this->requestedInternalExtent = this->internalExtent;
+	int drawableWidth = 0;
+	int drawableHeight = 0;
+	SDL_Vulkan_GetDrawableSize(settings.window->window, &drawableWidth, &drawableHeight);
+	return this->tryCreateSwapchain(drawableWidth, drawableHeight);
+}
+
+bool VulkanRenderBackend::tryCreateSwapchain(int windowWidth, int windowHeight)
+{
 	vk::SurfaceFormatKHR surfaceFormat;
 	if (!VulkanSetupUtils::TryGetSurfaceFormat(this->physicalDevice, this->surface, &surfaceFormat))
 	{
@@ -363,12 +374,7 @@ bool VulkanRenderBackend::initSwapchain(const RenderInitSettings &settings)
 		return false;
 	}
 
-	int drawableWidth = 0;
-	int drawableHeight = 0;
-	SDL_Vulkan_GetDrawableSize(settings.window->window, &drawableWidth, &drawableHeight);
-	this->swapchainExtent = VulkanSetupUtils::MakeSwapchainExtent(capabilities, drawableWidth, drawableHeight);
-	this->sceneViewExtent = settings.window->getSceneViewDimensions();
-
+	this->swapchainExtent = VulkanSetupUtils::MakeSwapchainExtent(capabilities, windowWidth, windowHeight);
 	if (!VulkanSetupUtils::TryCreateSwapchain(this->device, this->surface, surfaceFormat, presentMode, capabilities, this->swapchainExtent,
 		this->graphicsQueueFamilyIndex, this->presentQueueFamilyIndex, &this->swapchain))
 	{
@@ -395,10 +401,8 @@ bool VulkanRenderBackend::initSwapchain(const RenderInitSettings &settings)
 	return true;
 }
 
-bool VulkanRenderBackend::initRenderTargets(const RenderInitSettings &settings)
+bool VulkanRenderBackend::initRenderTargets()
 {
-	this->internalExtent = vk::Extent2D(static_cast<uint32_t>(settings.internalWidth), static_cast<uint32_t>(settings.internalHeight));
-
 	constexpr RenderTargetMessages colorBufferMessages =
 	{
 		"Couldn't allocate color buffer image memory.",
@@ -923,13 +927,9 @@ bool VulkanRenderBackend::tryCreateHostCoherentBuffer(VulkanBuffer &buffer, int 
 
 bool VulkanRenderBackend::initPerFrameBuffers()
 {
-	const VulkanLightBinGeometry lightBinGeometry = VulkanLightBinGeometry::make(static_cast<int>(this->internalExtent.width),
-		static_cast<int>(this->internalExtent.height));
-	const int lightBinCount = lightBinGeometry.getBinCount();
-
 	// Host-coherent buffers are read by shaders where the CPU writes them; the others are copied into
 	// device-local twins.
-	enum class Placement { HostCoherent, Uniform, Storage };
+	enum class Placement { HostCoherent, Uniform };
 	struct PerFrameBufferEntry
 	{
 		VulkanBuffer *buffer;
@@ -946,9 +946,6 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 		{ &this->screenSpaceAnimBuffer, 4, Placement::HostCoherent, "Couldn't create screen space animation buffer." },
 		{ &this->horizonMirrorBuffer, 8, Placement::HostCoherent, "Couldn't create horizon mirror buffer." },
 		{ &this->optimizedVisibleLightsBuffer, 8192, Placement::Uniform, "Couldn't create optimized visible lights buffer." },
-		{ &this->lightBinsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN, Placement::Storage, "Couldn't create light bins buffer." },
-		{ &this->lightBinLightCountsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN_LIGHT_COUNT, Placement::Storage,
-			"Couldn't create light bin light counts buffer." },
 		{ &this->lightBinDimensionsBuffer, 24, Placement::HostCoherent, "Couldn't create light bin dimensions buffer." },
 		{ &this->perPixelLightModeBuffer, 4, Placement::Uniform, "Couldn't create per-pixel light mode buffer." },
 		{ &this->perMeshLightModeBuffer, 4, Placement::Uniform, "Couldn't create per-mesh light mode buffer." }
@@ -967,11 +964,6 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 				vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
 				this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
 			break;
-		case Placement::Storage:
-			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *entry.buffer, entry.byteCount,
-				vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
-				this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager);
-			break;
 		}
 
 		if (!success)
@@ -979,6 +971,11 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 			DebugLogError(entry.errorMessage);
 			return false;
 		}
+	}
+
+	if (!this->tryCreateLightBinBuffers())
+	{
+		return false;
 	}
 
 	// The light modes never change: the first frame copies them and nothing writes them again.
@@ -999,6 +996,50 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 	}
 
 	return true;
+}
+
+bool VulkanRenderBackend::tryCreateLightBinBuffers()
+{
+	const int lightBinCount = VulkanLightBinGeometry::make(static_cast<int>(this->internalExtent.width),
+		static_cast<int>(this->internalExtent.height)).getBinCount();
+	const std::tuple<VulkanBuffer*, int, const char*> entries[] =
+	{
+		{ &this->lightBinsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN, "Couldn't create light bins buffer." },
+		{ &this->lightBinLightCountsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN_LIGHT_COUNT, "Couldn't create light bin light counts buffer." }
+	};
+
+	for (const auto &[buffer, byteCount, errorMessage] : entries)
+	{
+		if (!VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *buffer, byteCount,
+			vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
+			this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager))
+		{
+			DebugLogError(errorMessage);
+			return false;
+		}
+	}
+
+	return true;
+}
+
+void VulkanRenderBackend::releaseLightBinBuffers()
+{
+	for (VulkanBuffer *buffer : { &this->lightBinsBuffer, &this->lightBinLightCountsBuffer })
+	{
+		if (buffer->deviceLocalBuffer)
+		{
+			this->storageBufferDeviceLocalHeapManager.freeBufferMapping(buffer->deviceLocalBuffer);
+			destroyBuffer(this->device, buffer->deviceLocalBuffer);
+		}
+
+		if (buffer->stagingBuffer)
+		{
+			this->storageBufferStagingHeapManager.freeBufferMapping(buffer->stagingBuffer);
+			destroyBuffer(this->device, buffer->stagingBuffer);
+		}
+
+		buffer->stagingHostMappedBytes = Span<std::byte>();
+	}
 }
 
 bool VulkanRenderBackend::initConversionQuad()
@@ -1117,6 +1158,65 @@ bool VulkanRenderBackend::initDummyImage()
 	return true;
 }
 
+bool VulkanRenderBackend::tryCreateReadbackBuffer(int byteCount, vk::Buffer *outBuffer, vk::DeviceMemory *outMemory,
+	Span<std::byte> *outBytes)
+{
+	const vk::BufferUsageFlags usage = vk::BufferUsageFlagBits::eTransferDst;
+	const vk::BufferCreateInfo bufferCreateInfo(vk::BufferCreateFlags(), static_cast<vk::DeviceSize>(byteCount), usage,
+		vk::SharingMode::eExclusive);
+	vk::Buffer buffer;
+	if (this->device.createBuffer(&bufferCreateInfo, nullptr, &buffer) != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't create read-back buffer of %d bytes.", byteCount);
+		return false;
+	}
+
+	vk::DeviceMemory memory;
+	Span<std::byte> bytes;
+	const vk::MemoryAllocateInfo allocateInfo = VulkanMemoryUtils::CreateBufferMemoryAllocateInfo(this->device, byteCount, usage, true,
+		this->physicalDevice);
+	const bool hasMemory = (allocateInfo.allocationSize > 0) && VulkanMemoryUtils::TryAllocateMemory(this->device, allocateInfo, &memory);
+	if (!hasMemory || (this->device.bindBufferMemory(buffer, memory, 0) != vk::Result::eSuccess) ||
+		!VulkanMemoryUtils::TryMapMemory(this->device, memory, 0, byteCount, &bytes))
+	{
+		DebugLogErrorFormat("Couldn't get memory for read-back buffer of %d bytes.", byteCount);
+		freeMemory(this->device, memory);
+		destroyBuffer(this->device, buffer);
+		return false;
+	}
+
+	*outBuffer = buffer;
+	*outMemory = memory;
+	*outBytes = bytes;
+	return true;
+}
+
+void VulkanRenderBackend::destroyReadbackBuffer(vk::Buffer &buffer, vk::DeviceMemory &memory, Span<std::byte> &bytes)
+{
+	if (bytes.isValid())
+	{
+		this->device.unmapMemory(memory);
+		bytes = Span<std::byte>();
+	}
+
+	freeMemory(this->device, memory);
+	destroyBuffer(this->device, buffer);
+}
+
+bool VulkanRenderBackend::initScreenshotBuffer()
+{
+	const int byteCount = static_cast<int>(this->swapchainExtent.width * this->swapchainExtent.height * 4);
+	if (!this->tryCreateReadbackBuffer(byteCount, &this->screenshotBuffer, &this->screenshotMemory, &this->screenshotBytes))
+	{
+		DebugLogError("Couldn't create screenshot buffer.");
+		return false;
+	}
+
+	std::fill(this->screenshotBytes.begin(), this->screenshotBytes.end(), std::byte(0));
+	this->screenshotExtent = this->swapchainExtent;
+	return true;
+}
+
 bool VulkanRenderBackend::initRendering(const RenderInitSettings &settings)
 {
 	DebugAssert(this->instance);
@@ -1124,10 +1224,65 @@ bool VulkanRenderBackend::initRendering(const RenderInitSettings &settings)
 
 	// Each stage runs only when all before it succeeded; shutdown releases what a failure leaves.
 	return this->initSurface(settings) && this->initPhysicalDevice() && this->initDevice() && this->initSwapchain(settings) &&
-		this->initRenderTargets(settings) && this->initRenderPasses() && this->initFramebuffers() && this->initCommands() &&
+		this->initRenderTargets() && this->initRenderPasses() && this->initFramebuffers() && this->initCommands() &&
 		this->initShaders(settings) && this->initDescriptorPools() && this->initDescriptorSetLayouts() && this->initDescriptorSets() &&
 		this->initPipelines() && this->initTextureSampler() && this->initSemaphores() && this->initHeapManagers() &&
-		this->initPerFrameBuffers() && this->initConversionQuad() && this->initDummyImage();
+		this->initPerFrameBuffers() && this->initConversionQuad() && this->initDummyImage() && this->initScreenshotBuffer();
+}
+
+void VulkanRenderBackend::destroySizedObjects()
+{
+	auto destroyFramebuffer = [this](vk::Framebuffer framebuffer) { this->device.destroyFramebuffer(framebuffer); };
+	for (vk::Framebuffer &framebuffer : this->uiFramebuffers)
+	{
+		destroyVulkanHandle(framebuffer, destroyFramebuffer);
+	}
+
+	this->uiFramebuffers.clear();
+	for (vk::Framebuffer &framebuffer : this->sceneFramebuffers)
+	{
+		destroyVulkanHandle(framebuffer, destroyFramebuffer);
+	}
+
+	destroyImageView(this->device, this->depthBufferImageView);
+	destroyImage(this->device, this->depthBufferImage);
+	freeMemory(this->device, this->depthBufferMemory);
+
+	if (this->colorBufferSampler)
+	{
+		this->device.destroySampler(this->colorBufferSampler);
+		this->colorBufferSampler = nullptr;
+	}
+
+	for (vk::ImageView &imageView : this->colorBufferImageViews)
+	{
+		destroyImageView(this->device, imageView);
+	}
+
+	for (vk::Image &image : this->colorBufferImages)
+	{
+		destroyImage(this->device, image);
+	}
+
+	for (vk::DeviceMemory &memory : this->colorBufferMemories)
+	{
+		freeMemory(this->device, memory);
+	}
+
+	for (vk::ImageView &imageView : this->swapchainImageViews)
+	{
+		destroyImageView(this->device, imageView);
+	}
+
+	this->swapchainImageViews.clear();
+	this->swapchainImages.clear();
+	if (this->swapchain)
+	{
+		this->device.destroySwapchainKHR(this->swapchain);
+		this->swapchain = nullptr;
+	}
+
+	this->destroyReadbackBuffer(this->screenshotBuffer, this->screenshotMemory, this->screenshotBytes);
 }
 
 void VulkanRenderBackend::shutdown()
@@ -1273,62 +1428,16 @@ void VulkanRenderBackend::shutdown()
 
 		destroyVulkanHandle(this->commandPool, [device](vk::CommandPool pool) { device.destroyCommandPool(pool); });
 
-		auto destroyFramebuffer = [device](vk::Framebuffer framebuffer) { device.destroyFramebuffer(framebuffer); };
-		for (vk::Framebuffer &framebuffer : this->uiFramebuffers)
-		{
-			destroyVulkanHandle(framebuffer, destroyFramebuffer);
-		}
-
-		this->uiFramebuffers.clear();
-		for (vk::Framebuffer &framebuffer : this->sceneFramebuffers)
-		{
-			destroyVulkanHandle(framebuffer, destroyFramebuffer);
-		}
-
+		this->destroySizedObjects();
 		auto destroyRenderPass = [device](vk::RenderPass renderPass) { device.destroyRenderPass(renderPass); };
 		destroyVulkanHandle(this->uiRenderPass, destroyRenderPass);
 		destroyVulkanHandle(this->sceneRenderPass, destroyRenderPass);
-
-		destroyImageView(this->device, this->depthBufferImageView);
-		destroyImage(this->device, this->depthBufferImage);
-		freeMemory(this->device, this->depthBufferMemory);
-
-		if (this->colorBufferSampler)
-		{
-			this->device.destroySampler(this->colorBufferSampler);
-			this->colorBufferSampler = nullptr;
-		}
-
-		for (vk::ImageView &imageView : this->colorBufferImageViews)
-		{
-			destroyImageView(this->device, imageView);
-		}
-
-		for (vk::Image &image : this->colorBufferImages)
-		{
-			destroyImage(this->device, image);
-		}
-
-		for (vk::DeviceMemory &memory : this->colorBufferMemories)
-		{
-			freeMemory(this->device, memory);
-		}
-
-		for (vk::ImageView &imageView : this->swapchainImageViews)
-		{
-			destroyImageView(this->device, imageView);
-		}
-
-		this->swapchainImageViews.clear();
-		this->swapchainImages.clear();
 		this->swapchainImageFormat = vk::Format::eUndefined;
-		if (this->swapchain)
-		{
-			this->device.destroySwapchainKHR(this->swapchain);
-			this->swapchain = nullptr;
-		}
 
 		this->internalExtent = vk::Extent2D();
+		this->requestedInternalExtent = vk::Extent2D();
+		this->window = nullptr;
+		this->needsRebuild = false;
 		this->graphicsQueue = nullptr;
 		this->presentQueue = nullptr;
 		this->swapchainExtent = vk::Extent2D();
@@ -1364,9 +1473,61 @@ void VulkanRenderBackend::shutdown()
 	}
 }
 
-void VulkanRenderBackend::resize(int, int, int, int, int, int)
+void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
+	int internalHeight)
 {
-	logNotBuilt("resize");
+	DebugAssert(this->device);
+	DebugAssert((internalWidth > 0) && (internalHeight > 0));
+
+	// Until a rebuild succeeds no frame is drawn, and each frame tries again at the window's drawable size.
+	this->needsRebuild = true;
+	this->sceneViewExtent = Int2(sceneViewWidth, sceneViewHeight);
+	this->requestedInternalExtent = vk::Extent2D(static_cast<uint32_t>(internalWidth), static_cast<uint32_t>(internalHeight));
+
+	// Nothing submitted may still use what is destroyed below.
+	const vk::Result idleResult = this->device.waitIdle();
+	if (idleResult != vk::Result::eSuccess)
+	{
+		DebugLogErrorFormat("Couldn't wait for device to be idle for resize to %dx%d (%d).", windowWidth, windowHeight,
+			static_cast<int>(idleResult));
+		return;
+	}
+
+	vk::SurfaceCapabilitiesKHR capabilities;
+	if (!VulkanSetupUtils::TryGetSurfaceCapabilities(this->physicalDevice, this->surface, &capabilities))
+	{
+		DebugLogErrorFormat("Couldn't get surface capabilities for resize to %dx%d.", windowWidth, windowHeight);
+		return;
+	}
+
+	// A minimized window has no images to offer.
+	const vk::Extent2D &minExtent = capabilities.minImageExtent;
+	const vk::Extent2D &maxExtent = capabilities.maxImageExtent;
+	if ((maxExtent.width < 1) || (maxExtent.height < 1))
+	{
+		return;
+	}
+
+	// The surface decides; a size outside its limits is clamped into them rather than leaving nothing to draw with.
+	if ((windowWidth < static_cast<int>(minExtent.width)) || (windowWidth > static_cast<int>(maxExtent.width)) ||
+		(windowHeight < static_cast<int>(minExtent.height)) || (windowHeight > static_cast<int>(maxExtent.height)))
+	{
+		DebugLogWarningFormat("Requested window dimensions %dx%d are outside of capabilities (min %dx%d, max %dx%d).", windowWidth,
+			windowHeight, minExtent.width, minExtent.height, maxExtent.width, maxExtent.height);
+	}
+
+	this->releaseLightBinBuffers();
+	this->destroySizedObjects();
+	this->acquiredSwapchainImageIndex = 0;
+	this->internalExtent = this->requestedInternalExtent;
+	if (!this->tryCreateSwapchain(windowWidth, windowHeight) || !this->initRenderTargets() || !this->initFramebuffers() ||
+		!this->tryCreateLightBinBuffers() || !this->initScreenshotBuffer())
+	{
+		DebugLogErrorFormat("Couldn't rebuild the swapchain and render targets for resize to %dx%d.", windowWidth, windowHeight);
+		return;
+	}
+
+	this->needsRebuild = false;
 }
 
 void VulkanRenderBackend::handleRenderTargetsReset(int, int, int, int, int, int)
@@ -1387,8 +1548,29 @@ RendererProfilerData3D VulkanRenderBackend::getProfilerData3D() const
 
 Surface VulkanRenderBackend::getScreenshot() const
 {
-	logNotBuilt("getScreenshot");
-	return Surface();
+	if (!this->screenshotBytes.isValid())
+	{
+		DebugLogError("No swapchain images for screenshot.");
+		return Surface();
+	}
+
+	const int width = static_cast<int>(this->screenshotExtent.width);
+	const int height = static_cast<int>(this->screenshotExtent.height);
+	Surface surface = Surface::createWithFormat(width, height);
+	if (!surface.isValid() || (surface.getSurface()->pitch != (width * 4)))
+	{
+		DebugLogErrorFormat("Couldn't create screenshot surface with dims %dx%d.", width, height);
+		return Surface();
+	}
+
+	const Span<uint32_t> pixels(static_cast<uint32_t*>(surface.getPixels()), width * height);
+	if (!VulkanSetupUtils::TryConvertSwapchainPixels(this->swapchainImageFormat, this->screenshotBytes, pixels))
+	{
+		DebugLogErrorFormat("Can't convert swapchain format %d for screenshot.", static_cast<int>(this->swapchainImageFormat));
+		return Surface();
+	}
+
+	return surface;
 }
 
 int VulkanRenderBackend::getBytesPerFloat() const
@@ -2748,6 +2930,23 @@ void VulkanRenderBackend::recordUiPass(uint32_t imageIndex, const UiDrawCommandL
 	commands.endRenderPass();
 }
 
+void VulkanRenderBackend::recordScreenshotCopy(vk::Image swapchainImage)
+{
+	const vk::CommandBuffer commands = this->commandBuffer;
+	VulkanCommandUtils::ApplyColorImageLayoutTransition(swapchainImage, vk::ImageLayout::ePresentSrcKHR, vk::ImageLayout::eTransferSrcOptimal,
+		vk::PipelineStageFlagBits::eColorAttachmentOutput, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eColorAttachmentWrite,
+		vk::AccessFlagBits::eTransferRead, commands);
+	const vk::BufferImageCopy region(0, 0, 0, vk::ImageSubresourceLayers(vk::ImageAspectFlagBits::eColor, 0, 0, 1), vk::Offset3D(0, 0, 0),
+		vk::Extent3D(this->screenshotExtent, 1));
+	commands.copyImageToBuffer(swapchainImage, vk::ImageLayout::eTransferSrcOptimal, this->screenshotBuffer, 1, &region);
+	VulkanCommandUtils::ApplyColorImageLayoutTransition(swapchainImage, vk::ImageLayout::eTransferSrcOptimal, vk::ImageLayout::ePresentSrcKHR,
+		vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eBottomOfPipe, vk::AccessFlagBits::eTransferRead,
+		vk::AccessFlags(), commands);
+	const vk::MemoryBarrier hostBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eHostRead);
+	commands.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eHost, vk::DependencyFlags(), 1,
+		&hostBarrier, 0, nullptr, 0, nullptr);
+}
+
 void VulkanRenderBackend::refreshProfilerData(int drawCallCount, int triangleCount, int lightCount)
 {
 	auto sumTextureBytes = [](const KeyValuePool<int, VulkanTexture> &pool, int *outCount)
@@ -2793,11 +2992,26 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 		return;
 	}
 
+	if (this->needsRebuild)
+	{
+		int drawableWidth = 0;
+		int drawableHeight = 0;
+		SDL_Vulkan_GetDrawableSize(this->window->window, &drawableWidth, &drawableHeight);
+		this->resize(drawableWidth, drawableHeight, this->sceneViewExtent.x, this->sceneViewExtent.y,
+			static_cast<int>(this->requestedInternalExtent.width), static_cast<int>(this->requestedInternalExtent.height));
+		if (this->needsRebuild)
+		{
+			return;
+		}
+	}
+
 	// A suboptimal swapchain still presents; it is rebuilt before a later frame. Any other failure acquired
 	// no image, so the semaphore stays unsignalled.
 	uint32_t imageIndex = 0;
 	const vk::Result acquireResult = this->device.acquireNextImageKHR(this->swapchain, UINT64_MAX, this->imageIsAvailableSemaphore,
 		vk::Fence(), &imageIndex);
+	const bool isSwapchainStale = (acquireResult == vk::Result::eSuboptimalKHR) || (acquireResult == vk::Result::eErrorOutOfDateKHR);
+	this->needsRebuild = isSwapchainStale;
 	if ((acquireResult != vk::Result::eSuccess) && (acquireResult != vk::Result::eSuboptimalKHR))
 	{
 		DebugLogErrorFormat("Couldn't acquire next swapchain image (%d).", static_cast<int>(acquireResult));
@@ -2868,6 +3082,7 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 
 	this->lastFrameRecord.drewScene = drawScene;
 	this->recordUiPass(imageIndex, uiCommandList, frameSettings, drawScene);
+	this->recordScreenshotCopy(this->swapchainImages[imageIndex]);
 
 	const vk::Result endResult = this->commandBuffer.end();
 	if (endResult != vk::Result::eSuccess)
@@ -2894,6 +3109,11 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 	const vk::PresentInfoKHR presentInfo(1, &this->renderIsFinishedSemaphore, 1, &this->swapchain, &imageIndex);
 	const vk::Result presentResult = this->presentQueue.presentKHR(&presentInfo);
 	const bool presented = (presentResult == vk::Result::eSuccess) || (presentResult == vk::Result::eSuboptimalKHR);
+	if ((presentResult == vk::Result::eSuboptimalKHR) || (presentResult == vk::Result::eErrorOutOfDateKHR))
+	{
+		this->needsRebuild = true;
+	}
+
 	if (!presented)
 	{
 		DebugLogErrorFormat("Couldn't execute present queue (%d).", static_cast<int>(presentResult));
@@ -3015,24 +3235,11 @@ std::vector<uint8_t> VulkanRenderBackend::readColorBuffer(int index)
 	const int width = static_cast<int>(this->internalExtent.width);
 	const int height = static_cast<int>(this->internalExtent.height);
 	const int byteCount = width * height;
-	const vk::BufferUsageFlags usage = vk::BufferUsageFlagBits::eTransferDst;
 	vk::Buffer buffer;
 	vk::DeviceMemory memory;
-	std::vector<uint8_t> paletteIndices;
-	const vk::BufferCreateInfo bufferCreateInfo(vk::BufferCreateFlags(), static_cast<vk::DeviceSize>(byteCount), usage,
-		vk::SharingMode::eExclusive);
-	if (this->device.createBuffer(&bufferCreateInfo, nullptr, &buffer) != vk::Result::eSuccess)
-	{
-		DebugLogError("Couldn't create buffer for color buffer read-back.");
-		return paletteIndices;
-	}
-
 	Span<std::byte> bytes;
-	const vk::MemoryAllocateInfo allocateInfo = VulkanMemoryUtils::CreateBufferMemoryAllocateInfo(this->device, byteCount, usage, true,
-		this->physicalDevice);
-	const bool hasMemory = (allocateInfo.allocationSize > 0) && VulkanMemoryUtils::TryAllocateMemory(this->device, allocateInfo, &memory) &&
-		(this->device.bindBufferMemory(buffer, memory, 0) == vk::Result::eSuccess) &&
-		VulkanMemoryUtils::TryMapMemory(this->device, memory, 0, byteCount, &bytes);
+	std::vector<uint8_t> paletteIndices;
+	const bool hasMemory = this->tryCreateReadbackBuffer(byteCount, &buffer, &memory, &bytes);
 	const vk::Image image = this->colorBufferImages[index];
 	const bool isCopied = hasMemory && (this->commandBuffer.reset(vk::CommandBufferResetFlags()) == vk::Result::eSuccess) &&
 		this->trySubmitAndWait([&](vk::CommandBuffer commands)
@@ -3061,13 +3268,7 @@ std::vector<uint8_t> VulkanRenderBackend::readColorBuffer(int index)
 		DebugLogError("Couldn't read back color buffer.");
 	}
 
-	if (hasMemory)
-	{
-		this->device.unmapMemory(memory);
-	}
-
-	freeMemory(this->device, memory);
-	destroyBuffer(this->device, buffer);
+	this->destroyReadbackBuffer(buffer, memory, bytes);
 	return paletteIndices;
 }
 
@@ -3089,6 +3290,11 @@ vk::PhysicalDevice VulkanRenderBackend::getPhysicalDevice() const
 uint32_t VulkanRenderBackend::getGraphicsQueueFamilyIndex() const
 {
 	return this->graphicsQueueFamilyIndex;
+}
+
+vk::Extent2D VulkanRenderBackend::getSwapchainExtent() const
+{
+	return this->swapchainExtent;
 }
 
 int VulkanRenderBackend::getSwapchainImageCount() const

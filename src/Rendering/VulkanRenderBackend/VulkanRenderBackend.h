@@ -2,6 +2,7 @@
 #define VULKAN_RENDER_BACKEND_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -27,6 +28,9 @@
 
 #include "utilities/Buffer.h"
 #include "utilities/KeyValuePool.h"
+#include "utilities/Span.h"
+
+class Window;
 
 // The backend that draws through Vulkan on the game window. The 3D scene goes at the internal size into one
 // of two palette-index colour buffers with a shared depth buffer; a final pass converts it into the
@@ -53,6 +57,9 @@ private:
 	vk::Extent2D swapchainExtent;
 	Int2 sceneViewExtent;
 	vk::Extent2D internalExtent;
+	vk::Extent2D requestedInternalExtent; // The last asked for, kept while a rebuild is pending.
+	const Window *window; // Its drawable size is the swapchain's after the surface changed.
+	bool needsRebuild; // The swapchain no longer fits the surface, or a resize stopped early.
 	vk::SwapchainKHR swapchain;
 	vk::Format swapchainImageFormat;
 	std::vector<vk::Image> swapchainImages; // Owned by the swapchain.
@@ -140,6 +147,13 @@ private:
 	vk::Image dummyImage;
 	vk::ImageView dummyImageView;
 
+	// Every frame's swapchain image is copied here before it is presented: a presented image belongs to the
+	// presentation engine. Zeros (black) until the first frame.
+	vk::Buffer screenshotBuffer;
+	vk::DeviceMemory screenshotMemory;
+	Span<std::byte> screenshotBytes;
+	vk::Extent2D screenshotExtent;
+
 	// Results of the last completed frame.
 	RendererProfilerData2D profilerData2D;
 	RendererProfilerData3D profilerData3D;
@@ -157,7 +171,7 @@ private:
 	bool initPhysicalDevice();
 	bool initDevice();
 	bool initSwapchain(const RenderInitSettings &settings);
-	bool initRenderTargets(const RenderInitSettings &settings);
+	bool initRenderTargets();
 	bool initRenderPasses();
 	bool initFramebuffers();
 	bool initCommands();
@@ -172,6 +186,21 @@ private:
 	bool initPerFrameBuffers();
 	bool initConversionQuad();
 	bool initDummyImage();
+	bool initScreenshotBuffer();
+
+	// The swapchain, its images and views for a window size held within the surface's limits.
+	bool tryCreateSwapchain(int windowWidth, int windowHeight);
+
+	// The light-bin buffers for the internal size, and their release back to the storage heaps.
+	bool tryCreateLightBinBuffers();
+	void releaseLightBinBuffers();
+
+	// Everything whose size follows the window or the internal size, except the light-bin buffers.
+	void destroySizedObjects();
+
+	// A host-visible, coherent buffer for copies from the device, mapped; false after an error line with nothing left made.
+	bool tryCreateReadbackBuffer(int byteCount, vk::Buffer *outBuffer, vk::DeviceMemory *outMemory, Span<std::byte> *outBytes);
+	void destroyReadbackBuffer(vk::Buffer &buffer, vk::DeviceMemory &memory, Span<std::byte> &bytes);
 
 	// A host-coherent uniform buffer in the uniform staging heaps.
 	bool tryCreateHostCoherentBuffer(VulkanBuffer &buffer, int byteCount);
@@ -232,6 +261,8 @@ private:
 		const VulkanLightBinGeometry &lightBinGeometry, std::vector<VulkanBufferTransferCommand> &frameBufferTransfers);
 	void recordTargetClears();
 	void recordScenePasses(const RenderDrawCommandList &drawCommandList, int *outDrawCallCount, int *outTriangleCount);
+	// The swapchain image, left by the UI pass for presenting, is copied into the screenshot buffer and given back.
+	void recordScreenshotCopy(vk::Image swapchainImage);
 	void recordUiPass(uint32_t imageIndex, const UiDrawCommandList &uiCommandList, const RenderFrameSettings &frameSettings,
 		bool drawScene);
 	void refreshProfilerData(int drawCallCount, int triangleCount, int lightCount);
@@ -329,6 +360,7 @@ public:
 	vk::PhysicalDevice getPhysicalDevice() const;
 	uint32_t getGraphicsQueueFamilyIndex() const;
 	int getSwapchainImageCount() const;
+	vk::Extent2D getSwapchainExtent() const;
 	const vk::PhysicalDeviceProperties &getPhysicalDeviceProperties() const;
 	const std::vector<VulkanBufferTransferCommand> &getBufferTransferCommands() const;
 	const std::vector<VulkanImageTransferCommand> &getImageTransferCommands() const;

@@ -748,3 +748,35 @@ bool VulkanSetupUtils::TryCreateSemaphore(vk::Device device, vk::Semaphore *outS
 	*outSemaphore = semaphore;
 	return true;
 }
+
+bool VulkanSetupUtils::TryConvertSwapchainPixels(vk::Format format, Span<const std::byte> srcBytes, Span<uint32_t> dstPixels)
+{
+	DebugAssert(srcBytes.getCount() == (dstPixels.getCount() * 4));
+	bool isRedFirst;
+	switch (format)
+	{
+	case vk::Format::eB8G8R8A8Unorm:
+	case vk::Format::eB8G8R8A8Srgb:
+		isRedFirst = false;
+		break;
+	case vk::Format::eR8G8B8A8Unorm:
+	case vk::Format::eR8G8B8A8Srgb:
+		isRedFirst = true;
+		break;
+	default:
+		return false;
+	}
+
+	const int redOffset = isRedFirst ? 0 : 2;
+	const int blueOffset = isRedFirst ? 2 : 0;
+	for (int i = 0; i < dstPixels.getCount(); i++)
+	{
+		const std::byte *src = srcBytes.begin() + (i * 4);
+		const uint32_t red = std::to_integer<uint32_t>(src[redOffset]);
+		const uint32_t green = std::to_integer<uint32_t>(src[1]);
+		const uint32_t blue = std::to_integer<uint32_t>(src[blueOffset]);
+		dstPixels[i] = red | (green << 8) | (blue << 16) | 0xFF000000u;
+	}
+
+	return true;
+}

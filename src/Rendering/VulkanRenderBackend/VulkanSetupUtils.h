@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -147,6 +148,10 @@ namespace VulkanSetupUtils
 	bool TryCreateCommandBuffer(vk::Device device, vk::CommandPool commandPool, vk::CommandBuffer *outCommandBuffer);
 
 	bool TryCreateSemaphore(vk::Device device, vk::Semaphore *outSemaphore);
+
+	// Swapchain pixels of the format, B8G8R8A8 or R8G8B8A8 (either numeric kind), read as bytes, into opaque
+	// ABGR8888 words, one per pixel; false for any other format. The source alpha is ignored.
+	bool TryConvertSwapchainPixels(vk::Format format, Span<const std::byte> srcBytes, Span<uint32_t> dstPixels);
 }
 
 #endif

@@ -176,8 +176,8 @@ TEST_F(RendererFixture, InitFailures)
 	}
 }
 
-// The program makes the software backend; the Vulkan backend is not in it yet and fails start-up as a
-// backend that can't start does.
+// The program makes both backends; the Vulkan one can't start on a window without Vulkan support and fails
+// start-up as a backend that can't start does.
 TEST_F(RendererFixture, TheProgramsBackends)
 {
 	{

@@ -24,6 +24,7 @@
 #include "Rendering/RenderFrameSettings.h"
 #include "Rendering/RenderMaterialKey.h"
 #include "UI/RenderElement2D.h"
+#include "UI/Surface.h"
 #include "UI/UiDrawCommandList.h"
 
 using RenderingTest::captureStderr;
@@ -280,6 +281,24 @@ TEST_F(VulkanFramesOnLavapipe, EmptyListClearsTheWindowAndDrawsTheUi)
 	const RendererProfilerData2D data2D = backend->getProfilerData2D();
 	EXPECT_EQ(data2D.uiTextureCount, 1);
 	EXPECT_EQ(data2D.uiTextureByteCount, 4 * 4 * 4);
+}
+
+// The screenshot is the last frame at the window's size, opaque, whatever the swapchain's byte order; the
+// next frame replaces it.
+TEST_F(VulkanFramesOnLavapipe, ScreenshotHoldsTheLastFrame)
+{
+	for (const Color &clearColor : { Color(10, 20, 30, 40), Color(200, 100, 50, 255) })
+	{
+		this->settings.clearColor = clearColor;
+		EXPECT_EQ(this->submit({}), "");
+		const Surface screenshot = backend->getScreenshot();
+		ASSERT_TRUE(screenshot.isValid());
+		ASSERT_EQ(screenshot.getWidth(), FRAME_WINDOW_WIDTH);
+		ASSERT_EQ(screenshot.getHeight(), FRAME_WINDOW_HEIGHT);
+		const uint32_t expected = static_cast<uint32_t>(clearColor.r | (clearColor.g << 8) | (clearColor.b << 16)) | 0xFF000000u;
+		const uint32_t *pixels = static_cast<const uint32_t*>(screenshot.getPixels());
+		EXPECT_EQ(std::count(pixels, pixels + (FRAME_WINDOW_WIDTH * FRAME_WINDOW_HEIGHT), expected), FRAME_WINDOW_WIDTH * FRAME_WINDOW_HEIGHT);
+	}
 }
 
 // Entering multipass type 1, 2 or 3 copies the scene so far into the other colour buffer and draws on there;

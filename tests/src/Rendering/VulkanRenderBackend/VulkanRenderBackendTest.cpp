@@ -19,13 +19,19 @@
 #include "kit/TempDirectory.h"
 #include "kit/VulkanRig.h"
 
+#include "Rendering/RenderCamera.h"
 #include "Rendering/RenderContextSettings.h"
+#include "Rendering/RenderDrawCommandList.h"
+#include "Rendering/RenderFrameSettings.h"
 #include "Rendering/RenderInitSettings.h"
+#include "Rendering/Renderer.h"
 #include "Rendering/VulkanRenderBackend/VulkanLightBinGeometry.h"
 #include "Rendering/VulkanRenderBackend/VulkanPipelineUtils.h"
 #include "Rendering/VulkanRenderBackend/VulkanRenderBackend.h"
 #include "Rendering/VulkanRenderBackend/VulkanSetupUtils.h"
 #include "Rendering/Window.h"
+#include "UI/Surface.h"
+#include "UI/UiDrawCommandList.h"
 
 #include "debug/Debug.h"
 
@@ -79,7 +85,7 @@ namespace
 		"Couldn't create per-pixel light mode buffer.", "Couldn't create per-mesh light mode buffer.",
 		"Couldn't create conversion vertex position buffer.", "Couldn't create conversion vertex attribute buffer.",
 		"Couldn't create dummy image for object materials.", "Couldn't create dummy image view for object materials.",
-		"Couldn't clear dummy image for object materials."
+		"Couldn't clear dummy image for object materials.", "Couldn't create screenshot buffer."
 	};
 
 	bool isStageMessage(const std::string &message)
@@ -239,6 +245,15 @@ TEST_F(VulkanRenderBackendOnLavapipe, StagesSucceedAndHoldTheirResources)
 
 	EXPECT_EQ(backend.getUiFramebuffers().getCount(), backend.getSwapchainImageCount());
 	EXPECT_TRUE(backend.getDummyImageView());
+
+	// A screenshot before any frame is black at the window's size.
+	const Surface screenshot = backend.getScreenshot();
+	const Int2 windowDims = this->rig.getWindow().getPixelDimensions();
+	ASSERT_TRUE(screenshot.isValid());
+	ASSERT_EQ(screenshot.getWidth(), windowDims.x);
+	ASSERT_EQ(screenshot.getHeight(), windowDims.y);
+	const uint32_t *pixels = static_cast<const uint32_t*>(screenshot.getPixels());
+	EXPECT_EQ(std::count(pixels, pixels + (windowDims.x * windowDims.y), 0xFF000000u), windowDims.x * windowDims.y);
 
 	EXPECT_EQ(shutdownTwice(backend), 0);
 	EXPECT_TRUE(backend.getBufferTransferCommands().empty());
@@ -613,6 +628,41 @@ TEST_F(VulkanRenderBackendOnLavapipe, FailedPipelineRowCreatesNothingAfterIt)
 }
 
 // SDL resets render targets only for its own renderer, which this backend never makes: a reset is fatal.
+// Graphics API 0 is the Vulkan backend: the renderer starts it with validation, draws frames, rebuilds after
+// a resize and takes a screenshot, without an error or validation message.
+TEST_F(VulkanRenderBackendOnLavapipe, TheRendererStartsVulkanForGraphicsApiZero)
+{
+	Renderer renderer;
+	const RenderDrawCommandList drawCommandList;
+	const UiDrawCommandList uiCommandList;
+	const RenderCamera camera;
+	const RenderFrameSettings frameSettings;
+	Surface screenshot;
+	bool success = false;
+	const std::string log = captureStderr([&]()
+	{
+		success = renderer.init(&this->rig.getWindow(), RenderBackendType::Vulkan, []() { return 1.0; }, 0, DitheringMode::None, true,
+			TestKit::VulkanRig::BUILT_DATA_FOLDER_PATH);
+		if (success)
+		{
+			for (int frame = 0; frame < 10; frame++)
+			{
+				renderer.submitFrame(drawCommandList, uiCommandList, camera, frameSettings);
+			}
+
+			renderer.resize(0, 0);
+			renderer.submitFrame(drawCommandList, uiCommandList, camera, frameSettings);
+			screenshot = renderer.getScreenshot();
+		}
+	});
+
+	ASSERT_TRUE(success) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_EQ(renderer.getBytesPerFloat(), 4);
+	ASSERT_TRUE(screenshot.isValid());
+	EXPECT_EQ(screenshot.getWidth(), this->rig.getWindow().getPixelDimensions().x);
+}
+
 TEST(VulkanRenderBackendDeathTest, RenderTargetResetsAreFatal)
 {
 	VulkanRenderBackend backend;

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gmock/gmock.h"
@@ -426,4 +428,35 @@ TEST(VulkanSetupUtils, PortabilityExtensionsOnMacOSOnly)
 		EXPECT_EQ(VulkanSetupUtils::MakeInstanceCreateFlags(platformName), vk::InstanceCreateFlags()) << platformName;
 		EXPECT_THAT(VulkanSetupUtils::MakeDeviceExtensions(platformName), ElementsAre(std::string("VK_KHR_swapchain"))) << platformName;
 	}
+}
+
+// A 2 x 1 image: alpha 0x80 with red 0x10, green 0x20, blue 0x30, then alpha 0 with white. Each byte order
+// gives the same opaque pixels; a format of another layout gives none.
+TEST(VulkanSetupUtils, SwapchainPixelsConvertToOpaqueSurfaceWords)
+{
+	const std::vector<std::pair<vk::Format, std::array<uint8_t, 8>>> cases = {
+		{ vk::Format::eB8G8R8A8Unorm, { 0x30, 0x20, 0x10, 0x80, 0xFF, 0xFF, 0xFF, 0x00 } },
+		{ vk::Format::eB8G8R8A8Srgb, { 0x30, 0x20, 0x10, 0x80, 0xFF, 0xFF, 0xFF, 0x00 } },
+		{ vk::Format::eR8G8B8A8Unorm, { 0x10, 0x20, 0x30, 0x80, 0xFF, 0xFF, 0xFF, 0x00 } },
+	};
+
+	for (const auto &[format, bytes] : cases)
+	{
+		std::array<std::byte, 8> src;
+		std::transform(bytes.begin(), bytes.end(), src.begin(), [](uint8_t value) { return std::byte(value); });
+		std::array<uint32_t, 2> dst = { 0, 0 };
+		ASSERT_TRUE(
+		    VulkanSetupUtils::TryConvertSwapchainPixels(format, Span<const std::byte>(src.data(), 8), Span<uint32_t>(dst.data(), 2)))
+		    << static_cast<int>(format);
+
+		// ABGR8888: bytes r, g, b, a in memory.
+		EXPECT_EQ(dst[0], 0xFF302010u) << static_cast<int>(format);
+		EXPECT_EQ(dst[1], 0xFFFFFFFFu) << static_cast<int>(format);
+	}
+
+	std::array<std::byte, 4> src = {};
+	uint32_t dst = 7;
+	EXPECT_FALSE(VulkanSetupUtils::TryConvertSwapchainPixels(vk::Format::eA2B10G10R10UnormPack32, Span<const std::byte>(src.data(), 4),
+	                                                         Span<uint32_t>(&dst, 1)));
+	EXPECT_EQ(dst, 7u);
 }

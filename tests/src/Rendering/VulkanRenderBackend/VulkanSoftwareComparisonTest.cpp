@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <random>
 
 #include "LavapipeBackendFixture.h"
+#include "kit/ByteFile.h"
 #include "kit/GameFolder.h"
 #include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
@@ -20,15 +22,21 @@
 #include "kit/RecordedSoftwareScene.h"
 #include "kit/RecordingRenderBackend.h"
 #include "kit/SoftwareRendererScene.h"
+#include "kit/SyntheticCity.h"
 #include "kit/VoxelRenderScene.h"
 
 #include "Assets/BinaryAssetLibrary.h"
+#include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
+#include "Assets/MIFFile.h"
 #include "Assets/TextureManager.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Math/DovraRandom.h"
 #include "Rendering/Renderer.h"
+#include "Sky/SkyGenerationExteriorInfo.h"
+#include "World/DovraCityUtils.h"
 #include "World/MapDefinition.h"
+#include "World/MapGenerationCityInfo.h"
 #include "World/MapGenerationInteriorInfo.h"
 #include "World/MapGenerationLibraries.h"
 
@@ -103,8 +111,25 @@ namespace
 		}
 	}
 
+	// An 8 x 8 texture in blocks of 2 x 2 texels, seven palette indices from the base.
+	void writePatternTexture(const TestKit::GameFolder &folder, const std::string &name, uint8_t base)
+	{
+		TestKit::ImgWriter::Image image;
+		image.width = 8;
+		image.height = 8;
+		for (int y = 0; y < 8; y++)
+		{
+			for (int x = 0; x < 8; x++)
+			{
+				image.pixels.emplace_back(static_cast<uint8_t>(base + (((x / 2) + ((y / 2) * 3)) % 7)));
+			}
+		}
+
+		folder.writeFile(name, TestKit::ImgWriter::write(image));
+	}
+
 	// A random dungeon's files: textures 0 ceiling, 1 floor, 2 box cap, 3 box side, 4 wall, 5 and 6 the stairs,
-	// 7 wet chasm walls, each 8 x 8 in blocks of 2 x 2 texels; 32 blocks of 32 x 32 with pillars and wall runs that differ by block.
+	// 7 wet chasm walls, patterned; 32 blocks of 32 x 32 with pillars and wall runs that differ by block.
 	void writeDungeonFiles(const TestKit::GameFolder &folder)
 	{
 		const std::pair<const char *, uint8_t> textures[] = { { "CEIL.IMG", 20 },  { "FLOOR.IMG", 40 }, { "CAP.IMG", 60 },
@@ -112,18 +137,7 @@ namespace
 			                                                  { "DOWN.IMG", 140 }, { "WET.IMG", 160 } };
 		for (const auto &[name, base] : textures)
 		{
-			TestKit::ImgWriter::Image image;
-			image.width = 8;
-			image.height = 8;
-			for (int y = 0; y < 8; y++)
-			{
-				for (int x = 0; x < 8; x++)
-				{
-					image.pixels.emplace_back(static_cast<uint8_t>(base + (((x / 2) + ((y / 2) * 3)) % 7)));
-				}
-			}
-
-			folder.writeFile(name, TestKit::ImgWriter::write(image));
+			writePatternTexture(folder, name, base);
 		}
 
 		const std::string inf = TestKit::InfWriter::writePlain({ "*CEILING", "CEIL.IMG", "FLOOR.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG",
@@ -161,6 +175,42 @@ namespace
 		folder.writeFile("RANDOM1.MIF", writer.build());
 	}
 
+	// A generated city's files: a template of CITY_SIZE voxels walled around its edge with a 3 x 3 block grid
+	// from (CITY_BLOCK_ORIGIN, CITY_BLOCK_ORIGIN), every block a walled house of two storeys with its
+	// entrance, each of the .INF's images patterned from its own base.
+	constexpr int CITY_SIZE = 80;
+	constexpr int CITY_BLOCK_ORIGIN = 8;
+	constexpr int CITY_BLOCKS_PER_SIDE = 3;
+
+	void writeCityFiles(const TestKit::GameFolder &folder, const SkyGenerationExteriorInfo &skyInfo)
+	{
+		const std::string inf = TestKit::InfWriter::writePlain(TestKit::SyntheticCity::makeInfLines());
+		folder.writeFile(DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(skyInfo.climateType), skyInfo.weatherType),
+		                 std::vector<uint8_t>(inf.begin(), inf.end()));
+		int imageIndex = 0;
+		for (const std::string &name : TestKit::SyntheticCity::getInfImageNames())
+		{
+			writePatternTexture(folder, name, static_cast<uint8_t>(16 + ((imageIndex * 11) % 232)));
+			imageIndex++;
+		}
+
+		folder.writeFile("WATERANI.RCI",
+		                 TestKit::RawTileWriter::writeRci(std::vector<std::vector<uint8_t>>(3, std::vector<uint8_t>(320 * 100, 170))));
+
+		std::vector<uint16_t> flor(CITY_SIZE * CITY_SIZE, TestKit::SyntheticCity::GROUND), map1(CITY_SIZE * CITY_SIZE, 0),
+		    map2(CITY_SIZE * CITY_SIZE, 0);
+		for (int r = 0; r < CITY_SIZE; r++)
+		{
+			for (int c = 0; c < CITY_SIZE; c++)
+			{
+				const bool isEdge = (r == 0) || (c == 0) || (r == (CITY_SIZE - 1)) || (c == (CITY_SIZE - 1));
+				map1[static_cast<size_t>((r * CITY_SIZE) + c)] = isEdge ? TestKit::SyntheticCity::makeWallValue(44) : 0;
+			}
+		}
+
+		folder.writeFile("CITY.MIF", TestKit::SyntheticCity::writeLevelMif(CITY_SIZE, CITY_SIZE, flor, map1, map2));
+	}
+
 	std::string describeComparison(const PaletteImageComparison &comparison)
 	{
 		return std::to_string(comparison.getSamePercent()) + "% the same, " + std::to_string(comparison.explainedCount) + " explained, " +
@@ -193,6 +243,50 @@ namespace
 			const PaletteImageComparison comparison =
 			    VulkanSceneCopy::compare(renderer, drawCalls, camera, frameSettings, vulkan, &minSamePercent);
 			EXPECT_TRUE(comparison.isWithin(minSamePercent)) << what << ": " << describeComparison(comparison);
+		}
+
+		// The voxel render manager draws the map's first level into a recording renderer on the suite's window
+		// (without an SDL renderer), for an eye looking each way; its resources and draw calls, made for a
+		// software renderer, are drawn by it and by Vulkan.
+		static void expectMapAlike(const MapDefinition &mapDef, TextureManager &textureManager, const Double3 &eye,
+		                           std::initializer_list<double> yaws)
+		{
+			TestKit::RecordingRenderBackend *recording = nullptr;
+			Renderer renderer(
+			    [&recording](RenderBackendType)
+			    {
+				    auto recordingBackend = std::make_unique<TestKit::RecordingRenderBackend>(8, 1, false);
+				    recording = recordingBackend.get();
+				    return recordingBackend;
+			    });
+			ASSERT_TRUE(renderer.init(
+			    &rig->getWindow(), RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
+			TestKit::VoxelRenderScene scene(2);
+			scene.aspectRatio = static_cast<double>(COMPARISON_WIDTH) / COMPARISON_HEIGHT;
+			scene.init(renderer);
+			for (const double yaw : yaws)
+			{
+				scene.frame(mapDef, 0, eye, yaw, -5.0, textureManager, renderer);
+				const Span<const RenderDrawCall> drawCalls = scene.sceneManager.renderVoxelChunkManager.getDrawCalls();
+				EXPECT_GT(drawCalls.getCount(), 10) << "yaw " << yaw;
+				TestKit::RecordedSoftwareScene softwareScene(*recording, drawCalls, COMPARISON_WIDTH, COMPARISON_HEIGHT);
+				softwareScene.draw(scene.camera);
+				expectAlike(softwareScene.renderer, softwareScene.drawCalls, scene.camera, softwareScene.frameSettings,
+				            "yaw " + std::to_string(yaw));
+			}
+
+			scene.shutdown(renderer);
+		}
+
+		static MapGenerationLibraries makeLibraries(const ExeData &exeData)
+		{
+			MapGenerationLibraries libraries;
+			libraries.charClassLibrary = &TestKit::getCharacterClassLibrary();
+			libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
+			libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
+			libraries.exeData = &exeData;
+			libraries.npcNameGenerator = [](int, bool, DovraRandom &) { return std::string("Name"); };
+			return libraries;
 		}
 	};
 } // namespace
@@ -248,8 +342,8 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, KitScenes)
 	}
 }
 
-// A dungeon generated from kit-written block files and drawn by the voxel render manager: its resources and
-// draw calls, made for a software renderer, drawn by it and by Vulkan.
+// A dungeon generated from kit-written block files and drawn by the voxel render manager, from the start point
+// along the dungeon's first row of blocks, and across it.
 TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedDungeon)
 {
 	TestKit::GameFolder folder;
@@ -257,12 +351,6 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedDungeon)
 	TestKit::initShippedMeshLibrary();
 	TextureManager textureManager;
 	ExeData exeData;
-	MapGenerationLibraries libraries;
-	libraries.charClassLibrary = &TestKit::getCharacterClassLibrary();
-	libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
-	libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
-	libraries.exeData = &exeData;
-	libraries.npcNameGenerator = [](int, bool, DovraRandom &) { return std::string("Name"); };
 	MapGenerationInteriorInfo info;
 	info.type = MapGenerationInteriorType::Dungeon;
 	info.dungeon.seed = 1;
@@ -270,35 +358,63 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedDungeon)
 	info.dungeon.heightChunkCount = 2;
 	info.dungeon.isArtifactDungeon = false;
 	MapDefinition mapDef;
-	ASSERT_TRUE(mapDef.initInterior(info, textureManager, libraries));
-
-	// The render managers draw into a recording renderer on the suite's window, without an SDL renderer.
-	TestKit::RecordingRenderBackend *recording = nullptr;
-	Renderer renderer(
-	    [&recording](RenderBackendType)
-	    {
-		    auto recordingBackend = std::make_unique<TestKit::RecordingRenderBackend>(8, 1, false);
-		    recording = recordingBackend.get();
-		    return recordingBackend;
-	    });
-	ASSERT_TRUE(renderer.init(
-	    &rig->getWindow(), RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
-	TestKit::VoxelRenderScene scene(2);
-	scene.aspectRatio = static_cast<double>(COMPARISON_WIDTH) / COMPARISON_HEIGHT;
-	scene.init(renderer);
-
-	// From the start point along the dungeon's first row of blocks, and across it.
+	ASSERT_TRUE(mapDef.initInterior(info, textureManager, makeLibraries(exeData)));
 	const Double2 start = mapDef.getStartPoint(0);
-	for (const double yaw : { 0.0, 90.0, 225.0 })
+	expectMapAlike(mapDef, textureManager, Double3(start.x, 1.5, start.y), { 0.0, 90.0, 225.0 });
+}
+
+// A city generated from the kit's template and block files and drawn the same way, from the street between the
+// city wall and the first row of houses: along it each way, and across the houses into the city.
+TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedCity)
+{
+	SkyGenerationExteriorInfo skyInfo;
+	skyInfo.init(0, WeatherType::Overcast, false, 1, 0, 0x00200030, 5, false);
+	TestKit::GameFolder folder;
+	writeCityFiles(folder, skyInfo);
+	TestKit::initShippedMeshLibrary();
+	const std::vector<std::string> blockNames = DovraLevelLibrary::makeCityBlockMifNames();
+	std::vector<MIFFile> blockMifs(blockNames.size());
+	for (size_t i = 0; i < blockNames.size(); i++)
 	{
-		scene.frame(mapDef, 0, Double3(start.x, 1.5, start.y), yaw, -5.0, textureManager, renderer);
-		const Span<const RenderDrawCall> drawCalls = scene.sceneManager.renderVoxelChunkManager.getDrawCalls();
-		ASSERT_GT(drawCalls.getCount(), 10);
-		TestKit::RecordedSoftwareScene softwareScene(*recording, drawCalls, COMPARISON_WIDTH, COMPARISON_HEIGHT);
-		softwareScene.draw(scene.camera);
-		expectAlike(softwareScene.renderer, softwareScene.drawCalls, scene.camera, softwareScene.frameSettings,
-		            "yaw " + std::to_string(yaw));
+		const std::vector<uint8_t> bytes = TestKit::SyntheticCity::writeBlockMif(blockNames[i]);
+		ASSERT_TRUE(blockMifs[i].initFromBytes(blockNames[i].c_str(), TestKit::asByteSpan(bytes))) << blockNames[i];
 	}
 
-	scene.shutdown(renderer);
+	// The executable's names that city and sky generation read.
+	ExeData exeData;
+	auto &cityGen = exeData.cityGeneration;
+	for (auto *list : { &cityGen.tavernPrefixes, &cityGen.tavernSuffixes, &cityGen.tavernMarineSuffixes })
+	{
+		list->fill("Name");
+	}
+
+	cityGen.equipmentPrefixes.fill("Equipment");
+	cityGen.equipmentSuffixes.fill("Store");
+	cityGen.templePrefixes.fill("Temple of ");
+	cityGen.temple1Suffixes.fill("One");
+	cityGen.temple2Suffixes.fill("Two");
+	cityGen.temple3Suffixes.fill("Three");
+	cityGen.magesGuildMenuName = "Mages Guild";
+	auto &locations = exeData.locations;
+	locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
+	locations.distantMountainFilenames = { "height00.img", "desert0.img", "land00.img" };
+	locations.animDistantMountainFilenames = { "fire1.cfa", "fire2.cfa", "fire3.cfa" };
+	locations.cloudFilename = "cloud00.img";
+	locations.sunFilename = "sun.img";
+	locations.moonFilenames = { "moona.cfa", "moonb.cfa" };
+	locations.starFilename = "star1.img";
+
+	TextureManager textureManager;
+	MapGenerationLibraries libraries = makeLibraries(exeData);
+	libraries.cityBlockMifs = Span<const MIFFile>(blockMifs.data(), static_cast<int>(blockMifs.size()));
+	MapGenerationCityInfo info;
+	info.mifName = "CITY.MIF";
+	info.typeName = "City";
+	info.citySeed = 0x00200030;
+	info.rulerSeed = 99;
+	info.blockOrigin = Int2(CITY_BLOCK_ORIGIN, CITY_BLOCK_ORIGIN);
+	info.blocksPerSide = CITY_BLOCKS_PER_SIDE;
+	MapDefinition mapDef;
+	ASSERT_TRUE(mapDef.initCity(info, skyInfo, textureManager, libraries));
+	expectMapAlike(mapDef, textureManager, Double3(5.5, 1.5, 30.5), { 0.0, 90.0, 180.0, 270.0 });
 }
