@@ -188,6 +188,25 @@ namespace
 		return vk::WriteDescriptorSet(descriptorSet, binding, 0, 1, type, nullptr, bufferInfo, nullptr);
 	}
 
+	// Before the first completed frame the backend has counted nothing yet: every figure is 0, not the "not
+	// reported" -1 of a default record.
+	void zeroVulkanProfilerData(RendererProfilerData2D &data2D, RendererProfilerData3D &data3D)
+	{
+		data2D.init(0, 0);
+		data3D.width = 0;
+		data3D.height = 0;
+		data3D.threadCount = 0;
+		data3D.drawCallCount = 0;
+		data3D.presentedTriangleCount = 0;
+		data3D.objectTextureCount = 0;
+		data3D.objectTextureByteCount = 0;
+		data3D.materialCount = 0;
+		data3D.visibleLightCount = 0;
+		data3D.coverageTestCount = 0;
+		data3D.depthTestCount = 0;
+		data3D.colorWriteCount = 0;
+	}
+
 	// The key's fields as the material messages print them.
 	struct MaterialKeyValues
 	{
@@ -240,6 +259,8 @@ VulkanRenderBackend::VulkanRenderBackend()
 	this->acquiredSwapchainImageIndex = 0;
 	this->window = nullptr;
 	this->needsRebuild = false;
+	this->staleSwapchainCount = 0;
+	zeroVulkanProfilerData(this->profilerData2D, this->profilerData3D);
 }
 
 VulkanRenderBackend::~VulkanRenderBackend()
@@ -1438,6 +1459,7 @@ void VulkanRenderBackend::shutdown()
 		this->requestedInternalExtent = vk::Extent2D();
 		this->window = nullptr;
 		this->needsRebuild = false;
+		zeroVulkanProfilerData(this->profilerData2D, this->profilerData3D);
 		this->graphicsQueue = nullptr;
 		this->presentQueue = nullptr;
 		this->swapchainExtent = vk::Extent2D();
@@ -3012,6 +3034,7 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 		vk::Fence(), &imageIndex);
 	const bool isSwapchainStale = (acquireResult == vk::Result::eSuboptimalKHR) || (acquireResult == vk::Result::eErrorOutOfDateKHR);
 	this->needsRebuild = isSwapchainStale;
+	this->staleSwapchainCount += isSwapchainStale ? 1 : 0;
 	if ((acquireResult != vk::Result::eSuccess) && (acquireResult != vk::Result::eSuboptimalKHR))
 	{
 		DebugLogErrorFormat("Couldn't acquire next swapchain image (%d).", static_cast<int>(acquireResult));
@@ -3112,6 +3135,7 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 	if ((presentResult == vk::Result::eSuboptimalKHR) || (presentResult == vk::Result::eErrorOutOfDateKHR))
 	{
 		this->needsRebuild = true;
+		this->staleSwapchainCount++;
 	}
 
 	if (!presented)
@@ -3275,6 +3299,11 @@ std::vector<uint8_t> VulkanRenderBackend::readColorBuffer(int index)
 uint32_t VulkanRenderBackend::getAcquiredSwapchainImageIndex() const
 {
 	return this->acquiredSwapchainImageIndex;
+}
+
+int VulkanRenderBackend::getStaleSwapchainCount() const
+{
+	return this->staleSwapchainCount;
 }
 
 vk::Device VulkanRenderBackend::getDevice() const

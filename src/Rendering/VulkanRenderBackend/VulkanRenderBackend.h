@@ -60,6 +60,7 @@ private:
 	vk::Extent2D requestedInternalExtent; // The last asked for, kept while a rebuild is pending.
 	const Window *window; // Its drawable size is the swapchain's after the surface changed.
 	bool needsRebuild; // The swapchain no longer fits the surface, or a resize stopped early.
+	int staleSwapchainCount; // Acquires and presents that found the swapchain suboptimal or out of date.
 	vk::SwapchainKHR swapchain;
 	vk::Format swapchainImageFormat;
 	std::vector<vk::Image> swapchainImages; // Owned by the swapchain.
@@ -356,6 +357,7 @@ public:
 	// through host-visible memory; empty after an error line, or when the last frame drew no scene.
 	std::vector<uint8_t> readColorBuffer(int index);
 	uint32_t getAcquiredSwapchainImageIndex() const;
+	int getStaleSwapchainCount() const;
 	vk::Device getDevice() const;
 	vk::PhysicalDevice getPhysicalDevice() const;
 	uint32_t getGraphicsQueueFamilyIndex() const;

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,10 +13,12 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
+#include "../../../../tools/ShaderShowcaseScene.h"
+#include "../../../../tools/VulkanSceneCopy.h"
+#include "../RenderingTestUtils.h"
 #include "ScopedBackendShutdown.h"
 #include "VulkanCallFaults.h"
 #include "VulkanTestUtils.h"
-#include "../RenderingTestUtils.h"
 #include "kit/ScopedPlatformHost.h"
 #include "kit/TempDirectory.h"
 #include "kit/VulkanRig.h"
@@ -627,42 +631,113 @@ TEST_F(VulkanRenderBackendOnLavapipe, FailedPipelineRowCreatesNothingAfterIt)
 	EXPECT_EQ(shutdownTwice(backend), 0);
 }
 
-// SDL resets render targets only for its own renderer, which this backend never makes: a reset is fatal.
-// Graphics API 0 is the Vulkan backend: the renderer starts it with validation, draws frames, rebuilds after
-// a resize and takes a screenshot, without an error or validation message.
-TEST_F(VulkanRenderBackendOnLavapipe, TheRendererStartsVulkanForGraphicsApiZero)
+// Graphics API 0 is the Vulkan backend: the renderer starts it with validation. Its profiler records are all 0
+// before the first frame; a hundred frames of the shader showcase fill them, and after a rebuild the showcase's
+// colours reach the window, read back by a screenshot. No error line or validation message comes up to the
+// renderer's destruction.
+TEST_F(VulkanRenderBackendOnLavapipe, TheRendererDrawsTheShowcaseThroughVulkanForGraphicsApiZero)
 {
-	Renderer renderer;
-	const RenderDrawCommandList drawCommandList;
-	const UiDrawCommandList uiCommandList;
-	const RenderCamera camera;
-	const RenderFrameSettings frameSettings;
-	Surface screenshot;
-	bool success = false;
-	const std::string log = captureStderr([&]()
-	{
-		success = renderer.init(&this->rig.getWindow(), RenderBackendType::Vulkan, []() { return 1.0; }, 0, DitheringMode::None, true,
-			TestKit::VulkanRig::BUILT_DATA_FOLDER_PATH);
-		if (success)
-		{
-			for (int frame = 0; frame < 10; frame++)
-			{
-				renderer.submitFrame(drawCommandList, uiCommandList, camera, frameSettings);
-			}
+	VulkanRenderBackend *backend = nullptr;
+	auto renderer = std::make_unique<Renderer>(
+	    [&backend](RenderBackendType type)
+	    {
+		    std::unique_ptr<RenderBackend> made = Renderer::makeBackend(type);
+		    backend = dynamic_cast<VulkanRenderBackend *>(made.get());
+		    return made;
+	    });
 
-			renderer.resize(0, 0);
-			renderer.submitFrame(drawCommandList, uiCommandList, camera, frameSettings);
-			screenshot = renderer.getScreenshot();
-		}
-	});
+	Window &window = this->rig.getWindow();
+	const Int2 internalDims = Renderer::makeInternalRenderDimensions(window.getSceneViewDimensions(), 1.0);
+	ShaderShowcaseScene scene(internalDims.x, internalDims.y, RenderLightingType::PerPixel);
+	VulkanSceneCopy copy;
+	std::vector<RenderDrawCall> drawCalls;
+	RenderFrameSettings frameSettings;
+	bool success = false;
+	RendererProfilerData2D firstData2D;
+	RendererProfilerData3D firstData3D;
+	RendererProfilerData3D lastData3D;
+	std::vector<uint8_t> colorBuffer;
+	Surface screenshot;
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    success = renderer->init(
+		                  &window, RenderBackendType::Vulkan, []() { return 1.0; }, 0, DitheringMode::None, true,
+		                  TestKit::VulkanRig::BUILT_DATA_FOLDER_PATH) &&
+		              (backend != nullptr) && copy.tryCopy(scene.renderer, *backend, scene.drawCalls, scene.frameSettings);
+		    if (!success)
+		    {
+			    return;
+		    }
+
+		    firstData2D = renderer->getProfilerData2D();
+		    firstData3D = renderer->getProfilerData3D();
+		    for (const RenderDrawCall &drawCall : scene.drawCalls)
+		    {
+			    drawCalls.emplace_back(copy.translate(drawCall));
+		    }
+
+		    RenderDrawCommandList drawCommandList;
+		    drawCommandList.addDrawCalls(Span<const RenderDrawCall>(drawCalls.data(), static_cast<int>(drawCalls.size())));
+		    frameSettings = copy.translate(scene.frameSettings);
+		    const UiDrawCommandList uiCommandList;
+		    for (int frame = 0; frame < 100; frame++)
+		    {
+			    frameSettings.screenSpaceAnimPercent = frame / 100.0;
+			    renderer->submitFrame(drawCommandList, uiCommandList, scene.camera, frameSettings);
+		    }
+
+		    lastData3D = renderer->getProfilerData3D();
+		    renderer->resize(0, 0);
+		    renderer->submitFrame(drawCommandList, uiCommandList, scene.camera, frameSettings);
+		    colorBuffer = backend->readColorBuffer(backend->getLastFrameRecord().finalColorBufferIndex);
+		    screenshot = renderer->getScreenshot();
+		    copy.free(*backend);
+		    renderer = nullptr;
+	    });
 
 	ASSERT_TRUE(success) << log;
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
-	EXPECT_EQ(renderer.getBytesPerFloat(), 4);
+
+	EXPECT_EQ(firstData2D.uiTextureCount, 0);
+	EXPECT_EQ(firstData2D.uiTextureByteCount, 0);
+	const RendererProfilerData3D &f = firstData3D;
+	for (const int64_t value :
+	     { int64_t(f.width), int64_t(f.height), int64_t(f.threadCount), int64_t(f.drawCallCount), int64_t(f.presentedTriangleCount),
+	       int64_t(f.objectTextureCount), f.objectTextureByteCount, int64_t(f.materialCount), int64_t(f.visibleLightCount),
+	       f.coverageTestCount, f.depthTestCount, f.colorWriteCount })
+	{
+		EXPECT_EQ(value, 0);
+	}
+
+	EXPECT_EQ(lastData3D.width, internalDims.x);
+	EXPECT_EQ(lastData3D.height, internalDims.y);
+	EXPECT_EQ(lastData3D.drawCallCount, static_cast<int>(scene.drawCalls.size()));
+	EXPECT_EQ(lastData3D.visibleLightCount, static_cast<int>(std::size(ShaderShowcaseScene::LAMPS)));
+	EXPECT_GT(lastData3D.presentedTriangleCount, 0);
+	EXPECT_GT(lastData3D.objectTextureCount, 0);
+	EXPECT_GT(lastData3D.materialCount, 0);
+
+	// The scene view is at least the internal size, so every colour-buffer pixel shows in it at least once and
+	// nothing else does.
+	ASSERT_EQ(colorBuffer.size(), static_cast<size_t>(internalDims.x) * internalDims.y);
 	ASSERT_TRUE(screenshot.isValid());
-	EXPECT_EQ(screenshot.getWidth(), this->rig.getWindow().getPixelDimensions().x);
+	const Int2 windowDims = window.getPixelDimensions();
+	ASSERT_EQ(screenshot.getWidth(), windowDims.x);
+	ASSERT_EQ(screenshot.getHeight(), windowDims.y);
+	std::set<uint32_t> sceneColors;
+	for (const uint8_t index : colorBuffer)
+	{
+		sceneColors.insert(ShaderShowcaseScene::getPaletteColor(index));
+	}
+
+	const uint32_t *pixels = static_cast<const uint32_t *>(screenshot.getPixels());
+	const std::set<uint32_t> shownColors(pixels, pixels + (windowDims.x * window.getSceneViewDimensions().y));
+	EXPECT_GT(sceneColors.size(), 10u);
+	EXPECT_EQ(shownColors, sceneColors);
 }
 
+// SDL resets render targets only for its own renderer, which this backend never makes: a reset is fatal.
 TEST(VulkanRenderBackendDeathTest, RenderTargetResetsAreFatal)
 {
 	VulkanRenderBackend backend;

@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <string>
 
+#include "SDL_events.h"
 #include "SDL_timer.h"
 #include "SDL_video.h"
 #include "gmock/gmock.h"
@@ -99,4 +101,39 @@ TEST_F(VulkanResizeOnLavapipe, SizeOutsideTheCapabilitiesIsClamped)
 	const Surface screenshot = backend->getScreenshot();
 	ASSERT_TRUE(screenshot.isValid());
 	EXPECT_EQ(screenshot.getWidth(), static_cast<int>(before.width));
+}
+
+// The window resized from outside, as the player or a window manager does: xdotool asks the X server. The next
+// frames find the swapchain suboptimal or out of date and rebuild it at the window's new size; frames and the
+// screenshot go on at it.
+TEST_F(VulkanResizeOnLavapipe, WindowResizedByTheXServerIsRebuiltAtItsNewSize)
+{
+	ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0)
+	    << "xdotool is not installed (scripts/install-deps.sh --tests installs it).";
+	EXPECT_EQ(submitEmptyFrame(), "");
+	const int staleCountBefore = backend->getStaleSwapchainCount();
+	const vk::Extent2D newExtent(400, 300);
+	ASSERT_NE(backend->getSwapchainExtent(), newExtent);
+	// The suite's window is the only one on its X server.
+	const std::string command = "xdotool search --sync --name '^Greyvault$' windowsize --sync %1 400 300";
+	ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+	std::string log;
+	for (int i = 0; (i < 200) && (backend->getSwapchainExtent() != newExtent); i++)
+	{
+		SDL_PumpEvents();
+		log += submitEmptyFrame();
+		SDL_Delay(10);
+	}
+
+	ASSERT_EQ(backend->getSwapchainExtent(), newExtent) << log;
+	EXPECT_EQ(log, "");
+	EXPECT_GT(backend->getStaleSwapchainCount(), staleCountBefore);
+	EXPECT_EQ(backend->getUiFramebuffers().getCount(), backend->getSwapchainImageCount());
+
+	EXPECT_EQ(submitEmptyFrame(), "");
+	const Surface screenshot = backend->getScreenshot();
+	ASSERT_TRUE(screenshot.isValid());
+	EXPECT_EQ(screenshot.getWidth(), 400);
+	EXPECT_EQ(screenshot.getHeight(), 300);
 }

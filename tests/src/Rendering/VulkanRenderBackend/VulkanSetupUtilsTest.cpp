@@ -290,6 +290,7 @@ TEST(VulkanSetupUtils, SwapchainImageCountAndExtent)
 	EXPECT_EQ(VulkanSetupUtils::GetSwapchainImageCount(makeCapabilities(2, 0)), 3u);
 	EXPECT_EQ(VulkanSetupUtils::GetSwapchainImageCount(makeCapabilities(2, 2)), 2u);
 	EXPECT_EQ(VulkanSetupUtils::GetSwapchainImageCount(makeCapabilities(2, 8)), 3u);
+	EXPECT_EQ(VulkanSetupUtils::GetSwapchainImageCount(makeCapabilities(3, 3)), 3u);
 
 	vk::SurfaceCapabilitiesKHR capabilities = makeCapabilities(2, 0);
 	EXPECT_EQ(VulkanSetupUtils::MakeSwapchainExtent(capabilities, 640, 480), vk::Extent2D(800, 600));
@@ -313,6 +314,18 @@ TEST(VulkanSetupUtils, SwapchainImageCountAndExtent)
 	EXPECT_EQ(swapchainInfo.preTransform, vk::SurfaceTransformFlagBitsKHR::eIdentity);
 	EXPECT_EQ(swapchainInfo.compositeAlpha, vk::CompositeAlphaFlagBitsKHR::eOpaque);
 	EXPECT_EQ(swapchainInfo.clipped, VK_TRUE);
+
+	// One queue family for graphics and presenting owns the images alone; two share them, both named.
+	EXPECT_EQ(swapchainInfo.imageSharingMode, vk::SharingMode::eExclusive);
+	EXPECT_EQ(swapchainInfo.queueFamilyIndexCount, 0u);
+	const std::array<uint32_t, 2> twoFamilies = { 0, 2 };
+	const vk::SwapchainCreateInfoKHR sharedInfo = VulkanSetupUtils::MakeSwapchainCreateInfo(
+	    vk::SurfaceKHR(), vk::SurfaceFormatKHR(vk::Format::eB8G8R8A8Srgb, vk::ColorSpaceKHR::eSrgbNonlinear), vk::PresentModeKHR::eFifo,
+	    makeCapabilities(2, 2), vk::Extent2D(640, 480), twoFamilies);
+	EXPECT_EQ(sharedInfo.imageSharingMode, vk::SharingMode::eConcurrent);
+	ASSERT_EQ(sharedInfo.queueFamilyIndexCount, 2u);
+	EXPECT_EQ(sharedInfo.pQueueFamilyIndices[0], 0u);
+	EXPECT_EQ(sharedInfo.pQueueFamilyIndices[1], 2u);
 }
 
 TEST(VulkanSetupUtils, ListsAreAskedAgainWhileIncomplete)
