@@ -1,4 +1,7 @@
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +17,14 @@
 #include "Rendering/RenderContextSettings.h"
 #include "Rendering/RenderInitSettings.h"
 #include "Rendering/Window.h"
+#include "UI/Surface.h"
 #include "Utilities/Platform.h"
 
 namespace
 {
 	constexpr char NAME[] = "vulkan-compare";
 	constexpr char USAGE[] = "<scene: showcase> <file.png> [<width> <height>, multiples of 8 from 8 to 4096; 640 400 without them] "
-	                         "[--per-pixel [--dither 0|1|2]]";
+	                         "[--per-pixel [--dither 0|1|2]] [--screenshot <shot.png>]";
 	constexpr int SIZE_STEP = 8;
 
 	// Difference mask colours (red in the lowest byte): the same, explained by design, and unexplained.
@@ -51,15 +55,71 @@ namespace
 		return pixels;
 	}
 
+	// Takes "--screenshot <path>" out of the arguments; false when the path is missing.
+	bool tryTakeScreenshotPath(std::vector<std::string> &args, std::string *outPath)
+	{
+		outPath->clear();
+		for (size_t i = 0; i < args.size(); i++)
+		{
+			if (args[i] != "--screenshot")
+			{
+				continue;
+			}
+
+			if (((i + 1) >= args.size()) || (args[i + 1].rfind("--", 0) == 0) || !outPath->empty())
+			{
+				return false;
+			}
+
+			*outPath = args[i + 1];
+			args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+			i--;
+		}
+
+		return true;
+	}
+
+	// The window as the backend presented it, one 32-bit word per pixel with red in the lowest byte.
+	bool tryWriteScreenshot(const VulkanRenderBackend &backend, const std::string &path)
+	{
+		const Surface screenshot = backend.getScreenshot();
+		if (!screenshot.isValid())
+		{
+			return false;
+		}
+
+		const int width = screenshot.getWidth();
+		const int height = screenshot.getHeight();
+		std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+		const SDL_Surface *surface = screenshot.getSurface();
+		for (int y = 0; y < height; y++)
+		{
+			std::memcpy(pixels.data() + (static_cast<size_t>(y) * width),
+			            static_cast<const std::byte *>(surface->pixels) + (y * surface->pitch),
+			            static_cast<size_t>(width) * sizeof(uint32_t));
+		}
+
+		return PngWriter::write(path, pixels.data(), width, height);
+	}
+
 	// Draws the scene with the software renderer and with the Vulkan backend in a window of the picture's
 	// size, compares their palette indices and saves both pictures and the difference mask; fails outside the
-	// tolerance.
+	// tolerance. With --screenshot it also saves the Vulkan window's screenshot, for outside tools to compare
+	// with the software picture.
 	int runVulkanCompare(const std::vector<std::string> &allArgs)
 	{
+		std::vector<std::string> flagArgs = allArgs;
+		std::string screenshotPath;
+		if (!tryTakeScreenshotPath(flagArgs, &screenshotPath))
+		{
+			std::fprintf(stderr, "Usage: gvtool %s %s\n", NAME, USAGE);
+			return 1;
+		}
+
 		std::vector<std::string> args;
 		bool isPerPixel;
 		DitheringMode ditheringMode;
-		if (!SceneLightingFlags::tryParse(allArgs, NAME, USAGE, &args, &isPerPixel, &ditheringMode))
+		if (!SceneLightingFlags::tryParse(flagArgs, NAME, USAGE, &args, &isPerPixel, &ditheringMode))
 		{
 			return 1;
 		}
@@ -82,8 +142,9 @@ namespace
 		scene.draw(0, ditheringMode);
 		const std::vector<uint8_t> software(scene.renderer.paletteIndexBuffer.begin(), scene.renderer.paletteIndexBuffer.end());
 
+		// The scene view fills the window, so that the screenshot shows the colour buffer pixel for pixel.
 		Window window;
-		if (!window.init(width, height, 0, 0, false, RenderBackendType::Vulkan))
+		if (!window.init(width, height, 0, 0, true, RenderBackendType::Vulkan))
 		{
 			std::fprintf(stderr, "Couldn't open a Vulkan window.\n");
 			return 1;
@@ -103,9 +164,11 @@ namespace
 
 		VulkanSceneCopy copy;
 		std::vector<uint8_t> vulkan;
+		bool isScreenshotWritten = true;
 		if (copy.tryCopy(scene.renderer, backend, scene.drawCalls, scene.frameSettings))
 		{
 			vulkan = copy.draw(backend, scene.drawCalls, scene.camera, scene.frameSettings);
+			isScreenshotWritten = screenshotPath.empty() || tryWriteScreenshot(backend, screenshotPath);
 		}
 
 		copy.free(backend);
@@ -113,6 +176,12 @@ namespace
 		if (vulkan.size() != software.size())
 		{
 			std::fprintf(stderr, "The Vulkan backend drew no scene.\n");
+			return 1;
+		}
+
+		if (!isScreenshotWritten)
+		{
+			std::fprintf(stderr, "Couldn't write the screenshot \"%s\".\n", screenshotPath.c_str());
 			return 1;
 		}
 
@@ -143,7 +212,7 @@ namespace
 
 	const DevCommandRegistration registration(
 	    { NAME, USAGE,
-	      "Draws a scene with the software renderer and with Vulkan, saves both and their difference side by side as a PNG; fails "
-	      "when they differ beyond the tolerance.",
+	      "Draws a scene with the software renderer and with Vulkan, saves both and their difference side by side as a PNG, and "
+	      "with --screenshot the Vulkan window's screenshot; fails when they differ beyond the tolerance.",
 	      runVulkanCompare });
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "gtest/gtest.h"
 
+#include "../../tools/PaletteImageComparison.h"
 #include "../../tools/ShaderShowcaseScene.h"
 #include "kit/CommandRun.h"
 #include "kit/PngImage.h"
@@ -83,6 +84,47 @@ TEST_F(VulkanCompareCommandOnLavapipe, SavesSoftwareVulkanAndTheirDifference)
 
 		EXPECT_LT(differingCount, (width * height) / 20) << isPerPixel;
 	}
+}
+
+// The Vulkan window's screenshot, checked by ImageMagick: it is the Vulkan third of the side-by-side picture
+// exactly, and differs from the software third in no more pixels than the comparison's tolerance allows.
+TEST_F(VulkanCompareCommandOnLavapipe, ScreenshotAgreesWithTheSoftwareFrameUnderImageMagick)
+{
+	ASSERT_EQ(0, TestKit::CommandRun::run("/bin/sh", { "-c", "command -v compare && command -v convert" }, this->temp).status)
+	    << "ImageMagick is not installed (scripts/install-deps.sh --tests installs it).";
+	constexpr int width = 96;
+	constexpr int height = 64;
+	const std::string sideBySidePath = this->temp.file("side-by-side.png");
+	const std::string screenshotPath = this->temp.file("screenshot.png");
+	const TestKit::CommandRun run = this->run({ "vulkan-compare", "showcase", sideBySidePath, std::to_string(width), std::to_string(height),
+	                                            "--per-pixel", "--screenshot", screenshotPath, "--dither", "1" });
+	ASSERT_EQ(0, run.status) << run.output << run.errors;
+
+	const std::optional<TestKit::PngImage> screenshot = TestKit::PngImage::read(screenshotPath);
+	ASSERT_TRUE(screenshot.has_value());
+	EXPECT_EQ(screenshot->width, width);
+	EXPECT_EQ(screenshot->height, height);
+
+	// compare prints the count of differing pixels on its error stream; its status is 1 when there are any.
+	auto countDifferingPixels = [&](int third)
+	{
+		const std::string thirdPath = this->temp.file("third" + std::to_string(third) + ".png");
+		const TestKit::CommandRun crop = TestKit::CommandRun::run(
+		    "convert",
+		    { sideBySidePath, "-crop", std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(third * width) + "+0",
+		      "+repage", thirdPath },
+		    this->temp);
+		EXPECT_EQ(0, crop.status) << crop.errors;
+		const TestKit::CommandRun compare =
+		    TestKit::CommandRun::run("compare", { "-metric", "AE", thirdPath, screenshotPath, "null:" }, this->temp);
+		EXPECT_TRUE((compare.status == 0) || (compare.status == 1)) << compare.errors;
+		return std::stoi("0" + compare.errors);
+	};
+
+	EXPECT_EQ(countDifferingPixels(1), 0);
+	const int softwareDifferingCount = countDifferingPixels(0);
+	const int allowedCount = static_cast<int>((width * height) * (100.0 - PaletteImageComparison::MIN_SAME_PERCENT_LIGHTS) / 100.0);
+	EXPECT_LE(softwareDifferingCount, allowedCount);
 }
 
 TEST_F(VulkanCompareCommandOnLavapipe, RefusesAnUnknownScene)
