@@ -58,6 +58,13 @@ namespace TestKit
 			fs::copy(sourcePath / "data", this->getDataPath(), fs::copy_options::recursive, code);
 		}
 
+		// The build compiles the Vulkan backend's shaders into its own data folder, which an installation merges
+		// with the source's.
+		if (!code)
+		{
+			fs::copy(fs::path(GREYVAULT_BUILT_DATA_DIR) / "shaders", this->getDataPath() + "shaders", fs::copy_options::recursive, code);
+		}
+
 		if (code)
 		{
 			*outError = "can't copy the program's options and data: " + code.message();

@@ -18,10 +18,12 @@
 #include "gtest/gtest.h"
 
 #include "kit/ByteFile.h"
+#include "kit/LogOrder.h"
 #include "kit/QuickStartPlaces.h"
 #include "kit/ScopedEnvironmentVariable.h"
 #include "kit/ScreenPictures.h"
 #include "kit/StartUpFolders.h"
+#include "kit/VulkanRig.h"
 #include "kit/XvfbServer.h"
 
 namespace
@@ -131,8 +133,12 @@ namespace
 			// The X client libraries leave allocations at exit that aren't the program's; the program's own leaks
 			// are checked by its run on the dummy video driver.
 			const std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
-			const char *const environment[] = { home.c_str(), configHome.c_str(), dataHome.c_str(), display.c_str(), "SDL_VIDEODRIVER=x11",
-				"ALSOFT_DRIVERS=null", asanOptions.c_str(), nullptr };
+			// A start with the Vulkan backend draws with Mesa's lavapipe, the one driver the tests count on.
+			const std::string vulkanDriver = std::string("VK_ICD_FILENAMES=") + TestKit::VulkanRig::LAVAPIPE_ICD_PATH;
+			const char *const environment[] = {
+				home.c_str(),          configHome.c_str(),  dataHome.c_str(),     display.c_str(),    "SDL_VIDEODRIVER=x11",
+				"ALSOFT_DRIVERS=null", asanOptions.c_str(), vulkanDriver.c_str(), "LP_NUM_THREADS=2", nullptr
+			};
 			const char *const arguments[] = { programPath.c_str(), nullptr };
 			const int result = posix_spawn(&this->pid, programPath.c_str(), &actions, nullptr, const_cast<char *const *>(arguments),
 				const_cast<char *const *>(environment));
@@ -146,8 +152,20 @@ namespace
 		{
 			ASSERT_TRUE(this->server.start(WINDOW_WIDTH, WINDOW_HEIGHT + 80)) << "Xvfb didn't start.";
 			ASSERT_TRUE(this->start());
-			auto isLooping = [this]() { return this->getOutput().find("Initializing physics with") != std::string::npos; };
-			ASSERT_TRUE(waitFor(isLooping, 120)) << this->getOutput();
+			bool hasEnded = false;
+			auto isLoopingOrEnded = [this, &hasEnded]()
+			{
+				hasEnded = waitpid(this->pid, nullptr, WNOHANG) == this->pid;
+				return hasEnded || (this->getOutput().find("Initializing physics with") != std::string::npos);
+			};
+
+			const bool isReady = waitFor(isLoopingOrEnded, 120);
+			if (hasEnded)
+			{
+				this->pid = -1;
+			}
+
+			ASSERT_TRUE(isReady && !hasEnded) << this->getOutput();
 
 			this->displayVariable.emplace("DISPLAY", this->server.getDisplayName().c_str());
 			this->windowID = runCommand("xdotool search --sync --name '^Greyvault$' | head -n 1");
@@ -381,6 +399,31 @@ TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsAwayFromTheMenu)
 	const std::string output = this->getOutput();
 	EXPECT_EQ(WEXITSTATUS(status), 0) << output;
 	EXPECT_EQ(output.find("Couldn't init MapDefinition"), std::string::npos) << output;
+}
+
+// The start-up again with the Vulkan backend and its validation layer: GraphicsAPI 0 on lavapipe draws the main
+// menu, whose screenshot (read back from the swapchain) shows its picture, and the program ends on the terminate
+// signal with status 0, its log without an error line, so without a validation message.
+TEST_P(ProgramUnderXvfb, TheVulkanBackendWithValidationBootsToTheMainMenu)
+{
+	std::string error;
+	ASSERT_TRUE(this->folders.write(GetParam(), &error)) << error;
+	this->folders.writeChangesFile("[Graphics]\nGraphicsAPI=0\n\n[Misc]\nShowIntro=false\nEnableValidationLayers=true\n");
+	ASSERT_NO_FATAL_FAILURE(this->startFocused());
+	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
+
+	kill(this->pid, SIGTERM);
+	int status = -1;
+	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
+	this->pid = -1;
+	ASSERT_TRUE(WIFEXITED(status));
+	const std::string output = this->getOutput();
+	EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+	EXPECT_TRUE(TestKit::logHasInOrder(output, { "] Instance validation layers:\n", "Selected: llvmpipe",
+	                                             "] Initializing physics with 1 threads, 250000 max bodies.\n", "] Saved settings in \"",
+	                                             "] Closing.\n" }))
+	    << output;
+	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramUnderXvfb, testing::Bool(), [](const testing::TestParamInfo<bool> &info)
