@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -42,10 +46,10 @@ namespace
 namespace TestKit
 {
 	VulkanRig::VulkanRig()
-		: icdFiles("VK_ICD_FILENAMES", LAVAPIPE_ICD_PATH),
-		layerEnables("VK_LAYER_ENABLES", "VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT"),
-		lavapipeThreads("LP_NUM_THREADS", "2"),
-		videoDriver("SDL_VIDEODRIVER", "x11")
+	    : icdFiles("VK_ICD_FILENAMES", LAVAPIPE_ICD_PATH),
+	      layerEnables("VK_LAYER_ENABLES", "VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT"),
+	      lavapipeThreads(LAVAPIPE_THREADS_VARIABLE, std::to_string(VulkanRig::getLavapipeThreadCount()).c_str()),
+	      videoDriver("SDL_VIDEODRIVER", "x11")
 	{
 		keepDriverLibrariesLoaded();
 	}
@@ -87,6 +91,15 @@ namespace TestKit
 		}
 
 		return true;
+	}
+
+	int VulkanRig::getLavapipeThreadCount()
+	{
+		// Lavapipe reads its thread count once, at device creation: the benchmarks that compare thread counts run
+		// one process per count and set it themselves.
+		const char *value = std::getenv(LAVAPIPE_THREADS_VARIABLE);
+		const int count = (value != nullptr) ? std::atoi(value) : DEFAULT_LAVAPIPE_THREAD_COUNT;
+		return std::max(count, 1);
 	}
 
 	const std::string &VulkanRig::getError() const

@@ -28,6 +28,8 @@ namespace TestKit
 		std::string error;
 	public:
 		static constexpr char LAVAPIPE_ICD_PATH[] = "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json";
+		static constexpr char LAVAPIPE_THREADS_VARIABLE[] = "LP_NUM_THREADS";
+		static constexpr int DEFAULT_LAVAPIPE_THREAD_COUNT = 2;
 
 		// The build's data folder of compiled shaders, "shaders/<Name>.spv".
 		static constexpr char BUILT_DATA_FOLDER_PATH[] = GREYVAULT_BUILT_DATA_DIR;
@@ -37,6 +39,9 @@ namespace TestKit
 		~VulkanRig();
 
 		VulkanRig &operator=(const VulkanRig&) = delete;
+
+		// Lavapipe's render threads: the environment's count when it sets one, else 2.
+		static int getLavapipeThreadCount();
 
 		// Starts the X server and opens the window; false with getError() saying why.
 		bool start(int windowWidth, int windowHeight);
