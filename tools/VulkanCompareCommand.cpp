@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -55,28 +56,25 @@ namespace
 		return pixels;
 	}
 
-	// Takes "--screenshot <path>" out of the arguments; false when the path is missing.
+	// Takes "--screenshot <path>" out of the arguments; false when the path is missing or the flag comes twice.
 	bool tryTakeScreenshotPath(std::vector<std::string> &args, std::string *outPath)
 	{
 		outPath->clear();
-		for (size_t i = 0; i < args.size(); i++)
+		const auto flag = std::find(args.begin(), args.end(), "--screenshot");
+		if (flag == args.end())
 		{
-			if (args[i] != "--screenshot")
-			{
-				continue;
-			}
-
-			if (((i + 1) >= args.size()) || (args[i + 1].rfind("--", 0) == 0) || !outPath->empty())
-			{
-				return false;
-			}
-
-			*outPath = args[i + 1];
-			args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-			i--;
+			return true;
 		}
 
-		return true;
+		const auto path = flag + 1;
+		if ((path == args.end()) || (path->rfind("--", 0) == 0))
+		{
+			return false;
+		}
+
+		*outPath = *path;
+		args.erase(flag, path + 1);
+		return std::find(args.begin(), args.end(), "--screenshot") == args.end();
 	}
 
 	// The window as the backend presented it, one 32-bit word per pixel with red in the lowest byte.

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -127,9 +128,23 @@ TEST_F(VulkanCompareCommandOnLavapipe, ScreenshotAgreesWithTheSoftwareFrameUnder
 	EXPECT_LE(softwareDifferingCount, allowedCount);
 }
 
-TEST_F(VulkanCompareCommandOnLavapipe, RefusesAnUnknownScene)
+// An unknown scene, and a screenshot flag without its path or given twice, draw nothing.
+TEST_F(VulkanCompareCommandOnLavapipe, RefusesAnUnknownSceneOrScreenshotFlag)
 {
-	const TestKit::CommandRun run = this->run({ "vulkan-compare", "garden", this->temp.file("garden.png") });
-	EXPECT_EQ(1, run.status);
-	EXPECT_NE(std::string::npos, run.errors.find("Usage: gvtool vulkan-compare <scene: showcase> <file.png>")) << run.errors;
+	const std::string path = this->temp.file("out.png");
+	const std::string shot = this->temp.file("shot.png");
+	const std::vector<std::vector<std::string>> cases = { { "vulkan-compare", "garden", path },
+		                                                  { "vulkan-compare", "showcase", path, "--screenshot" },
+		                                                  { "vulkan-compare", "showcase", path, "--screenshot", "--per-pixel" },
+		                                                  { "vulkan-compare", "showcase", path, "--screenshot", shot, "--screenshot",
+		                                                    shot } };
+	for (const std::vector<std::string> &arguments : cases)
+	{
+		const TestKit::CommandRun run = this->run(arguments);
+		EXPECT_EQ(1, run.status) << arguments.back();
+		EXPECT_NE(std::string::npos, run.errors.find("Usage: gvtool vulkan-compare <scene: showcase> <file.png>")) << run.errors;
+	}
+
+	EXPECT_FALSE(std::filesystem::exists(path));
+	EXPECT_FALSE(std::filesystem::exists(shot));
 }
