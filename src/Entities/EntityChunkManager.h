@@ -157,8 +157,9 @@ private:
 	                       const LevelInfoDefinition *activeLevelInfoDef, const MapSubDefinition &mapSubDef,
 	                       Span<const LevelDefinition> levelDefs, Span<const int> levelInfoMappings,
 	                       Span<const LevelInfoDefinition> levelInfoDefs, const EntityGenInfo &entityGenInfo,
-	                       const std::optional<CitizenGenInfo> &citizenGenInfo, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
-	                       Random &random, Physics::PhysicsSystem &physicsSystem, TextureManager &textureManager, Renderer &renderer);
+	                       const std::optional<CitizenGenInfo> &citizenGenInfo,
+	                       const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Random &random,
+	                       Physics::PhysicsSystem &physicsSystem, TextureManager &textureManager, Renderer &renderer);
 	void dropEntitiesOverFinishedFades(Span<const Int2> activeChunkPositions, double ceilingScale,
 	                                   const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Physics::PhysicsSystem &physicsSystem);
 

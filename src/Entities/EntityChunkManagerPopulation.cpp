@@ -353,7 +353,8 @@ void EntityChunkManager::populateNewChunks(Span<const Int2> newChunkPositions, c
 			// Only the chunks the level reaches into hold its entities.
 			const int levelChunkCountX = (levelDef->getWidth() + Chunk::WIDTH - 1) / Chunk::WIDTH;
 			const int levelChunkCountZ = (levelDef->getDepth() + Chunk::DEPTH - 1) / Chunk::DEPTH;
-			const bool isInLevel = (position.x >= 0) && (position.x < levelChunkCountX) && (position.y >= 0) && (position.y < levelChunkCountZ);
+			const bool isInLevel =
+			    (position.x >= 0) && (position.x < levelChunkCountX) && (position.y >= 0) && (position.y < levelChunkCountZ);
 			if (!isInLevel)
 			{
 				continue;
@@ -413,7 +414,8 @@ void EntityChunkManager::dropEntitiesOverFinishedFades(Span<const Int2> activeCh
 					const Physics::AABox bounds = bodyInterface.GetShape(entityInst.physicsBodyID)->GetLocalBounds();
 					const double halfHeight = (bounds.max.y - bounds.min.y) / 2.0;
 					const Physics::Vec3 bodyPosition = bodyInterface.GetPosition(entityInst.physicsBodyID);
-					bodyInterface.SetPosition(entityInst.physicsBodyID, Physics::Vec3(bodyPosition.x, ceilingScale + halfHeight, bodyPosition.z),
+					bodyInterface.SetPosition(entityInst.physicsBodyID,
+					                          Physics::Vec3(bodyPosition.x, ceilingScale + halfHeight, bodyPosition.z),
 					                          Physics::Activation::Activate);
 				}
 			}

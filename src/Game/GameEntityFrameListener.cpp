@@ -1,5 +1,5 @@
-#include "Game.h"
 #include "GameEntityFrameListener.h"
+#include "Game.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Entities/CreatureDefinitionLibrary.h"
@@ -7,10 +7,7 @@
 #include "Player/CombatLogic.h"
 #include "Stats/CharacterClassLibrary.h"
 
-GameEntityFrameListener::GameEntityFrameListener(Game &game)
-    : game(game), reactions(game.audioManager)
-{
-}
+GameEntityFrameListener::GameEntityFrameListener(Game &game) : game(game), reactions(game.audioManager) {}
 
 void GameEntityFrameListener::playSoundAt(const std::string &filename, const Double3 &position)
 {

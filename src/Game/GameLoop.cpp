@@ -191,11 +191,11 @@ void Game::render()
 		}
 
 		frameSettings = RenderStageUtils::makeSceneFrameSettings(mapType, hasInteriorFog, weatherType, clock,
-			this->gameState.getChasmAnimSeconds(), this->sceneManager, this->options);
+		                                                         this->gameState.getChasmAnimSeconds(), this->sceneManager, this->options);
 
 		// Made anew: the late tick may have moved the player.
 		camera = RenderStageUtils::makeSceneCamera(this->player.getEyePosition(), this->player.yaw, this->player.pitch, this->options,
-			this->window);
+		                                           this->window);
 	}
 
 	uiCommandList.addElements(this->uiManager.getRenderElements());

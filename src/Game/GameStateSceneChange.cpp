@@ -96,7 +96,8 @@ void GameState::applyPendingSceneChange(Game &game, Physics::PhysicsSystem &phys
 		else
 		{
 			const Double2 &startPoint = this->activeMapDef.getStartPoint(0);
-			startChunk = Int2(static_cast<int>(std::floor(startPoint.x / Chunk::WIDTH)), static_cast<int>(std::floor(startPoint.y / Chunk::DEPTH)));
+			startChunk =
+			    Int2(static_cast<int>(std::floor(startPoint.x / Chunk::WIDTH)), static_cast<int>(std::floor(startPoint.y / Chunk::DEPTH)));
 			startPointX = startPoint.x - (static_cast<double>(startChunk.x) * Chunk::WIDTH);
 			startPointZ = startPoint.y - (static_cast<double>(startChunk.y) * Chunk::DEPTH);
 		}
@@ -114,8 +115,10 @@ void GameState::applyPendingSceneChange(Game &game, Physics::PhysicsSystem &phys
 		const Int2 &offset = this->nextMapPlayerStartOffset;
 		const int voxelX = this->nextLevelVoxel.voxel.x + offset.x;
 		const int voxelZ = this->nextLevelVoxel.voxel.y + offset.y;
-		const Int2 chunk(this->nextLevelVoxel.chunk.x + floorDivideByChunk(voxelX), this->nextLevelVoxel.chunk.y + floorDivideByChunk(voxelZ));
-		player.setFeetPosition(makeWorldPoint(chunk, wrapIntoChunk(voxelX) + 0.5, this->getActiveCeilingScale(), wrapIntoChunk(voxelZ) + 0.5));
+		const Int2 chunk(this->nextLevelVoxel.chunk.x + floorDivideByChunk(voxelX),
+		                 this->nextLevelVoxel.chunk.y + floorDivideByChunk(voxelZ));
+		player.setFeetPosition(
+		    makeWorldPoint(chunk, wrapIntoChunk(voxelX) + 0.5, this->getActiveCeilingScale(), wrapIntoChunk(voxelZ) + 0.5));
 
 		// Facing away from the stair; an offset of (0, 0) has no direction and is fatal.
 		const Double3 eye = player.getEyePosition();

@@ -28,7 +28,8 @@ namespace
 {
 	bool isPlayerWeaponSheathed(const Player &player)
 	{
-		const WeaponAnimationDefinition &animDef = WeaponAnimationLibrary::getInstance().getDefinition(player.getEquippedWeaponAnimationDefID());
+		const WeaponAnimationDefinition &animDef =
+		    WeaponAnimationLibrary::getInstance().getDefinition(player.getEquippedWeaponAnimationDefID());
 		int sheathedStateIndex = -1;
 		return animDef.tryGetStateIndex(WeaponAnimationUtils::STATE_SHEATHED, &sheathedStateIndex) &&
 		       (player.weaponAnimInst.currentStateIndex == sheathedStateIndex);
@@ -119,7 +120,8 @@ void GameState::tickEntitiesPrePhysicsStep(double dt, Game &game)
 	const EntityGenInfo entityGenInfo = this->makeEntityGenInfo(game.player.level);
 
 	bool areCitizenDefsMissing = false;
-	const std::optional<CitizenGenInfo> citizenGenInfo = this->makeCitizenGenInfo(EntityDefinitionLibrary::getInstance(), &areCitizenDefsMissing);
+	const std::optional<CitizenGenInfo> citizenGenInfo =
+	    this->makeCitizenGenInfo(EntityDefinitionLibrary::getInstance(), &areCitizenDefsMissing);
 	if (areCitizenDefsMissing && !this->hasLoggedMissingCitizenDefs)
 	{
 		// Damaged entity tables cost the scene its citizens, not the game.
@@ -190,7 +192,7 @@ void GameState::tickRendering(double dt, const RenderCamera &camera, bool rebuil
 	sceneManager.renderLightManager.update(camera, nightLightsAreActive, isFoggy, game.options.getMisc_PlayerHasLight(),
 	                                       sceneManager.entityChunkManager, renderer);
 	sceneManager.updateGameWorldPalette(isInterior, this->weatherDef.type, isFoggy, dayPercent, textureManager);
-	sceneManager.renderSkyManager.update(sceneManager.skyInstance, sceneManager.skyVisibilityManager, this->weatherInst, camera, !isInterior,
-	                                     dayPercent, isFoggy, skyAmbientPercent, renderer);
+	sceneManager.renderSkyManager.update(sceneManager.skyInstance, sceneManager.skyVisibilityManager, this->weatherInst, camera,
+	                                     !isInterior, dayPercent, isFoggy, skyAmbientPercent, renderer);
 	sceneManager.renderWeatherManager.update(this->weatherInst, camera, dt, BinaryAssetLibrary::getInstance().getExeData(), renderer);
 }

@@ -47,8 +47,8 @@ void GlobalListeners::add(Game &game)
 		if ((gameState.getActiveMapDef().getMapType() != MapType::None) && (gameState.getActiveLevelIndex() >= 0))
 		{
 			const Player &player = game.player;
-			const RenderCamera camera = RenderStageUtils::makeSceneCamera(player.getEyePosition(), player.yaw, player.pitch, game.options,
-				game.window);
+			const RenderCamera camera =
+			    RenderStageUtils::makeSceneCamera(player.getEyePosition(), player.yaw, player.pitch, game.options, game.window);
 			gameState.tickVisibility(camera, game);
 			gameState.tickRendering(0.0, camera, false, game);
 		}

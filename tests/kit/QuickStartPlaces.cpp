@@ -105,14 +105,19 @@ namespace TestKit
 				files[name] = asString(writeSpriteCfa(DovraSkyUtils::MOON_PHASE_COUNT, { 8, 8 }));
 			}
 
+			// Neighbouring textures a few palette steps apart, so that a picture tells them apart.
+			int paletteIndex = 64;
 			for (const std::string &name : SyntheticCity::getInfImageNames())
 			{
-				files[name] = writePlainImage(8, 8, 100);
+				files[name] = writePlainImage(8, 8, static_cast<uint8_t>(paletteIndex));
+				paletteIndex += 3;
 			}
 
+			paletteIndex = 80;
 			for (const char *name : { "CEIL.IMG", "CAP.IMG", "SIDE.IMG", "WALL.IMG", "UP.IMG", "DOWN.IMG" })
 			{
-				files[name] = writePlainImage(8, 8, 120);
+				files[name] = writePlainImage(8, 8, static_cast<uint8_t>(paletteIndex));
+				paletteIndex += 16;
 			}
 		}
 

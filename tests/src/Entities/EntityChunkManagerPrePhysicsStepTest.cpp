@@ -79,7 +79,8 @@ namespace
 			}
 		}
 
-		void step(const std::vector<Int2> &active, const std::vector<Int2> &added, const std::vector<Int2> &freed, double ceilingScale = 1.0)
+		void step(const std::vector<Int2> &active, const std::vector<Int2> &added, const std::vector<Int2> &freed,
+		          double ceilingScale = 1.0)
 		{
 			const int activeLevelIndex = 1;
 			this->entities().updatePrePhysicsStep(

@@ -172,10 +172,10 @@ namespace
 			const int distance = this->game().options.getMisc_ChunkDistance();
 			ASSERT_EQ(window.getCount(), ((2 * distance) + 1) * ((2 * distance) + 1));
 			SceneManager &scene = this->scene();
-			const int counts[] = { scene.voxelChunkManager.getChunkCount(),       scene.voxelBoxCombineChunkManager.getChunkCount(),
+			const int counts[] = { scene.voxelChunkManager.getChunkCount(),           scene.voxelBoxCombineChunkManager.getChunkCount(),
 				                   scene.voxelFaceEnableChunkManager.getChunkCount(), scene.voxelFaceCombineChunkManager.getChunkCount(),
-				                   scene.collisionChunkManager.getChunkCount(),    scene.voxelFrustumCullingChunkManager.getChunkCount(),
-				                   scene.entityChunkManager.getChunkCount(),       scene.entityVisibilityChunkManager.getChunkCount(),
+				                   scene.collisionChunkManager.getChunkCount(),       scene.voxelFrustumCullingChunkManager.getChunkCount(),
+				                   scene.entityChunkManager.getChunkCount(),          scene.entityVisibilityChunkManager.getChunkCount(),
 				                   scene.renderVoxelChunkManager.getChunkCount() };
 			for (const int count : counts)
 			{
@@ -427,4 +427,45 @@ TEST_F(GameStateSceneChangeTest, AResizeRefreshSeesNoNewOrFreedChunks)
 	EXPECT_EQ(this->scene().chunkManager.getNewChunkPositions().getCount(), 0);
 	EXPECT_GT(drawCallCount, 0);
 	EXPECT_GT(this->scene().renderVoxelChunkManager.getDrawCalls().getCount(), 0);
+}
+
+// In the frame loop the late tick applies a change queued in the same frame, the render stage draws the new
+// scene through the player's camera, and the clean-up ends the frame's new and freed chunk lists.
+TEST(GameStateSceneChangeFrame, TheFrameThatQueuesAChangeDrawsTheNewScene)
+{
+	TestKit::BootedGame booted;
+	TestKit::QuickStartPlaces::add(booted.folders.installation);
+	std::string error;
+	bool started = false;
+	const std::string bootLog = captureStderr([&]() { started = booted.boot(false, &error); });
+	ASSERT_TRUE(started) << error << bootLog;
+
+	Game &game = *booted.game;
+	TestKit::FakeFrameClock clock;
+	captureStderr(
+	    [&]()
+	    {
+		    booted.runFrames(2, clock.makeHost(),
+		                     [&game](int frame, FrameStage stage)
+		                     {
+			                     if ((frame == 1) && (stage == FrameStage::Tick))
+			                     {
+				                     game.random.init(1);
+				                     MainMenuUiController::onQuickStartButtonSelected(
+				                         game, CITY.testType, 0, CITY.name, CITY.interiorType, DovraWeatherType::Clear, CITY.mapType,
+				                         []() { return std::optional<uint32_t>(77); });
+				                     game.shouldRenderScene = true;
+			                     }
+		                     });
+	    });
+
+	EXPECT_EQ(game.gameState.getActiveMapDef().getMapType(), MapType::City);
+	EXPECT_FALSE(game.gameState.hasPendingSceneChange());
+	EXPECT_EQ(game.sceneManager.chunkManager.getNewChunkPositions().getCount(), 0);
+	const std::vector<TestKit::RecordingRenderBackend::FrameRecord> &frames = booted.backend->frames;
+	ASSERT_EQ(frames.size(), 2u);
+	EXPECT_GT(frames[0].drawCallCount, 0);
+	EXPECT_EQ(frames[0].cameraFovY, game.options.getGraphics_VerticalFOV());
+	EXPECT_GT(frames[1].drawCallCount, 0);
+	EXPECT_FALSE(game.player.isPhysicsInited()); // The loop's end let go of the player's body.
 }
