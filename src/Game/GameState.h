@@ -262,15 +262,15 @@ public:
 	const SceneChangeMusicFunc &getNextMusicFunc() const;
 	const SceneChangeMusicFunc &getNextJingleMusicFunc() const;
 
-	// The scene's per-frame ticks. The frame loop runs them while the game world is simulated and drawn; a
-	// scene change runs them once with no time passing so that the new scene's first frame is complete.
-
 	// What entity population needs to know of the place and the time this frame.
 	EntityGenInfo makeEntityGenInfo(int playerLevel) const;
 
 	// The citizens of the location's climate, in a city or a wilderness of a city location; none elsewhere,
 	// and none (with *outAreDefsMissing set) when the library has no citizen of that climate.
 	std::optional<CitizenGenInfo> makeCitizenGenInfo(const EntityDefinitionLibrary &entityDefLibrary, bool *outAreDefsMissing) const;
+
+	// The scene's per-frame ticks. The frame loop runs them while the game world is simulated and drawn; a
+	// scene change runs them once with no time passing so that the new scene's first frame is complete.
 
 	// The voxel chunks follow the chunk window (a wilderness chunk is filled from the level its grid gives
 	// it), doors and fades advance, then the box-combine, face-enable and face-combine chunks catch up.
