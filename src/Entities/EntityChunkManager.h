@@ -49,6 +49,8 @@ class TextAssetLibrary;
 class TextureManager;
 class VoxelChunk;
 
+struct MapSubDefinition;
+
 namespace Physics
 {
 	class PhysicsSystem;
@@ -149,6 +151,18 @@ private:
 	                      const CitizenGenInfo &citizenGenInfo, Random &random, DovraRandom &nameRandom,
 	                      Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
 
+	// The frame step's first parts: chunks that left, chunks that came, and entities over finished fades.
+	void recycleFreedChunks(Span<const Int2> freedChunkPositions);
+	void populateNewChunks(Span<const Int2> newChunkPositions, const LevelDefinition *activeLevelDef,
+	                       const LevelInfoDefinition *activeLevelInfoDef, const MapSubDefinition &mapSubDef,
+	                       Span<const LevelDefinition> levelDefs, Span<const int> levelInfoMappings,
+	                       Span<const LevelInfoDefinition> levelInfoDefs, const EntityGenInfo &entityGenInfo,
+	                       const std::optional<CitizenGenInfo> &citizenGenInfo,
+	                       const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Random &random,
+	                       Physics::PhysicsSystem &physicsSystem, TextureManager &textureManager, Renderer &renderer);
+	void dropEntitiesOverFinishedFades(Span<const Int2> activeChunkPositions, double ceilingScale,
+	                                   const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Physics::PhysicsSystem &physicsSystem);
+
 public:
 	EntityChunkManager();
 	explicit EntityChunkManager(const Libraries &libraries);
@@ -201,13 +215,29 @@ public:
 	void updateBehavior(double dt, const EntityFramePlayer &player, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
 	                    Random &random, Physics::PhysicsSystem &physicsSystem, EntityFrameListener &listener);
 
+	// The entity half of the frame before the physics step: the entities of freed chunks are destroyed and
+	// their chunks recycled; new chunks are filled from their level by the map type (an interior or city only
+	// within the level's square of chunks, a wilderness chunk from the level its grid gives it, 0 outside);
+	// entities standing in a voxel whose fade finished drop to the floor; then the frame's behaviour. Without
+	// citizen information a city or wilderness gets no citizens.
+	void updatePrePhysicsStep(double dt, Span<const Int2> activeChunkPositions, Span<const Int2> newChunkPositions,
+	                          Span<const Int2> freedChunkPositions, const EntityFramePlayer &player, const LevelDefinition *activeLevelDef,
+	                          const LevelInfoDefinition *activeLevelInfoDef, const MapSubDefinition &mapSubDef,
+	                          Span<const LevelDefinition> levelDefs, Span<const int> levelInfoMappings,
+	                          Span<const LevelInfoDefinition> levelInfoDefs, const EntityGenInfo &entityGenInfo,
+	                          const std::optional<CitizenGenInfo> &citizenGenInfo, double ceilingScale,
+	                          const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Random &random,
+	                          Physics::PhysicsSystem &physicsSystem, EntityFrameListener &listener, TextureManager &textureManager,
+	                          Renderer &renderer);
+
 	// Whether an enemy that is neither dying nor dead stands within 8 units of the point.
 	bool anyEnemiesNearby(const Double3 &point) const;
 
 	// Frees every queued entity: components, body, transform slot and instance.
 	void endFrame(Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
 
-	// Scene change: every entity destroyed, every chunk recycled and the level-local definitions emptied.
+	// Scene change: every entity destroyed, every chunk recycled, the level-local definitions emptied and the
+	// transform heaps freed with their uniform buffers.
 	void recycleAllChunks(Physics::PhysicsSystem &physicsSystem, Renderer &renderer);
 
 	// The keyframe the eye sees of the entity; false (not drawn, not hit) when its state has no keyframe

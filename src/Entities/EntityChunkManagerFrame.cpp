@@ -5,6 +5,7 @@
 
 #include "Math/Constants.h"
 #include "Physics/PhysicsSystem.h"
+#include "Rendering/Renderer.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
 
@@ -178,6 +179,16 @@ void EntityChunkManager::recycleAllChunks(Physics::PhysicsSystem &physicsSystem,
 	this->endFrame(physicsSystem, renderer);
 	SpecializedChunkManager<EntityChunk>::recycleAllChunks();
 	this->levelEntityDefs.clear();
+
+	for (const std::unique_ptr<RenderTransformHeap> &heap : this->transformHeaps)
+	{
+		if (heap->uniformBufferID >= 0)
+		{
+			renderer.freeUniformBuffer(heap->uniformBufferID);
+		}
+	}
+
+	this->transformHeaps.clear();
 }
 
 bool EntityChunkManager::getEntityObservedResult(EntityInstanceID id, const Double3 &eye, EntityObservedResult &result) const

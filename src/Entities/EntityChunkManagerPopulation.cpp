@@ -9,10 +9,12 @@
 #include "Assets/TextAssetLibrary.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
+#include "Physics/PhysicsSystem.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
 #include "World/LevelDefinition.h"
 #include "World/LevelInfoDefinition.h"
+#include "World/MapSubDefinition.h"
 #include "World/MeshUtils.h"
 
 #include "debug/Debug.h"
@@ -290,4 +292,150 @@ void EntityChunkManager::populateChunkEntities(EntityChunk &entityChunk, const V
 		this->populateCitizens(entityChunk, voxelChunk, levelInfoDef.getCeilingScale(), entityGenInfo, *citizenGenInfo, random, nameRandom,
 		                       physicsSystem, renderer);
 	}
+}
+
+void EntityChunkManager::recycleFreedChunks(Span<const Int2> freedChunkPositions)
+{
+	for (const Int2 &position : freedChunkPositions)
+	{
+		const int chunkIndex = this->tryGetChunkIndex(position);
+		if (chunkIndex < 0)
+		{
+			continue;
+		}
+
+		// The chunk goes as a whole, so its list needn't shrink entity by entity.
+		for (const EntityInstanceID id : this->getChunkAtIndex(chunkIndex).entityIDs)
+		{
+			this->queueEntityDestroy(id, nullptr);
+		}
+
+		this->recycleChunk(chunkIndex);
+	}
+}
+
+void EntityChunkManager::populateNewChunks(Span<const Int2> newChunkPositions, const LevelDefinition *activeLevelDef,
+                                           const LevelInfoDefinition *activeLevelInfoDef, const MapSubDefinition &mapSubDef,
+                                           Span<const LevelDefinition> levelDefs, Span<const int> levelInfoMappings,
+                                           Span<const LevelInfoDefinition> levelInfoDefs, const EntityGenInfo &entityGenInfo,
+                                           const std::optional<CitizenGenInfo> &citizenGenInfo,
+                                           const SpecializedChunkManager<VoxelChunk> &voxelChunkManager, Random &random,
+                                           Physics::PhysicsSystem &physicsSystem, TextureManager &textureManager, Renderer &renderer)
+{
+	const bool isWild = mapSubDef.type == MapType::Wilderness;
+	if (mapSubDef.type == MapType::Interior)
+	{
+		DebugAssertMsg(!citizenGenInfo.has_value(), "!citizenGenInfo.has_value()");
+	}
+
+	for (const Int2 &position : newChunkPositions)
+	{
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
+		EntityChunk &entityChunk = this->getChunkAtIndex(this->spawnChunk());
+		entityChunk.init(position, voxelChunk.getHeight());
+
+		const LevelDefinition *levelDef = activeLevelDef;
+		const LevelInfoDefinition *levelInfoDef = activeLevelInfoDef;
+		Int2 levelOffset = Int2::Zero;
+		if (isWild)
+		{
+			const int levelIndex = mapSubDef.wild.getLevelDefIndex(position);
+			levelDef = &levelDefs[levelIndex];
+			levelInfoDef = &levelInfoDefs[levelInfoMappings[levelIndex]];
+			DebugAssertMsg(levelDef->getWidth() == Chunk::WIDTH, "levelDef.getWidth() == Chunk::WIDTH");
+			DebugAssertMsg(levelDef->getDepth() == Chunk::DEPTH, "levelDef.getDepth() == Chunk::DEPTH");
+		}
+		else
+		{
+			DebugAssert(levelDef != nullptr);
+			DebugAssert(levelInfoDef != nullptr);
+
+			// Only the chunks the level reaches into hold its entities.
+			const int levelChunkCountX = (levelDef->getWidth() + Chunk::WIDTH - 1) / Chunk::WIDTH;
+			const int levelChunkCountZ = (levelDef->getDepth() + Chunk::DEPTH - 1) / Chunk::DEPTH;
+			const bool isInLevel =
+			    (position.x >= 0) && (position.x < levelChunkCountX) && (position.y >= 0) && (position.y < levelChunkCountZ);
+			if (!isInLevel)
+			{
+				continue;
+			}
+
+			levelOffset = Int2(position.x * Chunk::WIDTH, position.y * Chunk::DEPTH);
+		}
+
+		this->populateChunkEntities(entityChunk, voxelChunk, *levelDef, *levelInfoDef, levelOffset, entityGenInfo, citizenGenInfo, random,
+		                            *this->libraries.entityDefLibrary, physicsSystem, textureManager, renderer);
+	}
+}
+
+void EntityChunkManager::dropEntitiesOverFinishedFades(Span<const Int2> activeChunkPositions, double ceilingScale,
+                                                       const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+                                                       Physics::PhysicsSystem &physicsSystem)
+{
+	Physics::BodyInterface &bodyInterface = physicsSystem.GetBodyInterface();
+	for (const Int2 &position : activeChunkPositions)
+	{
+		const int voxelChunkIndex = voxelChunkManager.tryGetChunkIndex(position);
+		const int entityChunkIndex = this->tryGetChunkIndex(position);
+		if ((voxelChunkIndex < 0) || (entityChunkIndex < 0))
+		{
+			continue;
+		}
+
+		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtIndex(voxelChunkIndex);
+		for (const VoxelFadeAnimationInstance &fadeAnimInst : voxelChunk.getFadeAnimInsts())
+		{
+			if (fadeAnimInst.percentFaded != 1.0)
+			{
+				continue;
+			}
+
+			// Things without a facing (items, decorations) lie on what faded; walkers keep their own footing.
+			for (const EntityInstanceID id : this->getChunkAtIndex(entityChunkIndex).entityIDs)
+			{
+				const EntityInstance &entityInst = this->entities.get(id);
+				if (entityInst.directionID >= 0)
+				{
+					continue;
+				}
+
+				Double3 &entityPosition = this->positions.get(entityInst.positionID);
+				const int x = static_cast<int>(std::floor(entityPosition.x)) - (position.x * Chunk::WIDTH);
+				const int y = static_cast<int>(std::floor(entityPosition.y / ceilingScale));
+				const int z = static_cast<int>(std::floor(entityPosition.z)) - (position.y * Chunk::DEPTH);
+				if ((x != fadeAnimInst.x) || (y != fadeAnimInst.y) || (z != fadeAnimInst.z))
+				{
+					continue;
+				}
+
+				entityPosition.y = ceilingScale;
+				if (entityInst.physicsBodyID != Physics::INVALID_BODY_ID)
+				{
+					const Physics::AABox bounds = bodyInterface.GetShape(entityInst.physicsBodyID)->GetLocalBounds();
+					const double halfHeight = (bounds.max.y - bounds.min.y) / 2.0;
+					const Physics::Vec3 bodyPosition = bodyInterface.GetPosition(entityInst.physicsBodyID);
+					bodyInterface.SetPosition(entityInst.physicsBodyID,
+					                          Physics::Vec3(bodyPosition.x, ceilingScale + halfHeight, bodyPosition.z),
+					                          Physics::Activation::Activate);
+				}
+			}
+		}
+	}
+}
+
+void EntityChunkManager::updatePrePhysicsStep(double dt, Span<const Int2> activeChunkPositions, Span<const Int2> newChunkPositions,
+                                              Span<const Int2> freedChunkPositions, const EntityFramePlayer &player,
+                                              const LevelDefinition *activeLevelDef, const LevelInfoDefinition *activeLevelInfoDef,
+                                              const MapSubDefinition &mapSubDef, Span<const LevelDefinition> levelDefs,
+                                              Span<const int> levelInfoMappings, Span<const LevelInfoDefinition> levelInfoDefs,
+                                              const EntityGenInfo &entityGenInfo, const std::optional<CitizenGenInfo> &citizenGenInfo,
+                                              double ceilingScale, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+                                              Random &random, Physics::PhysicsSystem &physicsSystem, EntityFrameListener &listener,
+                                              TextureManager &textureManager, Renderer &renderer)
+{
+	this->recycleFreedChunks(freedChunkPositions);
+	this->populateNewChunks(newChunkPositions, activeLevelDef, activeLevelInfoDef, mapSubDef, levelDefs, levelInfoMappings, levelInfoDefs,
+	                        entityGenInfo, citizenGenInfo, voxelChunkManager, random, physicsSystem, textureManager, renderer);
+	this->dropEntitiesOverFinishedFades(activeChunkPositions, ceilingScale, voxelChunkManager, physicsSystem);
+	this->updateBehavior(dt, player, voxelChunkManager, random, physicsSystem, listener);
 }

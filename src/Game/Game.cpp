@@ -408,8 +408,13 @@ void Game::updateDebugInfoText()
 
 	if (profilerLevel >= 3)
 	{
-		// The player's chunk, position in the chunk and look direction come before the context's name once
-		// the game has its player.
+		const CoordDouble3 eyeCoord = this->player.getEyeCoord();
+		const Double3 &forward = this->player.forward;
+		text += "\nChunk: " + eyeCoord.chunk.toString() + "\nChunk pos: " + String::fixedPrecision(eyeCoord.point.x, 2) + ", " +
+		        String::fixedPrecision(eyeCoord.point.y, 2) + ", " + String::fixedPrecision(eyeCoord.point.z, 2) +
+		        "\nDir: " + String::fixedPrecision(forward.x, 2) + ", " + String::fixedPrecision(forward.y, 2) + ", " +
+		        String::fixedPrecision(forward.z, 2);
+
 		const int contextID = this->uiManager.getTopMostActiveContext();
 		text += "\n" + this->uiManager.getContext(contextID).name;
 	}

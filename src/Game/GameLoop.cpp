@@ -142,7 +142,10 @@ void Game::tick(double deltaTime, int physicsStepCount)
 
 void Game::applySceneChange()
 {
-	// The game state's one pending scene change is applied here once the scene ticks exist.
+	if (this->gameState.hasPendingSceneChange())
+	{
+		this->gameState.applyPendingSceneChange(*this, this->physicsSystem, 0.0);
+	}
 }
 
 void Game::render()
@@ -153,13 +156,46 @@ void Game::render()
 	RenderFrameSettings frameSettings = RenderStageUtils::makeDefaultFrameSettings();
 	if (this->shouldRenderScene)
 	{
-		// The scene's draw calls and the camera join these once the scene render managers and the player exist.
 		const MapDefinition &mapDef = this->gameState.getActiveMapDef();
 		const MapType mapType = mapDef.getMapType();
 		const bool hasInteriorFog = (mapType == MapType::Interior) &&
 			mapDef.getSkyInfoForSky(this->gameState.getActiveSkyIndex()).hasInteriorFog();
-		frameSettings = RenderStageUtils::makeSceneFrameSettings(mapType, hasInteriorFog, this->gameState.getWeatherDefinition().type,
-			this->gameState.getClock(), this->gameState.getChasmAnimSeconds(), this->sceneManager, this->options);
+		const WeatherType weatherType = this->gameState.getWeatherDefinition().type;
+		const Clock &clock = this->gameState.getClock();
+		const bool isFoggy = RenderStageUtils::isFoggy(mapType == MapType::Interior, hasInteriorFog, weatherType, clock);
+		const WeatherInstance &weatherInst = this->gameState.getWeatherInstance();
+
+		// Back to front: the sky, the voxels, the entities, then the weather before everything.
+		const RenderSkyManager &renderSkyManager = this->sceneManager.renderSkyManager;
+		const RenderEntityManager &renderEntityManager = this->sceneManager.renderEntityManager;
+		const RenderWeatherManager &renderWeatherManager = this->sceneManager.renderWeatherManager;
+		drawCommandList.addDrawCalls(renderSkyManager.getBackgroundDrawCalls());
+		drawCommandList.addDrawCalls(renderSkyManager.getObjectDrawCalls());
+		drawCommandList.addDrawCalls(this->sceneManager.renderVoxelChunkManager.getDrawCalls());
+		drawCommandList.addDrawCalls(renderEntityManager.getDrawCalls());
+		drawCommandList.addDrawCalls(renderEntityManager.getGhostDrawCalls());
+		drawCommandList.addDrawCalls(renderEntityManager.getPuddleSecondPassDrawCalls());
+		if (isFoggy && weatherInst.hasHeavyFog())
+		{
+			drawCommandList.addDrawCalls(renderWeatherManager.getFogDrawCalls());
+		}
+
+		if (weatherInst.hasRain())
+		{
+			drawCommandList.addDrawCalls(renderWeatherManager.getRainDrawCalls());
+		}
+
+		if (weatherInst.hasSnow())
+		{
+			drawCommandList.addDrawCalls(renderWeatherManager.getSnowDrawCalls());
+		}
+
+		frameSettings = RenderStageUtils::makeSceneFrameSettings(mapType, hasInteriorFog, weatherType, clock,
+		                                                         this->gameState.getChasmAnimSeconds(), this->sceneManager, this->options);
+
+		// Made anew: the late tick may have moved the player.
+		camera = RenderStageUtils::makeSceneCamera(this->player.getEyePosition(), this->player.yaw, this->player.pitch, this->options,
+		                                           this->window);
 	}
 
 	uiCommandList.addElements(this->uiManager.getRenderElements());
@@ -181,7 +217,7 @@ void Game::endFrame()
 	this->sceneManager.chunkManager.cleanUp();
 	this->sceneManager.voxelChunkManager.cleanUp();
 
-	// The entity chunk manager frees the entities queued for destruction here once it exists.
+	this->sceneManager.entityChunkManager.endFrame(this->physicsSystem, this->renderer);
 
 	this->sceneManager.voxelFaceCombineChunkManager.endFrame();
 }

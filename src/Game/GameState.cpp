@@ -113,6 +113,7 @@ void GameState::clearMaps()
 	this->combatEntityResults.clear();
 	this->entityInitInfoQueue.clear();
 	this->guardSpawnState.clearQueue();
+	this->hasLoggedMissingCitizenDefs = false;
 }
 
 void GameState::init(DovraRandom &random)

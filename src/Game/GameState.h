@@ -11,7 +11,9 @@
 #include "LevelTransitionCalculation.h"
 #include "TravelData.h"
 
+#include "Entities/CitizenGenInfo.h"
 #include "Entities/CombatEntityResult.h"
+#include "Entities/EntityGenInfo.h"
 #include "Entities/EntityInitInfo.h"
 #include "Interface/DialogueDirectionsDetailEntry.h"
 #include "Math/Vector2i.h"
@@ -28,6 +30,7 @@
 
 class CityDataFile;
 class DovraRandom;
+class EntityDefinitionLibrary;
 class ExeData;
 class Game;
 class LocationDefinition;
@@ -35,6 +38,13 @@ class LocationInstance;
 struct MusicDefinition;
 class ProvinceDefinition;
 class ProvinceLibrary;
+
+struct RenderCamera;
+
+namespace Physics
+{
+	class PhysicsSystem;
+}
 
 // The game being played: the active map and level, the exterior kept while inside an interior, the one
 // queued scene change, the world map with the weather of its 36 quarters, the date and time, the current
@@ -97,6 +107,8 @@ private:
 	std::vector<EntityInitInfo> entityInitInfoQueue; // Created in the tick after the combat results.
 	GuardSpawnState guardSpawnState;
 	std::vector<DialogueDirectionsDetailEntry> automapDirectionsEntries;
+
+	bool hasLoggedMissingCitizenDefs; // Once per scene: a city whose climate has no citizens says so once.
 
 	// The libraries the world-map rules read: the process-wide ones unless a test gives its own.
 	const ProvinceLibrary *provinceLibrary;
@@ -249,6 +261,41 @@ public:
 	bool getNextMapDiscardsActive() const;
 	const SceneChangeMusicFunc &getNextMusicFunc() const;
 	const SceneChangeMusicFunc &getNextJingleMusicFunc() const;
+
+	// What entity population needs to know of the place and the time this frame.
+	EntityGenInfo makeEntityGenInfo(int playerLevel) const;
+
+	// The citizens of the location's climate, in a city or a wilderness of a city location; none elsewhere,
+	// and none (with *outAreDefsMissing set) when the library has no citizen of that climate.
+	std::optional<CitizenGenInfo> makeCitizenGenInfo(const EntityDefinitionLibrary &entityDefLibrary, bool *outAreDefsMissing) const;
+
+	// The scene's per-frame ticks. The frame loop runs them while the game world is simulated and drawn; a
+	// scene change runs them once with no time passing so that the new scene's first frame is complete.
+
+	// The voxel chunks follow the chunk window (a wilderness chunk is filled from the level its grid gives
+	// it), doors and fades advance, then the box-combine, face-enable and face-combine chunks catch up.
+	void tickVoxels(double dt, Game &game);
+
+	// The entities follow the chunk window and behave; citizens come only in a city or wilderness of a city
+	// location. Then an armed guard spawn counts down and fires once it reaches 0.
+	void tickEntitiesPrePhysicsStep(double dt, Game &game);
+
+	// Lightning, the sky's animations and the turning of moons, sun and stars for the time and latitude.
+	void tickSky(double dt, Game &game);
+
+	// The voxel columns, entities and sky objects the camera sees.
+	void tickVisibility(const RenderCamera &camera, Game &game);
+
+	// The render managers' data for the frame: voxel chunks, entities, lights, the palette, the sky and the
+	// weather. rebuildAllTransforms: every voxel chunk's transforms, not only new or changed ones.
+	void tickRendering(double dt, const RenderCamera &camera, bool rebuildAllTransforms, Game &game);
+
+	// Applies the one pending map or level change: the player is placed, every chunk and the scene's render
+	// resources are thrown away, the sky and weather are rebuilt, the old scene's queues emptied, the ticks run
+	// once with no time passing, then the queued music starts. Both music selectors are empty afterwards. A
+	// change that discards the active map also lets go of a held exterior. Fatal when nothing is pending. dt
+	// isn't read.
+	void applyPendingSceneChange(Game &game, Physics::PhysicsSystem &physicsSystem, double dt);
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "Game.h"
 #include "GlobalListeners.h"
+#include "RenderStageUtils.h"
 #include "ScreenshotUtils.h"
 #include "Utilities/Platform.h"
 
@@ -36,10 +37,21 @@ void GlobalListeners::add(Game &game)
 		game.running = false;
 	}, contextName, inputManager);
 
-	// The renderer takes the sizes from the window itself.
+	// The renderer takes the sizes from the window itself. A scene is brought up to date for the new view at
+	// once, so that the next frame isn't drawn with the old one's visibility.
 	uiManager.addWindowResizedListener([&game](int width, int height)
 	{
 		game.renderer.resize(width, height);
+
+		GameState &gameState = game.gameState;
+		if ((gameState.getActiveMapDef().getMapType() != MapType::None) && (gameState.getActiveLevelIndex() >= 0))
+		{
+			const Player &player = game.player;
+			const RenderCamera camera =
+			    RenderStageUtils::makeSceneCamera(player.getEyePosition(), player.yaw, player.pitch, game.options, game.window);
+			gameState.tickVisibility(camera, game);
+			gameState.tickRendering(0.0, camera, false, game);
+		}
 	}, contextName, inputManager);
 
 	uiManager.addRenderTargetsResetListener([&game]()

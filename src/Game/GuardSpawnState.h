@@ -13,6 +13,10 @@ struct GuardSpawnState
 
 	// Back to idle without running the armed routine.
 	void clearQueue();
+
+	// Counts an armed spawn down; when it reaches 0 the spawn goes back to idle and then its routine runs
+	// once (so the routine may arm the next one). An idle spawn stays idle.
+	void tick(double dt);
 };
 
 #endif

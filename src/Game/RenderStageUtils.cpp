@@ -6,6 +6,7 @@
 
 #include "Rendering/DitheringMode.h"
 #include "Rendering/DovraRenderUtils.h"
+#include "Rendering/Window.h"
 #include "Time/Clock.h"
 #include "Time/DovraClockUtils.h"
 #include "World/SceneManager.h"
@@ -17,6 +18,7 @@ namespace
 	constexpr double MORNING_DAY_PERCENT = 0.25;
 	constexpr double EVENING_DAY_PERCENT = 0.75;
 	constexpr double MAX_SCREEN_SPACE_ANIM_PERCENT = 0.99999;
+	constexpr double MIN_SKY_AMBIENT_PERCENT = 0.1;
 }
 
 RenderFrameSettings RenderStageUtils::makeDefaultFrameSettings()
@@ -34,6 +36,11 @@ bool RenderStageUtils::isFoggy(bool isInterior, bool hasInteriorFog, WeatherType
 	}
 
 	return ((weatherType == WeatherType::Overcast) || (weatherType == WeatherType::Snow)) && DovraClockUtils::isDaytimeFogActive(clock);
+}
+
+double RenderStageUtils::getSkyAmbientPercent(const Clock &clock)
+{
+	return std::clamp(DovraRenderUtils::getAmbientPercent(clock, MapType::City, false), MIN_SKY_AMBIENT_PERCENT, 1.0);
 }
 
 int RenderStageUtils::getLightTableTextureID(const SceneManager &sceneManager, bool isFoggy, bool isInterior, const Clock &clock)
@@ -72,6 +79,17 @@ int RenderStageUtils::getDitherTextureID(const SceneManager &sceneManager, int d
 	return sceneManager.ditherTextureRefs[0].getID();
 }
 
+RenderCamera RenderStageUtils::makeSceneCamera(const Double3 &eye, double yaw, double pitch, const Options &options, const Window &window)
+{
+	const Int2 windowDims = window.getPixelDimensions();
+	const Int2 sceneViewDims = window.getSceneViewDimensions();
+	const double aspectRatio = static_cast<double>(windowDims.x) / static_cast<double>(sceneViewDims.y);
+	const double tallPixelRatio = options.getGraphics_TallPixelCorrection() ? RenderCamera::TALL_PIXEL_RATIO : 1.0;
+	RenderCamera camera;
+	camera.init(eye, yaw, pitch, options.getGraphics_VerticalFOV(), aspectRatio, tallPixelRatio);
+	return camera;
+}
+
 RenderFrameSettings RenderStageUtils::makeSceneFrameSettings(MapType mapType, bool hasInteriorFog, WeatherType weatherType,
 	const Clock &clock, double chasmAnimSeconds, const SceneManager &sceneManager, const Options &options)
 {
@@ -82,7 +100,10 @@ RenderFrameSettings RenderStageUtils::makeSceneFrameSettings(MapType mapType, bo
 	RenderFrameSettings settings = RenderStageUtils::makeDefaultFrameSettings();
 	settings.ambientPercent = DovraRenderUtils::getAmbientPercent(clock, mapType, foggy);
 	settings.screenSpaceAnimPercent = RenderStageUtils::getScreenSpaceAnimPercent(chasmAnimSeconds);
+	settings.visibleLightsBufferID = sceneManager.renderLightManager.getVisibleLightsBufferID();
+	settings.visibleLightCount = sceneManager.renderLightManager.getVisibleLightCount();
 	settings.paletteTextureID = sceneManager.gameWorldPaletteTextureRef.getID();
+	settings.skyBgTextureID = sceneManager.renderSkyManager.getBackgroundTextureID();
 	settings.lightTableTextureID = RenderStageUtils::getLightTableTextureID(sceneManager, foggy, isInterior, clock);
 	settings.ditherTextureID = RenderStageUtils::getDitherTextureID(sceneManager, ditheringMode);
 	settings.renderThreadsMode = options.getGraphics_RenderThreadsMode();

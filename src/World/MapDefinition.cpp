@@ -149,6 +149,21 @@ const LevelInfoDefinition &MapDefinition::getLevelInfoForLevel(int levelIndex) c
 	return this->levelInfos.get(this->levelInfoMappings.get(levelIndex));
 }
 
+Span<const LevelDefinition> MapDefinition::getLevels() const
+{
+	return this->levels;
+}
+
+Span<const int> MapDefinition::getLevelInfoMappings() const
+{
+	return this->levelInfoMappings;
+}
+
+Span<const LevelInfoDefinition> MapDefinition::getLevelInfos() const
+{
+	return this->levelInfos;
+}
+
 int MapDefinition::getSkyIndexForLevel(int levelIndex) const
 {
 	return this->skyMappings.get(levelIndex);

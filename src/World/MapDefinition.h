@@ -12,6 +12,7 @@
 #include "Sky/SkyDefinition.h"
 #include "Sky/SkyInfoDefinition.h"
 #include "utilities/Buffer.h"
+#include "utilities/Span.h"
 
 class MIFFile;
 class TextureManager;
@@ -92,6 +93,9 @@ public:
 	const LevelDefinition &getLevel(int index) const;
 	const LevelInfoDefinition &getLevelInfo(int index) const;
 	const LevelInfoDefinition &getLevelInfoForLevel(int levelIndex) const;
+	Span<const LevelDefinition> getLevels() const;
+	Span<const int> getLevelInfoMappings() const; // One per level: its index among the level infos.
+	Span<const LevelInfoDefinition> getLevelInfos() const;
 	int getSkyIndexForLevel(int levelIndex) const;
 	int getSkyCount() const;
 	int getSkyInfoCount() const;

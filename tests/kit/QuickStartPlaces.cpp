@@ -1,7 +1,10 @@
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ByteFile.h"
+#include "EntitySprites.h"
+#include "ImgWriter.h"
 #include "InfWriter.h"
 #include "MifWriter.h"
 #include "QuickStartPlaces.h"
@@ -10,6 +13,7 @@
 
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/INFFile.h"
+#include "Sky/DovraSkyUtils.h"
 #include "Weather/WeatherType.h"
 #include "World/DovraCityUtils.h"
 #include "World/DovraWildUtils.h"
@@ -64,6 +68,59 @@ namespace TestKit
 			return writer.build();
 		}
 
+		std::string writePlainImage(int width, int height, uint8_t paletteIndex)
+		{
+			ImgWriter::Image image;
+			image.width = width;
+			image.height = height;
+			image.pixels.assign(static_cast<size_t>(width * height), paletteIndex);
+			return asString(ImgWriter::write(image));
+		}
+
+		// What an exterior's sky and the levels show, each image one colour: distant land of every climate,
+		// clouds, the sun, stars, the moons' phases, and every texture the rooms' and the cities' .INF name.
+		void addSceneImages(std::map<std::string, std::string> &files)
+		{
+			for (int i = 1; i <= 11; i++)
+			{
+				const std::string number = std::string((i < 10) ? "0" : "") + std::to_string(i);
+				files["HEIGHT" + number + ".IMG"] = writePlainImage(64, 16, 40);
+				files["LAND" + number + ".IMG"] = writePlainImage(64, 16, 40);
+				files["DESERT" + std::to_string(i) + ".IMG"] = writePlainImage(64, 16, 40);
+			}
+
+			for (int i = 1; i <= 17; i++)
+			{
+				files["CLOUD" + std::string((i < 10) ? "0" : "") + std::to_string(i) + ".IMG"] = writePlainImage(32, 8, 15);
+			}
+
+			files["SUN.IMG"] = writePlainImage(8, 8, 47);
+			for (int i = 1; i <= 8; i++)
+			{
+				files["STAR" + std::to_string(i) + ".IMG"] = writePlainImage(2, 2, 47);
+			}
+
+			for (const char *name : { "MOONA.CFA", "MOONB.CFA" })
+			{
+				files[name] = asString(writeSpriteCfa(DovraSkyUtils::MOON_PHASE_COUNT, { 8, 8 }));
+			}
+
+			// Neighbouring textures a few palette steps apart, so that a picture tells them apart.
+			int paletteIndex = 64;
+			for (const std::string &name : SyntheticCity::getInfImageNames())
+			{
+				files[name] = writePlainImage(8, 8, static_cast<uint8_t>(paletteIndex));
+				paletteIndex += 3;
+			}
+
+			paletteIndex = 80;
+			for (const char *name : { "CEIL.IMG", "CAP.IMG", "SIDE.IMG", "WALL.IMG", "UP.IMG", "DOWN.IMG" })
+			{
+				files[name] = writePlainImage(8, 8, static_cast<uint8_t>(paletteIndex));
+				paletteIndex += 16;
+			}
+		}
+
 		std::vector<uint8_t> writeCityTemplate()
 		{
 			std::vector<uint16_t> flor(CITY_SIZE * CITY_SIZE, SyntheticCity::GROUND);
@@ -98,6 +155,7 @@ namespace TestKit
 		}
 
 		std::map<std::string, std::string> &files = installation.files;
+		addSceneImages(files);
 		files["ROOM.INF"] = makeScrambledInf({ "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG",
 		                                       "WALL.IMG", "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG" });
 		const std::string room = asString(writeRoomMif(1, false));

@@ -12,7 +12,8 @@ namespace TestKit
 	// dungeons "START.MIF" and "FINAL.MIF", "BS1.MIF" and "PALACE5.MIF" (one level of a
 	// walled room each), the random dungeon's "RANDOM1.MIF", the city templates "CITY1.MIF" to "CITY5.MIF" and
 	// the premade "IMPERIAL.MIF" (128 x 128, walled around) with their blocks, the city and wilderness .INF of
-	// every climate and weather, and wilderness blocks of plain ground.
+	// every climate and weather, wilderness blocks of plain ground, and one-colour images of everything their
+	// levels and skies show.
 	namespace QuickStartPlaces
 	{
 		constexpr const char *START_DUNGEON_MIF = "START.MIF";

@@ -95,9 +95,12 @@ TEST_F(GameDebugInfoTest, EachLevelAddsItsLines)
 	const std::string frameLine = "FPS: 50 (20.0ms 10.0ms 40.0ms)";
 	EXPECT_EQ(this->makeText(1), frameLine);
 
-	// Nothing submitted yet: no figures of the renderer.
+	// Nothing submitted yet: no figures of the renderer. Level 3 tells where the player's eye is (a player
+	// without a body stands at the origin) and where it looks.
+	this->game().player.forward = Double3(0.6, 0.0, -0.8);
+	const std::string playerLines = "\nChunk: 0, 0\nChunk pos: 0.00, 0.23, 0.00\nDir: 0.60, 0.00, -0.80";
 	EXPECT_EQ(this->makeText(2), frameLine + "\nWindow: 1280x720\nNo profiler data available.");
-	EXPECT_EQ(this->makeText(3), frameLine + "\nWindow: 1280x720\nNo profiler data available.\nGlobal");
+	EXPECT_EQ(this->makeText(3), frameLine + "\nWindow: 1280x720\nNo profiler data available." + playerLines + "\nGlobal");
 
 	this->setFigures(4);
 	this->submitFrame();
@@ -119,7 +122,7 @@ TEST_F(GameDebugInfoTest, EachLevelAddsItsLines)
 	UiManager &uiManager = this->game().uiManager;
 	uiManager.createContext(Singleton<UiLibrary>::getInstance().getDefinition("Test"), this->game().inputManager,
 		this->game().textureManager, this->game().renderer);
-	EXPECT_EQ(maskRenderTime(this->makeText(3)), frameLine + "\nWindow: 1280x720" + rendererLines + "\nTest");
+	EXPECT_EQ(maskRenderTime(this->makeText(3)), frameLine + "\nWindow: 1280x720" + rendererLines + playerLines + "\nTest");
 }
 
 TEST_F(GameDebugInfoTest, TheSceneLineShowsTheResolutionScaleAndTheThreadCount)

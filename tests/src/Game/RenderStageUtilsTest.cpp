@@ -95,13 +95,14 @@ TEST_F(RenderStageTest, AFrameOfTheSceneTakesTheScenesTexturesAndTheOptions)
 	const RenderFrameSettings city = makeSettings(MapType::City, false, WeatherType::Clear, 0.25);
 	EXPECT_EQ(city.clearColor.toBits(), 0xFF000000u);
 	EXPECT_EQ(city.ambientPercent, 1.0);
-	EXPECT_EQ(city.visibleLightsBufferID, -1);
-	EXPECT_EQ(city.visibleLightCount, 0);
+	EXPECT_GE(city.visibleLightsBufferID, 0);
+	EXPECT_EQ(city.visibleLightsBufferID, this->scene().renderLightManager.getVisibleLightsBufferID());
+	EXPECT_EQ(city.visibleLightCount, this->scene().renderLightManager.getVisibleLightCount());
 	EXPECT_EQ(city.screenSpaceAnimPercent, 0.5);
 	EXPECT_EQ(city.paletteTextureID, this->scene().gameWorldPaletteTextureRef.getID());
 	EXPECT_EQ(city.lightTableTextureID, this->scene().normalLightTableDaytimeTextureRef.getID());
 	EXPECT_EQ(city.ditherTextureID, this->scene().ditherTextureRefs[2].getID());
-	EXPECT_EQ(city.skyBgTextureID, -1);
+	EXPECT_EQ(city.skyBgTextureID, this->scene().renderSkyManager.getBackgroundTextureID());
 	EXPECT_EQ(city.renderThreadsMode, 3);
 	EXPECT_EQ(city.ditheringMode, DitheringMode::Modern);
 
@@ -116,6 +117,13 @@ TEST_F(RenderStageTest, AFrameOfTheSceneTakesTheScenesTexturesAndTheOptions)
 	EXPECT_EQ(interior.lightTableTextureID, this->scene().normalLightTableNightTextureRef.getID());
 	const RenderFrameSettings foggyInterior = makeSettings(MapType::Interior, true, WeatherType::Clear, 0.0);
 	EXPECT_EQ(foggyInterior.lightTableTextureID, this->scene().fogLightTableTextureRef.getID());
+}
+
+// The sky is lit as a clear exterior is, never below a tenth: dark at midnight, full at noon.
+TEST_F(RenderStageTest, TheSkysOwnLightIsAClearExteriorsAtLeastATenth)
+{
+	EXPECT_EQ(RenderStageUtils::getSkyAmbientPercent(makeClock(0, 0, 0)), 0.1);
+	EXPECT_EQ(RenderStageUtils::getSkyAmbientPercent(makeClock(12, 0, 0)), 1.0);
 }
 
 TEST_F(RenderStageTest, TheLightTableFollowsFogPlaceAndTimeOfDay)
