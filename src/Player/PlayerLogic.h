@@ -1,8 +1,14 @@
 #ifndef PLAYER_LOGIC_H
 #define PLAYER_LOGIC_H
 
+#include <optional>
+
+#include "CombatLogic.h"
+
 #include "Math/Rect.h"
 #include "Math/Vector2i.h"
+#include "Math/Vector3f.h"
+#include "World/SpecializedChunkManager.h"
 
 #include "utilities/Span.h"
 
@@ -10,6 +16,7 @@ class GameState;
 class InputManager;
 class Options;
 class Player;
+class VoxelChunk;
 
 // The player's look and movement from the keyboard and mouse, as the world tick runs them before the physics
 // step. Classic controls read the game-world screen's nine cursor regions in window pixels: the top row walks
@@ -17,6 +24,18 @@ class Player;
 namespace PlayerLogic
 {
 	constexpr int CURSOR_REGION_COUNT = 9;
+
+	// What a frame's attack reads of the input.
+	struct AttackInput
+	{
+		bool isModernInterface = false;
+		bool isRightButtonHeld = false;
+		Int2 mouseDelta; // Classic interface: the cursor's movement since the input manager's last snapshot.
+		Int2 windowDims;
+		// A bow's aim, a unit vector: the camera's forward in the modern interface, the ray through the cursor in
+		// the classic one; none while the classic cursor lies on the interface bar.
+		std::optional<Double3> rangedAim;
+	};
 
 	// Not paralysed and not resting.
 	bool canAct(const Player &player, const GameState &gameState);
@@ -31,6 +50,19 @@ namespace PlayerLogic
 	// Walking and jumping need canAct and ground underfoot, or climbing.
 	void moveFromInput(Player &player, const InputManager &inputManager, const Options &options, bool canAct,
 	                   Span<const Rect> nativeCursorRegions, double dt);
+
+	// With canAct and the weapon idle, the right button held: a bow fires an arrow along the aim; a melee
+	// weapon (or the fists) swings by the modern interface's queued direction or the classic drag, gathering
+	// what its box before the player touches as the frame's voxel hits and melee results. The queued swing
+	// direction is spent every frame.
+	void tickWeaponAttack(const AttackInput &input, bool canAct, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager,
+	                      double ceilingScale, CombatLogic::Context &context);
+
+	// Door bashing by the frame's voxel hits, which are then emptied: a locked door that isn't opening and
+	// whose lock wasn't opened before sounds, hurts a bare-handed player most of the time and may give way
+	// to Strength.
+	void resolveVoxelHits(SpecializedChunkManager<VoxelChunk> &voxelChunkManager, double ceilingScale, CombatLogic::Context &context);
+
 } // namespace PlayerLogic
 
 #endif
