@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CombatReactions.h"
 #include "DovraPlayerUtils.h"

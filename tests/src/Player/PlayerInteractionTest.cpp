@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gmock/gmock.h"
@@ -826,6 +827,19 @@ TEST_F(PlayerInteractionTest, TransitionWallsAtNight)
 			EXPECT_EQ(this->reactions->sounds[0].filename, "LOCK.VOC");
 			EXPECT_EQ(this->reactions->sounds[0].position, Double3(10.5, 0.5, 12.5));
 		}
+	}
+
+	// An edge whose collider is on leads like a wall; a transparent wall never does.
+	const VoxelCollisionWorld::VoxelKind edge = VoxelCollisionWorld::addKindWithCollider(chunk, DovraVoxelType::Edge, true);
+	const VoxelCollisionWorld::VoxelKind glass = VoxelCollisionWorld::addKindWithCollider(chunk, DovraVoxelType::TransparentWall, true);
+	chunk.removeVoxelMappings(FRONT_VOXEL);
+	chunk.addTransitionDefPosition(gate, FRONT_VOXEL);
+	for (const auto &[kind, enters] : { std::pair(edge, true), std::pair(glass, false) })
+	{
+		this->setVoxel(FRONT_VOXEL, kind);
+		this->clearRecords();
+		this->click();
+		EXPECT_EQ(this->reactions->mapTransitions.size(), enters ? 1u : 0u);
 	}
 
 	// A step back puts the wall out of reach.
