@@ -27,9 +27,10 @@ class VoxelChunk;
 
 struct RayCastHit;
 
-// The player's look and movement from the keyboard and mouse, as the world tick runs them before the physics
-// step. Classic controls read the game-world screen's nine cursor regions in window pixels: the top row walks
-// forward, the middle row's sides turn, the bottom row strafes and walks back.
+// What the player does to the world: look, movement and the weapon's attack from the keyboard and mouse, as the
+// world tick runs them before the physics step, door bashing after it, and clicks into the scene. Classic
+// controls read the game-world screen's nine cursor regions in window pixels: the top row walks forward, the
+// middle row's sides turn, the bottom row strafes and walks back.
 namespace PlayerLogic
 {
 	constexpr int CURSOR_REGION_COUNT = 9;

@@ -37,7 +37,8 @@ namespace
 	{
 		if (input.isModernInterface)
 		{
-			return player.queuedMeleeSwingDirection;
+			const int direction = player.queuedMeleeSwingDirection;
+			return ((direction >= 0) && (direction < static_cast<int>(SWING_STATE_NAMES.size()))) ? direction : -1;
 		}
 
 		const int minDimension = std::min(input.windowDims.x, input.windowDims.y);
