@@ -15,11 +15,22 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
+#include "Assets/TextAssetLibrary.h"
 #include "Assets/TextureManager.h"
+#include "Audio/AudioManager.h"
+#include "Collision/Physics.h"
+#include "Collision/RayCastHit.h"
+#include "Entities/CreatureDefinitionLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Entities/EntityGenInfo.h"
+#include "Game/GameState.h"
 #include "Game/RenderStageUtils.h"
+#include "Math/DovraRandom.h"
 #include "Math/Random.h"
+#include "Player/CombatReactionsStandIn.h"
+#include "Player/Player.h"
+#include "Player/PlayerLogic.h"
+#include "Player/WeaponAnimationLibrary.h"
 #include "Rendering/DovraRenderUtils.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCommandList.h"
@@ -28,11 +39,13 @@
 #include "Rendering/Window.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Sky/SkyUtils.h"
+#include "Stats/CharacterClassLibrary.h"
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
 #include "Time/DovraClockUtils.h"
 #include "UI/UiDrawCommandList.h"
 #include "Utilities/Platform.h"
+#include "Voxels/VoxelUtils.h"
 #include "Weather/WeatherDefinition.h"
 #include "Weather/WeatherInstance.h"
 #include "World/CoordDouble3.h"
@@ -50,7 +63,7 @@ namespace
 {
 	constexpr char NAME[] = "world";
 	constexpr char USAGE[] = "<game folder> <dungeon|city|wild> <seed> <x> <z> <yaw> <file.png> [width height] [--time hh:mm] "
-	                         "[--weather clear|rain|snow|fog]";
+	                         "[--weather clear|rain|snow|fog] [--click <x> <y>]";
 	constexpr int SIZE_STEP = 8;      // The software backend's frame buffer is a multiple of 8 on each side.
 	constexpr int DUNGEON_BLOCKS = 4; // Per side: a dungeon of 128 x 128 voxels.
 	constexpr int CHUNK_DISTANCE = 2; // The options' default.
@@ -77,6 +90,7 @@ namespace
 		int hours = 12;
 		int minutes = 0;
 		const WorldWeather *weather = &WORLD_WEATHERS[0];
+		std::optional<Int2> click; // A window point.
 	};
 
 	bool parseDouble(const std::string &text, double *outValue)
@@ -126,6 +140,20 @@ namespace
 		for (size_t i = 0; i < args.size(); i++)
 		{
 			const std::string &arg = args[i];
+			if (arg == "--click")
+			{
+				double clickX = 0.0, clickY = 0.0;
+				if (((i + 2) >= args.size()) || !parseDouble(args[i + 1], &clickX) || !parseDouble(args[i + 2], &clickY))
+				{
+					std::fprintf(stderr, "usage: %s %s\n--click needs a window point.\n", NAME, USAGE);
+					return false;
+				}
+
+				outOptions->click = Int2(static_cast<int>(clickX), static_cast<int>(clickY));
+				i += 2;
+				continue;
+			}
+
 			if ((arg != "--time") && (arg != "--weather"))
 			{
 				positional.emplace_back(arg);
@@ -245,6 +273,154 @@ namespace
 		}
 	}
 
+	std::string describeHit(const RayCastHit &hit, bool isHit)
+	{
+		char text[160];
+		if (!isHit)
+		{
+			return "nothing";
+		}
+		else if (hit.type == RayCastHitType::Voxel)
+		{
+			const Int3 voxel = VoxelUtils::coordToWorldVoxel(hit.voxelHit.voxel);
+			std::snprintf(text, sizeof(text), "voxel (%d, %d, %d) face %d at %.6f", voxel.x, voxel.y, voxel.z,
+			              static_cast<int>(hit.voxelHit.facing), hit.t);
+		}
+		else
+		{
+			std::snprintf(text, sizeof(text), "entity %d at %.6f", hit.entityHit.id, hit.t);
+		}
+
+		return text;
+	}
+
+	// The calls a click made through the stand-in, one line each, by kind.
+	std::string describeCalls(const CombatReactionsStandIn &reactions)
+	{
+		std::string text;
+		for (const GameWorldInteractionType type : reactions.interactionTypes)
+		{
+			text += "  GameWorldUI::setInteractionType " + std::to_string(static_cast<int>(type)) + "\n";
+		}
+
+		for (const CombatReactionsStandIn::ActionText &actionText : reactions.actionTexts)
+		{
+			text += "  GameWorldUI action text \"" + actionText.text + "\"\n";
+		}
+
+		for (const std::string &popUp : reactions.textPopUps)
+		{
+			text += "  GameWorldUI::showTextPopUp \"" + popUp + "\"\n";
+		}
+
+		for (const CombatReactionsStandIn::EntityCall &call : reactions.entityCalls)
+		{
+			text += "  " + call.name + " entity " + std::to_string(call.id) + "\n";
+		}
+
+		for (const CombatReactionsStandIn::KeyPickUp &keyPickUp : reactions.keyPickUps)
+		{
+			text += "  onKeyPickedUp key " + std::to_string(keyPickUp.keyID) + "\n";
+		}
+
+		for (const CombatReactionsStandIn::DoorOpen &door : reactions.doorOpens)
+		{
+			char line[160];
+			std::snprintf(line, sizeof(line), "  MapLogic::handleDoorOpen chunk (%d, %d) voxel (%d, %d, %d) key %d%s%s\n", door.chunk.x,
+			              door.chunk.y, door.voxel.x, door.voxel.y, door.voxel.z, door.keyID, door.isKeyApplied ? " applied" : "",
+			              door.isLockpickingSuccessful ? ", lock picked" : "");
+			text += line;
+		}
+
+		for (const CombatReactionsStandIn::MapTransition &transition : reactions.mapTransitions)
+		{
+			text += "  MapLogic::handleMapTransition type " + std::to_string(static_cast<int>(transition.transitionDef.type)) + " face " +
+			        std::to_string(static_cast<int>(transition.hit.voxelHit.facing)) + "\n";
+		}
+
+		for (const bool isViolence : reactions.guardEncounters)
+		{
+			text += std::string("  GameState::queueCityGuardEncounter") + (isViolence ? " (violence)" : "") + "\n";
+		}
+
+		for (const CombatReactionsStandIn::Sound &sound : reactions.sounds)
+		{
+			text += "  sound " + sound.filename + "\n";
+		}
+
+		return text.empty() ? "  no calls\n" : text;
+	}
+
+	// A primary click at the window point by a player standing at the camera's eye, as the game world's screen
+	// makes it: the ray's hit and the calls the interaction made.
+	std::string clickWorld(const Int2 &windowPoint, const RenderCamera &camera, const Int2 &windowDims, const MapDefinition &mapDef,
+	                       int levelIndex, const std::optional<DovraCityType> &cityType, const Clock &clock, SceneManager &sceneManager,
+	                       ToolPhysicsWorld &physicsWorld, TextureManager &textureManager)
+	{
+		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+		const double ceilingScale = mapDef.getLevelInfoForLevel(levelIndex).getCeilingScale();
+		const ChunkManager &chunkManager = sceneManager.chunkManager;
+		sceneManager.voxelBoxCombineChunkManager.update(chunkManager.getNewChunkPositions(), chunkManager.getFreedChunkPositions(),
+		                                                chunkManager.getActiveChunkPositions(), sceneManager.voxelChunkManager);
+		sceneManager.collisionChunkManager.update(0.0, chunkManager.getActiveChunkPositions(), chunkManager.getNewChunkPositions(),
+		                                          chunkManager.getFreedChunkPositions(), ceilingScale, sceneManager.voxelChunkManager,
+		                                          sceneManager.voxelBoxCombineChunkManager, physicsWorld.system);
+
+		// The player's body is needed for its eye; its weapon for nothing here.
+		WeaponAnimationLibrary::getInstance().init(exeData, textureManager);
+		PrimaryAttributes attributes;
+		Player player;
+		player.init("Click", true, 0, 0, 0, attributes, 1.0, 1.0, 0.0, 0, false, physicsWorld.system);
+		player.setPhysicsPosition(camera.worldPoint - Double3(0.0, Player::EYE_OFFSET, 0.0));
+		player.yaw = camera.yaw;
+		player.pitch = camera.pitch;
+		player.updateCameraFrame();
+
+		GameState gameState;
+		gameState.getClock() = clock;
+		Random random(ENTITY_RANDOM_SEED);
+		DovraRandom dovraRandom(ENTITY_RANDOM_SEED);
+		AudioManager audioManager;
+		CombatReactionsStandIn reactions(audioManager);
+		CombatLogic::Context combat { player,
+			                          sceneManager.entityChunkManager,
+			                          gameState,
+			                          random,
+			                          dovraRandom,
+			                          exeData,
+			                          EntityDefinitionLibrary::getInstance(),
+			                          CreatureDefinitionLibrary::getInstance(),
+			                          CharacterClassLibrary::getInstance(),
+			                          false,
+			                          reactions };
+		PlayerLogic::ScreenView screenView;
+		screenView.windowWidth = windowDims.x;
+		screenView.sceneViewHeight = windowDims.y;
+		screenView.verticalFov = VERTICAL_FOV;
+		PlayerLogic::InteractionContext context { combat,
+			                                      sceneManager.voxelChunkManager,
+			                                      sceneManager.collisionChunkManager,
+			                                      TextAssetLibrary::getInstance().getTemplateDat(),
+			                                      ClockLibrary::getInstance(),
+			                                      mapDef.getLevelInfoForLevel(levelIndex),
+			                                      screenView,
+			                                      GameWorldInteractionType::Normal,
+			                                      mapDef.getMapType(),
+			                                      cityType,
+			                                      ceilingScale };
+
+		RayCastHit hit;
+		const bool isHit = Physics::rayCast(player.getEyeCoord(), PlayerLogic::screenToWorldRayDirection(player, screenView, windowPoint),
+		                                    ceilingScale, player.forward, true, sceneManager.voxelChunkManager,
+		                                    sceneManager.entityChunkManager, sceneManager.collisionChunkManager, hit);
+		PlayerLogic::handleScreenToWorldInteraction(windowPoint, true, false, context);
+
+		player.freePhysics();
+		sceneManager.collisionChunkManager.recycleAllChunks(physicsWorld.system.GetBodyInterface());
+		return "click (" + std::to_string(windowPoint.x) + ", " + std::to_string(windowPoint.y) + "): " + describeHit(hit, isHit) + "\n" +
+		       describeCalls(reactions);
+	}
+
 	// Generates a map of the game folder and draws the frame seen from a point of it at a time of day and in
 	// a weather, as the game's render stage assembles it: the sky, the voxels, the entities and the weather,
 	// lit by the clock (an interior at full light) and the visible lights.
@@ -311,6 +487,11 @@ namespace
 		if (!hasEntities)
 		{
 			std::fprintf(stderr, "Entities are left out.\n");
+			if (options.click.has_value())
+			{
+				std::fprintf(stderr, "A click needs the entity libraries.\n");
+				return 1;
+			}
 		}
 
 		WeatherDefinition weatherDef;
@@ -458,6 +639,15 @@ namespace
 		const int skyDrawCallCount = drawCallLists[0].getCount() + drawCallLists[1].getCount();
 		const int weatherDrawCallCount = drawCallLists[6].getCount() + drawCallLists[7].getCount() + drawCallLists[8].getCount();
 		const int lightCount = renderLightManager.getVisibleLightCount();
+		std::string clickReport;
+		if (options.click.has_value())
+		{
+			const std::optional<DovraCityType> cityType =
+			    (kind != "dungeon") ? std::optional<DovraCityType>(location->getCityDef().cityType) : std::nullopt;
+			clickReport = clickWorld(*options.click, camera, Int2(width, height), mapDef, levelIndex, cityType, clock, sceneManager,
+			                         physicsWorld, textureManager);
+		}
+
 		sceneManager.entityChunkManager.recycleAllChunks(physicsWorld.system, renderer);
 		renderVoxelManager.shutdown(renderer);
 		renderEntityManager.shutdown(renderer);
@@ -475,12 +665,14 @@ namespace
 		            kind.c_str(), *seed, x, z, yaw, options.hours, options.minutes, options.weather->name, isFoggy ? " (foggy)" : "",
 		            chunkCount, voxelDrawCallCount, entityDrawCallCount, skyDrawCallCount, weatherDrawCallCount, lightCount, width, height,
 		            args[6].c_str());
+		std::printf("%s", clickReport.c_str());
 		return 0;
 	}
 
 	const DevCommandRegistration registration(
 	    { NAME, USAGE,
 	      "Draws a generated dungeon, city or wilderness around a point with the software renderer: its sky, voxels, entities and "
-	      "weather at a time of day (noon unless given).",
+	      "weather at a time of day (noon unless given). A click at a window point prints what the ray from the eye meets and what "
+	      "clicking there would do.",
 	      runWorld });
 } // namespace

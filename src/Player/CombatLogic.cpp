@@ -28,8 +28,6 @@ namespace
 	constexpr char EXPLOSION_SOUND[] = "EXPLODE.VOC";
 	constexpr int FIRST_BLOOD_VALUE = 24;
 	constexpr int HAND_ARMOR_PIECE = 1;
-	constexpr double ACTION_TEXT_SECONDS_PER_CHARACTER = 0.05;
-	constexpr double ACTION_TEXT_MIN_SECONDS = 2.25;
 
 	const ItemDefinition &getCombatItemDef(int defID)
 	{
@@ -181,12 +179,16 @@ namespace
 				text.replace(formatIndex, 2, std::to_string(gold));
 			}
 
-			const double seconds = std::max(ACTION_TEXT_SECONDS_PER_CHARACTER * static_cast<double>(text.size()), ACTION_TEXT_MIN_SECONDS);
-			context.reactions.showActionText(text, seconds);
-			context.reactions.queueCityGuardEncounter();
+			context.reactions.showActionText(text, CombatLogic::getActionTextSeconds(text));
+			context.reactions.queueCityGuardEncounter(true);
 		}
 	}
 } // namespace
+
+double CombatLogic::getActionTextSeconds(const std::string &text)
+{
+	return std::max(ACTION_TEXT_SECONDS_PER_CHARACTER * static_cast<double>(text.size()), ACTION_TEXT_MIN_SECONDS);
+}
 
 int CombatLogic::getVfxEntityDefID(VfxEntityAnimationType type, int index, const EntityDefinitionLibrary &entityDefLibrary)
 {

@@ -2,6 +2,7 @@
 #define COMBAT_LOGIC_H
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Entities/CombatEntityResult.h"
@@ -33,6 +34,8 @@ namespace CombatLogic
 	constexpr double HIT_EFFECT_MAX_HEIGHT = 0.2859375;
 	constexpr double MELEE_REACH = 0.5;     // The swing's box centre before the player's capsule centre.
 	constexpr double MELEE_HALF_SIZE = 0.4; // Half the box's size on every axis.
+	constexpr double ACTION_TEXT_SECONDS_PER_CHARACTER = 0.05;
+	constexpr double ACTION_TEXT_MIN_SECONDS = 2.25;
 
 	// Everything the procedures read and change.
 	struct Context
@@ -49,6 +52,9 @@ namespace CombatLogic
 		bool isImmuneToDamage;
 		CombatReactions &reactions;
 	};
+
+	// How long an action text stays on the game-world screen.
+	double getActionTextSeconds(const std::string &text);
 
 	// The first library entry that is a visual effect of the type and index, or -1 after an error line.
 	int getVfxEntityDefID(VfxEntityAnimationType type, int index, const EntityDefinitionLibrary &entityDefLibrary);

@@ -1,12 +1,26 @@
 #ifndef COMBAT_REACTIONS_H
 #define COMBAT_REACTIONS_H
 
+#include <functional>
 #include <string>
 
+#include "Collision/EntityRayCastView.h"
+#include "Entities/EntityDefinitionType.h"
+#include "Interface/GameWorldInteractionType.h"
 #include "Math/Vector3f.h"
+#include "Math/Vector3i.h"
 
-// What a combat outcome reaches outside the entities and the player: sounds, the game-world screen's action
-// text and hurt flash, and the city guards. The game world implements it; tests record it.
+class ItemInventory;
+class VoxelChunk;
+
+struct EntityDefinition;
+struct RayCastHit;
+struct TransitionDefinition;
+
+// What the player's combat and interaction outcomes reach outside the entities and the player: sounds, the
+// game-world screen (action text, hurt flash, pop-ups, conversations, the interaction type and its controller's
+// answers), the map logic (doors and transitions) and the city guards. The game world implements it; tests
+// record it.
 class CombatReactions
 {
 public:
@@ -15,7 +29,32 @@ public:
 	virtual void playSoundAt(const std::string &filename, const Double3 &position) = 0;
 	virtual void showActionText(const std::string &text, double seconds) = 0;
 	virtual void flashPlayerHurt(double seconds) = 0;
-	virtual void queueCityGuardEncounter() = 0;
+
+	// isViolence: a killing rather than a theft or a failed lock pick.
+	virtual void queueCityGuardEncounter(bool isViolence) = 0;
+
+	// A text pop-up in the game's default font; it pauses the world until closed.
+	virtual void showTextPopUp(const std::string &text) = 0;
+
+	virtual void setInteractionType(GameWorldInteractionType type) = 0;
+
+	// The citizen becomes the conversation target and the conversation box opens.
+	virtual void startConversation(EntityInstanceID citizenID) = 0;
+
+	virtual void onStaticNpcInteracted(EntityInstanceID id, StaticNpcEntityDefinitionType type) = 0;
+	virtual void onEnemyCorpseInteractedFirstTime(EntityInstanceID id, const EntityDefinition &entityDef) = 0;
+	virtual void onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &entityDef) = 0;
+	virtual void onContainerInventoryOpened(EntityInstanceID id, ItemInventory &inventory) = 0;
+
+	// The key's pick-up pop-up; onClosed runs when the player closes it.
+	virtual void onKeyPickedUp(int keyID, const std::function<void()> &onClosed) = 0;
+
+	// The door voxel (inside the chunk) starts opening.
+	virtual void handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
+	                            bool isLockpickingSuccessful, bool isBashed) = 0;
+
+	// The hit is a voxel hit: the transition's voxel, or the clicked transition entity's, with the face.
+	virtual void handleMapTransition(const RayCastHit &hit, const TransitionDefinition &transitionDef) = 0;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "CombatReactionsStandIn.h"
 
 #include "Audio/AudioManager.h"
+#include "Voxels/VoxelChunk.h"
 #include "debug/Debug.h"
 
 namespace
@@ -11,14 +12,12 @@ namespace
 	}
 } // namespace
 
-CombatReactionsStandIn::CombatReactionsStandIn(AudioManager &audioManager) : audioManager(audioManager)
-{
-	this->guardEncounterCount = 0;
-}
+CombatReactionsStandIn::CombatReactionsStandIn(AudioManager &audioManager) : audioManager(audioManager) {}
 
 void CombatReactionsStandIn::playSoundAt(const std::string &filename, const Double3 &position)
 {
 	this->audioManager.playSoundOneShot(filename, position);
+	this->sounds.push_back({ filename, position });
 }
 
 void CombatReactionsStandIn::showActionText(const std::string &text, double seconds)
@@ -33,8 +32,69 @@ void CombatReactionsStandIn::flashPlayerHurt(double seconds)
 	this->hurtFlashSeconds.push_back(seconds);
 }
 
-void CombatReactionsStandIn::queueCityGuardEncounter()
+void CombatReactionsStandIn::queueCityGuardEncounter(bool isViolence)
 {
 	logUnbuiltReaction("GameState::queueCityGuardEncounter");
-	this->guardEncounterCount++;
+	this->guardEncounters.push_back(isViolence);
+}
+
+void CombatReactionsStandIn::showTextPopUp(const std::string &text)
+{
+	logUnbuiltReaction("GameWorldUI::showTextPopUp");
+	this->textPopUps.push_back(text);
+}
+
+void CombatReactionsStandIn::setInteractionType(GameWorldInteractionType type)
+{
+	logUnbuiltReaction("GameWorldUI::setInteractionType");
+	this->interactionTypes.push_back(type);
+}
+
+void CombatReactionsStandIn::startConversation(EntityInstanceID citizenID)
+{
+	logUnbuiltReaction("GameWorldUI::showConversationMessageBox");
+	this->entityCalls.push_back({ "showConversationMessageBox", citizenID });
+}
+
+void CombatReactionsStandIn::onStaticNpcInteracted(EntityInstanceID id, StaticNpcEntityDefinitionType)
+{
+	logUnbuiltReaction("GameWorldUiController::onStaticNpcInteracted");
+	this->entityCalls.push_back({ "onStaticNpcInteracted", id });
+}
+
+void CombatReactionsStandIn::onEnemyCorpseInteractedFirstTime(EntityInstanceID id, const EntityDefinition &)
+{
+	logUnbuiltReaction("GameWorldUiController::onEnemyCorpseInteractedFirstTime");
+	this->entityCalls.push_back({ "onEnemyCorpseInteractedFirstTime", id });
+}
+
+void CombatReactionsStandIn::onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &)
+{
+	logUnbuiltReaction("GameWorldUiController::onEnemyCorpseInteracted");
+	this->entityCalls.push_back({ "onEnemyCorpseInteracted", id });
+}
+
+void CombatReactionsStandIn::onContainerInventoryOpened(EntityInstanceID id, ItemInventory &)
+{
+	logUnbuiltReaction("GameWorldUiController::onContainerInventoryOpened");
+	this->entityCalls.push_back({ "onContainerInventoryOpened", id });
+}
+
+void CombatReactionsStandIn::onKeyPickedUp(int keyID, const std::function<void()> &onClosed)
+{
+	logUnbuiltReaction("GameWorldUiController::onKeyPickedUp");
+	this->keyPickUps.push_back({ keyID, onClosed });
+}
+
+void CombatReactionsStandIn::handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double, bool isKeyApplied, int keyID,
+                                            bool isLockpickingSuccessful, bool isBashed)
+{
+	logUnbuiltReaction("MapLogic::handleDoorOpen");
+	this->doorOpens.push_back({ chunk.getPosition(), voxel, isKeyApplied, keyID, isLockpickingSuccessful, isBashed });
+}
+
+void CombatReactionsStandIn::handleMapTransition(const RayCastHit &hit, const TransitionDefinition &transitionDef)
+{
+	logUnbuiltReaction("MapLogic::handleMapTransition");
+	this->mapTransitions.push_back({ hit, transitionDef });
 }

@@ -1,37 +1,95 @@
 #ifndef COMBAT_REACTIONS_STAND_IN_H
 #define COMBAT_REACTIONS_STAND_IN_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CombatReactions.h"
 
+#include "Collision/RayCastHit.h"
+#include "Math/Vector2i.h"
+#include "World/TransitionDefinition.h"
+
 class AudioManager;
 
-// The reactions until the game-world screen and the guard encounters exist: sounds play through the audio
-// manager; the action text, the hurt flash and the guard call are logged as not built and remembered.
+// The reactions until the game-world screen, the map logic and the guard encounters exist: sounds play
+// through the audio manager; everything else is logged as not built. Every call is remembered.
 class CombatReactionsStandIn final : public CombatReactions
 {
 private:
 	AudioManager &audioManager;
 
 public:
+	struct Sound
+	{
+		std::string filename;
+		Double3 position;
+	};
+
 	struct ActionText
 	{
 		std::string text;
 		double seconds;
 	};
 
+	// An entity the game-world controller was handed, with the call's name.
+	struct EntityCall
+	{
+		std::string name;
+		EntityInstanceID id;
+	};
+
+	struct KeyPickUp
+	{
+		int keyID;
+		std::function<void()> onClosed;
+	};
+
+	struct DoorOpen
+	{
+		Int2 chunk;
+		Int3 voxel;
+		bool isKeyApplied;
+		int keyID;
+		bool isLockpickingSuccessful;
+		bool isBashed;
+	};
+
+	struct MapTransition
+	{
+		RayCastHit hit;
+		TransitionDefinition transitionDef;
+	};
+
+	std::vector<Sound> sounds;
 	std::vector<ActionText> actionTexts;
 	std::vector<double> hurtFlashSeconds;
-	int guardEncounterCount;
+	std::vector<bool> guardEncounters; // isViolence of each call.
+	std::vector<std::string> textPopUps;
+	std::vector<GameWorldInteractionType> interactionTypes;
+	std::vector<EntityCall> entityCalls;
+	std::vector<KeyPickUp> keyPickUps;
+	std::vector<DoorOpen> doorOpens;
+	std::vector<MapTransition> mapTransitions;
 
 	explicit CombatReactionsStandIn(AudioManager &audioManager);
 
 	void playSoundAt(const std::string &filename, const Double3 &position) override;
 	void showActionText(const std::string &text, double seconds) override;
 	void flashPlayerHurt(double seconds) override;
-	void queueCityGuardEncounter() override;
+	void queueCityGuardEncounter(bool isViolence) override;
+	void showTextPopUp(const std::string &text) override;
+	void setInteractionType(GameWorldInteractionType type) override;
+	void startConversation(EntityInstanceID citizenID) override;
+	void onStaticNpcInteracted(EntityInstanceID id, StaticNpcEntityDefinitionType type) override;
+	void onEnemyCorpseInteractedFirstTime(EntityInstanceID id, const EntityDefinition &entityDef) override;
+	void onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &entityDef) override;
+	void onContainerInventoryOpened(EntityInstanceID id, ItemInventory &inventory) override;
+	void onKeyPickedUp(int keyID, const std::function<void()> &onClosed) override;
+	void handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
+	                    bool isLockpickingSuccessful, bool isBashed) override;
+	void handleMapTransition(const RayCastHit &hit, const TransitionDefinition &transitionDef) override;
 };
 
 #endif

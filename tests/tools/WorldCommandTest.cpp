@@ -454,3 +454,22 @@ TEST_F(WorldCommandCityTest, WeatherDrawsInFrontOfTheCity)
 		}
 	}
 }
+
+TEST_F(WorldCommandCityTest, AClickPrintsWhatTheRayMeetsAndWhatTheClickDid)
+{
+	// The streetlight 8 units ahead stands in the middle of the view; a streetlight does nothing when clicked.
+	const std::string picture = this->temp.file("click.png");
+	const TestKit::CommandRun light = this->runWorld({ "4.5", "12.5", "0", picture, "320", "200", "--click", "160", "100" });
+	ASSERT_EQ(0, light.status) << light.errors;
+	EXPECT_NE(std::string::npos, light.output.find("click (160, 100): entity 0 at 8.0000")) << light.output;
+	EXPECT_NE(std::string::npos, light.output.find("\n  no calls\n")) << light.output;
+
+	// Low in the view the ray meets the street's floor from above, through its top face.
+	const TestKit::CommandRun floor = this->runWorld({ "4.5", "12.5", "0", picture, "320", "200", "--click", "160", "190" });
+	ASSERT_EQ(0, floor.status) << floor.errors;
+	EXPECT_NE(std::string::npos, floor.output.find("click (160, 190): voxel (4, 0, 13) face 2 at ")) << floor.output;
+
+	const TestKit::CommandRun bad = this->runWorld({ "4.5", "12.5", "0", picture, "--click", "160" });
+	EXPECT_EQ(2, bad.status);
+	EXPECT_NE(std::string::npos, bad.errors.find("--click needs a window point.")) << bad.errors;
+}

@@ -4,13 +4,14 @@
 
 #include "gtest/gtest.h"
 
+#include "Audio/AudioManager.h"
 #include "Entities/DovraCombatUtils.h"
 #include "Entities/EntityDefinitionKey.h"
 #include "Game/GameState.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Player/CombatLogic.h"
-#include "Player/CombatReactions.h"
+#include "Player/CombatReactionsStandIn.h"
 #include "Player/Player.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "kit/EntityRig.h"
@@ -25,36 +26,27 @@ namespace
 	constexpr int SPELL_INDEX = 5;
 	constexpr double EXPLOSION_HEIGHT = 0.75;
 
-	struct Sound
+	std::vector<std::string> getSoundNames(const CombatReactionsStandIn &reactions)
 	{
-		std::string filename;
-		Double3 position;
-	};
-
-	class RecordingReactions : public CombatReactions
-	{
-	public:
-		std::vector<Sound> sounds;
-		std::vector<std::string> actionTexts;
-		std::vector<double> hurtFlashes;
-		int guardCalls = 0;
-
-		void playSoundAt(const std::string &filename, const Double3 &position) override { this->sounds.push_back({ filename, position }); }
-		void showActionText(const std::string &text, double) override { this->actionTexts.push_back(text); }
-		void flashPlayerHurt(double seconds) override { this->hurtFlashes.push_back(seconds); }
-		void queueCityGuardEncounter() override { this->guardCalls++; }
-
-		std::vector<std::string> getSoundNames() const
+		std::vector<std::string> names;
+		for (const CombatReactionsStandIn::Sound &sound : reactions.sounds)
 		{
-			std::vector<std::string> names;
-			for (const Sound &sound : this->sounds)
-			{
-				names.push_back(sound.filename);
-			}
-
-			return names;
+			names.push_back(sound.filename);
 		}
-	};
+
+		return names;
+	}
+
+	std::vector<std::string> getActionTexts(const CombatReactionsStandIn &reactions)
+	{
+		std::vector<std::string> texts;
+		for (const CombatReactionsStandIn::ActionText &actionText : reactions.actionTexts)
+		{
+			texts.push_back(actionText.text);
+		}
+
+		return texts;
+	}
 
 	class CombatLogicTest : public testing::Test
 	{
@@ -64,7 +56,8 @@ namespace
 		GameState gameState;
 		Random random { 11 };
 		DovraRandom dovraRandom { 1 };
-		RecordingReactions reactions;
+		AudioManager audioManager;
+		CombatReactionsStandIn reactions { audioManager };
 		bool isImmuneToDamage = false;
 		int humanDefID = -1, creatureDefID = -1, citizenDefID = -1, projectileDefID = -1;
 		int strikeDefID = -1, explosionDefID = -1;
@@ -193,7 +186,7 @@ TEST_F(CombatLogicTest, PlayerDamageBySourceWithItsEffect)
 	EXPECT_EQ(this->getCombatState(target).currentHealth, 1000.0 - melee - arrow - spell);
 
 	// Swings and arrows strike with a clank; the spell explodes (its definition's height lifts it by half).
-	EXPECT_EQ(this->reactions.getSoundNames(), (std::vector<std::string> { "CLANK.VOC", "CLANK.VOC" }));
+	EXPECT_EQ(getSoundNames(this->reactions), (std::vector<std::string> { "CLANK.VOC", "CLANK.VOC" }));
 	const std::vector<EntityInitInfo> &queued = this->gameState.getEntityInitInfoQueue();
 	ASSERT_EQ(queued.size(), 3u);
 	const double halfHeight = this->rig.entities->getBoundingBox(this->rig.entities->getEntity(target).bboxID).halfHeight;
@@ -223,7 +216,7 @@ TEST_F(CombatLogicTest, AMissHarmsNothingButStillFinishesATargetAtZero)
 	this->hitEntity(target, CombatResultSourceType::Arrow);
 	EXPECT_EQ(this->getCombatState(target).currentHealth, 30.0);
 	EXPECT_TRUE(this->gameState.getEntityInitInfoQueue().empty());
-	EXPECT_EQ(this->reactions.getSoundNames(), (std::vector<std::string> { "CLANK.VOC" }));
+	EXPECT_EQ(getSoundNames(this->reactions), (std::vector<std::string> { "CLANK.VOC" }));
 
 	this->getCombatState(target).currentHealth = 0.0;
 	this->dovraRandom.setState(findToHitState(200));
@@ -268,8 +261,9 @@ TEST_F(CombatLogicTest, KillsGiveExperiencePerKindAndACitizenGoldAndTheGuards)
 	this->player.gold = 10;
 	this->hitEntity(citizen, CombatResultSourceType::Melee);
 	EXPECT_EQ(this->player.gold, 10 + gold);
-	EXPECT_EQ(this->reactions.actionTexts, (std::vector<std::string> { "You find " + std::to_string(gold) + " gold on the body. (%d)" }));
-	EXPECT_EQ(this->reactions.guardCalls, 1);
+	EXPECT_EQ(getActionTexts(this->reactions),
+	          (std::vector<std::string> { "You find " + std::to_string(gold) + " gold on the body. (%d)" }));
+	EXPECT_EQ(this->reactions.guardEncounters, (std::vector<bool> { true }));
 	EXPECT_TRUE(this->reactions.sounds.empty()); // No clank for a kill.
 }
 
@@ -281,26 +275,28 @@ TEST_F(CombatLogicTest, EnemyHitsLowerHealthFlashAndAlwaysSoundUnlessMissed)
 	this->dovraRandom.setState(findToHitState(128));
 	this->hitPlayer(human);
 	EXPECT_EQ(this->player.currentHealth, 50.0);
-	EXPECT_EQ(this->reactions.getSoundNames(), (std::vector<std::string> { "CLANK.VOC" }));
+	EXPECT_EQ(getSoundNames(this->reactions), (std::vector<std::string> { "CLANK.VOC" }));
 
 	// Without a weapon a human hits for 1 to 5.
-	this->reactions = RecordingReactions();
+	this->reactions.sounds.clear();
+	this->reactions.hurtFlashSeconds.clear();
 	Random replay(11);
 	const int damage = 1 + replay.next(5);
 	this->dovraRandom.setState(findToHitState(127));
 	this->hitPlayer(human);
 	EXPECT_EQ(this->player.currentHealth, 50.0 - damage);
-	EXPECT_EQ(this->reactions.hurtFlashes, (std::vector<double> { CombatLogic::PLAYER_HURT_SECONDS }));
-	EXPECT_EQ(this->reactions.getSoundNames(), (std::vector<std::string> { "UHIT.VOC" }));
+	EXPECT_EQ(this->reactions.hurtFlashSeconds, (std::vector<double> { CombatLogic::PLAYER_HURT_SECONDS }));
+	EXPECT_EQ(getSoundNames(this->reactions), (std::vector<std::string> { "UHIT.VOC" }));
 
 	// Immune: no damage and no flash, but the sound still plays.
-	this->reactions = RecordingReactions();
+	this->reactions.sounds.clear();
+	this->reactions.hurtFlashSeconds.clear();
 	this->isImmuneToDamage = true;
 	this->dovraRandom.setState(findToHitState(127));
 	this->hitPlayer(human);
 	EXPECT_EQ(this->player.currentHealth, 50.0 - damage);
-	EXPECT_TRUE(this->reactions.hurtFlashes.empty());
-	EXPECT_EQ(this->reactions.getSoundNames(), (std::vector<std::string> { "UHIT.VOC" }));
+	EXPECT_TRUE(this->reactions.hurtFlashSeconds.empty());
+	EXPECT_EQ(getSoundNames(this->reactions), (std::vector<std::string> { "UHIT.VOC" }));
 
 	// Health stops at 0.
 	this->isImmuneToDamage = false;
