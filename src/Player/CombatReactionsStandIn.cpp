@@ -14,6 +14,7 @@ namespace
 CombatReactionsStandIn::CombatReactionsStandIn(AudioManager &audioManager) : audioManager(audioManager)
 {
 	this->guardEncounterCount = 0;
+	this->deathCinematicCount = 0;
 }
 
 void CombatReactionsStandIn::playSoundAt(const std::string &filename, const Double3 &position)
@@ -37,4 +38,23 @@ void CombatReactionsStandIn::queueCityGuardEncounter()
 {
 	logUnbuiltReaction("GameState::queueCityGuardEncounter");
 	this->guardEncounterCount++;
+}
+
+void CombatReactionsStandIn::showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,
+                                           const std::function<void()> &onClosed)
+{
+	logUnbuiltReaction("GameWorldUI::showTextPopUp");
+	this->textPopUps.push_back({ text, fontName, alignment, onClosed });
+}
+
+void CombatReactionsStandIn::onStaminaExhausted(bool isSwimming, bool isInterior, bool nightLightsActive, bool isParalyzed)
+{
+	logUnbuiltReaction("GameWorldUiController::onStaminaExhausted");
+	this->staminaExhaustions.push_back({ isSwimming, isInterior, nightLightsActive, isParalyzed });
+}
+
+void CombatReactionsStandIn::onShowPlayerDeathCinematic()
+{
+	logUnbuiltReaction("GameWorldUiController::onShowPlayerDeathCinematic");
+	this->deathCinematicCount++;
 }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ namespace
 		void showActionText(const std::string &text, double) override { this->actionTexts.push_back(text); }
 		void flashPlayerHurt(double seconds) override { this->hurtFlashes.push_back(seconds); }
 		void queueCityGuardEncounter() override { this->guardCalls++; }
+
+		// Combat never reaches these.
+		void showTextPopUp(const std::string &text, const std::string &, TextAlignment, const std::function<void()> &) override
+		{
+			ADD_FAILURE() << "Pop-up: " << text;
+		}
+
+		void onStaminaExhausted(bool, bool, bool, bool) override { ADD_FAILURE() << "Stamina exhausted."; }
+		void onShowPlayerDeathCinematic() override { ADD_FAILURE() << "Death cinematic."; }
 
 		std::vector<std::string> getSoundNames() const
 		{

@@ -18,6 +18,9 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 		    reactions.showActionText("You find 3 gold.", 2.25);
 		    reactions.flashPlayerHurt(0.04);
 		    reactions.queueCityGuardEncounter();
+		    reactions.showTextPopUp("Rested.", "FONT_A.DAT", TextAlignment::MiddleCenter, []() { ADD_FAILURE() << "Closed."; });
+		    reactions.onStaminaExhausted(true, false, true, false);
+		    reactions.onShowPlayerDeathCinematic();
 	    });
 
 	EXPECT_THAT(log, testing::HasSubstr("GameWorldUI action text isn't built yet; nothing happens."));
@@ -28,4 +31,19 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 	EXPECT_EQ(reactions.actionTexts[0].seconds, 2.25);
 	EXPECT_EQ(reactions.hurtFlashSeconds, (std::vector<double> { 0.04 }));
 	EXPECT_EQ(reactions.guardEncounterCount, 1);
+
+	// The pop-up is never shown, so it is never closed.
+	EXPECT_THAT(log, testing::HasSubstr("GameWorldUI::showTextPopUp isn't built yet; nothing happens."));
+	EXPECT_THAT(log, testing::HasSubstr("GameWorldUiController::onStaminaExhausted isn't built yet; nothing happens."));
+	EXPECT_THAT(log, testing::HasSubstr("GameWorldUiController::onShowPlayerDeathCinematic isn't built yet; nothing happens."));
+	ASSERT_EQ(reactions.textPopUps.size(), 1u);
+	EXPECT_EQ(reactions.textPopUps[0].text, "Rested.");
+	EXPECT_EQ(reactions.textPopUps[0].fontName, "FONT_A.DAT");
+	EXPECT_EQ(reactions.textPopUps[0].alignment, TextAlignment::MiddleCenter);
+	ASSERT_EQ(reactions.staminaExhaustions.size(), 1u);
+	EXPECT_TRUE(reactions.staminaExhaustions[0].isSwimming);
+	EXPECT_FALSE(reactions.staminaExhaustions[0].isInterior);
+	EXPECT_TRUE(reactions.staminaExhaustions[0].nightLightsActive);
+	EXPECT_FALSE(reactions.staminaExhaustions[0].isParalyzed);
+	EXPECT_EQ(reactions.deathCinematicCount, 1);
 }
