@@ -38,6 +38,7 @@ class LocationInstance;
 struct MusicDefinition;
 class ProvinceDefinition;
 class ProvinceLibrary;
+class VoxelChunkManager;
 
 // The game being played: the active map and level, the exterior kept while inside an interior, the one
 // queued scene change, the world map with the weather of its 36 quarters, the date and time, the current
@@ -121,9 +122,6 @@ private:
 
 	// Logs the refusal and returns true while a change of either kind is pending.
 	bool refuseMapChangeWhilePending() const;
-
-	// Whether the player's feet are in a voxel of a damaging chasm of the active chunks.
-	bool isPlayerInDamagingChasm(const Game &game) const;
 
 	// The day and night music at their switch times, outside interiors and out of the water.
 	void tickDayNightMusic(const Clock &oldClock, Game &game) const;
@@ -223,6 +221,10 @@ public:
 	std::vector<EntityInitInfo> &getEntityInitInfoQueue();
 
 	GuardSpawnState &getGuardSpawnState();
+
+	// Whether the feet stand in a voxel of a damaging chasm of the active chunks; feet outside the voxels of
+	// those chunks (no chunk there, below the floor, above the top) stand in none.
+	static bool isInDamagingChasm(const Double3 &feetPosition, double ceilingScale, const VoxelChunkManager &voxelChunkManager);
 
 	// Once per frame of the world simulation. The player's condition: chasm damage and stamina (not while
 	// resting), the disease, paralysis and drunkenness timers, rest healing, and death from drink.

@@ -47,25 +47,16 @@ namespace
 	}
 } // namespace
 
-bool GameState::isPlayerInDamagingChasm(const Game &game) const
+bool GameState::isInDamagingChasm(const Double3 &feetPosition, double ceilingScale, const VoxelChunkManager &voxelChunkManager)
 {
-	if (this->activeMapDef.getMapType() == MapType::None)
+	if (!(ceilingScale > 0.0))
 	{
 		return false;
 	}
 
-	const double ceilingScale = this->getActiveCeilingScale();
-	if (ceilingScale <= 0.0)
-	{
-		return false;
-	}
-
-	// Feet outside the loaded voxels stand in no chasm.
-	const Double3 feet = game.player.getFeetPosition();
-	const Int3 worldVoxel(static_cast<int>(std::floor(feet.x)), static_cast<int>(std::floor(feet.y / ceilingScale)),
-	                      static_cast<int>(std::floor(feet.z)));
+	const Int3 worldVoxel(static_cast<int>(std::floor(feetPosition.x)), static_cast<int>(std::floor(feetPosition.y / ceilingScale)),
+	                      static_cast<int>(std::floor(feetPosition.z)));
 	const CoordInt3 coord = VoxelUtils::worldVoxelToCoord(worldVoxel);
-	const VoxelChunkManager &voxelChunkManager = game.sceneManager.voxelChunkManager;
 	const int chunkIndex = voxelChunkManager.tryGetChunkIndex(coord.chunk);
 	if (chunkIndex < 0)
 	{
@@ -89,7 +80,11 @@ void GameState::tickPlayerCondition(double dt, Game &game, CombatReactions &reac
 	const bool isSwimming = player.groundState.isSwimming;
 	if (!this->isResting())
 	{
-		const double damage = (isSwimming && this->isPlayerInDamagingChasm(game)) ? (CHASM_DAMAGE_PER_SECOND * dt) : 0.0;
+		const bool hasMap = this->activeMapDef.getMapType() != MapType::None;
+		const bool isInLava =
+		    isSwimming && hasMap &&
+		    isInDamagingChasm(player.getFeetPosition(), this->getActiveCeilingScale(), game.sceneManager.voxelChunkManager);
+		const double damage = isInLava ? (CHASM_DAMAGE_PER_SECOND * dt) : 0.0;
 		player.currentHealth = std::max(player.currentHealth - damage, 0.0);
 		if (player.currentHealth == 0.0)
 		{
