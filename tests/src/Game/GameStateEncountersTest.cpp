@@ -25,6 +25,8 @@
 #include "Game/DovraEncounterUtils.h"
 #include "Game/Game.h"
 #include "Game/GameState.h"
+#include "Player/CombatReactionsStandIn.h"
+#include "Player/DovraLevelUpUtils.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Voxels/VoxelChasmDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
@@ -287,4 +289,53 @@ TEST_F(GameStateEncountersTest, OnlyFeetInsideADamagingChasmVoxelBurn)
 	{
 		EXPECT_EQ(GameState::isInDamagingChasm(cases[i].feet, cases[i].ceilingScale, voxelChunks), cases[i].burns) << i;
 	}
+}
+
+TEST_F(GameStateEncountersTest, NearEnemiesHoldBackLevelsEncountersAndGuards)
+{
+	Game &game = this->game();
+	Player &player = game.player;
+	CombatReactionsStandIn reactions(game.audioManager);
+	const CharacterClassDefinition &charClassDef = CharacterClassLibrary::getInstance().getDefinition(player.classID);
+	player.experience = static_cast<int>(*DovraLevelUpUtils::getExperienceThreshold(1, charClassDef.initialExperienceCap));
+
+	EntityInitInfo initInfo;
+	initInfo.defID = this->banditDefID;
+	initInfo.position = PLAYER_FEET + Double3(2.0, 0.0, 0.0);
+	initInfo.initialAnimStateIndex = 0;
+	initInfo.canBeKilled = true;
+	EntityChunkManager &entities = game.sceneManager.entityChunkManager;
+	const EntityInstanceID banditID = entities.createEntity(initInfo, game.random, game.physicsSystem, game.renderer);
+	ASSERT_GE(banditID, 0);
+	ASSERT_TRUE(entities.anyEnemiesNearby(player.getEyePosition()));
+
+	// The hour turns in the wilderness, guards are called: no level, no draw, no guards.
+	Clock oldClock;
+	oldClock.init(9, 59, 59);
+	this->state.getClock().init(10, 0, 0);
+	const GameState::EncounterPlace wilderness = { MapType::Wilderness, 1.0, DovraEncounterUtils::ZONE_WILDERNESS, 0, std::nullopt };
+	const uint32_t dovraState = game.dovraRandom.getState();
+	std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->state.tickPlayerLevel(game, reactions);
+		    this->state.checkRandomEncounter(wilderness, oldClock, player.getEyePosition(), game, reactions);
+		    this->state.spawnCityGuards(this->city, game, true);
+	    });
+	EXPECT_EQ(player.level, 1);
+	EXPECT_EQ(game.dovraRandom.getState(), dovraState);
+	EXPECT_THAT(log, testing::HasSubstr("] Not spawning guards because enemies are nearby.\n"));
+	EXPECT_EQ(entities.getEntityCount(), 1);
+
+	// The first frame without them: the level comes, and the encounter check rolls.
+	entities.queueEntityDestroy(banditID);
+	entities.endFrame(game.physicsSystem, game.renderer);
+	TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->state.tickPlayerLevel(game, reactions);
+		    this->state.checkRandomEncounter(wilderness, oldClock, player.getEyePosition(), game, reactions);
+	    });
+	EXPECT_EQ(player.level, 2);
+	EXPECT_NE(game.dovraRandom.getState(), dovraState);
 }
