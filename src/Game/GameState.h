@@ -221,6 +221,7 @@ public:
 	std::vector<EntityInitInfo> &getEntityInitInfoQueue();
 
 	GuardSpawnState &getGuardSpawnState();
+	const std::vector<DialogueDirectionsDetailEntry> &getAutomapDirectionsEntries() const;
 
 	// Whether the feet stand in a voxel of a damaging chasm of the active chunks; feet outside the voxels of
 	// those chunks (no chunk there, below the floor, above the top) stand in none.
@@ -263,7 +264,6 @@ public:
 	void spawnCityGuards(const std::optional<EncounterPlace> &place, Game &game, bool isViolence) const;
 
 	static int spawnEncounterEnemies(const EncounterPlace &place, Game &game, const EntityEncounterSpawnInfo &spawnInfo);
-	const std::vector<DialogueDirectionsDetailEntry> &getAutomapDirectionsEntries() const;
 
 	// Scene-change queue. At most one change of map or level is pending between two late ticks; a second
 	// request of either kind is refused with an error line and the first one stays. Music for the change
