@@ -58,6 +58,7 @@ namespace
 	constexpr size_t ENTITY_ANIMATION_SEED_SIZE = 4096;
 	constexpr size_t CITIZEN_PALETTE_SEED_SIZE = 29;
 	constexpr size_t COMBAT_RULES_SEED_SIZE = 512;
+	constexpr size_t ENCOUNTERS_SEED_SIZE = 1600;
 
 	Bytes toBytes(const std::string &text)
 	{
@@ -954,6 +955,47 @@ namespace
 		return seeds;
 	}
 
+	// The encounters target reads its tables and rounds straight from the input: zero bytes find every level 85
+	// times in a row, paired levels with chances of 100 reach the chosen entries and the guards, noise gives the rest.
+	Seeds makeEncountersSeeds()
+	{
+		constexpr size_t CHANCE_COUNT = 13;
+		constexpr size_t ROW_COUNT = 14;
+		constexpr size_t ENTRY_COUNT = 85;
+		Bytes paired(ENCOUNTERS_SEED_SIZE, 0);
+		size_t offset = 0;
+		for (size_t i = 0; i < CHANCE_COUNT; i++)
+		{
+			paired[offset++] = 100;
+		}
+
+		for (size_t row = 0; row < ROW_COUNT; row++)
+		{
+			for (size_t i = 0; i < ENTRY_COUNT; i++)
+			{
+				paired[offset++] = static_cast<uint8_t>(i / 2);
+			}
+		}
+
+		for (size_t i = 0; i < ENTRY_COUNT; i++)
+		{
+			paired[offset++] = static_cast<uint8_t>((i % 3) + 1);
+			paired[offset++] = static_cast<uint8_t>(i % 40);
+			paired[offset++] = static_cast<uint8_t>(i);
+		}
+
+		const Bytes rounds = makeNoise(9, ENCOUNTERS_SEED_SIZE - offset);
+		std::copy(rounds.begin(), rounds.end(), paired.begin() + static_cast<std::ptrdiff_t>(offset));
+
+		Seeds seeds = { { "zero-tables", Bytes(ENCOUNTERS_SEED_SIZE, 0) }, { "paired-levels", paired } };
+		for (uint32_t start : { 5u, 6060u })
+		{
+			seeds.push_back({ "noise-" + std::to_string(start), makeNoise(start, ENCOUNTERS_SEED_SIZE) });
+		}
+
+		return seeds;
+	}
+
 	// The entity animation target reads name choices, scales and file sizes straight from the input: zero bytes
 	// name every file and make each one the tables can use, noise mixes missing files, odd names and sizes.
 	Seeds makeEntityAnimationSeeds()
@@ -1047,6 +1089,7 @@ int main(int argc, char **argv)
 		                                                     { "RMDFile", makeRmdSeeds },
 		                                                     { "Loot", makeLootSeeds },
 		                                                     { "CombatRules", makeCombatRulesSeeds },
+		                                                     { "Encounters", makeEncountersSeeds },
 		                                                     { "ScreenshotName", makeScreenshotNameSeeds },
 		                                                     { "SpirvShader", makeSpirvShaderSeeds },
 		                                                     { "TextAssetParser", makeTextAssetParserSeeds },

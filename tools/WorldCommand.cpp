@@ -308,9 +308,9 @@ namespace
 			text += "  GameWorldUI action text \"" + actionText.text + "\"\n";
 		}
 
-		for (const std::string &popUp : reactions.textPopUps)
+		for (const CombatReactionsStandIn::TextPopUp &popUp : reactions.textPopUps)
 		{
-			text += "  GameWorldUI::showTextPopUp \"" + popUp + "\"\n";
+			text += "  GameWorldUI::showTextPopUp \"" + popUp.text + "\"\n";
 		}
 
 		for (const CombatReactionsStandIn::EntityCall &call : reactions.entityCalls)

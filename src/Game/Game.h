@@ -14,6 +14,7 @@
 #include "Audio/AudioManager.h"
 #include "Input/InputManager.h"
 #include "Interface/CharacterCreationState.h"
+#include "Interface/CharacterLevelUpState.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
@@ -46,6 +47,7 @@ private:
 	std::string nextContextName; // Empty when no switch is pending.
 	std::unique_ptr<CharacterCreationState> charCreationState; // Only while a character is being made.
 public:
+	std::unique_ptr<CharacterLevelUpState> charLevelUpState; // From the level-up pop-up's close until the "LevelUp" screen is done.
 	Random random; // Seeded from the steady clock.
 	DovraRandom dovraRandom; // The original game's rolls.
 	std::array<double, FRAME_TIME_HISTORY_COUNT> frameTimeHistory; // Seconds, newest first.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EntityEncounterSpawnInfo.h"
 #include "GuardSpawnState.h"
 #include "LevelTransitionCalculation.h"
 #include "TravelData.h"
@@ -17,6 +18,7 @@
 #include "Entities/EntityInitInfo.h"
 #include "Interface/DialogueDirectionsDetailEntry.h"
 #include "Math/Vector2i.h"
+#include "Math/Vector3f.h"
 #include "Math/Vector3i.h"
 #include "Time/Clock.h"
 #include "Time/Date.h"
@@ -29,6 +31,7 @@
 #include "WorldMap/WorldMapInstance.h"
 
 class CityDataFile;
+class CombatReactions;
 class DovraRandom;
 class EntityDefinitionLibrary;
 class ExeData;
@@ -38,6 +41,7 @@ class LocationInstance;
 struct MusicDefinition;
 class ProvinceDefinition;
 class ProvinceLibrary;
+class VoxelChunkManager;
 
 struct RenderCamera;
 
@@ -58,6 +62,17 @@ public:
 	{
 		int provinceID;
 		int locationID;
+	};
+
+	// The active map as encounters see it: what placing enemies needs, the kind of place for the chances and,
+	// in a city's maps, the city's type.
+	struct EncounterPlace
+	{
+		MapType mapType;
+		double ceilingScale;
+		int zone;
+		int interiorKind; // 0 outside interiors.
+		std::optional<int> cityType;
 	};
 
 	// A world voxel reached by the player's attack; the flag is 0 when queued.
@@ -119,6 +134,9 @@ private:
 
 	// Logs the refusal and returns true while a change of either kind is pending.
 	bool refuseMapChangeWhilePending() const;
+
+	// The day and night music at their switch times, outside interiors and out of the water.
+	void tickDayNightMusic(const Clock &oldClock, Game &game) const;
 
 public:
 	// With the process-wide province and binary asset libraries; they may be filled after construction.
@@ -216,6 +234,48 @@ public:
 
 	GuardSpawnState &getGuardSpawnState();
 	const std::vector<DialogueDirectionsDetailEntry> &getAutomapDirectionsEntries() const;
+
+	// Whether the feet stand in a voxel of a damaging chasm of the active chunks; feet outside the voxels of
+	// those chunks (no chunk there, below the floor, above the top) stand in none.
+	static bool isInDamagingChasm(const Double3 &feetPosition, double ceilingScale, const VoxelChunkManager &voxelChunkManager);
+
+	// Once per frame of the world simulation. The player's condition: chasm damage and stamina (not while
+	// resting), the disease, paralysis and drunkenness timers, rest healing, and death from drink.
+	void tickPlayerCondition(double dt, Game &game, CombatReactions &reactions);
+
+	// Levels the experience reaches, announced with their rolled gains, while no enemy is near.
+	void tickPlayerLevel(Game &game, CombatReactions &reactions);
+
+	// The close of the level-up pop-up: the health gain goes on, the "LevelUp" screen gets its record and opens.
+	static void onLevelUpPopUpClosed(Game &game, int attributePoints, int healthGain);
+
+	// Advances the time of day and the date by dt real seconds (13 game seconds each, 7800 while resting) and
+	// runs what the passing time brings: quarter weathers and the rest by the hour, random encounters, street
+	// lights, day and night music, and the tavern room's rent. A non-finite dt changes nothing (an error line).
+	void tickGameClock(double dt, Game &game, CombatReactions &reactions);
+
+	// Places up to the requested number of enemies on open floor tiles around the player; returns how many came.
+	// None (an error line) without a map or a fitting enemy definition.
+	int spawnEncounterEnemies(Game &game, const EntityEncounterSpawnInfo &spawnInfo) const;
+
+	// Arms the guard spawn to fire 0.6 s later; ignored while one is armed.
+	void queueCityGuardEncounter(Game &game, bool isViolence);
+
+	// The active map's place; none without a map. An interior without a location has none either (an error
+	// line), and one of an unknown interior type is fatal.
+	std::optional<EncounterPlace> getEncounterPlace() const;
+
+	// The pieces of the clock tick and the guard routine in a given place.
+
+	// The random encounter check for the step from the old clock to the current one.
+	void checkRandomEncounter(const EncounterPlace &place, const Clock &oldClock, const Double3 &eyePosition, Game &game,
+	                          CombatReactions &reactions);
+
+	// The armed guard routine: the chance, then outside a city nothing, else guards around the player, who drive
+	// the citizens and shop people away.
+	void spawnCityGuards(const std::optional<EncounterPlace> &place, Game &game, bool isViolence) const;
+
+	static int spawnEncounterEnemies(const EncounterPlace &place, Game &game, const EntityEncounterSpawnInfo &spawnInfo);
 
 	// Scene-change queue. At most one change of map or level is pending between two late ticks; a second
 	// request of either kind is refused with an error line and the first one stays. Music for the change

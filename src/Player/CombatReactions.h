@@ -9,6 +9,7 @@
 #include "Interface/GameWorldInteractionType.h"
 #include "Math/Vector3f.h"
 #include "Math/Vector3i.h"
+#include "UI/TextAlignment.h"
 
 class ItemInventory;
 class VoxelChunk;
@@ -17,10 +18,10 @@ struct EntityDefinition;
 struct RayCastHit;
 struct TransitionDefinition;
 
-// What the player's combat and interaction outcomes reach outside the entities and the player: sounds, the
-// game-world screen (action text, hurt flash, pop-ups, conversations, the interaction type and its controller's
-// answers), the map logic (doors and transitions) and the city guards. The game world implements it; tests
-// record it.
+// What the player's combat, interaction and condition outcomes reach outside the entities and the player: sounds,
+// the game-world screen (action text, hurt flash, pop-ups, conversations, the interaction type and its controller's
+// answers, the exhaustion and death sequences), the map logic (doors and transitions) and the city guards. The game
+// world implements it; tests record it.
 class CombatReactions
 {
 public:
@@ -33,8 +34,14 @@ public:
 	// isViolence: a killing rather than a theft or a failed lock pick.
 	virtual void queueCityGuardEncounter(bool isViolence) = 0;
 
-	// A text pop-up in the game's default font; it pauses the world until closed.
-	virtual void showTextPopUp(const std::string &text) = 0;
+	// A text pop-up; it pauses the world until the player dismisses it, then runs onClosed when not empty.
+	virtual void showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,
+	                           const std::function<void()> &onClosed) = 0;
+
+	// The exhaustion message for the circumstances; its close either starts the death sequence or lets the player
+	// recover.
+	virtual void onStaminaExhausted(bool isSwimming, bool isInterior, bool nightLightsActive, bool isParalyzed) = 0;
+	virtual void onShowPlayerDeathCinematic() = 0;
 
 	virtual void setInteractionType(GameWorldInteractionType type) = 0;
 

@@ -12,7 +12,10 @@ namespace
 	}
 } // namespace
 
-CombatReactionsStandIn::CombatReactionsStandIn(AudioManager &audioManager) : audioManager(audioManager) {}
+CombatReactionsStandIn::CombatReactionsStandIn(AudioManager &audioManager) : audioManager(audioManager)
+{
+	this->deathCinematicCount = 0;
+}
 
 void CombatReactionsStandIn::playSoundAt(const std::string &filename, const Double3 &position)
 {
@@ -36,12 +39,6 @@ void CombatReactionsStandIn::queueCityGuardEncounter(bool isViolence)
 {
 	logUnbuiltReaction("GameState::queueCityGuardEncounter");
 	this->guardEncounters.push_back(isViolence);
-}
-
-void CombatReactionsStandIn::showTextPopUp(const std::string &text)
-{
-	logUnbuiltReaction("GameWorldUI::showTextPopUp");
-	this->textPopUps.push_back(text);
 }
 
 void CombatReactionsStandIn::setInteractionType(GameWorldInteractionType type)
@@ -97,4 +94,23 @@ void CombatReactionsStandIn::handleMapTransition(const RayCastHit &hit, const Tr
 {
 	logUnbuiltReaction("MapLogic::handleMapTransition");
 	this->mapTransitions.push_back({ hit, transitionDef });
+}
+
+void CombatReactionsStandIn::showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,
+                                           const std::function<void()> &onClosed)
+{
+	logUnbuiltReaction("GameWorldUI::showTextPopUp");
+	this->textPopUps.push_back({ text, fontName, alignment, onClosed });
+}
+
+void CombatReactionsStandIn::onStaminaExhausted(bool isSwimming, bool isInterior, bool nightLightsActive, bool isParalyzed)
+{
+	logUnbuiltReaction("GameWorldUiController::onStaminaExhausted");
+	this->staminaExhaustions.push_back({ isSwimming, isInterior, nightLightsActive, isParalyzed });
+}
+
+void CombatReactionsStandIn::onShowPlayerDeathCinematic()
+{
+	logUnbuiltReaction("GameWorldUiController::onShowPlayerDeathCinematic");
+	this->deathCinematicCount++;
 }

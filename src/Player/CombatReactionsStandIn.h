@@ -14,7 +14,8 @@
 class AudioManager;
 
 // The reactions until the game-world screen, the map logic and the guard encounters exist: sounds play
-// through the audio manager; everything else is logged as not built. Every call is remembered.
+// through the audio manager; everything else is logged as not built. Every call is remembered (a pop-up's close
+// action is never run).
 class CombatReactionsStandIn final : public CombatReactions
 {
 private:
@@ -56,6 +57,19 @@ public:
 		bool isBashed;
 	};
 
+	struct TextPopUp
+	{
+		std::string text;
+		std::string fontName;
+		TextAlignment alignment;
+		std::function<void()> onClosed;
+	};
+
+	struct StaminaExhaustion
+	{
+		bool isSwimming, isInterior, nightLightsActive, isParalyzed;
+	};
+
 	struct MapTransition
 	{
 		RayCastHit hit;
@@ -66,7 +80,9 @@ public:
 	std::vector<ActionText> actionTexts;
 	std::vector<double> hurtFlashSeconds;
 	std::vector<bool> guardEncounters; // isViolence of each call.
-	std::vector<std::string> textPopUps;
+	std::vector<TextPopUp> textPopUps;
+	std::vector<StaminaExhaustion> staminaExhaustions;
+	int deathCinematicCount;
 	std::vector<GameWorldInteractionType> interactionTypes;
 	std::vector<EntityCall> entityCalls;
 	std::vector<KeyPickUp> keyPickUps;
@@ -79,7 +95,10 @@ public:
 	void showActionText(const std::string &text, double seconds) override;
 	void flashPlayerHurt(double seconds) override;
 	void queueCityGuardEncounter(bool isViolence) override;
-	void showTextPopUp(const std::string &text) override;
+	void showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,
+	                   const std::function<void()> &onClosed) override;
+	void onStaminaExhausted(bool isSwimming, bool isInterior, bool nightLightsActive, bool isParalyzed) override;
+	void onShowPlayerDeathCinematic() override;
 	void setInteractionType(GameWorldInteractionType type) override;
 	void startConversation(EntityInstanceID citizenID) override;
 	void onStaticNpcInteracted(EntityInstanceID id, StaticNpcEntityDefinitionType type) override;

@@ -35,6 +35,7 @@ namespace
 	constexpr char LOCK_PICKED_SOUND[] = "LOCK.VOC";
 	constexpr char UNLOCKED_STATE_NAME[] = "Unlocked";
 	constexpr int PICKPOCKET_TEXT_LINE_LENGTH = 60;
+	constexpr char INTERACTION_POP_UP_FONT_NAME[] = "DOVRAFNT.DAT";
 	constexpr int NIGHT_LOCK_LEVEL_COUNT = 10;
 	constexpr uint32_t NIGHT_LOCK_MULTIPLIER = 10092589;
 	constexpr int WILD_FOLD_OFFSET = 32; // Wilderness voxels fold onto the city-sized block around (32, 32).
@@ -122,7 +123,8 @@ namespace
 		const std::optional<std::string> text = tryGetTemplateText(entryKey, context);
 		if (text.has_value())
 		{
-			context.combat.reactions.showTextPopUp(String::distributeNewlines(*text, PICKPOCKET_TEXT_LINE_LENGTH));
+			context.combat.reactions.showTextPopUp(String::distributeNewlines(*text, PICKPOCKET_TEXT_LINE_LENGTH), INTERACTION_POP_UP_FONT_NAME,
+			                                       TextAlignment::MiddleCenter, {});
 		}
 	}
 
@@ -334,7 +336,8 @@ namespace
 			const int interiorType = transitionDef.prefab.interiorType;
 			if (interiorType == static_cast<int>(DovraInteriorType::Palace))
 			{
-				context.combat.reactions.showTextPopUp(exeData.services.palaceClosedAtNight);
+				context.combat.reactions.showTextPopUp(exeData.services.palaceClosedAtNight, INTERACTION_POP_UP_FONT_NAME,
+				                                       TextAlignment::MiddleCenter, {});
 				return;
 			}
 

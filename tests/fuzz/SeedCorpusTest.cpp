@@ -292,6 +292,12 @@ namespace
 		return seed.size() >= 256;
 	}
 
+	// Nor has the encounters target: a seed covers its tables and eight rounds.
+	bool acceptsEncounters(const Bytes &seed)
+	{
+		return seed.size() >= 1600;
+	}
+
 	// Nor has the citizen palette target: a seed covers the tables, the colour seed and the race.
 	bool acceptsCitizenPalette(const Bytes &seed)
 	{
@@ -504,6 +510,7 @@ namespace
 		                                                                       { "LevelLayers", acceptsLevelLayers },
 		                                                                       { "Loot", acceptsLoot },
 		                                                                       { "CombatRules", acceptsCombatRules },
+		                                                                       { "Encounters", acceptsEncounters },
 		                                                                       { "MIFFile", acceptsMif },
 		                                                                       { "MusicLibrary", acceptsMusicDefinitions },
 		                                                                       { "NamesDat", acceptsNamesDat },

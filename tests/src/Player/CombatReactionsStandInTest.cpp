@@ -30,7 +30,7 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 		    reactions.showActionText("You find 3 gold.", 2.25);
 		    reactions.flashPlayerHurt(0.04);
 		    reactions.queueCityGuardEncounter(false);
-		    reactions.showTextPopUp("Closed.");
+		    reactions.showTextPopUp("Rested.", "FONT_A.DAT", TextAlignment::MiddleCenter, []() { ADD_FAILURE() << "Closed."; });
 		    reactions.setInteractionType(GameWorldInteractionType::Normal);
 		    reactions.startConversation(4);
 		    reactions.onStaticNpcInteracted(5, StaticNpcEntityDefinitionType::Shopkeeper);
@@ -40,13 +40,16 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 		    reactions.onKeyPickedUp(3, [&closedCount]() { closedCount++; });
 		    reactions.handleDoorOpen(chunk, Int3(1, 0, 2), 1.0, true, 3, false, false);
 		    reactions.handleMapTransition(hit, gate);
+		    reactions.onStaminaExhausted(true, false, true, false);
+		    reactions.onShowPlayerDeathCinematic();
 	    });
 
 	for (const char *name : { "GameWorldUI action text", "GameWorldUI hurt flash", "GameState::queueCityGuardEncounter",
 	                          "GameWorldUI::showTextPopUp", "GameWorldUI::setInteractionType", "GameWorldUI::showConversationMessageBox",
 	                          "GameWorldUiController::onStaticNpcInteracted", "GameWorldUiController::onEnemyCorpseInteractedFirstTime",
 	                          "GameWorldUiController::onEnemyCorpseInteracted", "GameWorldUiController::onContainerInventoryOpened",
-	                          "GameWorldUiController::onKeyPickedUp", "MapLogic::handleDoorOpen", "MapLogic::handleMapTransition" })
+	                          "GameWorldUiController::onKeyPickedUp", "MapLogic::handleDoorOpen", "MapLogic::handleMapTransition",
+	                          "GameWorldUiController::onStaminaExhausted", "GameWorldUiController::onShowPlayerDeathCinematic" })
 	{
 		EXPECT_THAT(log, testing::HasSubstr(std::string(name) + " isn't built yet; nothing happens."));
 	}
@@ -56,7 +59,17 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 	EXPECT_EQ(reactions.actionTexts[0].seconds, 2.25);
 	EXPECT_EQ(reactions.hurtFlashSeconds, (std::vector<double> { 0.04 }));
 	EXPECT_EQ(reactions.guardEncounters, (std::vector<bool> { false }));
-	EXPECT_EQ(reactions.textPopUps, (std::vector<std::string> { "Closed." }));
+	// The pop-up is never shown, so it is never closed.
+	ASSERT_EQ(reactions.textPopUps.size(), 1u);
+	EXPECT_EQ(reactions.textPopUps[0].text, "Rested.");
+	EXPECT_EQ(reactions.textPopUps[0].fontName, "FONT_A.DAT");
+	EXPECT_EQ(reactions.textPopUps[0].alignment, TextAlignment::MiddleCenter);
+	ASSERT_EQ(reactions.staminaExhaustions.size(), 1u);
+	EXPECT_TRUE(reactions.staminaExhaustions[0].isSwimming);
+	EXPECT_FALSE(reactions.staminaExhaustions[0].isInterior);
+	EXPECT_TRUE(reactions.staminaExhaustions[0].nightLightsActive);
+	EXPECT_FALSE(reactions.staminaExhaustions[0].isParalyzed);
+	EXPECT_EQ(reactions.deathCinematicCount, 1);
 	EXPECT_EQ(reactions.interactionTypes, (std::vector<GameWorldInteractionType> { GameWorldInteractionType::Normal }));
 
 	std::vector<std::string> names;

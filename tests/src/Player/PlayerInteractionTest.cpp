@@ -275,6 +275,19 @@ namespace
 		def.initContainerHolder(isLocked, TestKit::makeEntityAnimation({ { "Locked" }, { "Unlocked" } }));
 		return def;
 	}
+
+	// The pop-ups' texts; every interaction pop-up is in the conversation font.
+	std::vector<std::string> getPopUpTexts(const CombatReactionsStandIn &reactions)
+	{
+		std::vector<std::string> texts;
+		for (const CombatReactionsStandIn::TextPopUp &popUp : reactions.textPopUps)
+		{
+			EXPECT_EQ(popUp.fontName, "DOVRAFNT.DAT");
+			texts.push_back(popUp.text);
+		}
+
+		return texts;
+	}
 } // namespace
 
 TEST_F(PlayerInteractionTest, TalkAndActivationRangesAndTheClickedPoint)
@@ -407,7 +420,7 @@ TEST_F(PlayerInteractionTest, PickpocketingACitizen)
 		EXPECT_TRUE(this->reactions->entityCalls.empty()); // No conversation.
 		if (testCase.popUp.has_value())
 		{
-			EXPECT_EQ(this->reactions->textPopUps, std::vector<std::string> { *testCase.popUp });
+			EXPECT_EQ(getPopUpTexts(*this->reactions), std::vector<std::string> { *testCase.popUp });
 			EXPECT_TRUE(this->reactions->actionTexts.empty());
 		}
 		else
@@ -818,7 +831,7 @@ TEST_F(PlayerInteractionTest, TransitionWallsAtNight)
 		}
 
 		EXPECT_EQ(actionTexts, testCase.actionText.empty() ? std::vector<std::string>() : std::vector<std::string> { testCase.actionText });
-		EXPECT_EQ(this->reactions->textPopUps,
+		EXPECT_EQ(getPopUpTexts(*this->reactions),
 		          testCase.popUp.empty() ? std::vector<std::string>() : std::vector<std::string> { testCase.popUp });
 		EXPECT_EQ(this->reactions->guardEncounters, testCase.guards);
 		ASSERT_EQ(this->reactions->sounds.size(), testCase.isLockPicked ? 1u : 0u);
