@@ -15,12 +15,10 @@ namespace TestKit
 	{
 		constexpr int GRID_CELL_WIDTH = 106;
 		constexpr int GRID_CELL_HEIGHT = 66;
+		constexpr int LOCATION_SPACING_X = 6;
 		constexpr int CLIMATE_COUNT = 7;
 		constexpr int MONTH_COUNT = 12;
 		constexpr int WEATHER_COUNT = 8;
-
-		// Grid cells (column, row) of provinces 0 to 8; the centre province in the middle.
-		constexpr Int2 ProvinceCells[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 }, { 1, 1 } };
 
 		// Six bits per component, all 256 entries different.
 		std::vector<uint8_t> makePalette()
@@ -39,17 +37,17 @@ namespace TestKit
 			return std::vector<uint8_t>(static_cast<size_t>(width) * height, index);
 		}
 
-		// A square frame of one index around another (0 is transparent).
-		std::vector<uint8_t> makeFramePixels(int size, uint8_t frameIndex, uint8_t innerIndex)
+		// A frame of one index around another (0 is transparent).
+		std::vector<uint8_t> makeFramePixels(int width, int height, uint8_t frameIndex, uint8_t innerIndex)
 		{
-			std::vector<uint8_t> pixels(static_cast<size_t>(size) * size, innerIndex);
-			for (int y = 0; y < size; y++)
+			std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, innerIndex);
+			for (int y = 0; y < height; y++)
 			{
-				for (int x = 0; x < size; x++)
+				for (int x = 0; x < width; x++)
 				{
-					if ((x == 0) || (y == 0) || (x == (size - 1)) || (y == (size - 1)))
+					if ((x == 0) || (y == 0) || (x == (width - 1)) || (y == (height - 1)))
 					{
-						pixels[(y * size) + x] = frameIndex;
+						pixels[(y * width) + x] = frameIndex;
 					}
 				}
 			}
@@ -74,10 +72,10 @@ namespace TestKit
 		std::string writeOutlines(uint8_t frameIndex)
 		{
 			std::vector<CifWriter::Image> images;
-			for (const int size : ProvinceMapPlaces::ICON_SIZES)
+			for (const Int2 &size : ProvinceMapPlaces::ICON_SIZES)
 			{
-				const int outlineSize = size + 2;
-				images.push_back({ 0, 0, outlineSize, outlineSize, makeFramePixels(outlineSize, frameIndex, 0), std::nullopt });
+				const Int2 outlineSize(size.x + 2, size.y + 2);
+				images.push_back({ 0, 0, outlineSize.x, outlineSize.y, makeFramePixels(outlineSize.x, outlineSize.y, frameIndex, 0), std::nullopt });
 			}
 
 			return asString(CifWriter::write(images, 0));
@@ -91,13 +89,12 @@ namespace TestKit
 
 	Rect ProvinceMapPlaces::getProvinceRect(int provinceID)
 	{
-		const Int2 &cell = ProvinceCells[provinceID];
-		return Rect(cell.x * GRID_CELL_WIDTH, cell.y * GRID_CELL_HEIGHT, GRID_CELL_WIDTH - 1, GRID_CELL_HEIGHT - 1);
+		return Rect((provinceID % 3) * GRID_CELL_WIDTH, (provinceID / 3) * GRID_CELL_HEIGHT, GRID_CELL_WIDTH, GRID_CELL_HEIGHT);
 	}
 
 	Int2 ProvinceMapPlaces::getLocationPoint(int locationID)
 	{
-		return Int2(20 + ((locationID % 8) * 38), 12 + ((locationID / 8) * 26));
+		return Int2(locationID * LOCATION_SPACING_X, 12 + ((locationID / 8) * 26));
 	}
 
 	int ProvinceMapPlaces::getClimateFactor(int climate, int month)
@@ -152,7 +149,21 @@ namespace TestKit
 			}
 		}
 
+		// Quarter q has climate q mod 7, and the weather table's entry i is weather i mod 8.
+		std::vector<uint8_t> climates, weatherTable;
+		for (int quarter = 0; quarter < 36; quarter++)
+		{
+			climates.push_back(static_cast<uint8_t>(quarter % CLIMATE_COUNT));
+		}
+
+		for (int i = 0; i < 140; i++)
+		{
+			weatherTable.push_back(static_cast<uint8_t>(i % WEATHER_COUNT));
+		}
+
 		ExePlants &plants = installation.exePlants;
+		plants[{ "Locations", "Climates" }] = climates;
+		plants[{ "Locations", "WeatherTable" }] = weatherTable;
 		plants[{ "Locations", "ClimateSpeedTables" }] = climateSpeeds;
 		plants[{ "Locations", "WeatherSpeedTables" }] = weatherSpeeds;
 
@@ -168,8 +179,8 @@ namespace TestKit
 		constexpr const char *IconFilenames[] = { "CITY.IMG", "TOWN.IMG", "VILLAGE.IMG", "DUNGEON.IMG" };
 		for (int i = 0; i < 4; i++)
 		{
-			const int size = ICON_SIZES[i];
-			installation.files[IconFilenames[i]] = writeImg(size, size, makeFlatPixels(size, size, ICON_INDICES[i]), false);
+			const Int2 &size = ICON_SIZES[i];
+			installation.files[IconFilenames[i]] = asString(ImgWriter::writeHeaderless(makeFlatPixels(size.x, size.y, ICON_INDICES[i])));
 		}
 
 		installation.files["MAPOUT.CIF"] = writeOutlines(OUTLINE_INDEX);
@@ -179,21 +190,21 @@ namespace TestKit
 		for (int p = 0; p < 8; p++)
 		{
 			staffDungeons.push_back({ 0, 0, STAFF_DUNGEON_ICON_SIZE, STAFF_DUNGEON_ICON_SIZE,
-			                          makeFramePixels(STAFF_DUNGEON_ICON_SIZE, 220, static_cast<uint8_t>(STAFF_DUNGEON_INDEX_BASE + p)),
+			                          makeFramePixels(STAFF_DUNGEON_ICON_SIZE, STAFF_DUNGEON_ICON_SIZE, 220, static_cast<uint8_t>(STAFF_DUNGEON_INDEX_BASE + p)),
 			                          std::nullopt });
 		}
 
 		installation.files["STAFDUNG.CIF"] = asString(CifWriter::write(staffDungeons, 0));
 		installation.files["POPUP8.IMG"] = writeImg(POP_UP_WIDTH, POP_UP_HEIGHT, makeFlatPixels(POP_UP_WIDTH, POP_UP_HEIGHT, POP_UP_INDEX), false);
 
-		// The parchment pattern's nine tiles and its palette, unless the installation brings its own.
-		std::vector<CifWriter::Image> parchmentTiles;
+		// The parchment pattern's nine headerless 20 x 20 tiles and its palette, unless the installation brings its own.
+		std::vector<std::vector<uint8_t>> parchmentTiles;
 		for (int i = 0; i < 9; i++)
 		{
-			parchmentTiles.push_back({ 0, 0, 8, 8, makeFlatPixels(8, 8, static_cast<uint8_t>(40 + i)), std::nullopt });
+			parchmentTiles.push_back(makeFlatPixels(20, 20, static_cast<uint8_t>(40 + i)));
 		}
 
-		installation.files.emplace("PARCH.CIF", asString(CifWriter::write(parchmentTiles, 0)));
+		installation.files.emplace("PARCH.CIF", asString(CifWriter::writeHeaderless(parchmentTiles)));
 		installation.files.emplace("STARTGAM.MNU", writeImg(320, 200, makeFlatPixels(320, 200, 1), true));
 	}
 } // namespace TestKit
