@@ -87,4 +87,4 @@ namespace
 	}
 
 	BENCHMARK(BM_ProvinceMapHoverSearch)->Unit(benchmark::kMicrosecond);
-}
+} // namespace

@@ -81,9 +81,18 @@ namespace
 		{ MainMenuUI::ContextName, openMainMenu, nullptr },
 		{ ProvinceMapUI::ContextName, openProvinceMap, nullptr },
 		{ PROVINCE_MAP_ESTIMATE_NAME, openProvinceMap, [](Game &) { ProvinceMapUI::trySelectLocation(8); } }, // The first town's estimate.
-		{ PROVINCE_MAP_SEARCH_NAME, openProvinceMap, [](Game &) { ProvinceMapUI::openSearch(); ProvinceMapUI::onSearchInputTextInput("location"); } },
+		{ PROVINCE_MAP_SEARCH_NAME, openProvinceMap,
+		  [](Game &)
+		  {
+		      ProvinceMapUI::openSearch();
+		      ProvinceMapUI::onSearchInputTextInput("location");
+		  } },
 		{ PROVINCE_MAP_SEARCH_RESULTS_NAME, openProvinceMap,
-		  [](Game &game) { ProvinceMapUI::openSearch(); ProvinceMapUI::onSearchInputAcceptInputAction(InputActionCallbackValues(&game, true, false, false)); } },
+		  [](Game &game)
+		  {
+		      ProvinceMapUI::openSearch();
+		      ProvinceMapUI::onSearchInputAcceptInputAction(InputActionCallbackValues(&game, true, false, false));
+		  } },
 		{ TextCinematicUI::ContextName, openVision, nullptr }
 	};
 
@@ -114,8 +123,8 @@ namespace
 				std::fprintf(stderr, " %s", known.contextName);
 			}
 
-			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s and the province map's pop-ups.\n", ToolGameRun::MAX_FRAMES,
-			             LOAD_SAVE_POP_UP_NAME);
+			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s and the province map's pop-ups.\n",
+			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME);
 			return 2;
 		}
 
@@ -144,7 +153,8 @@ namespace
 	    { NAME, USAGE,
 	      "Starts the game from the game folder with options of its own, opens the context as one of its openers does (the intro's "
 	      "links for the picture and animation screens, the main-quest vision for the text cinematic), runs the frames and writes "
-	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame. ProvinceMap shows the "
+	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame. "
+	      "ProvinceMap shows the "
 	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
 	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location.",
 	      runScreen });

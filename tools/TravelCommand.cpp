@@ -88,7 +88,8 @@ namespace
 		const Int2 end = ProvinceMapUiModel::getGlobalPoint(endDef, *provinceDefs[1]);
 		const ProvinceMapUiModel::TravelTables tables = ProvinceMapUiModel::TravelTables::make(binaryAssetLibrary, gameState);
 		const int startMonth = gameState.getDate().month;
-		const ProvinceMapUiModel::TravelEstimate estimate = ProvinceMapUiModel::estimateTravel(start, end, startMonth, tables, random.getState());
+		const ProvinceMapUiModel::TravelEstimate estimate =
+		    ProvinceMapUiModel::estimateTravel(start, end, startMonth, tables, random.getState());
 
 		std::printf("From \"%s\" at (%d, %d) to \"%s\" at (%d, %d), starting in month %d:\n", startDef.getName().c_str(), start.x, start.y,
 		            endDef.getName().c_str(), end.x, end.y, startMonth);
@@ -96,8 +97,8 @@ namespace
 		for (const ProvinceMapUiModel::TravelPixelCost &pixelCost : estimate.pixelCosts)
 		{
 			std::printf("%d %d %s %s %s %s %s %u\n", pixelCost.pixel.x, pixelCost.pixel.y, formatValue(pixelCost.quarter).c_str(),
-			            formatValue(pixelCost.climate).c_str(), formatValue(pixelCost.month).c_str(), formatValue(pixelCost.weather).c_str(),
-			            formatValue(pixelCost.speedFactor).c_str(), pixelCost.cost);
+			            formatValue(pixelCost.climate).c_str(), formatValue(pixelCost.month).c_str(),
+			            formatValue(pixelCost.weather).c_str(), formatValue(pixelCost.speedFactor).c_str(), pixelCost.cost);
 		}
 
 		std::printf("T %u\ndays %d\n", estimate.cost, estimate.days);
@@ -110,4 +111,4 @@ namespace
 	      "world quarter, climate, month, weather, speed factor and cost ('-' where the data has none), then the total T and the "
 	      "days, for the weather and date of a new game.",
 	      runTravel });
-}
+} // namespace

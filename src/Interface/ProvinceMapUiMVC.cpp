@@ -54,7 +54,7 @@ namespace
 
 		return std::string();
 	}
-}
+} // namespace
 
 std::string ProvinceMapUiModel::getLocationName(const GameState &gameState, int provinceID, int locationID)
 {
@@ -72,8 +72,9 @@ bool ProvinceMapUiModel::isPlayerLocation(const GameState &gameState, const Prov
 {
 	const LocationDefinition &playerLocationDef = gameState.getLocationDefinition();
 	const LocationDefinition &locationDef = provinceDef.getLocationDef(locationID);
-	return (provinceDef.getGlobalRect() == gameState.getProvinceDefinition().getGlobalRect()) && (locationDef.getName() == playerLocationDef.getName()) &&
-	       (locationDef.getScreenX() == playerLocationDef.getScreenX()) && (locationDef.getScreenY() == playerLocationDef.getScreenY());
+	return (provinceDef.getGlobalRect() == gameState.getProvinceDefinition().getGlobalRect()) &&
+	       (locationDef.getName() == playerLocationDef.getName()) && (locationDef.getScreenX() == playerLocationDef.getScreenX()) &&
+	       (locationDef.getScreenY() == playerLocationDef.getScreenY());
 }
 
 Int2 ProvinceMapUiModel::getGlobalPoint(const LocationDefinition &locationDef, const ProvinceDefinition &provinceDef)
@@ -112,15 +113,16 @@ void ProvinceMapUiModel::makeTravelLine(const Int2 &start, const Int2 &end, std:
 	}
 }
 
-ProvinceMapUiModel::TravelTables ProvinceMapUiModel::TravelTables::make(const BinaryAssetLibrary &binaryAssetLibrary, const GameState &gameState)
+ProvinceMapUiModel::TravelTables ProvinceMapUiModel::TravelTables::make(const BinaryAssetLibrary &binaryAssetLibrary,
+                                                                        const GameState &gameState)
 {
 	const ExeData &exeData = binaryAssetLibrary.getExeData();
 	TravelTables tables;
 	tables.terrain = binaryAssetLibrary.getWorldMapTerrain().getPixels();
-	tables.climateSpeedTables = Span<const uint8_t>(exeData.locations.climateSpeedTables.data(),
-	                                                static_cast<int>(exeData.locations.climateSpeedTables.size()));
-	tables.weatherSpeedTables = Span<const uint8_t>(exeData.locations.weatherSpeedTables.data(),
-	                                                static_cast<int>(exeData.locations.weatherSpeedTables.size()));
+	tables.climateSpeedTables =
+	    Span<const uint8_t>(exeData.locations.climateSpeedTables.data(), static_cast<int>(exeData.locations.climateSpeedTables.size()));
+	tables.weatherSpeedTables =
+	    Span<const uint8_t>(exeData.locations.weatherSpeedTables.data(), static_cast<int>(exeData.locations.weatherSpeedTables.size()));
 	tables.quarterWeathers = Span<const int>(gameState.getWeathers().data(), static_cast<int>(gameState.getWeathers().size()));
 	tables.cityData = &binaryAssetLibrary.getCityDataFile();
 	return tables;
@@ -343,8 +345,8 @@ ProvinceMapUiModel::TravelEstimate ProvinceMapUiModel::estimateTravel(const Int2
 
 	std::vector<Int2> pixels;
 	makeTravelLine(start, end, pixels);
-	estimate.cost = calculateTravelCost(Span<const Int2>(pixels.data(), static_cast<int>(pixels.size())), startMonth, tables,
-	                                    &estimate.pixelCosts);
+	estimate.cost =
+	    calculateTravelCost(Span<const Int2>(pixels.data(), static_cast<int>(pixels.size())), startMonth, tables, &estimate.pixelCosts);
 	estimate.days = getTravelDays(estimate.cost, peekDovraRandom(randomState));
 	return estimate;
 }
@@ -435,8 +437,8 @@ int ProvinceMapUiView::allocIconTexture(IconKind kind, HighlightType highlightTy
 	return textureID;
 }
 
-int ProvinceMapUiView::allocCityStateIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-                                                 Renderer &renderer)
+int ProvinceMapUiView::allocCityStateIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset,
+                                                 TextureManager &textureManager, Renderer &renderer)
 {
 	return allocIconTexture(IconKind::CityState, highlightType, paletteAsset, textureManager, renderer);
 }
@@ -447,14 +449,14 @@ int ProvinceMapUiView::allocTownIconTexture(HighlightType highlightType, const T
 	return allocIconTexture(IconKind::Town, highlightType, paletteAsset, textureManager, renderer);
 }
 
-int ProvinceMapUiView::allocVillageIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-                                               Renderer &renderer)
+int ProvinceMapUiView::allocVillageIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset,
+                                               TextureManager &textureManager, Renderer &renderer)
 {
 	return allocIconTexture(IconKind::Village, highlightType, paletteAsset, textureManager, renderer);
 }
 
-int ProvinceMapUiView::allocDungeonIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-                                               Renderer &renderer)
+int ProvinceMapUiView::allocDungeonIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset,
+                                               TextureManager &textureManager, Renderer &renderer)
 {
 	return allocIconTexture(IconKind::Dungeon, highlightType, paletteAsset, textureManager, renderer);
 }
@@ -507,7 +509,8 @@ int ProvinceMapUiView::allocStaffDungeonIconTexture(int provinceID, HighlightTyp
 		return textureID;
 	}
 
-	const uint8_t highlightIndex = (highlightType == HighlightType::PlayerLocation) ? STAFF_DUNGEON_PLAYER_INDEX : STAFF_DUNGEON_DESTINATION_INDEX;
+	const uint8_t highlightIndex =
+	    (highlightType == HighlightType::PlayerLocation) ? STAFF_DUNGEON_PLAYER_INDEX : STAFF_DUNGEON_DESTINATION_INDEX;
 	const uint32_t highlightColor = palette[highlightIndex].toBits();
 	Span2D<uint32_t> dstTexels = lockedTexture.getTexels32();
 	for (int y = 0; y < builder.getHeight(); y++)
@@ -616,7 +619,8 @@ std::vector<int> ProvinceSearchUiModel::getMatchingLocations(Game &game, const s
 	for (int i = 0; i < provinceInst.getLocationCount(); i++)
 	{
 		const bool visible = provinceInst.getLocationInstance(i).isVisible();
-		candidates.emplace_back(Candidate { i, visible ? ProvinceMapUiModel::getLocationName(game, provinceID, i) : std::string(), visible });
+		candidates.emplace_back(
+		    Candidate { i, visible ? ProvinceMapUiModel::getLocationName(game, provinceID, i) : std::string(), visible });
 	}
 
 	return getMatchingLocations(candidates, text, outExactMatch);

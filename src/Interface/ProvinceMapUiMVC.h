@@ -33,7 +33,7 @@ namespace ProvinceMapUiModel
 
 	constexpr uint32_t COST_PER_DAY = 100;
 	constexpr uint32_t COST_PER_MONTH = 3000;
-	constexpr uint32_t SPREAD_START_COST = 2100;    // From here the days spread by -5 to +4.
+	constexpr uint32_t SPREAD_START_COST = 2100;      // From here the days spread by -5 to +4.
 	constexpr uint32_t LONGEST_JOURNEY_COST = 200100; // From here every journey takes 1995 to 2004 days.
 	constexpr int LONGEST_JOURNEY_DAYS = 1995;
 	constexpr int PIXEL_SPEED_COST = 2000; // A pixel costs this divided by its speed factor.
@@ -130,7 +130,7 @@ namespace ProvinceMapUiModel
 	};
 
 	TravelEstimate estimateTravel(const Int2 &start, const Int2 &end, int startMonth, const TravelTables &tables, uint32_t randomState);
-}
+} // namespace ProvinceMapUiModel
 
 // What the province map shows and how it draws it.
 namespace ProvinceMapUiView
@@ -201,7 +201,8 @@ namespace ProvinceMapUiView
 	                     Renderer &renderer);
 	int allocCityStateIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
 	                              Renderer &renderer);
-	int allocTownIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager, Renderer &renderer);
+	int allocTownIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
+	                         Renderer &renderer);
 	int allocVillageIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
 	                            Renderer &renderer);
 	int allocDungeonIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
@@ -212,7 +213,7 @@ namespace ProvinceMapUiView
 	// made; a texture that can't be filled or locked is still returned after an error line.
 	int allocStaffDungeonIconTexture(int provinceID, HighlightType highlightType, const TextureAsset &paletteAsset,
 	                                 TextureManager &textureManager, Renderer &renderer);
-}
+} // namespace ProvinceMapUiView
 
 // The location search's rules.
 namespace ProvinceSearchUiModel
@@ -232,11 +233,12 @@ namespace ProvinceSearchUiModel
 
 	// The visible candidates whose name equals the text but for the case of A-Z (the scan stops there and records it
 	// as the exact match) or contains it; every visible one when none does. Sorted by name in byte order.
-	std::vector<int> getMatchingLocations(const std::vector<Candidate> &candidates, const std::string &text, std::optional<int> *outExactMatch);
+	std::vector<int> getMatchingLocations(const std::vector<Candidate> &candidates, const std::string &text,
+	                                      std::optional<int> *outExactMatch);
 
 	// The same over the shown province's locations.
 	std::vector<int> getMatchingLocations(Game &game, const std::string &text, int provinceID, std::optional<int> *outExactMatch);
-}
+} // namespace ProvinceSearchUiModel
 
 namespace ProvinceSearchUiView
 {
@@ -245,6 +247,6 @@ namespace ProvinceSearchUiView
 	constexpr const char *ListFontName = "DOVRAFNT.DAT";
 	constexpr int LIST_LINE_COUNT = 6;
 	constexpr int LIST_LINE_LENGTH = 17;
-}
+} // namespace ProvinceSearchUiView
 
 #endif

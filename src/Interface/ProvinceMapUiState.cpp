@@ -88,20 +88,23 @@ namespace
 		const Span2D<uint32_t> dstTexels = lockedTexture.getTexels32();
 		for (int y = 0; y < height; y++)
 		{
-			const uint32_t *srcRow = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(srcSurface->pixels) + (y * srcSurface->pitch));
+			const uint32_t *srcRow =
+			    reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(srcSurface->pixels) + (y * srcSurface->pitch));
 			std::copy(srcRow, srcRow + width, &dstTexels.get(0, y));
 		}
 		game.renderer.unlockUiTexture(textureID);
 		return textureID;
 	}
 
-	const FontDefinition &getFont(const char *fontName, const std::string &failureMessage)
+	// A missing font is fatal: the message's start, then the font's name in double quotes. The message is made only
+	// then, so that the frame update allocates nothing.
+	const FontDefinition &getFont(const char *fontName, const char *failurePrefix)
 	{
 		const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
 		int fontIndex = -1;
 		if (!fontLibrary.tryGetDefinitionIndex(fontName, &fontIndex))
 		{
-			DebugCrash(failureMessage);
+			DebugCrash(std::string(failurePrefix) + "\"" + fontName + "\".");
 		}
 
 		return fontLibrary.getDefinition(fontIndex);
@@ -204,9 +207,9 @@ namespace
 			const bool isPlayerLocation = ProvinceMapUiModel::isPlayerLocation(game.gameState, provinceDef, i);
 			const HighlightType highlightType = isPlayerLocation ? HighlightType::PlayerLocation : HighlightType::TravelDestination;
 			const std::string highlightName = makeLocationElementName(ProvinceMapUI::LocationHighlightImageNameFormat, locationDef);
-			state.highlightElementIDs[i] = game.uiManager.createImage(makeElementInfo(highlightName.c_str(), point, UiPivotType::Middle, 2),
-			                                                          getIconTexture(*kind, highlightType), state.contextInstID,
-			                                                          game.renderer);
+			state.highlightElementIDs[i] =
+			    game.uiManager.createImage(makeElementInfo(highlightName.c_str(), point, UiPivotType::Middle, 2),
+			                               getIconTexture(*kind, highlightType), state.contextInstID, game.renderer);
 		}
 	}
 
@@ -223,8 +226,8 @@ namespace
 		titleInfo.text = exeData.travel.searchTitleText;
 		titleInfo.fontName = ProvinceSearchUiView::TitleFontName;
 		titleInfo.textColor = ProvinceMapUiView::PopUpTextColor;
-		uiManager.createTextBox(makeElementInfo(ProvinceMapUI::SearchInputTitleTextBoxName, Int2(30, 89), UiPivotType::TopLeft, 1), titleInfo,
-		                        state.searchInputContextInstID, game.renderer);
+		uiManager.createTextBox(makeElementInfo(ProvinceMapUI::SearchInputTitleTextBoxName, Int2(30, 89), UiPivotType::TopLeft, 1),
+		                        titleInfo, state.searchInputContextInstID, game.renderer);
 
 		UiTextBoxInitInfo entryInfo;
 		entryInfo.worstCaseText = std::string(ProvinceSearchUiModel::MAX_TEXT_LENGTH, 'W');
@@ -237,7 +240,8 @@ namespace
 		uiManager.addTextInputListener(ProvinceMapUI::onSearchInputTextInput, inputContextName, game.inputManager);
 		uiManager.addInputActionListener("Accept", ProvinceMapUI::onSearchInputAcceptInputAction, inputContextName, game.inputManager);
 		uiManager.addInputActionListener("Back", ProvinceMapUI::onSearchInputBackInputAction, inputContextName, game.inputManager);
-		uiManager.addInputActionListener("Backspace", ProvinceMapUI::onSearchInputBackspaceInputAction, inputContextName, game.inputManager);
+		uiManager.addInputActionListener("Backspace", ProvinceMapUI::onSearchInputBackspaceInputAction, inputContextName,
+		                                 game.inputManager);
 
 		state.searchResultsContextInstID = uiManager.createContext(UiContextInitInfo(ProvinceMapUI::SearchResultsContextName, 1));
 		const TextureAsset paletteAsset = ProvinceMapUiView::getBackgroundTextureAsset(state.provinceID, BinaryAssetLibrary::getInstance());
@@ -246,12 +250,13 @@ namespace
 		uiManager.createImage(makeElementInfo(ProvinceMapUI::SearchResultsImageName, Int2(57, 11), UiPivotType::TopLeft, 0), popUpTextureID,
 		                      state.searchResultsContextInstID, game.renderer);
 
-		const std::string listFontName = ProvinceSearchUiView::ListFontName;
-		const FontDefinition &listFont = getFont(listFontName.c_str(), "Couldn't get search UI list box font \"" + listFontName + "\".");
+		const char *listFontName = ProvinceSearchUiView::ListFontName;
+		const FontDefinition &listFont = getFont(listFontName, "Couldn't get search UI list box font ");
 		std::string worstCaseText;
 		for (int line = 0; line < ProvinceSearchUiView::LIST_LINE_COUNT; line++)
 		{
-			worstCaseText += std::string(ProvinceSearchUiView::LIST_LINE_LENGTH, 'W') + ((line + 1 < ProvinceSearchUiView::LIST_LINE_COUNT) ? "\n" : "");
+			worstCaseText +=
+			    std::string(ProvinceSearchUiView::LIST_LINE_LENGTH, 'W') + ((line + 1 < ProvinceSearchUiView::LIST_LINE_COUNT) ? "\n" : "");
 		}
 
 		const TextRenderTextureGenInfo listTextureInfo = TextRenderUtils::makeTextureGenInfo(worstCaseText, listFont, nullptr, 0);
@@ -262,8 +267,8 @@ namespace
 		listBoxInfo.fontName = listFontName;
 		listBoxInfo.textColor = ProvinceMapUiView::PopUpTextColor;
 		listBoxInfo.scrollDeltaScale = 1.0;
-		uiManager.createListBox(makeElementInfo(ProvinceMapUI::SearchResultsListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1), listBoxInfo,
-		                        state.searchResultsContextInstID, game.renderer);
+		uiManager.createListBox(makeElementInfo(ProvinceMapUI::SearchResultsListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1),
+		                        listBoxInfo, state.searchResultsContextInstID, game.renderer);
 
 		auto createScrollButton = [&](const char *name, const Int2 &position, void (*callback)(MouseButtonType))
 		{
@@ -296,8 +301,8 @@ namespace
 		Game &game = getGame();
 		UiManager &uiManager = game.uiManager;
 		const int contextID = ProvinceMapUI::state.diseaseWarningContextInstID;
-		const int textBoxID = uiManager.createTextBox(makeElementInfo(textBoxName, position, UiPivotType::Middle, 1), makePopUpTextInfo(text),
-		                                              contextID, game.renderer);
+		const int textBoxID = uiManager.createTextBox(makeElementInfo(textBoxName, position, UiPivotType::Middle, 1),
+		                                              makePopUpTextInfo(text), contextID, game.renderer);
 		const Int2 center = getRectCenter(uiManager.getTransformGlobalRect(textBoxID));
 		uiManager.createImage(makeElementInfo(imageName, center, UiPivotType::Middle, 0), parchmentTextureID, contextID, game.renderer);
 		if (buttonName != nullptr)
@@ -310,12 +315,12 @@ namespace
 
 		return center;
 	}
-}
+} // namespace
 
 ProvinceMapUiState::ProvinceMapUiState()
-	: game(nullptr), contextInstID(-1), textPopUpContextInstID(-1), searchInputContextInstID(-1), searchResultsContextInstID(-1),
-	  diseaseWarningContextInstID(-1), backgroundTextureID(-1), searchParchmentTextureID(-1), provinceID(-1), hoveredLocationID(-1),
-	  locationTextBoxElementID(-1), measuredLocationID(-1)
+    : game(nullptr), contextInstID(-1), textPopUpContextInstID(-1), searchInputContextInstID(-1), searchResultsContextInstID(-1),
+      diseaseWarningContextInstID(-1), backgroundTextureID(-1), searchParchmentTextureID(-1), provinceID(-1), hoveredLocationID(-1),
+      locationTextBoxElementID(-1), measuredLocationID(-1)
 {
 	for (auto &kindTextureIDs : this->iconTextureIDs)
 	{
@@ -348,8 +353,8 @@ void ProvinceMapUI::create(Game &game)
 	const UiContextDefinition &contextDef = Singleton<UiLibrary>::getInstance().getDefinition(ProvinceMapUI::ContextName);
 	state.contextInstID = uiManager.createContext(contextDef, game.inputManager, game.textureManager, game.renderer);
 	state.locationTextBoxElementID = uiManager.getElementByName(ProvinceMapUI::LocationTextBoxName);
-	uiManager.createImage(makeElementInfo(ProvinceMapUI::BackgroundImageName, Int2(0, 0), UiPivotType::TopLeft, 0), state.backgroundTextureID,
-	                      state.contextInstID, game.renderer);
+	uiManager.createImage(makeElementInfo(ProvinceMapUI::BackgroundImageName, Int2(0, 0), UiPivotType::TopLeft, 0),
+	                      state.backgroundTextureID, state.contextInstID, game.renderer);
 	uiManager.addMouseMotionListener(ProvinceMapUI::onMouseMotion, ProvinceMapUI::ContextName, game.inputManager);
 
 	state.textPopUpContextInstID = uiManager.createContext(UiContextInitInfo(ProvinceMapUI::TextPopUpContextName, 1));
@@ -411,8 +416,7 @@ void ProvinceMapUI::update(double dt)
 {
 	ProvinceMapUiState &state = ProvinceMapUI::state;
 	Game &game = *state.game;
-	const std::string fontName = ProvinceMapUiView::LocationFontName;
-	const FontDefinition &font = getFont(fontName.c_str(), "Couldn't get hovered location font name \"" + fontName + "\".");
+	const FontDefinition &font = getFont(ProvinceMapUiView::LocationFontName, "Couldn't get hovered location font name ");
 
 	// Nothing is hovered while the province shows no location.
 	if (state.hoveredLocationID >= 0)
@@ -431,9 +435,10 @@ void ProvinceMapUI::update(double dt)
 		const int halfWidth = size.x / 2;
 		const int halfHeight = size.y / 2;
 		auto place = [](int value, int low, int high) { return (value < low) ? low : std::min(value, high); };
-		const int left = place(locationDef.getScreenX() - halfWidth, ProvinceMapUiView::NAME_AREA_LEFT, ProvinceMapUiView::NAME_AREA_RIGHT - size.x);
-		const int top = place(locationDef.getScreenY() - halfHeight - ProvinceMapUiView::LOCATION_NAME_OFFSET_Y, ProvinceMapUiView::NAME_AREA_TOP,
-		                      ProvinceMapUiView::NAME_AREA_BOTTOM - size.y);
+		const int left =
+		    place(locationDef.getScreenX() - halfWidth, ProvinceMapUiView::NAME_AREA_LEFT, ProvinceMapUiView::NAME_AREA_RIGHT - size.x);
+		const int top = place(locationDef.getScreenY() - halfHeight - ProvinceMapUiView::LOCATION_NAME_OFFSET_Y,
+		                      ProvinceMapUiView::NAME_AREA_TOP, ProvinceMapUiView::NAME_AREA_BOTTOM - size.y);
 		game.uiManager.setTransformPosition(state.locationTextBoxElementID, Int2(left + halfWidth, top + halfHeight));
 	}
 
@@ -486,7 +491,8 @@ void ProvinceMapUI::updateHoveredLocationID(const Int2 &classicPoint)
 	if (closestID != state.hoveredLocationID)
 	{
 		state.hoveredLocationID = closestID;
-		game.uiManager.setTextBoxText(state.locationTextBoxElementID, ProvinceMapUiModel::getLocationName(game, state.provinceID, closestID));
+		game.uiManager.setTextBoxText(state.locationTextBoxElementID,
+		                              ProvinceMapUiModel::getLocationName(game, state.provinceID, closestID));
 	}
 }
 
@@ -525,8 +531,9 @@ void ProvinceMapUI::showTextPopUp(const std::string &text)
 	const int contextID = state.textPopUpContextInstID;
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
 
-	const int textBoxID = uiManager.createTextBox(makeElementInfo(ProvinceMapUI::TextPopUpTextBoxName, Int2(160, 98), UiPivotType::Middle, 1),
-	                                              makePopUpTextInfo(text), contextID, game.renderer);
+	const int textBoxID =
+	    uiManager.createTextBox(makeElementInfo(ProvinceMapUI::TextPopUpTextBoxName, Int2(160, 98), UiPivotType::Middle, 1),
+	                            makePopUpTextInfo(text), contextID, game.renderer);
 	const Rect textRect = uiManager.getTransformGlobalRect(textBoxID);
 
 	// The parchment pattern is at least 40 wide and high.
@@ -622,7 +629,8 @@ void ProvinceMapUI::trySelectLocation(int locationID)
 	state.blinkState.currentSeconds = 0.0;
 	ProvinceMapUI::updateLocationHighlights();
 
-	ProvinceMapUI::showTextPopUp(ProvinceMapUiModel::makeTravelText(game, state.provinceID, currentLocationDef, currentProvinceDef, locationID));
+	ProvinceMapUI::showTextPopUp(
+	    ProvinceMapUiModel::makeTravelText(game, state.provinceID, currentLocationDef, currentProvinceDef, locationID));
 }
 
 void ProvinceMapUI::onTravelButtonSelected()
@@ -663,8 +671,8 @@ void ProvinceMapUI::showDiseaseWarningPopUp()
 	const int parchmentHeight = std::max(descriptionRect.height, 24) + 16;
 	const int parchmentID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Parchment, parchmentWidth, parchmentHeight, game.textureManager, game.renderer);
-	uiManager.createImage(makeElementInfo(ProvinceMapUI::DiseaseDescriptionImageName, center, UiPivotType::Middle, 0), parchmentID, contextID,
-	                      game.renderer);
+	uiManager.createImage(makeElementInfo(ProvinceMapUI::DiseaseDescriptionImageName, center, UiPivotType::Middle, 0), parchmentID,
+	                      contextID, game.renderer);
 
 	auto onYes = []()
 	{
@@ -790,7 +798,8 @@ void ProvinceMapUI::onSearchResultsMouseScrollChanged(Game &game, MouseWheelScro
 	const int listBoxID = uiManager.getElementByName(ProvinceMapUI::SearchResultsListBoxName);
 	const Rect rect = uiManager.getTransformGlobalRect(listBoxID);
 	const Int2 point = getClassicMousePoint(game);
-	const bool isInside = (point.x >= rect.x) && (point.y >= rect.y) && (point.x < (rect.x + rect.width)) && (point.y < (rect.y + rect.height));
+	const bool isInside =
+	    (point.x >= rect.x) && (point.y >= rect.y) && (point.x < (rect.x + rect.width)) && (point.y < (rect.y + rect.height));
 	if (!isInside)
 	{
 		return;

@@ -31,7 +31,7 @@ struct ProvinceMapUiState
 	// By icon kind, then by highlight type.
 	std::array<std::array<int, ProvinceMapUiView::HIGHLIGHT_TYPE_COUNT>, ProvinceMapUiView::ICON_KIND_COUNT> iconTextureIDs;
 	AnimationState blinkState;
-	int provinceID; // Written by the world map before the switch.
+	int provinceID;        // Written by the world map before the switch.
 	int hoveredLocationID; // -1 until the first hover.
 
 	// Per location index: its outline image, -1 for a location without an icon.
@@ -137,6 +137,6 @@ namespace ProvinceMapUI
 
 	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onFullscreenButtonSelected", onFullscreenButtonSelected } };
 	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onBackInputAction", onBackInputAction } };
-}
+} // namespace ProvinceMapUI
 
 #endif

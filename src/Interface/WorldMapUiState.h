@@ -28,6 +28,6 @@ namespace WorldMapUI
 	constexpr const char *NamespaceString = "WorldMapUI";
 
 	extern WorldMapUiState state;
-}
+} // namespace WorldMapUI
 
 #endif

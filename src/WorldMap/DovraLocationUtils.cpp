@@ -112,8 +112,8 @@ int DovraLocationUtils::getGlobalQuarter(const Int2 &globalPoint, const CityData
 	const std::optional<int> quarter = DovraLocationUtils::tryGetGlobalQuarter(globalPoint, cityData);
 	if (!quarter.has_value())
 	{
-		Debug::failMessageAssertion(__FILE__, __LINE__, Debug::stringFormat("No matching province for global point (%d, %d).",
-			globalPoint.x, globalPoint.y));
+		Debug::failMessageAssertion(__FILE__, __LINE__,
+		                            Debug::stringFormat("No matching province for global point (%d, %d).", globalPoint.x, globalPoint.y));
 		return 0;
 	}
 

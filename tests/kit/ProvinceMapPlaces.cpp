@@ -26,7 +26,8 @@ namespace TestKit
 			std::vector<uint8_t> palette;
 			for (int i = 0; i < 256; i++)
 			{
-				palette.insert(palette.end(), { static_cast<uint8_t>(i % 64), static_cast<uint8_t>(i / 4), static_cast<uint8_t>((i * 7) % 64) });
+				palette.insert(palette.end(),
+				               { static_cast<uint8_t>(i % 64), static_cast<uint8_t>(i / 4), static_cast<uint8_t>((i * 7) % 64) });
 			}
 
 			return palette;
@@ -75,7 +76,8 @@ namespace TestKit
 			for (const Int2 &size : ProvinceMapPlaces::ICON_SIZES)
 			{
 				const Int2 outlineSize(size.x + 2, size.y + 2);
-				images.push_back({ 0, 0, outlineSize.x, outlineSize.y, makeFramePixels(outlineSize.x, outlineSize.y, frameIndex, 0), std::nullopt });
+				images.push_back(
+				    { 0, 0, outlineSize.x, outlineSize.y, makeFramePixels(outlineSize.x, outlineSize.y, frameIndex, 0), std::nullopt });
 			}
 
 			return asString(CifWriter::write(images, 0));
@@ -171,7 +173,8 @@ namespace TestKit
 		for (int p = 0; p < 9; p++)
 		{
 			pictureNames.push_back(String::replace(getPictureFilename(p), "PROV", "prov"));
-			installation.files[getPictureFilename(p)] = writeImg(320, 200, makeFlatPixels(320, 200, static_cast<uint8_t>(PICTURE_INDEX_BASE + p)), true);
+			installation.files[getPictureFilename(p)] =
+			    writeImg(320, 200, makeFlatPixels(320, 200, static_cast<uint8_t>(PICTURE_INDEX_BASE + p)), true);
 		}
 
 		plants[{ "Locations", "ProvinceImgFilenames" }] = makeExeTextsPlant(pictureNames);
@@ -190,12 +193,14 @@ namespace TestKit
 		for (int p = 0; p < 8; p++)
 		{
 			staffDungeons.push_back({ 0, 0, STAFF_DUNGEON_ICON_SIZE, STAFF_DUNGEON_ICON_SIZE,
-			                          makeFramePixels(STAFF_DUNGEON_ICON_SIZE, STAFF_DUNGEON_ICON_SIZE, 220, static_cast<uint8_t>(STAFF_DUNGEON_INDEX_BASE + p)),
+			                          makeFramePixels(STAFF_DUNGEON_ICON_SIZE, STAFF_DUNGEON_ICON_SIZE, 220,
+			                                          static_cast<uint8_t>(STAFF_DUNGEON_INDEX_BASE + p)),
 			                          std::nullopt });
 		}
 
 		installation.files["STAFDUNG.CIF"] = asString(CifWriter::write(staffDungeons, 0));
-		installation.files["POPUP8.IMG"] = writeImg(POP_UP_WIDTH, POP_UP_HEIGHT, makeFlatPixels(POP_UP_WIDTH, POP_UP_HEIGHT, POP_UP_INDEX), false);
+		installation.files["POPUP8.IMG"] =
+		    writeImg(POP_UP_WIDTH, POP_UP_HEIGHT, makeFlatPixels(POP_UP_WIDTH, POP_UP_HEIGHT, POP_UP_INDEX), false);
 
 		// The parchment pattern's nine headerless 20 x 20 tiles and its palette, unless the installation brings its own.
 		std::vector<std::vector<uint8_t>> parchmentTiles;

@@ -81,8 +81,8 @@ TEST(ScreenCommand, WritesTheProvinceMapAndItsPopUps)
 	{
 		SCOPED_TRACE(contextName);
 		const std::string path = temp.file(std::string(contextName) + ".png");
-		const TestKit::CommandRun run = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp,
-		                                                         environment);
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
 		ASSERT_EQ(run.status, 0) << run.errors;
 		const bool isPopUp = std::string(contextName) != "ProvinceMap";
 		EXPECT_EQ(run.output, path + (isPopUp ? ": frame 2, 1280x720\n" : ": frame 1, 1280x720\n"));

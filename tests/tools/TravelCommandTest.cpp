@@ -20,7 +20,8 @@ TEST(TravelCommand, PrintsEveryPixelOfTheJourneyWithItsCostTheTotalAndTheDays)
 
 	// From city-state 0 of province 0 at (0, 3) to town 8 of province 1 at (121, 12) on the world map.
 	TestKit::TempDirectory temp;
-	const TestKit::CommandRun run = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "travel", folders.getGamePath(), "0", "0", "1", "8" }, temp);
+	const TestKit::CommandRun run =
+	    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "travel", folders.getGamePath(), "0", "0", "1", "8" }, temp);
 	ASSERT_EQ(run.status, 0) << run.errors;
 	EXPECT_EQ(run.errors.find("Error"), std::string::npos) << run.errors;
 
@@ -40,7 +41,7 @@ TEST(TravelCommand, PrintsEveryPixelOfTheJourneyWithItsCostTheTotalAndTheDays)
 		unsigned int cost = 0;
 		values >> x >> y >> quarter >> climate >> month >> weather >> factor >> cost;
 		ASSERT_FALSE(values.fail()) << line;
-		EXPECT_EQ(climate, 0) << line; // The first band of the terrain.
+		EXPECT_EQ(climate, 0) << line;                                   // The first band of the terrain.
 		EXPECT_EQ(quarter, (x < 53) ? 0 : ((x <= 106) ? 1 : 4)) << line; // Province 0's west and east, then province 1's west.
 		EXPECT_EQ(cost, 2000u / static_cast<unsigned int>(factor)) << line;
 		pixelCount++;

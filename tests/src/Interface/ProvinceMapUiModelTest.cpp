@@ -40,8 +40,8 @@ namespace
 			TestKit::SyntheticInstallation installation;
 			TestKit::ProvinceMapPlaces::add(installation);
 			const std::string &bytes = installation.files.at("CITYDATA.65");
-			ASSERT_TRUE(cityData.initFromBytes("CITYDATA.65", Span<const std::byte>(reinterpret_cast<const std::byte *>(bytes.data()),
-			                                                                       static_cast<int>(bytes.size()))));
+			ASSERT_TRUE(cityData.initFromBytes(
+			    "CITYDATA.65", Span<const std::byte>(reinterpret_cast<const std::byte *>(bytes.data()), static_cast<int>(bytes.size()))));
 			climateSpeeds.fill(100);
 		}
 
@@ -113,7 +113,7 @@ TEST_F(TravelCostTest, APixelCosts2000OverItsSpeedFactorAndAZeroFactorAddsNothin
 	EXPECT_TRUE(log.empty()) << log;
 
 	// The quarter: east of the middle of the province's width, south of the middle of its height.
-	weathers = { };
+	weathers = {};
 	weathers[(1 * 4) + 3] = 7;
 	climateSpeeds.fill(100);
 	costs.clear();
@@ -182,12 +182,13 @@ TEST(ProvinceMapUiModelTest, DaysFollowTheCostWithASpreadForLongJourneys)
 		int days;
 	};
 
-	const DaysCase cases[] = { { 0, 7, 1 },         { 99, 7, 1 },          { 100, 7, 1 },         { 2099, 7, 20 },      { 2100, 0, 16 },
-		                       { 2100, 9, 25 },     { 2100, 15, 21 },      { 200099, 3, 1998 },   { 200100, 0, 1995 },  { 200100, 9, 2004 },
-		                       { 4000000, 12, 1997 } };
+	const DaysCase cases[] = { { 0, 7, 1 },         { 99, 7, 1 },        { 100, 7, 1 },        { 2099, 7, 20 },
+		                       { 2100, 0, 16 },     { 2100, 9, 25 },     { 2100, 15, 21 },     { 200099, 3, 1998 },
+		                       { 200100, 0, 1995 }, { 200100, 9, 2004 }, { 4000000, 12, 1997 } };
 	for (const DaysCase &daysCase : cases)
 	{
-		EXPECT_EQ(ProvinceMapUiModel::getTravelDays(daysCase.cost, daysCase.randomValue), daysCase.days) << daysCase.cost << " " << daysCase.randomValue;
+		EXPECT_EQ(ProvinceMapUiModel::getTravelDays(daysCase.cost, daysCase.randomValue), daysCase.days)
+		    << daysCase.cost << " " << daysCase.randomValue;
 	}
 
 	// The spread is the generator's next value, peeked: its state stays.
@@ -225,7 +226,8 @@ TEST(ProvinceMapUiModelTest, DateTextsFillTheTemplateAndArrivalDatesRollOver)
 		                       { 20, "W6, the 21st" }, { 21, "W0, the 22nd" }, { 22, "W1, the 23rd" }, { 29, "W1, the 30th" } };
 	for (const DateCase &dateCase : cases)
 	{
-		EXPECT_EQ(ProvinceMapUiModel::makeDateText(Date(389, 4, dateCase.day), exeData), std::string(dateCase.dayText) + " of M4,\nin 389.");
+		EXPECT_EQ(ProvinceMapUiModel::makeDateText(Date(389, 4, dateCase.day), exeData),
+		          std::string(dateCase.dayText) + " of M4,\nin 389.");
 	}
 
 	const Date arrival = ProvinceMapUiModel::getArrivalDate(Date(389, 11, 29), 1);
@@ -299,10 +301,10 @@ TEST(ProvinceSearchUiModelTest, TypingKeepsTwentyPrintableCharacters)
 
 TEST(ProvinceSearchUiModelTest, MatchesExactNamesPartsOrEverythingSortedByBytes)
 {
-	const std::vector<ProvinceSearchUiModel::Candidate> candidates = {
-		{ 0, "Rivermoot", true }, { 1, "riverbend", true }, { 2, "Oakstead", true }, { 3, "River", true },
-		{ 4, "Hidden River", false }, { 5, "Stonegate", true }, { 6, "stonegate", true }
-	};
+	const std::vector<ProvinceSearchUiModel::Candidate> candidates = { { 0, "Rivermoot", true },     { 1, "riverbend", true },
+		                                                               { 2, "Oakstead", true },      { 3, "River", true },
+		                                                               { 4, "Hidden River", false }, { 5, "Stonegate", true },
+		                                                               { 6, "stonegate", true } };
 
 	struct SearchCase
 	{
@@ -311,17 +313,15 @@ TEST(ProvinceSearchUiModelTest, MatchesExactNamesPartsOrEverythingSortedByBytes)
 		std::optional<int> exactMatch;
 	};
 
-	const SearchCase cases[] = {
-		{ "", { 2, 3, 0, 5, 1, 6 }, std::nullopt },           // Every visible one, capitals first.
-		{ "OAK", { 2 }, std::nullopt },                       // The only partial match.
-		{ "ivermo", { 0 }, std::nullopt },
-		{ "rIvEr", { 3, 0, 1 }, 3 },                          // Exact in any case; the scan stops there.
-		{ "rivermoot", { 0 }, 0 },
-		{ "gate", { 5, 6 }, std::nullopt },                   // Two partial matches.
-		{ "hidden", { 2, 3, 0, 5, 1, 6 }, std::nullopt },     // Invisible: no match, so every visible one.
-		{ "zzz", { 2, 3, 0, 5, 1, 6 }, std::nullopt },
-		{ "STONEGATE", { 5 }, 5 }
-	};
+	const SearchCase cases[] = { { "", { 2, 3, 0, 5, 1, 6 }, std::nullopt }, // Every visible one, capitals first.
+		                         { "OAK", { 2 }, std::nullopt },             // The only partial match.
+		                         { "ivermo", { 0 }, std::nullopt },
+		                         { "rIvEr", { 3, 0, 1 }, 3 }, // Exact in any case; the scan stops there.
+		                         { "rivermoot", { 0 }, 0 },
+		                         { "gate", { 5, 6 }, std::nullopt },               // Two partial matches.
+		                         { "hidden", { 2, 3, 0, 5, 1, 6 }, std::nullopt }, // Invisible: no match, so every visible one.
+		                         { "zzz", { 2, 3, 0, 5, 1, 6 }, std::nullopt },
+		                         { "STONEGATE", { 5 }, 5 } };
 
 	for (const SearchCase &searchCase : cases)
 	{

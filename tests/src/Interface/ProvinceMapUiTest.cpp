@@ -193,9 +193,12 @@ TEST_F(ProvinceMapUiTest, OpeningShowsThePictureAnIconPerVisibleLocationAndThePl
 		Int2 size;
 	};
 
-	const IconCase cases[] = { { 0, IconKind::CityState, Int2(16, 11) },      { TOWN_ID, IconKind::Town, Int2(9, 10) },
-		                       { VILLAGE_ID, IconKind::Village, Int2(8, 8) },   { DUNGEON_ID, IconKind::Dungeon, Int2(14, 8) },
-		                       { QUEST_DUNGEON_ID, IconKind::Dungeon, Int2(14, 8) }, { STAFF_DUNGEON_ID, IconKind::StaffDungeon, Int2(9, 9) } };
+	const IconCase cases[] = { { 0, IconKind::CityState, Int2(16, 11) },
+		                       { TOWN_ID, IconKind::Town, Int2(9, 10) },
+		                       { VILLAGE_ID, IconKind::Village, Int2(8, 8) },
+		                       { DUNGEON_ID, IconKind::Dungeon, Int2(14, 8) },
+		                       { QUEST_DUNGEON_ID, IconKind::Dungeon, Int2(14, 8) },
+		                       { STAFF_DUNGEON_ID, IconKind::StaffDungeon, Int2(9, 9) } };
 	this->update(0.0);
 	for (const IconCase &iconCase : cases)
 	{
@@ -413,8 +416,8 @@ TEST_F(ProvinceMapUiTest, SelectingEstimatesTheJourneyWithoutDrawingFromTheGener
 	const ExeDataTravel &travel = exeData.travel;
 	const Date &today = game.gameState.getDate();
 	const std::string expected = String::replace(travel.locationFormatTexts[2], '\r', '\n') + travel.arrivalPopUpDate +
-	                             ProvinceMapUiModel::makeDateText(today, exeData) + "\n\n" + travel.dayPrediction[0] + travel.dayPrediction[1] +
-	                             travel.distancePrediction + travel.arrivalDatePrediction +
+	                             ProvinceMapUiModel::makeDateText(today, exeData) + "\n\n" + travel.dayPrediction[0] +
+	                             travel.dayPrediction[1] + travel.distancePrediction + travel.arrivalDatePrediction +
 	                             ProvinceMapUiModel::makeDateText(ProvinceMapUiModel::getArrivalDate(today, estimate.days), exeData);
 	EXPECT_EQ(this->getText(ProvinceMapUI::TextPopUpTextBoxName), String::replace(expected, '\r', '\n'));
 	const UiManager &uiManager = game.uiManager;
@@ -464,7 +467,8 @@ TEST_F(ProvinceMapUiTest, TheTravelButtonAsksForAJourneyWarnsTheDiseasedAndReque
 		this->click(travelButton);
 		ASSERT_TRUE(this->isContextActive(warning));
 		EXPECT_FALSE(this->isElementActive(ProvinceMapUI::LocationTextBoxName));
-		EXPECT_EQ(this->getText(ProvinceMapUI::DiseaseDescriptionTextBoxName), ProvinceMapUiModel::makeTerminatedText(travel.diseaseRiskOfDeath));
+		EXPECT_EQ(this->getText(ProvinceMapUI::DiseaseDescriptionTextBoxName),
+		          ProvinceMapUiModel::makeTerminatedText(travel.diseaseRiskOfDeath));
 		EXPECT_EQ(this->getText(ProvinceMapUI::DiseaseYesTextBoxName), travel.diseaseRiskOfDeathYes);
 		EXPECT_EQ(this->getText(ProvinceMapUI::DiseaseNoTextBoxName), travel.diseaseRiskOfDeathNo);
 

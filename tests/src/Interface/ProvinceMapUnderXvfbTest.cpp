@@ -63,11 +63,12 @@ namespace
 			game.gameState.init(game.dovraRandom);
 			game.gameState.setCurrentLocation(0, 0);
 			ProvinceMapUI::state.provinceID = 0;
-			TestKit::captureStderr([&]()
-			{
-				game.setNextContext(ProvinceMapUI::ContextName);
-				game.handleContextChanges();
-			});
+			TestKit::captureStderr(
+			    [&]()
+			    {
+				    game.setNextContext(ProvinceMapUI::ContextName);
+				    game.handleContextChanges();
+			    });
 
 			// No window manager runs: the game's window is given the focus directly.
 			ASSERT_TRUE(runXdotool("search --sync --name '^Greyvault$' windowfocus --sync"));
@@ -96,11 +97,12 @@ namespace
 			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
 			while (std::chrono::steady_clock::now() < deadline)
 			{
-				TestKit::captureStderr([&game]()
-				{
-					game.inputManager.update(game, 1.0 / 60.0, game.uiManager, [&game]() { game.handleContextChanges(); });
-					game.handleContextChanges();
-				});
+				TestKit::captureStderr(
+				    [&game]()
+				    {
+					    game.inputManager.update(game, 1.0 / 60.0, game.uiManager, [&game]() { game.handleContextChanges(); });
+					    game.handleContextChanges();
+				    });
 
 				if (condition())
 				{
@@ -129,7 +131,8 @@ namespace
 				windowY = (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classicPoint.y) ? y : -1;
 			}
 
-			return runXdotool("search --name '^Greyvault$' mousemove --window %1 " + std::to_string(windowX) + " " + std::to_string(windowY));
+			return runXdotool("search --name '^Greyvault$' mousemove --window %1 " + std::to_string(windowX) + " " +
+			                  std::to_string(windowY));
 		}
 
 		bool isContextActive(int contextID) { return this->game().uiManager.getContext(contextID).active; }
