@@ -437,30 +437,6 @@ int ProvinceMapUiView::allocIconTexture(IconKind kind, HighlightType highlightTy
 	return textureID;
 }
 
-int ProvinceMapUiView::allocCityStateIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset,
-                                                 TextureManager &textureManager, Renderer &renderer)
-{
-	return allocIconTexture(IconKind::CityState, highlightType, paletteAsset, textureManager, renderer);
-}
-
-int ProvinceMapUiView::allocTownIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-                                            Renderer &renderer)
-{
-	return allocIconTexture(IconKind::Town, highlightType, paletteAsset, textureManager, renderer);
-}
-
-int ProvinceMapUiView::allocVillageIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset,
-                                               TextureManager &textureManager, Renderer &renderer)
-{
-	return allocIconTexture(IconKind::Village, highlightType, paletteAsset, textureManager, renderer);
-}
-
-int ProvinceMapUiView::allocDungeonIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset,
-                                               TextureManager &textureManager, Renderer &renderer)
-{
-	return allocIconTexture(IconKind::Dungeon, highlightType, paletteAsset, textureManager, renderer);
-}
-
 int ProvinceMapUiView::allocStaffDungeonIconTexture(int provinceID, HighlightType highlightType, const TextureAsset &paletteAsset,
                                                     TextureManager &textureManager, Renderer &renderer)
 {

@@ -196,17 +196,10 @@ namespace ProvinceMapUiView
 	// Every province but the centre one.
 	bool provinceHasStaffDungeonIcon(int provinceID);
 
-	// A UI texture the caller owns; -1 after an error line when it can't be made.
+	// The icon of a city-state, town, village or dungeon for the highlight: a UI texture the caller owns; -1 after an
+	// error line when it can't be made.
 	int allocIconTexture(IconKind kind, HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
 	                     Renderer &renderer);
-	int allocCityStateIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-	                              Renderer &renderer);
-	int allocTownIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-	                         Renderer &renderer);
-	int allocVillageIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-	                            Renderer &renderer);
-	int allocDungeonIconTexture(HighlightType highlightType, const TextureAsset &paletteAsset, TextureManager &textureManager,
-	                            Renderer &renderer);
 
 	// Image provinceID of the staff dungeon icons in the first palette of the asset's file; the outlines recolour
 	// its texels of index 220. -1 after an error line when the palette or image is missing or no texture can be
