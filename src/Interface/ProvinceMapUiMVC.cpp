@@ -22,7 +22,7 @@
 
 namespace
 {
-	constexpr int MONTH_COUNT = Date::MONTHS_PER_YEAR;
+	constexpr int TRAVEL_MONTH_COUNT = Date::MONTHS_PER_YEAR;
 
 	const LocationInstance &getProvinceLocationInstance(const GameState &gameState, int provinceID, int locationID)
 	{
@@ -131,8 +131,8 @@ ProvinceMapUiModel::TravelTables ProvinceMapUiModel::TravelTables::make(const Bi
 uint32_t ProvinceMapUiModel::calculateTravelCost(Span<const Int2> pixels, int startMonth, const TravelTables &tables,
                                                  std::vector<TravelPixelCost> *outCosts)
 {
-	DebugAssert((startMonth >= 0) && (startMonth < MONTH_COUNT));
-	DebugAssert(tables.climateSpeedTables.getCount() >= (CLIMATE_COUNT * MONTH_COUNT));
+	DebugAssert((startMonth >= 0) && (startMonth < TRAVEL_MONTH_COUNT));
+	DebugAssert(tables.climateSpeedTables.getCount() >= (CLIMATE_COUNT * TRAVEL_MONTH_COUNT));
 	DebugAssert(tables.weatherSpeedTables.getCount() >= (CLIMATE_COUNT * WEATHER_COUNT));
 
 	uint32_t total = 0;
@@ -155,12 +155,12 @@ uint32_t ProvinceMapUiModel::calculateTravelCost(Span<const Int2> pixels, int st
 
 		const int climate = terrainByte - FIRST_CLIMATE_CODE;
 		pixelCost.climate = ((terrainByte >= 0) && (climate >= 0) && (climate < CLIMATE_COUNT)) ? climate : -1;
-		pixelCost.month = static_cast<int>(((total / COST_PER_MONTH) + static_cast<uint32_t>(startMonth)) % MONTH_COUNT);
+		pixelCost.month = static_cast<int>(((total / COST_PER_MONTH) + static_cast<uint32_t>(startMonth)) % TRAVEL_MONTH_COUNT);
 
 		const std::string fault = getTravelPixelFault(pixelCost, terrainByte);
 		if (fault.empty())
 		{
-			const int climateFactor = tables.climateSpeedTables[(pixelCost.climate * MONTH_COUNT) + pixelCost.month];
+			const int climateFactor = tables.climateSpeedTables[(pixelCost.climate * TRAVEL_MONTH_COUNT) + pixelCost.month];
 			const int storedWeatherFactor = tables.weatherSpeedTables[(pixelCost.climate * WEATHER_COUNT) + pixelCost.weather];
 			const int weatherFactor = (storedWeatherFactor == 0) ? 100 : storedWeatherFactor;
 			pixelCost.speedFactor = (weatherFactor * climateFactor) / 100;

@@ -22,13 +22,14 @@ namespace
 	using ProvinceMapUiView::HighlightType;
 	using ProvinceMapUiView::IconKind;
 
-	constexpr HighlightType HighlightTypes[] = { HighlightType::None, HighlightType::PlayerLocation, HighlightType::TravelDestination };
+	constexpr HighlightType ProvinceMapHighlightTypes[] = { HighlightType::None, HighlightType::PlayerLocation,
+		                                                    HighlightType::TravelDestination };
 
 	// The icon textures that fail fatally, by kind, with the message of each.
 	constexpr const char *IconTextureFailures[] = { "Couldn't allocate city state icon texture.", "Couldn't allocate town icon texture.",
 		                                            "Couldn't allocate village icon texture.", "Couldn't allocate dungeon icon texture." };
 
-	Game &getGame()
+	Game &getProvinceMapGame()
 	{
 		return *ProvinceMapUI::state.game;
 	}
@@ -43,33 +44,33 @@ namespace
 		return String::format(format, locationDef.getName().c_str(), locationDef.getScreenX(), locationDef.getScreenY());
 	}
 
-	Int2 getClassicMousePoint(Game &game)
+	Int2 getProvinceMapMousePoint(Game &game)
 	{
 		return game.window.nativeToOriginal(game.inputManager.getMousePosition());
 	}
 
-	void setLocationTextBoxActive(bool active)
+	void setProvinceMapNameActive(bool active)
 	{
-		UiManager &uiManager = getGame().uiManager;
+		UiManager &uiManager = getProvinceMapGame().uiManager;
 		uiManager.setElementActive(ProvinceMapUI::state.locationTextBoxElementID, active);
 	}
 
 	// A pop-up's way out: the hovered name comes back for where the mouse is now.
-	void closePopUpContext(int contextID)
+	void closeProvinceMapPopUp(int contextID)
 	{
-		getGame().uiManager.setContextEnabled(contextID, false);
+		getProvinceMapGame().uiManager.setContextEnabled(contextID, false);
 		ProvinceMapUI::updateHoveredLocationFromMouse();
-		setLocationTextBoxActive(true);
+		setProvinceMapNameActive(true);
 	}
 
-	void closeTopMostPopUp()
+	void closeProvinceMapTopMostPopUp()
 	{
-		getGame().uiManager.disableTopMostContext();
+		getProvinceMapGame().uiManager.disableTopMostContext();
 		ProvinceMapUI::updateHoveredLocationFromMouse();
-		setLocationTextBoxActive(true);
+		setProvinceMapNameActive(true);
 	}
 
-	int allocParchmentTexture(Game &game, int width, int height)
+	int allocProvinceMapParchmentTexture(Game &game, int width, int height)
 	{
 		const Surface surface = TextureUtils::generate(UiTexturePatternType::Parchment, width, height, game.textureManager);
 		const int textureID = game.renderer.createUiTexture(width, height);
@@ -98,7 +99,7 @@ namespace
 
 	// A missing font is fatal: the message's start, then the font's name in double quotes. The message is made only
 	// then, so that the frame update allocates nothing.
-	const FontDefinition &getFont(const char *fontName, const char *failurePrefix)
+	const FontDefinition &getProvinceMapFont(const char *fontName, const char *failurePrefix)
 	{
 		const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
 		int fontIndex = -1;
@@ -110,7 +111,7 @@ namespace
 		return fontLibrary.getDefinition(fontIndex);
 	}
 
-	UiTextBoxInitInfo makePopUpTextInfo(const std::string &text)
+	UiTextBoxInitInfo makeProvinceMapPopUpTextInfo(const std::string &text)
 	{
 		UiTextBoxInitInfo textBoxInfo;
 		textBoxInfo.text = text;
@@ -121,7 +122,7 @@ namespace
 		return textBoxInfo;
 	}
 
-	UiElementInitInfo makeElementInfo(const char *name, const Int2 &position, UiPivotType pivot, int drawOrder)
+	UiElementInitInfo makeProvinceMapElementInfo(const char *name, const Int2 &position, UiPivotType pivot, int drawOrder)
 	{
 		UiElementInitInfo elementInfo;
 		elementInfo.name = name;
@@ -131,7 +132,7 @@ namespace
 		return elementInfo;
 	}
 
-	Int2 getRectCenter(const Rect &rect)
+	Int2 getProvinceMapRectCenter(const Rect &rect)
 	{
 		return Int2(rect.x + (rect.width / 2), rect.y + (rect.height / 2));
 	}
@@ -141,7 +142,7 @@ namespace
 		ProvinceMapUiState &state = ProvinceMapUI::state;
 		for (int kindIndex = 0; kindIndex < static_cast<int>(std::size(IconTextureFailures)); kindIndex++)
 		{
-			for (const HighlightType highlightType : HighlightTypes)
+			for (const HighlightType highlightType : ProvinceMapHighlightTypes)
 			{
 				const int textureID = ProvinceMapUiView::allocIconTexture(static_cast<IconKind>(kindIndex), highlightType, paletteAsset,
 				                                                          game.textureManager, game.renderer);
@@ -156,7 +157,7 @@ namespace
 
 		if (ProvinceMapUiView::provinceHasStaffDungeonIcon(state.provinceID))
 		{
-			for (const HighlightType highlightType : HighlightTypes)
+			for (const HighlightType highlightType : ProvinceMapHighlightTypes)
 			{
 				state.iconTextureIDs[static_cast<int>(IconKind::StaffDungeon)][static_cast<int>(highlightType)] =
 				    ProvinceMapUiView::allocStaffDungeonIconTexture(state.provinceID, highlightType, paletteAsset, game.textureManager,
@@ -166,7 +167,7 @@ namespace
 	}
 
 	// A staff dungeon whose icon couldn't be made, or that stands in the centre province, shows the dungeon icon.
-	int getIconTexture(IconKind kind, HighlightType highlightType)
+	int getProvinceMapIconTexture(IconKind kind, HighlightType highlightType)
 	{
 		const auto &textureIDs = ProvinceMapUI::state.iconTextureIDs;
 		const int textureID = textureIDs[static_cast<int>(kind)][static_cast<int>(highlightType)];
@@ -201,15 +202,15 @@ namespace
 
 			const Int2 point(locationDef.getScreenX(), locationDef.getScreenY());
 			const std::string iconName = makeLocationElementName(ProvinceMapUI::LocationIconImageNameFormat, locationDef);
-			game.uiManager.createImage(makeElementInfo(iconName.c_str(), point, UiPivotType::Middle, 1),
-			                           getIconTexture(*kind, HighlightType::None), state.contextInstID, game.renderer);
+			game.uiManager.createImage(makeProvinceMapElementInfo(iconName.c_str(), point, UiPivotType::Middle, 1),
+			                           getProvinceMapIconTexture(*kind, HighlightType::None), state.contextInstID, game.renderer);
 
 			const bool isPlayerLocation = ProvinceMapUiModel::isPlayerLocation(game.gameState, provinceDef, i);
 			const HighlightType highlightType = isPlayerLocation ? HighlightType::PlayerLocation : HighlightType::TravelDestination;
 			const std::string highlightName = makeLocationElementName(ProvinceMapUI::LocationHighlightImageNameFormat, locationDef);
 			state.highlightElementIDs[i] =
-			    game.uiManager.createImage(makeElementInfo(highlightName.c_str(), point, UiPivotType::Middle, 2),
-			                               getIconTexture(*kind, highlightType), state.contextInstID, game.renderer);
+			    game.uiManager.createImage(makeProvinceMapElementInfo(highlightName.c_str(), point, UiPivotType::Middle, 2),
+			                               getProvinceMapIconTexture(*kind, highlightType), state.contextInstID, game.renderer);
 		}
 	}
 
@@ -219,22 +220,23 @@ namespace
 		UiManager &uiManager = game.uiManager;
 		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
 
-		uiManager.createImage(makeElementInfo(ProvinceMapUI::SearchInputImageName, Int2(159, 99), UiPivotType::Middle, 0),
+		uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::SearchInputImageName, Int2(159, 99), UiPivotType::Middle, 0),
 		                      state.searchParchmentTextureID, state.searchInputContextInstID, game.renderer);
 
 		UiTextBoxInitInfo titleInfo;
 		titleInfo.text = exeData.travel.searchTitleText;
 		titleInfo.fontName = ProvinceSearchUiView::TitleFontName;
 		titleInfo.textColor = ProvinceMapUiView::PopUpTextColor;
-		uiManager.createTextBox(makeElementInfo(ProvinceMapUI::SearchInputTitleTextBoxName, Int2(30, 89), UiPivotType::TopLeft, 1),
-		                        titleInfo, state.searchInputContextInstID, game.renderer);
+		uiManager.createTextBox(
+		    makeProvinceMapElementInfo(ProvinceMapUI::SearchInputTitleTextBoxName, Int2(30, 89), UiPivotType::TopLeft, 1), titleInfo,
+		    state.searchInputContextInstID, game.renderer);
 
 		UiTextBoxInitInfo entryInfo;
 		entryInfo.worstCaseText = std::string(ProvinceSearchUiModel::MAX_TEXT_LENGTH, 'W');
 		entryInfo.fontName = ProvinceSearchUiView::TextEntryFontName;
 		entryInfo.textColor = ProvinceMapUiView::PopUpTextColor;
-		uiManager.createTextBox(makeElementInfo(ProvinceMapUI::SearchInputTextBoxName, Int2(85, 100), UiPivotType::TopLeft, 2), entryInfo,
-		                        state.searchInputContextInstID, game.renderer);
+		uiManager.createTextBox(makeProvinceMapElementInfo(ProvinceMapUI::SearchInputTextBoxName, Int2(85, 100), UiPivotType::TopLeft, 2),
+		                        entryInfo, state.searchInputContextInstID, game.renderer);
 
 		const std::string inputContextName = ProvinceMapUI::SearchInputContextName;
 		uiManager.addTextInputListener(ProvinceMapUI::onSearchInputTextInput, inputContextName, game.inputManager);
@@ -247,11 +249,11 @@ namespace
 		const TextureAsset paletteAsset = ProvinceMapUiView::getBackgroundTextureAsset(state.provinceID, BinaryAssetLibrary::getInstance());
 		const int popUpTextureID =
 		    uiManager.getOrAddTexture(TextureAsset(ProvinceMapUiView::PopUp8Filename), paletteAsset, game.textureManager, game.renderer);
-		uiManager.createImage(makeElementInfo(ProvinceMapUI::SearchResultsImageName, Int2(57, 11), UiPivotType::TopLeft, 0), popUpTextureID,
-		                      state.searchResultsContextInstID, game.renderer);
+		uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::SearchResultsImageName, Int2(57, 11), UiPivotType::TopLeft, 0),
+		                      popUpTextureID, state.searchResultsContextInstID, game.renderer);
 
 		const char *listFontName = ProvinceSearchUiView::ListFontName;
-		const FontDefinition &listFont = getFont(listFontName, "Couldn't get search UI list box font ");
+		const FontDefinition &listFont = getProvinceMapFont(listFontName, "Couldn't get search UI list box font ");
 		std::string worstCaseText;
 		for (int line = 0; line < ProvinceSearchUiView::LIST_LINE_COUNT; line++)
 		{
@@ -267,12 +269,12 @@ namespace
 		listBoxInfo.fontName = listFontName;
 		listBoxInfo.textColor = ProvinceMapUiView::PopUpTextColor;
 		listBoxInfo.scrollDeltaScale = 1.0;
-		uiManager.createListBox(makeElementInfo(ProvinceMapUI::SearchResultsListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1),
+		uiManager.createListBox(makeProvinceMapElementInfo(ProvinceMapUI::SearchResultsListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1),
 		                        listBoxInfo, state.searchResultsContextInstID, game.renderer);
 
 		auto createScrollButton = [&](const char *name, const Int2 &position, void (*callback)(MouseButtonType))
 		{
-			UiElementInitInfo elementInfo = makeElementInfo(name, position, UiPivotType::Middle, 0);
+			UiElementInitInfo elementInfo = makeProvinceMapElementInfo(name, position, UiPivotType::Middle, 0);
 			elementInfo.sizeType = UiTransformSizeType::Manual;
 			elementInfo.size = Int2(8, 8);
 			UiButtonInitInfo buttonInfo;
@@ -291,26 +293,27 @@ namespace
 	void requestFastTravel()
 	{
 		WorldMapUI::state.fastTravelRequested = true;
-		getGame().setNextContext(WorldMapUI::ContextName);
+		getProvinceMapGame().setNextContext(WorldMapUI::ContextName);
 	}
 
 	// A parchment box of the disease warning: the text box, then the image and (for the answers) the button at its centre.
 	Int2 createDiseaseWarningRow(const char *textBoxName, const char *imageName, const char *buttonName, const std::string &text,
 	                             const Int2 &position, int parchmentTextureID, void (*onSelected)())
 	{
-		Game &game = getGame();
+		Game &game = getProvinceMapGame();
 		UiManager &uiManager = game.uiManager;
 		const int contextID = ProvinceMapUI::state.diseaseWarningContextInstID;
-		const int textBoxID = uiManager.createTextBox(makeElementInfo(textBoxName, position, UiPivotType::Middle, 1),
-		                                              makePopUpTextInfo(text), contextID, game.renderer);
-		const Int2 center = getRectCenter(uiManager.getTransformGlobalRect(textBoxID));
-		uiManager.createImage(makeElementInfo(imageName, center, UiPivotType::Middle, 0), parchmentTextureID, contextID, game.renderer);
+		const int textBoxID = uiManager.createTextBox(makeProvinceMapElementInfo(textBoxName, position, UiPivotType::Middle, 1),
+		                                              makeProvinceMapPopUpTextInfo(text), contextID, game.renderer);
+		const Int2 center = getProvinceMapRectCenter(uiManager.getTransformGlobalRect(textBoxID));
+		uiManager.createImage(makeProvinceMapElementInfo(imageName, center, UiPivotType::Middle, 0), parchmentTextureID, contextID,
+		                      game.renderer);
 		if (buttonName != nullptr)
 		{
 			UiButtonInitInfo buttonInfo;
 			buttonInfo.callback = [onSelected](MouseButtonType) { onSelected(); };
 			buttonInfo.contentElementName = imageName;
-			uiManager.createButton(makeElementInfo(buttonName, center, UiPivotType::Middle, 2), buttonInfo, contextID);
+			uiManager.createButton(makeProvinceMapElementInfo(buttonName, center, UiPivotType::Middle, 2), buttonInfo, contextID);
 		}
 
 		return center;
@@ -344,7 +347,7 @@ void ProvinceMapUI::create(Game &game)
 	}
 
 	state.searchParchmentTextureID =
-	    allocParchmentTexture(game, ProvinceMapUiView::SEARCH_PARCHMENT_WIDTH, ProvinceMapUiView::SEARCH_PARCHMENT_HEIGHT);
+	    allocProvinceMapParchmentTexture(game, ProvinceMapUiView::SEARCH_PARCHMENT_WIDTH, ProvinceMapUiView::SEARCH_PARCHMENT_HEIGHT);
 
 	state.blinkState.init(ProvinceMapUiView::BLINK_PERIOD_SECONDS, true);
 	state.hoveredLocationID = -1;
@@ -353,7 +356,7 @@ void ProvinceMapUI::create(Game &game)
 	const UiContextDefinition &contextDef = Singleton<UiLibrary>::getInstance().getDefinition(ProvinceMapUI::ContextName);
 	state.contextInstID = uiManager.createContext(contextDef, game.inputManager, game.textureManager, game.renderer);
 	state.locationTextBoxElementID = uiManager.getElementByName(ProvinceMapUI::LocationTextBoxName);
-	uiManager.createImage(makeElementInfo(ProvinceMapUI::BackgroundImageName, Int2(0, 0), UiPivotType::TopLeft, 0),
+	uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::BackgroundImageName, Int2(0, 0), UiPivotType::TopLeft, 0),
 	                      state.backgroundTextureID, state.contextInstID, game.renderer);
 	uiManager.addMouseMotionListener(ProvinceMapUI::onMouseMotion, ProvinceMapUI::ContextName, game.inputManager);
 
@@ -416,7 +419,7 @@ void ProvinceMapUI::update(double dt)
 {
 	ProvinceMapUiState &state = ProvinceMapUI::state;
 	Game &game = *state.game;
-	const FontDefinition &font = getFont(ProvinceMapUiView::LocationFontName, "Couldn't get hovered location font name ");
+	const FontDefinition &font = getProvinceMapFont(ProvinceMapUiView::LocationFontName, "Couldn't get hovered location font name ");
 
 	// Nothing is hovered while the province shows no location.
 	if (state.hoveredLocationID >= 0)
@@ -452,7 +455,7 @@ void ProvinceMapUI::update(double dt)
 
 void ProvinceMapUI::onMouseMotion(Game &game, int, int)
 {
-	ProvinceMapUI::updateHoveredLocationID(getClassicMousePoint(game));
+	ProvinceMapUI::updateHoveredLocationID(getProvinceMapMousePoint(game));
 }
 
 void ProvinceMapUI::updateHoveredLocationID(const Int2 &classicPoint)
@@ -498,7 +501,7 @@ void ProvinceMapUI::updateHoveredLocationID(const Int2 &classicPoint)
 
 void ProvinceMapUI::updateHoveredLocationFromMouse()
 {
-	ProvinceMapUI::updateHoveredLocationID(getClassicMousePoint(getGame()));
+	ProvinceMapUI::updateHoveredLocationID(getProvinceMapMousePoint(getProvinceMapGame()));
 }
 
 void ProvinceMapUI::updateLocationHighlights()
@@ -532,8 +535,8 @@ void ProvinceMapUI::showTextPopUp(const std::string &text)
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
 
 	const int textBoxID =
-	    uiManager.createTextBox(makeElementInfo(ProvinceMapUI::TextPopUpTextBoxName, Int2(160, 98), UiPivotType::Middle, 1),
-	                            makePopUpTextInfo(text), contextID, game.renderer);
+	    uiManager.createTextBox(makeProvinceMapElementInfo(ProvinceMapUI::TextPopUpTextBoxName, Int2(160, 98), UiPivotType::Middle, 1),
+	                            makeProvinceMapPopUpTextInfo(text), contextID, game.renderer);
 	const Rect textRect = uiManager.getTransformGlobalRect(textBoxID);
 
 	// The parchment pattern is at least 40 wide and high.
@@ -541,34 +544,35 @@ void ProvinceMapUI::showTextPopUp(const std::string &text)
 	const int parchmentHeight = std::max(textRect.height + 16, ProvinceMapUiView::MIN_PARCHMENT_SIZE);
 	const int parchmentID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Parchment, parchmentWidth, parchmentHeight, game.textureManager, game.renderer);
-	uiManager.createImage(makeElementInfo(ProvinceMapUI::TextPopUpImageName, Int2(159, 99), UiPivotType::Middle, 0), parchmentID, contextID,
-	                      game.renderer);
+	uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::TextPopUpImageName, Int2(159, 99), UiPivotType::Middle, 0), parchmentID,
+	                      contextID, game.renderer);
 
-	UiElementInitInfo buttonElementInfo = makeElementInfo(ProvinceMapUI::TextPopUpBackButtonName, Int2(0, 0), UiPivotType::TopLeft, 2);
+	UiElementInitInfo buttonElementInfo =
+	    makeProvinceMapElementInfo(ProvinceMapUI::TextPopUpBackButtonName, Int2(0, 0), UiPivotType::TopLeft, 2);
 	buttonElementInfo.sizeType = UiTransformSizeType::Manual;
 	buttonElementInfo.size = Int2(320, 200);
 	UiButtonInitInfo buttonInfo;
 	buttonInfo.mouseButtonFlags = EnumFlags<MouseButtonType>(MouseButtonType::Left) | MouseButtonType::Right;
-	buttonInfo.callback = [](MouseButtonType) { closePopUpContext(ProvinceMapUI::state.textPopUpContextInstID); };
+	buttonInfo.callback = [](MouseButtonType) { closeProvinceMapPopUp(ProvinceMapUI::state.textPopUpContextInstID); };
 	uiManager.createButton(buttonElementInfo, buttonInfo, contextID);
 
 	auto onBack = [](const InputActionCallbackValues &values)
 	{
 		if (values.performed)
 		{
-			closePopUpContext(ProvinceMapUI::state.textPopUpContextInstID);
+			closeProvinceMapPopUp(ProvinceMapUI::state.textPopUpContextInstID);
 		}
 	};
 
 	uiManager.addInputActionListener("Back", onBack, ProvinceMapUI::TextPopUpContextName, game.inputManager);
 	uiManager.setContextEnabled(contextID, true);
-	setLocationTextBoxActive(false);
+	setProvinceMapNameActive(false);
 }
 
 void ProvinceMapUI::onFullscreenButtonSelected(MouseButtonType)
 {
-	Game &game = getGame();
-	const Int2 point = getClassicMousePoint(game);
+	Game &game = getProvinceMapGame();
+	const Int2 point = getProvinceMapMousePoint(game);
 	const bool isButtonRow = (point.y >= BUTTON_TOP) && (point.y <= BUTTON_BOTTOM);
 	if (isButtonRow && (point.x >= SEARCH_BUTTON_LEFT) && (point.x <= SEARCH_BUTTON_RIGHT))
 	{
@@ -635,7 +639,7 @@ void ProvinceMapUI::trySelectLocation(int locationID)
 
 void ProvinceMapUI::onTravelButtonSelected()
 {
-	Game &game = getGame();
+	Game &game = getProvinceMapGame();
 	if (!game.gameState.getTravelData().has_value())
 	{
 		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
@@ -661,22 +665,22 @@ void ProvinceMapUI::showDiseaseWarningPopUp()
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
 
 	const int descriptionID = uiManager.createTextBox(
-	    makeElementInfo(ProvinceMapUI::DiseaseDescriptionTextBoxName, Int2(160, 80), UiPivotType::Middle, 1),
-	    makePopUpTextInfo(ProvinceMapUiModel::makeTerminatedText(travel.diseaseRiskOfDeath)), contextID, game.renderer);
+	    makeProvinceMapElementInfo(ProvinceMapUI::DiseaseDescriptionTextBoxName, Int2(160, 80), UiPivotType::Middle, 1),
+	    makeProvinceMapPopUpTextInfo(ProvinceMapUiModel::makeTerminatedText(travel.diseaseRiskOfDeath)), contextID, game.renderer);
 	const Rect descriptionRect = uiManager.getTransformGlobalRect(descriptionID);
-	const Int2 center = getRectCenter(descriptionRect);
+	const Int2 center = getProvinceMapRectCenter(descriptionRect);
 
 	// The parchment pattern is at least 40 wide and high.
 	const int parchmentWidth = std::max(descriptionRect.width + 20, ProvinceMapUiView::MIN_PARCHMENT_SIZE);
 	const int parchmentHeight = std::max(descriptionRect.height, 24) + 16;
 	const int parchmentID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Parchment, parchmentWidth, parchmentHeight, game.textureManager, game.renderer);
-	uiManager.createImage(makeElementInfo(ProvinceMapUI::DiseaseDescriptionImageName, center, UiPivotType::Middle, 0), parchmentID,
-	                      contextID, game.renderer);
+	uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::DiseaseDescriptionImageName, center, UiPivotType::Middle, 0),
+	                      parchmentID, contextID, game.renderer);
 
 	auto onYes = []()
 	{
-		closeTopMostPopUp();
+		closeProvinceMapTopMostPopUp();
 		requestFastTravel();
 	};
 
@@ -684,19 +688,20 @@ void ProvinceMapUI::showDiseaseWarningPopUp()
 	                                               ProvinceMapUI::DiseaseYesButtonName, travel.diseaseRiskOfDeathYes,
 	                                               Int2(center.x, center.y + parchmentHeight), parchmentID, onYes);
 	createDiseaseWarningRow(ProvinceMapUI::DiseaseNoTextBoxName, ProvinceMapUI::DiseaseNoImageName, ProvinceMapUI::DiseaseNoButtonName,
-	                        travel.diseaseRiskOfDeathNo, Int2(yesCenter.x, yesCenter.y + parchmentHeight), parchmentID, closeTopMostPopUp);
+	                        travel.diseaseRiskOfDeathNo, Int2(yesCenter.x, yesCenter.y + parchmentHeight), parchmentID,
+	                        closeProvinceMapTopMostPopUp);
 
 	auto onBack = [](const InputActionCallbackValues &values)
 	{
 		if (values.performed)
 		{
-			closeTopMostPopUp();
+			closeProvinceMapTopMostPopUp();
 		}
 	};
 
 	uiManager.addInputActionListener("Back", onBack, ProvinceMapUI::DiseaseWarningContextName, game.inputManager);
 	uiManager.setContextEnabled(contextID, true);
-	setLocationTextBoxActive(false);
+	setProvinceMapNameActive(false);
 }
 
 void ProvinceMapUI::openSearch()
@@ -706,12 +711,12 @@ void ProvinceMapUI::openSearch()
 	game.uiManager.setContextEnabled(state.searchInputContextInstID, true);
 	game.uiManager.setTextBoxText(game.uiManager.getElementByName(ProvinceMapUI::SearchInputTextBoxName), std::string());
 	game.inputManager.setTextInputMode(true);
-	setLocationTextBoxActive(false);
+	setProvinceMapNameActive(false);
 }
 
 void ProvinceMapUI::onSearchInputTextInput(std::string_view text)
 {
-	UiManager &uiManager = getGame().uiManager;
+	UiManager &uiManager = getProvinceMapGame().uiManager;
 	const int textBoxID = uiManager.getElementByName(ProvinceMapUI::SearchInputTextBoxName);
 	std::string entryText = uiManager.getTextBoxText(textBoxID);
 	if (ProvinceSearchUiModel::appendTypedText(entryText, std::string(text)))
@@ -746,7 +751,7 @@ void ProvinceMapUI::onSearchInputAcceptInputAction(const InputActionCallbackValu
 		item.init(ProvinceMapUiModel::getLocationName(game, state.provinceID, locationID), std::nullopt,
 		          [locationID](MouseButtonType)
 		          {
-			          getGame().uiManager.setContextEnabled(ProvinceMapUI::state.searchResultsContextInstID, false);
+			          getProvinceMapGame().uiManager.setContextEnabled(ProvinceMapUI::state.searchResultsContextInstID, false);
 			          ProvinceMapUI::trySelectLocation(locationID);
 		          });
 
@@ -758,9 +763,9 @@ void ProvinceMapUI::onSearchInputAcceptInputAction(const InputActionCallbackValu
 
 void ProvinceMapUI::onSearchInputBackInputAction(const InputActionCallbackValues &)
 {
-	Game &game = getGame();
+	Game &game = getProvinceMapGame();
 	game.inputManager.setTextInputMode(false);
-	closePopUpContext(ProvinceMapUI::state.searchInputContextInstID);
+	closeProvinceMapPopUp(ProvinceMapUI::state.searchInputContextInstID);
 }
 
 void ProvinceMapUI::onSearchInputBackspaceInputAction(const InputActionCallbackValues &values)
@@ -770,7 +775,7 @@ void ProvinceMapUI::onSearchInputBackspaceInputAction(const InputActionCallbackV
 		return;
 	}
 
-	UiManager &uiManager = getGame().uiManager;
+	UiManager &uiManager = getProvinceMapGame().uiManager;
 	const int textBoxID = uiManager.getElementByName(ProvinceMapUI::SearchInputTextBoxName);
 	std::string text = uiManager.getTextBoxText(textBoxID);
 	if (!text.empty())
@@ -782,13 +787,13 @@ void ProvinceMapUI::onSearchInputBackspaceInputAction(const InputActionCallbackV
 
 void ProvinceMapUI::onSearchResultsListUpButtonSelected(MouseButtonType)
 {
-	UiManager &uiManager = getGame().uiManager;
+	UiManager &uiManager = getProvinceMapGame().uiManager;
 	uiManager.scrollListBoxUp(uiManager.getElementByName(ProvinceMapUI::SearchResultsListBoxName));
 }
 
 void ProvinceMapUI::onSearchResultsListDownButtonSelected(MouseButtonType)
 {
-	UiManager &uiManager = getGame().uiManager;
+	UiManager &uiManager = getProvinceMapGame().uiManager;
 	uiManager.scrollListBoxDown(uiManager.getElementByName(ProvinceMapUI::SearchResultsListBoxName));
 }
 
@@ -797,7 +802,7 @@ void ProvinceMapUI::onSearchResultsMouseScrollChanged(Game &game, MouseWheelScro
 	UiManager &uiManager = game.uiManager;
 	const int listBoxID = uiManager.getElementByName(ProvinceMapUI::SearchResultsListBoxName);
 	const Rect rect = uiManager.getTransformGlobalRect(listBoxID);
-	const Int2 point = getClassicMousePoint(game);
+	const Int2 point = getProvinceMapMousePoint(game);
 	const bool isInside =
 	    (point.x >= rect.x) && (point.y >= rect.y) && (point.x < (rect.x + rect.width)) && (point.y < (rect.y + rect.height));
 	if (!isInside)
@@ -817,5 +822,5 @@ void ProvinceMapUI::onSearchResultsMouseScrollChanged(Game &game, MouseWheelScro
 
 void ProvinceMapUI::onSearchResultsBackInputAction(const InputActionCallbackValues &)
 {
-	closePopUpContext(ProvinceMapUI::state.searchResultsContextInstID);
+	closeProvinceMapPopUp(ProvinceMapUI::state.searchResultsContextInstID);
 }
