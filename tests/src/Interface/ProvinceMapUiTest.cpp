@@ -78,20 +78,7 @@ namespace
 		// Puts the mouse over a point of the classic screen.
 		void moveMouse(const Int2 &classicPoint)
 		{
-			const Window &window = this->game().window;
-			const Int2 dims = window.getPixelDimensions();
-			Int2 windowPoint(-1, -1);
-			for (int x = 0; (x < dims.x) && (windowPoint.x < 0); x++)
-			{
-				windowPoint.x = (window.nativeToOriginal(Int2(x, dims.y / 2)).x == classicPoint.x) ? x : -1;
-			}
-
-			for (int y = 0; (y < dims.y) && (windowPoint.y < 0); y++)
-			{
-				windowPoint.y = (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classicPoint.y) ? y : -1;
-			}
-
-			this->input.mousePosition = windowPoint;
+			this->input.mousePosition = ScreenTestUtils::getWindowPoint(this->game().window, classicPoint);
 		}
 
 		void click(const Int2 &classicPoint)

@@ -19,6 +19,8 @@
 #include "kit/TestPatterns.h"
 #include "kit/XvfbServer.h"
 
+#include "ScreenTestUtils.h"
+
 namespace
 {
 	constexpr int TOWN_ID = 8;
@@ -118,21 +120,9 @@ namespace
 		// Moves the X server's pointer over a point of the classic screen in the game's window.
 		bool moveMouse(const Int2 &classicPoint)
 		{
-			const Window &window = this->game().window;
-			const Int2 dims = window.getPixelDimensions();
-			int windowX = -1, windowY = -1;
-			for (int x = 0; (x < dims.x) && (windowX < 0); x++)
-			{
-				windowX = (window.nativeToOriginal(Int2(x, dims.y / 2)).x == classicPoint.x) ? x : -1;
-			}
-
-			for (int y = 0; (y < dims.y) && (windowY < 0); y++)
-			{
-				windowY = (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classicPoint.y) ? y : -1;
-			}
-
-			return runXdotool("search --name '^Greyvault$' mousemove --window %1 " + std::to_string(windowX) + " " +
-			                  std::to_string(windowY));
+			const Int2 windowPoint = ScreenTestUtils::getWindowPoint(this->game().window, classicPoint);
+			return runXdotool("search --name '^Greyvault$' mousemove --window %1 " + std::to_string(windowPoint.x) + " " +
+			                  std::to_string(windowPoint.y));
 		}
 
 		bool isContextActive(int contextID) { return this->game().uiManager.getContext(contextID).active; }
