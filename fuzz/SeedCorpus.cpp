@@ -59,6 +59,7 @@ namespace
 	constexpr size_t CITIZEN_PALETTE_SEED_SIZE = 29;
 	constexpr size_t COMBAT_RULES_SEED_SIZE = 512;
 	constexpr size_t ENCOUNTERS_SEED_SIZE = 1600;
+	constexpr size_t TRAVEL_COST_HEADER_SIZE = 84 + 56 + 36 + 1 + (9 * 8) + 8 + 4;
 
 	Bytes toBytes(const std::string &text)
 	{
@@ -996,6 +997,63 @@ namespace
 		return seeds;
 	}
 
+	// The travel cost target reads its tables, provinces and points first, then the terrain: the game's layout (speeds
+	// and weathers in range, the provinces tiling the map three by three, a journey across three provinces over terrain
+	// in climate bands), the same journey leaving the map over terrain bytes outside the climates, and zeros.
+	Seeds makeTravelCostSeeds()
+	{
+		Bytes tables;
+		for (int i = 0; i < 84; i++)
+		{
+			tables.push_back(static_cast<uint8_t>((i % 7) * 20));
+		}
+
+		for (int i = 0; i < 56; i++)
+		{
+			tables.push_back(static_cast<uint8_t>((i % 8) * 10));
+		}
+
+		for (int i = 0; i < 36; i++)
+		{
+			tables.push_back(static_cast<uint8_t>(i % 8));
+		}
+
+		tables.push_back(11);
+		for (int p = 0; p < 9; p++)
+		{
+			for (const int value : { (p % 3) * 106, (p / 3) * 66, 106, 66 })
+			{
+				appendU16(tables, value);
+			}
+		}
+
+		auto addJourney = [](Bytes bytes, int startX, int startY, int endX, int endY)
+		{
+			for (const int value : { startX, startY, endX, endY })
+			{
+				appendU16(bytes, value + 512);
+			}
+
+			appendU16(bytes, 0x3039);
+			appendU16(bytes, 0);
+			return bytes;
+		};
+
+		Bytes banded = addJourney(tables, 10, 10, 300, 190);
+		for (int i = 0; i < 320 * 29; i++)
+		{
+			banded.push_back(static_cast<uint8_t>(248 + ((i / 320) % 7)));
+		}
+
+		Bytes leaving = addJourney(tables, 10, 10, 400, -30);
+		for (int i = 0; i < 512; i++)
+		{
+			leaving.push_back(static_cast<uint8_t>(240 + (i % 16)));
+		}
+
+		return { { "bands", banded }, { "leaving-the-map", leaving }, { "zeros", Bytes(TRAVEL_COST_HEADER_SIZE + 64, 0) } };
+	}
+
 	// The entity animation target reads name choices, scales and file sizes straight from the input: zero bytes
 	// name every file and make each one the tables can use, noise mixes missing files, odd names and sizes.
 	Seeds makeEntityAnimationSeeds()
@@ -1090,6 +1148,7 @@ int main(int argc, char **argv)
 		                                                     { "Loot", makeLootSeeds },
 		                                                     { "CombatRules", makeCombatRulesSeeds },
 		                                                     { "Encounters", makeEncountersSeeds },
+		                                                     { "TravelCost", makeTravelCostSeeds },
 		                                                     { "ScreenshotName", makeScreenshotNameSeeds },
 		                                                     { "SpirvShader", makeSpirvShaderSeeds },
 		                                                     { "TextAssetParser", makeTextAssetParserSeeds },

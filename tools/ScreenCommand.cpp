@@ -15,6 +15,7 @@
 #include "Interface/IntroUiMVC.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 
 namespace
@@ -23,6 +24,9 @@ namespace
 	constexpr char USAGE[] = "<game folder> <context> <file.png> [frames]";
 
 	constexpr char LOAD_SAVE_POP_UP_NAME[] = "LoadSavePopUp";
+	constexpr char PROVINCE_MAP_ESTIMATE_NAME[] = "ProvinceMapEstimate";
+	constexpr char PROVINCE_MAP_SEARCH_NAME[] = "ProvinceMapSearch";
+	constexpr char PROVINCE_MAP_SEARCH_RESULTS_NAME[] = "ProvinceMapSearchResults";
 
 	void openMainMenu(Game &game)
 	{
@@ -50,6 +54,15 @@ namespace
 		game.setNextContext(LoadSaveUI::ContextName);
 	}
 
+	// Province 0 of a new game whose player stands at its first city-state.
+	void openProvinceMap(Game &game)
+	{
+		game.gameState.init(game.dovraRandom);
+		game.gameState.setCurrentLocation(0, 0);
+		ProvinceMapUI::state.provinceID = 0;
+		game.setNextContext(ProvinceMapUI::ContextName);
+	}
+
 	// Each screen as one of its openers sets it up and asks for it; a follow-up acts on it in the second frame,
 	// which the screen's frame count then includes by default.
 	struct ScreenOpener
@@ -66,6 +79,20 @@ namespace
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
 		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
 		{ MainMenuUI::ContextName, openMainMenu, nullptr },
+		{ ProvinceMapUI::ContextName, openProvinceMap, nullptr },
+		{ PROVINCE_MAP_ESTIMATE_NAME, openProvinceMap, [](Game &) { ProvinceMapUI::trySelectLocation(8); } }, // The first town's estimate.
+		{ PROVINCE_MAP_SEARCH_NAME, openProvinceMap,
+		  [](Game &)
+		  {
+		      ProvinceMapUI::openSearch();
+		      ProvinceMapUI::onSearchInputTextInput("location");
+		  } },
+		{ PROVINCE_MAP_SEARCH_RESULTS_NAME, openProvinceMap,
+		  [](Game &game)
+		  {
+		      ProvinceMapUI::openSearch();
+		      ProvinceMapUI::onSearchInputAcceptInputAction(InputActionCallbackValues(&game, true, false, false));
+		  } },
 		{ TextCinematicUI::ContextName, openVision, nullptr }
 	};
 
@@ -96,7 +123,8 @@ namespace
 				std::fprintf(stderr, " %s", known.contextName);
 			}
 
-			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s.\n", ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME);
+			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s and the province map's pop-ups.\n",
+			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME);
 			return 2;
 		}
 
@@ -125,6 +153,9 @@ namespace
 	    { NAME, USAGE,
 	      "Starts the game from the game folder with options of its own, opens the context as one of its openers does (the intro's "
 	      "links for the picture and animation screens, the main-quest vision for the text cinematic), runs the frames and writes "
-	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame.",
+	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame. "
+	      "ProvinceMap shows the "
+	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
+	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location.",
 	      runScreen });
 }

@@ -284,6 +284,12 @@ int GameState::getLocationIndex() const
 	return this->locationIndex;
 }
 
+void GameState::setCurrentLocation(int provinceIndex, int locationIndex)
+{
+	this->provinceIndex = provinceIndex;
+	this->locationIndex = locationIndex;
+}
+
 WorldMapInstance &GameState::getWorldMapInstance()
 {
 	return this->worldMapInstance;

@@ -190,6 +190,9 @@ public:
 
 	int getProvinceIndex() const;
 	int getLocationIndex() const;
+
+	// Where the player is: indices into the province library and the province's locations.
+	void setCurrentLocation(int provinceIndex, int locationIndex);
 	WorldMapInstance &getWorldMapInstance();
 	const WorldMapInstance &getWorldMapInstance() const;
 	const std::array<int, DovraLocationUtils::QUARTER_COUNT> &getWeathers() const;

@@ -10,6 +10,7 @@
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 
 #include "debug/Debug.h"
@@ -250,13 +251,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> ProvinceMapNames
-	{
-		"ProvinceMapUI",
-		{ "onFullscreenButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<1, 1> WorldMapNames
 	{
 		"WorldMapUI",
@@ -285,7 +279,7 @@ namespace
 		makeUnbuiltEntry<MainQuestSplashNames>(),
 		makeUnbuiltEntry<OptionsNames>(),
 		makeUnbuiltEntry<PauseMenuNames>(),
-		makeUnbuiltEntry<ProvinceMapNames>(),
+		makeBuiltEntry(ProvinceMapUI::NamespaceString, ProvinceMapUI::ButtonCallbacks, ProvinceMapUI::InputActionCallbacks),
 		makeBuiltEntry(TextCinematicUI::NamespaceString, TextCinematicUI::ButtonCallbacks, TextCinematicUI::InputActionCallbacks),
 		makeUnbuiltEntry<WorldMapNames>()
 	};

@@ -1,4 +1,5 @@
 #include <bit>
+#include <optional>
 
 #include "DovraLocationUtils.h"
 
@@ -78,7 +79,7 @@ Int2 DovraLocationUtils::makeGlobalPoint(const Int2 &localPoint, const Rect &pro
 	return Int2(globalX, globalY);
 }
 
-int DovraLocationUtils::getGlobalQuarter(const Int2 &globalPoint, const CityDataFile &cityData)
+std::optional<int> DovraLocationUtils::tryGetGlobalQuarter(const Int2 &globalPoint, const CityDataFile &cityData)
 {
 	for (int provinceID = 0; provinceID < PROVINCE_COUNT; provinceID++)
 	{
@@ -103,9 +104,20 @@ int DovraLocationUtils::getGlobalQuarter(const Int2 &globalPoint, const CityData
 		return (provinceID * 4) + east + south;
 	}
 
-	Debug::failMessageAssertion(__FILE__, __LINE__, Debug::stringFormat("No matching province for global point (%d, %d).",
-		globalPoint.x, globalPoint.y));
-	return 0;
+	return std::nullopt;
+}
+
+int DovraLocationUtils::getGlobalQuarter(const Int2 &globalPoint, const CityDataFile &cityData)
+{
+	const std::optional<int> quarter = DovraLocationUtils::tryGetGlobalQuarter(globalPoint, cityData);
+	if (!quarter.has_value())
+	{
+		Debug::failMessageAssertion(__FILE__, __LINE__,
+		                            Debug::stringFormat("No matching province for global point (%d, %d).", globalPoint.x, globalPoint.y));
+		return 0;
+	}
+
+	return *quarter;
 }
 
 DovraClimateType DovraLocationUtils::getClimateType(const Int2 &globalPoint, const WorldMapTerrain &terrain)

@@ -2,6 +2,7 @@
 #define DOVRA_LOCATION_UTILS_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "DovraCityType.h"
@@ -37,6 +38,9 @@ namespace DovraLocationUtils
 
 	// Province * 4 + east (1) + south (2) of the first province holding the point; none is fatal.
 	int getGlobalQuarter(const Int2 &globalPoint, const CityDataFile &cityData);
+
+	// The same, nothing when no province holds the point.
+	std::optional<int> tryGetGlobalQuarter(const Int2 &globalPoint, const CityDataFile &cityData);
 
 	// The climate of the terrain picture at a global point; a point without one takes the nearest
 	// along the search rounds, and Temperate when none has one.

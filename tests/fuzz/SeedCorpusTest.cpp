@@ -298,6 +298,12 @@ namespace
 		return seed.size() >= 1600;
 	}
 
+	// Nor has the travel cost target: a seed covers its tables, provinces and points, and brings terrain bytes.
+	bool acceptsTravelCost(const Bytes &seed)
+	{
+		return seed.size() > (84 + 56 + 36 + 1 + (9 * 8) + 8 + 4);
+	}
+
 	// Nor has the citizen palette target: a seed covers the tables, the colour seed and the race.
 	bool acceptsCitizenPalette(const Bytes &seed)
 	{
@@ -521,6 +527,7 @@ namespace
 		                                                                       { "ScreenshotName", acceptsScreenshotName },
 		                                                                       { "SpirvShader", acceptsSpirvShader },
 		                                                                       { "TextAssetParser", acceptsTextAsset },
+		                                                                       { "TravelCost", acceptsTravelCost },
 		                                                                       { "UiLayout", acceptsUiLayout },
 		                                                                       { "VfsManager", acceptsVfsFolder },
 		                                                                       { "VOCFile", acceptsVocFile },

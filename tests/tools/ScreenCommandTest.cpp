@@ -7,6 +7,7 @@
 
 #include "kit/CommandRun.h"
 #include "kit/PngImage.h"
+#include "kit/ProvinceMapPlaces.h"
 #include "kit/ScreenPictures.h"
 #include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
@@ -59,7 +60,46 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Automap", temp.file("a.png") };
 	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
-	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence LoadSave LoadSavePopUp MainMenu TextCinematic"),
+	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence LoadSave LoadSavePopUp MainMenu ProvinceMap "
+	                              "ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic"),
 	          std::string::npos)
 	    << refused.errors;
+}
+
+// The province map of a new game's first province, and its pop-ups over it in the second frame.
+TEST(ScreenCommand, WritesTheProvinceMapAndItsPopUps)
+{
+	TestKit::StartUpFolders folders;
+	TestKit::ProvinceMapPlaces::add(folders.installation);
+	std::string error;
+	ASSERT_TRUE(folders.write(true, &error)) << error;
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	uint32_t mapColor = 0;
+	for (const char *contextName : { "ProvinceMap", "ProvinceMapEstimate", "ProvinceMapSearch", "ProvinceMapSearchResults" })
+	{
+		SCOPED_TRACE(contextName);
+		const std::string path = temp.file(std::string(contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		const bool isPopUp = std::string(contextName) != "ProvinceMap";
+		EXPECT_EQ(run.output, path + (isPopUp ? ": frame 2, 1280x720\n" : ": frame 1, 1280x720\n"));
+		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
+
+		// The picture's one colour beside the pop-ups, which cover the middle.
+		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		if (!isPopUp)
+		{
+			mapColor = image->getPixel(1100, 650);
+			EXPECT_EQ(image->getPixel(640, 360), mapColor);
+		}
+		else
+		{
+			EXPECT_EQ(image->getPixel(1100, 650), mapColor);
+			EXPECT_NE(image->getPixel(640, 360), mapColor);
+		}
+	}
 }

@@ -6,11 +6,32 @@
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
+#include "Math/Vector2i.h"
+#include "Rendering/Window.h"
 #include "kit/BootedGame.h"
 #include "kit/TestPatterns.h"
 
 namespace ScreenTestUtils
 {
+	// The first window pixel point that the window maps to the point of the classic screen; -1 in a coordinate
+	// no pixel maps to.
+	inline Int2 getWindowPoint(const Window &window, const Int2 &classicPoint)
+	{
+		const Int2 dims = window.getPixelDimensions();
+		Int2 windowPoint(-1, -1);
+		for (int x = 0; (x < dims.x) && (windowPoint.x < 0); x++)
+		{
+			windowPoint.x = (window.nativeToOriginal(Int2(x, dims.y / 2)).x == classicPoint.x) ? x : -1;
+		}
+
+		for (int y = 0; (y < dims.y) && (windowPoint.y < 0); y++)
+		{
+			windowPoint.y = (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classicPoint.y) ? y : -1;
+		}
+
+		return windowPoint;
+	}
+
 	// A game started from the synthetic installation of the CD edition (its layouts, pictures and animations) whose screens
 	// are opened by the context switch, as the frame loop opens them.
 	class ScreenTest : public testing::Test
