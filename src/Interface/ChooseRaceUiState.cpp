@@ -302,7 +302,12 @@ void ChooseRaceUI::onMouseButtonChanged(Game &game, MouseButtonType mouseButtonT
 		return;
 	}
 
-	game.getCharacterCreationState().raceID = *provinceID;
+	ChooseRaceUI::selectProvince(game, *provinceID);
+}
+
+void ChooseRaceUI::selectProvince(Game &game, int provinceID)
+{
+	game.getCharacterCreationState().raceID = provinceID;
 	showProvinceConfirm(game);
 }
 

@@ -65,8 +65,11 @@ namespace ChooseRaceUI
 	void onInitialPopUpBackButtonSelected(MouseButtonType mouseButtonType);
 	void onInitialPopUpBackInputAction(const InputActionCallbackValues &values);
 
-	// A left press on one of the eight outer provinces stores its race and asks for confirmation.
+	// A left press on one of the eight outer provinces selects it.
 	void onMouseButtonChanged(Game &game, MouseButtonType mouseButtonType, const Int2 &position, bool pressed);
+
+	// Stores the province's race in the record and asks for confirmation, rebuilt for that province.
+	void selectProvince(Game &game, int provinceID);
 
 	// Yes opens the first page; No or Back brings the first prompt back.
 	void onProvinceConfirmPopUpAcceptButtonSelected(MouseButtonType mouseButtonType);
