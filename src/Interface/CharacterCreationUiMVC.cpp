@@ -14,14 +14,14 @@
 
 namespace
 {
-	constexpr const char *ListWrapText = "\n   ";
+	constexpr const char *ClassListWrapText = "\n   ";
 	constexpr int PLATE_NAME_LENGTH = 5;
 	constexpr int CHAIN_NAME_LENGTH = 5;
 	constexpr int LEATHER_NAME_LENGTH = 7;
 	constexpr int RACE_TEMPLATE_DAT_KEY = 1409; // The first race's description; one key per race follows.
 	constexpr int RACE_DESCRIPTION_LINE_LENGTH = 40;
 
-	std::string getFirstName(const std::array<std::string, 11> &names, int length)
+	std::string getFirstArmorName(const std::array<std::string, 11> &names, int length)
 	{
 		return names[0].substr(0, static_cast<size_t>(length));
 	}
@@ -77,7 +77,7 @@ std::string ChooseClassUiModel::joinListItems(const std::vector<std::string> &it
 			text += ", ";
 			if (lineLength > LIST_WRAP_LENGTH)
 			{
-				text += ListWrapText;
+				text += ClassListWrapText;
 				lineLength = 0;
 			}
 		}
@@ -95,13 +95,13 @@ std::string ChooseClassUiModel::getArmorTooltipText(const CharacterClassDefiniti
 		switch (material)
 		{
 		case 0:
-			names.push_back(getFirstName(equipment.plateArmorNames, PLATE_NAME_LENGTH));
+			names.push_back(getFirstArmorName(equipment.plateArmorNames, PLATE_NAME_LENGTH));
 			break;
 		case 1:
-			names.push_back(getFirstName(equipment.chainArmorNames, CHAIN_NAME_LENGTH));
+			names.push_back(getFirstArmorName(equipment.chainArmorNames, CHAIN_NAME_LENGTH));
 			break;
 		default:
-			names.push_back(getFirstName(equipment.leatherArmorNames, LEATHER_NAME_LENGTH));
+			names.push_back(getFirstArmorName(equipment.leatherArmorNames, LEATHER_NAME_LENGTH));
 			break;
 		}
 	}

@@ -10,7 +10,7 @@
 
 namespace
 {
-	void chooseGender(bool male)
+	void storeChosenGender(bool male)
 	{
 		Game &game = *ChooseGenderUI::state.game;
 		game.getCharacterCreationState().male = male;
@@ -51,12 +51,12 @@ void ChooseGenderUI::update(double) {}
 
 void ChooseGenderUI::onMaleButtonSelected(MouseButtonType)
 {
-	chooseGender(true);
+	storeChosenGender(true);
 }
 
 void ChooseGenderUI::onFemaleButtonSelected(MouseButtonType)
 {
-	chooseGender(false);
+	storeChosenGender(false);
 }
 
 void ChooseGenderUI::onBackInputAction(const InputActionCallbackValues &values)

@@ -21,7 +21,7 @@ namespace
 	constexpr Int2 RacePopUpTextPosition(159, 98);
 	constexpr Int2 RacePopUpImagePosition(159, 99);
 	constexpr Int2 ProvinceConfirmTitlePosition(160, 78);
-	constexpr Int2 FullScreenSize(320, 200);
+	constexpr Int2 RacePopUpFullScreenSize(320, 200);
 
 	using RacePageButtonCallback = void (*)(MouseButtonType);
 	using RacePageBackCallback = void (*)(const InputActionCallbackValues &);
@@ -41,7 +41,7 @@ namespace
 		                                                                   ChooseRaceUiView::ProvinceConfirmedThirdTextFontName,
 		                                                                   ChooseRaceUiView::ProvinceConfirmedFourthTextFontName };
 
-	int &getConfirmedContextID(int page)
+	int &getRaceConfirmedContextID(int page)
 	{
 		ChooseRaceUiState &state = ChooseRaceUI::state;
 		int *const contextIDs[RACE_CONFIRMED_PAGE_COUNT] = { &state.provinceConfirmed1ContextInstID, &state.provinceConfirmed2ContextInstID,
@@ -91,7 +91,7 @@ namespace
 		if (contentElementName == nullptr)
 		{
 			elementInfo.sizeType = UiTransformSizeType::Manual;
-			elementInfo.size = FullScreenSize;
+			elementInfo.size = RacePopUpFullScreenSize;
 		}
 
 		UiButtonInitInfo buttonInfo;
@@ -101,12 +101,12 @@ namespace
 		game.uiManager.createButton(elementInfo, buttonInfo, contextID);
 	}
 
-	EnumFlags<MouseButtonType> getBothMouseButtons()
+	EnumFlags<MouseButtonType> getRacePopUpMouseButtons()
 	{
 		return EnumFlags<MouseButtonType>(MouseButtonType::Left) | MouseButtonType::Right;
 	}
 
-	void buildInitialPopUp(Game &game)
+	void buildRaceInitialPopUp(Game &game)
 	{
 		ChooseRaceUiState &state = ChooseRaceUI::state;
 		state.initialPopUpContextInstID = game.uiManager.createContext(UiContextInitInfo(ChooseRaceUI::InitialPopUpContextName, 1));
@@ -118,13 +118,13 @@ namespace
 		    game.getCharacterCreationState(), BinaryAssetLibrary::getInstance().getExeData(), CharacterClassLibrary::getInstance());
 		createRaceTextBox(game, ChooseRaceUI::InitialPopUpTextBoxName, RacePopUpTextPosition, text, ChooseRaceUiView::InitialPopUpFontName,
 		                  ChooseRaceUiView::PopUpTextColor, contextID);
-		createRaceButton(game, ChooseRaceUI::InitialPopUpButtonName, Int2(0, 0), getBothMouseButtons(),
+		createRaceButton(game, ChooseRaceUI::InitialPopUpButtonName, Int2(0, 0), getRacePopUpMouseButtons(),
 		                 ChooseRaceUI::onInitialPopUpBackButtonSelected, nullptr, contextID);
 		game.uiManager.addInputActionListener("Back", ChooseRaceUI::onInitialPopUpBackInputAction, ChooseRaceUI::InitialPopUpContextName,
 		                                      game.inputManager);
 	}
 
-	void showProvinceConfirm(Game &game)
+	void showRaceProvinceConfirm(Game &game)
 	{
 		const ChooseRaceUiState &state = ChooseRaceUI::state;
 		UiManager &uiManager = game.uiManager;
@@ -170,7 +170,7 @@ namespace
 		uiManager.setContextEnabled(contextID, true);
 	}
 
-	std::string getConfirmedPageText(Game &game, int page)
+	std::string getRaceConfirmedPageText(Game &game, int page)
 	{
 		const CharacterCreationState &record = game.getCharacterCreationState();
 		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
@@ -188,21 +188,21 @@ namespace
 		}
 	}
 
-	void showConfirmedPage(Game &game, int page)
+	void showRaceConfirmedPage(Game &game, int page)
 	{
 		UiManager &uiManager = game.uiManager;
-		const int contextID = getConfirmedContextID(page);
+		const int contextID = getRaceConfirmedContextID(page);
 		uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
 
 		const int textBoxID =
 		    createRaceTextBox(game, String::format(ChooseRaceUI::ProvinceConfirmedTextBoxNameFormat, page), RacePopUpTextPosition,
-		                      getConfirmedPageText(game, page), RacePageFontNames[page - 1], ChooseRaceUiView::PopUpTextColor, contextID);
+		                      getRaceConfirmedPageText(game, page), RacePageFontNames[page - 1], ChooseRaceUiView::PopUpTextColor, contextID);
 		const Rect textRect = uiManager.getTransformGlobalRect(textBoxID);
 		const Int2 parchmentSize(textRect.width + ChooseRaceUiView::CONFIRMED_MARGIN,
 		                         ChooseRaceUiModel::getConfirmedParchmentHeight(page, textRect.height));
 		createRaceParchment(game, String::format(ChooseRaceUI::ProvinceConfirmedImageNameFormat, page), RacePopUpImagePosition,
 		                    UiPivotType::Middle, parchmentSize, contextID);
-		createRaceButton(game, String::format(ChooseRaceUI::ProvinceConfirmedButtonNameFormat, page), Int2(0, 0), getBothMouseButtons(),
+		createRaceButton(game, String::format(ChooseRaceUI::ProvinceConfirmedButtonNameFormat, page), Int2(0, 0), getRacePopUpMouseButtons(),
 		                 RacePageButtonCallbacks[page - 1], nullptr, contextID);
 
 		uiManager.addInputActionListener("Back", RacePageBackCallbacks[page - 1], ChooseRaceUI::ProvinceConfirmedContextNames[page - 1],
@@ -211,13 +211,13 @@ namespace
 	}
 
 	// Closes the page; the next one follows, or after the fourth the attributes.
-	void dismissConfirmedPage(int page)
+	void dismissRaceConfirmedPage(int page)
 	{
 		Game &game = *ChooseRaceUI::state.game;
 		game.uiManager.disableTopMostContext();
 		if (page < RACE_CONFIRMED_PAGE_COUNT)
 		{
-			showConfirmedPage(game, page + 1);
+			showRaceConfirmedPage(game, page + 1);
 		}
 		else
 		{
@@ -244,13 +244,13 @@ void ChooseRaceUI::create(Game &game)
 	state.contextInstID = uiManager.createContext(contextDef, game.inputManager, game.textureManager, game.renderer);
 	uiManager.addMouseButtonChangedListener(ChooseRaceUI::onMouseButtonChanged, ChooseRaceUI::ContextName, game.inputManager);
 
-	buildInitialPopUp(game);
+	buildRaceInitialPopUp(game);
 
 	state.provinceConfirmContextInstID = uiManager.createContext(UiContextInitInfo(ChooseRaceUI::ProvinceConfirmContextName, 1));
 	uiManager.setContextEnabled(state.provinceConfirmContextInstID, false);
 	for (int page = 1; page <= RACE_CONFIRMED_PAGE_COUNT; page++)
 	{
-		int &contextID = getConfirmedContextID(page);
+		int &contextID = getRaceConfirmedContextID(page);
 		contextID = uiManager.createContext(UiContextInitInfo(ChooseRaceUI::ProvinceConfirmedContextNames[page - 1], 1));
 		uiManager.setContextEnabled(contextID, false);
 	}
@@ -308,14 +308,14 @@ void ChooseRaceUI::onMouseButtonChanged(Game &game, MouseButtonType mouseButtonT
 void ChooseRaceUI::selectProvince(Game &game, int provinceID)
 {
 	game.getCharacterCreationState().raceID = provinceID;
-	showProvinceConfirm(game);
+	showRaceProvinceConfirm(game);
 }
 
 void ChooseRaceUI::onProvinceConfirmPopUpAcceptButtonSelected(MouseButtonType)
 {
 	Game &game = *ChooseRaceUI::state.game;
 	game.uiManager.disableTopMostContext();
-	showConfirmedPage(game, 1);
+	showRaceConfirmedPage(game, 1);
 }
 
 void ChooseRaceUI::onProvinceConfirmPopUpCancelButtonSelected(MouseButtonType)
@@ -336,29 +336,29 @@ void ChooseRaceUI::onProvinceConfirmPopUpBackInputAction(const InputActionCallba
 
 void ChooseRaceUI::onProvinceConfirmed1PopUpBackButtonSelected(MouseButtonType)
 {
-	dismissConfirmedPage(1);
+	dismissRaceConfirmedPage(1);
 }
 
 void ChooseRaceUI::onProvinceConfirmed2PopUpBackButtonSelected(MouseButtonType)
 {
-	dismissConfirmedPage(2);
+	dismissRaceConfirmedPage(2);
 }
 
 void ChooseRaceUI::onProvinceConfirmed3PopUpBackButtonSelected(MouseButtonType)
 {
-	dismissConfirmedPage(3);
+	dismissRaceConfirmedPage(3);
 }
 
 void ChooseRaceUI::onProvinceConfirmed4PopUpBackButtonSelected(MouseButtonType)
 {
-	dismissConfirmedPage(4);
+	dismissRaceConfirmedPage(4);
 }
 
 void ChooseRaceUI::onProvinceConfirmed1PopUpBackInputAction(const InputActionCallbackValues &values)
 {
 	if (values.performed)
 	{
-		dismissConfirmedPage(1);
+		dismissRaceConfirmedPage(1);
 	}
 }
 
@@ -366,7 +366,7 @@ void ChooseRaceUI::onProvinceConfirmed2PopUpBackInputAction(const InputActionCal
 {
 	if (values.performed)
 	{
-		dismissConfirmedPage(2);
+		dismissRaceConfirmedPage(2);
 	}
 }
 
@@ -374,7 +374,7 @@ void ChooseRaceUI::onProvinceConfirmed3PopUpBackInputAction(const InputActionCal
 {
 	if (values.performed)
 	{
-		dismissConfirmedPage(3);
+		dismissRaceConfirmedPage(3);
 	}
 }
 
@@ -382,7 +382,7 @@ void ChooseRaceUI::onProvinceConfirmed4PopUpBackInputAction(const InputActionCal
 {
 	if (values.performed)
 	{
-		dismissConfirmedPage(4);
+		dismissRaceConfirmedPage(4);
 	}
 }
 

@@ -135,13 +135,7 @@ namespace TestKit
 		assets.worldMapPicture.width = 320;
 		assets.worldMapPicture.height = 200;
 		assets.worldMapPicture.compression = 4;
-		for (int y = 0; y < 200; y++)
-		{
-			for (int x = 0; x < 320; x++)
-			{
-				assets.worldMapPicture.pixels.push_back(static_cast<uint8_t>(((x / 32) + (y / 25)) % 16));
-			}
-		}
+		assets.worldMapPicture.pixels.resize(320 * 200);
 
 		std::vector<uint8_t> palette(768);
 		for (int i = 0; i < 768; i++)

@@ -10,6 +10,9 @@
 #include "Assets/ExeData.h"
 #include "Interface/CharacterCreationState.h"
 #include "Interface/CharacterCreationUiMVC.h"
+#include "Stats/CharacterClassLibrary.h"
+#include "Stats/CharacterRaceLibrary.h"
+#include "kit/GameTables.h"
 #include "kit/TestPatterns.h"
 
 namespace
@@ -226,4 +229,55 @@ TEST(ChooseRaceUiModelTest, PagesAreAtLeastFortyPixelsHighAndTallTextsGetTheirMa
 		EXPECT_EQ(ChooseRaceUiModel::getConfirmedParchmentHeight(heightCase.page, heightCase.textHeight), heightCase.parchmentHeight)
 		    << heightCase.page << " " << heightCase.textHeight;
 	}
+}
+
+// The race screen's texts take the values their markers have room for, and a female character's page without
+// "his" is left as it reads.
+TEST(ChooseRaceUiModelTest, TextsFillTheMarkersTheyHaveAndTheLastHisBecomesHer)
+{
+	TestKit::fillGameLibraries();
+	const CharacterClassLibrary &classLibrary = CharacterClassLibrary::getInstance();
+	const CharacterRaceLibrary &raceLibrary = CharacterRaceLibrary::getInstance();
+	ExeData exeData;
+	TestKit::readImageExeData(exeData);
+	exeData.locations.charCreationProvinceNames[3] = "Highvale";
+
+	CharacterCreationState record;
+	std::snprintf(record.name, sizeof(record.name), "%s", "Ann");
+	record.classDefID = 2;
+	record.raceID = 3;
+	const std::string className = classLibrary.getDefinition(2).name;
+	const std::string plural = raceLibrary.getDefinition(3).pluralName;
+
+	struct PageCase
+	{
+		const char *exeText;
+		bool male;
+		std::string text;
+	};
+
+	const PageCase cases[] = { { "%s %s\rof %s, his %s; his.", false, className + " Ann\nof Highvale, his " + plural + "; her." },
+		                       { "%s %s\rof %s, his %s; his.", true, className + " Ann\nof Highvale, his " + plural + "; his." },
+		                       { "%s of %s", false, className + " of Ann" },
+		                       { "No word for it.", false, "No word for it." },
+		                       { "Of this realm.", false, "Of ther realm." } }; // The last "his" wherever it stands.
+	for (const PageCase &pageCase : cases)
+	{
+		SCOPED_TRACE(pageCase.exeText);
+		exeData.characterCreation.confirmedRace1 = pageCase.exeText;
+		record.male = pageCase.male;
+		EXPECT_EQ(ChooseRaceUiModel::getConfirmedText1(record, exeData, classLibrary, raceLibrary), pageCase.text);
+	}
+
+	exeData.characterCreation.confirmRace = "%s\r";
+	EXPECT_EQ(ChooseRaceUiModel::getProvinceConfirmTitleText(3, exeData, raceLibrary), "Highvale\n");
+	exeData.characterCreation.chooseRace = "%s, %s, %s";
+	EXPECT_EQ(ChooseRaceUiModel::getInitialPopUpText(record, exeData, classLibrary), "Ann, " + className + ", %s");
+
+	exeData.characterCreation.confirmedRace3 = "%s";
+	EXPECT_EQ(ChooseRaceUiModel::getConfirmedText3(2, exeData, classLibrary), exeData.characterClasses.preferredAttributes[2]);
+	EXPECT_EXIT(ChooseRaceUiModel::getConfirmedText3(18, exeData, classLibrary), testing::ExitedWithCode(1),
+	            TestKit::escapeRegex("Index '18' out of bounds."));
+	EXPECT_EXIT(ChooseRaceUiModel::getProvinceConfirmTitleText(8, exeData, raceLibrary), testing::ExitedWithCode(1),
+	            TestKit::escapeRegex("Index '8' out of bounds."));
 }
