@@ -2,6 +2,8 @@
 #define CHARACTER_CREATION_SCREEN_TEST_H
 
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include "ScreenTestUtils.h"
 
+#include "Assets/BinaryAssetLibrary.h"
 #include "Interface/CharacterCreationState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
@@ -24,6 +27,58 @@
 
 namespace CharacterCreationTestUtils
 {
+	// The window point at the middle of the window pixels that show a classic pixel.
+	inline Int2 toWindow(const Window &window, const Int2 &classic)
+	{
+		const Int2 dims = window.getPixelDimensions();
+		Int2 first(-1, -1), last(-1, -1);
+		for (int x = 0; x < dims.x; x++)
+		{
+			if (window.nativeToOriginal(Int2(x, dims.y / 2)).x == classic.x)
+			{
+				first.x = (first.x < 0) ? x : first.x;
+				last.x = x;
+			}
+		}
+
+		for (int y = 0; y < dims.y; y++)
+		{
+			if (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classic.y)
+			{
+				first.y = (first.y < 0) ? y : first.y;
+				last.y = y;
+			}
+		}
+
+		return Int2((first.x + last.x) / 2, (first.y + last.y) / 2);
+	}
+
+	// The first point of the classic screen, in reading order, that exactly the masks the predicate names mark
+	// among the world map's masks 0 to 8.
+	inline std::optional<Int2> findMaskPoint(const std::function<bool(int mask)> &isMarkedBy)
+	{
+		const auto &masks = BinaryAssetLibrary::getInstance().getWorldMapMasks();
+		for (int y = 0; y < 200; y++)
+		{
+			for (int x = 0; x < 320; x++)
+			{
+				bool matches = true;
+				for (int m = 0; (m < 9) && matches; m++)
+				{
+					const bool marked = masks[m].getRect().contains(Int2(x, y)) && masks[m].get(x, y);
+					matches = marked == isMarkedBy(m);
+				}
+
+				if (matches)
+				{
+					return Int2(x, y);
+				}
+			}
+		}
+
+		return std::nullopt;
+	}
+
 	// A started game whose input manager reads a fake mouse; its creation chain is entered as the end of New Game
 	// enters it.
 	class CharacterCreationScreenTest : public ScreenTestUtils::ScreenTest
@@ -98,37 +153,10 @@ namespace CharacterCreationTestUtils
 			return false;
 		}
 
-		// The window point at the middle of the window pixels that show a classic pixel.
-		Int2 toWindow(const Int2 &classic)
-		{
-			const Window &window = this->game().window;
-			const Int2 dims = window.getPixelDimensions();
-			Int2 first(-1, -1), last(-1, -1);
-			for (int x = 0; x < dims.x; x++)
-			{
-				if (window.nativeToOriginal(Int2(x, dims.y / 2)).x == classic.x)
-				{
-					first.x = (first.x < 0) ? x : first.x;
-					last.x = x;
-				}
-			}
-
-			for (int y = 0; y < dims.y; y++)
-			{
-				if (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classic.y)
-				{
-					first.y = (first.y < 0) ? y : first.y;
-					last.y = y;
-				}
-			}
-
-			return Int2((first.x + last.x) / 2, (first.y + last.y) / 2);
-		}
-
 		// One input stage with the mouse at the classic point and the events pushed before; the log of it.
 		std::string updateInputAt(const Int2 &classic)
 		{
-			this->input.mousePosition = this->toWindow(classic);
+			this->input.mousePosition = toWindow(this->game().window, classic);
 			return TestKit::captureStderr(
 			    [&]()
 			    {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,8 @@
 
 #include "gtest/gtest.h"
 
-#include "Assets/BinaryAssetLibrary.h"
+#include "CharacterCreationScreenTest.h"
+
 #include "Game/Game.h"
 #include "Interface/CharacterCreationState.h"
 #include "Interface/ChooseNameUiState.h"
@@ -136,38 +136,11 @@ namespace
 			return uiManager.getTextBoxText(uiManager.getElementByName(ChooseNameUI::EntryTextBoxName));
 		}
 
-		// The window point in the middle of the pixels that show a classic pixel.
-		Int2 toWindow(const Int2 &classic)
-		{
-			const Window &window = this->game().window;
-			const Int2 dims = window.getPixelDimensions();
-			Int2 sum(0, 0), count(0, 0);
-			for (int x = 0; x < dims.x; x++)
-			{
-				if (window.nativeToOriginal(Int2(x, dims.y / 2)).x == classic.x)
-				{
-					sum.x += x;
-					count.x++;
-				}
-			}
-
-			for (int y = 0; y < dims.y; y++)
-			{
-				if (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classic.y)
-				{
-					sum.y += y;
-					count.y++;
-				}
-			}
-
-			return Int2(sum.x / std::max(count.x, 1), sum.y / std::max(count.y, 1));
-		}
-
 		// Moves the X pointer there and lets the game see it arrive before pressing: a press is hit-tested where the
 		// mouse was when its frame began.
 		bool clickAt(const Int2 &classic)
 		{
-			const Int2 point = this->toWindow(classic);
+			const Int2 point = CharacterCreationTestUtils::toWindow(this->game().window, classic);
 			const std::string windowOption = "--window $(xdotool search --name '^Greyvault$' | head -n 1) ";
 			if (!runXdotool("mousemove " + windowOption + std::to_string(point.x) + " " + std::to_string(point.y)) ||
 			    !this->updateUntil([&]() { return this->game().inputManager.getMousePosition() == point; }))
@@ -178,31 +151,6 @@ namespace
 			return runXdotool("click 1");
 		}
 	};
-
-	// The first point of the classic screen that the province's mask marks and no earlier mask does.
-	Int2 findProvincePoint(int province)
-	{
-		const auto &masks = BinaryAssetLibrary::getInstance().getWorldMapMasks();
-		for (int y = 0; y < 200; y++)
-		{
-			for (int x = 0; x < 320; x++)
-			{
-				auto marks = [x, y, &masks](int m) { return masks[m].getRect().contains(Int2(x, y)) && masks[m].get(x, y); };
-				bool earlier = false;
-				for (int m = 0; m < province; m++)
-				{
-					earlier = earlier || marks(m);
-				}
-
-				if (!earlier && marks(province))
-				{
-					return Int2(x, y);
-				}
-			}
-		}
-
-		return Int2(-1, -1);
-	}
 } // namespace
 
 // Typing reaches the name through SDL's own text-input events: digits, punctuation and a non-ASCII letter are
@@ -237,8 +185,9 @@ TEST_F(CharacterCreationUnderXvfb, TypedNamesAndClickedProvincesReachTheScreens)
 	this->runFrame();
 	ASSERT_EQ(this->getTopMostContextName(), "ChooseRaceInitialPopUp");
 
-	const Int2 province = findProvincePoint(6);
-	ASSERT_GE(province.x, 0);
+	const std::optional<Int2> provincePoint = CharacterCreationTestUtils::findMaskPoint([](int mask) { return mask == 6; });
+	ASSERT_TRUE(provincePoint.has_value());
+	const Int2 province = *provincePoint;
 	ASSERT_TRUE(this->clickAt(province));
 	ASSERT_TRUE(this->updateUntil([this]() { return this->getTopMostContextName() == "ChooseRace"; }));
 	EXPECT_EQ(game.getCharacterCreationState().raceID, -1);

@@ -48,34 +48,9 @@ namespace
 			return names;
 		}
 
-		// A point of the classic screen that only the given masks mark among 0 to 8; the first in reading order.
-		static std::optional<Int2> findPoint(const std::function<bool(int mask)> &isMarkedBy)
-		{
-			const auto &masks = BinaryAssetLibrary::getInstance().getWorldMapMasks();
-			for (int y = 0; y < 200; y++)
-			{
-				for (int x = 0; x < 320; x++)
-				{
-					bool matches = true;
-					for (int m = 0; (m < 9) && matches; m++)
-					{
-						const bool marked = masks[m].getRect().contains(Int2(x, y)) && masks[m].get(x, y);
-						matches = marked == isMarkedBy(m);
-					}
-
-					if (matches)
-					{
-						return Int2(x, y);
-					}
-				}
-			}
-
-			return std::nullopt;
-		}
-
 		static Int2 getProvincePoint(int province)
 		{
-			const std::optional<Int2> point = findPoint([province](int mask) { return mask == province; });
+			const std::optional<Int2> point = CharacterCreationTestUtils::findMaskPoint([province](int mask) { return mask == province; });
 			EXPECT_TRUE(point.has_value()) << province;
 			return point.value_or(Int2(0, 0));
 		}
@@ -139,10 +114,10 @@ TEST_F(ChooseRaceUiStateTest, ThePromptClosesFirstAndOnlyALeftPressOnAProvinceCh
 	this->clickAt(province, SDL_BUTTON_RIGHT);
 	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false);
 	this->updateInputAt(province);
-	const std::optional<Int2> centre = findPoint([](int mask) { return mask == 8; });
+	const std::optional<Int2> centre = CharacterCreationTestUtils::findMaskPoint([](int mask) { return mask == 8; });
 	ASSERT_TRUE(centre.has_value());
 	this->clickAt(*centre);
-	const std::optional<Int2> unmarked = findPoint([](int) { return false; });
+	const std::optional<Int2> unmarked = CharacterCreationTestUtils::findMaskPoint([](int) { return false; });
 	ASSERT_TRUE(unmarked.has_value());
 	this->clickAt(*unmarked);
 	EXPECT_EQ(this->getActiveContexts(), (std::vector<std::string> { "ChooseRace" }));
