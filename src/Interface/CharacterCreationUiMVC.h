@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CharacterCreationState.h"
+
 #include "Assets/WorldMapMask.h"
 #include "Math/Color.h"
 #include "Math/Vector2i.h"
@@ -16,9 +18,7 @@
 class CharacterClassLibrary;
 class CharacterRaceLibrary;
 class ExeData;
-class Game;
 
-struct CharacterCreationState;
 struct ExeDataEquipment;
 
 // The texts and rules of the creation screens before the attributes: class, name, gender and race.
@@ -61,7 +61,7 @@ namespace ChooseClassUiModel
 
 namespace ChooseNameUiModel
 {
-	constexpr int MAX_LENGTH = 25;
+	constexpr int MAX_LENGTH = CharacterCreationState::MAX_NAME_LENGTH;
 
 	// A space or an ASCII letter; every byte of a multi-byte character is refused.
 	bool isAcceptedCharacter(unsigned char byte);

@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,18 +60,5 @@ namespace TestKit
 		plants[{ "CharacterClasses", "AllowedShieldsLists" }] = makeListsPlant({ { 9, 10 }, {}, { 7 }, { 7, 8, 9, 10 }, {} });
 		plants[{ "CharacterClasses", "AllowedWeaponsLists" }] = makeListsPlant({ { 0, 1, 2 }, {}, { 7, 8 }, { 3 }, { 2 }, { 16, 17 }, {} });
 		return plants;
-	}
-
-	std::string CharacterCreationTexts::read(const char *key)
-	{
-		for (const PlantedText &planted : PlantedTexts)
-		{
-			if (std::string(key) == planted.key)
-			{
-				return pad(planted);
-			}
-		}
-
-		throw std::invalid_argument(std::string("No planted character creation text ") + key);
 	}
 } // namespace TestKit

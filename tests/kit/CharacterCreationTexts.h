@@ -1,8 +1,6 @@
 #ifndef TESTKIT_CHARACTER_CREATION_TEXTS_H
 #define TESTKIT_CHARACTER_CREATION_TEXTS_H
 
-#include <string>
-
 #include "ExeImageBuilder.h"
 
 namespace TestKit
@@ -30,8 +28,6 @@ namespace TestKit
 		// {0, 1, 2}, {}, {7, 8}, {3}, {2}, {16, 17}, {}; a class without a list of its own may use every weapon.
 		ExePlants makeExePlants();
 
-		// A planted text as the engine reads it: padded to its item's length.
-		std::string read(const char *key);
 	} // namespace CharacterCreationTexts
 } // namespace TestKit
 
