@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,12 @@
 #include "ToolGameRun.h"
 
 #include "Game/Game.h"
+#include "Interface/CharacterCreationState.h"
+#include "Interface/ChooseClassCreationUiState.h"
+#include "Interface/ChooseClassUiState.h"
+#include "Interface/ChooseGenderUiState.h"
+#include "Interface/ChooseNameUiState.h"
+#include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicLibrary.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/CinematicUtils.h"
@@ -48,6 +55,28 @@ namespace
 		game.setNextContext(TextCinematicUI::ContextName);
 	}
 
+	// A character part made: the first class, a name and male, as the screens after the class read them.
+	void openCharacterCreation(Game &game, const char *contextName)
+	{
+		auto record = std::make_unique<CharacterCreationState>();
+		record->classDefID = 0;
+		std::snprintf(record->name, sizeof(record->name), "%s", "Player");
+		record->male = true;
+		game.setCharacterCreationState(std::move(record));
+		game.setNextContext(contextName);
+	}
+
+	constexpr char RACE_CONFIRM_NAME[] = "ChooseRaceProvinceConfirm";
+	constexpr char RACE_PAGE_2_NAME[] = "ChooseRaceProvinceConfirmed2";
+	constexpr int RACE_PROVINCE_ID = 0;
+
+	// The first province clicked, after the prompt.
+	void selectRaceProvince(Game &game)
+	{
+		ChooseRaceUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
+		ChooseRaceUI::selectProvince(game, RACE_PROVINCE_ID);
+	}
+
 	void openLoadSave(Game &game)
 	{
 		LoadSaveUI::state.mode = LoadSaveMode::Load;
@@ -73,6 +102,20 @@ namespace
 	};
 
 	const ScreenOpener Openers[] = {
+		{ ChooseClassUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseClassUI::ContextName); }, nullptr },
+		{ ChooseClassCreationUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseClassCreationUI::ContextName); },
+		  nullptr },
+		{ ChooseGenderUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseGenderUI::ContextName); }, nullptr },
+		{ ChooseNameUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseNameUI::ContextName); }, nullptr },
+		{ ChooseRaceUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseRaceUI::ContextName); }, nullptr },
+		{ RACE_CONFIRM_NAME, [](Game &game) { openCharacterCreation(game, ChooseRaceUI::ContextName); }, selectRaceProvince },
+		{ RACE_PAGE_2_NAME, [](Game &game) { openCharacterCreation(game, ChooseRaceUI::ContextName); },
+		  [](Game &game)
+		  {
+		      selectRaceProvince(game);
+		      ChooseRaceUI::onProvinceConfirmPopUpAcceptButtonSelected(MouseButtonType::Left);
+		      ChooseRaceUI::onProvinceConfirmed1PopUpBackButtonSelected(MouseButtonType::Left);
+		  } },
 		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr },        // The opening scroll animation.
 		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
@@ -123,8 +166,8 @@ namespace
 				std::fprintf(stderr, " %s", known.contextName);
 			}
 
-			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s and the province map's pop-ups.\n",
-			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME);
+			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s and the province map's pop-ups.\n",
+			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME);
 			return 2;
 		}
 
@@ -153,8 +196,9 @@ namespace
 	    { NAME, USAGE,
 	      "Starts the game from the game folder with options of its own, opens the context as one of its openers does (the intro's "
 	      "links for the picture and animation screens, the main-quest vision for the text cinematic), runs the frames and writes "
-	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame. "
-	      "ProvinceMap shows the "
+	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame. The "
+	      "character creation screens show a character of the first class; ChooseRaceProvinceConfirm and ChooseRaceProvinceConfirmed2 "
+	      "are the race screen with the first province's confirmation or second page, shown in the second frame. ProvinceMap shows the "
 	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
 	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location.",
 	      runScreen });

@@ -5,6 +5,11 @@
 
 #include "UiCallbackTables.h"
 
+#include "Interface/ChooseClassCreationUiState.h"
+#include "Interface/ChooseClassUiState.h"
+#include "Interface/ChooseGenderUiState.h"
+#include "Interface/ChooseNameUiState.h"
+#include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
@@ -121,41 +126,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<2, 1> ChooseClassNames
-	{
-		"ChooseClassUI",
-		{ "onScrollUpButtonSelected", "onScrollDownButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<2, 1> ChooseClassCreationNames
-	{
-		"ChooseClassCreationUI",
-		{ "onGenerateButtonSelected", "onSelectButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<2, 1> ChooseGenderNames
-	{
-		"ChooseGenderUI",
-		{ "onMaleButtonSelected", "onFemaleButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<0, 3> ChooseNameNames
-	{
-		"ChooseNameUI",
-		{ },
-		{ "onAcceptInputAction", "onBackspaceInputAction", "onBackInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<0, 1> ChooseRaceNames
-	{
-		"ChooseRaceUI",
-		{ },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<41, 49> GameWorldNames
 	{
 		"GameWorldUI",
@@ -263,11 +233,12 @@ namespace
 		makeUnbuiltEntry<CharacterNames>(),
 		makeUnbuiltEntry<CharacterEquipmentNames>(),
 		makeUnbuiltEntry<ChooseAttributesNames>(),
-		makeUnbuiltEntry<ChooseClassNames>(),
-		makeUnbuiltEntry<ChooseClassCreationNames>(),
-		makeUnbuiltEntry<ChooseGenderNames>(),
-		makeUnbuiltEntry<ChooseNameNames>(),
-		makeUnbuiltEntry<ChooseRaceNames>(),
+		makeBuiltEntry(ChooseClassUI::NamespaceString, ChooseClassUI::ButtonCallbacks, ChooseClassUI::InputActionCallbacks),
+		makeBuiltEntry(ChooseClassCreationUI::NamespaceString, ChooseClassCreationUI::ButtonCallbacks,
+		               ChooseClassCreationUI::InputActionCallbacks),
+		makeBuiltEntry(ChooseGenderUI::NamespaceString, ChooseGenderUI::ButtonCallbacks, ChooseGenderUI::InputActionCallbacks),
+		makeBuiltEntry(ChooseNameUI::NamespaceString, ChooseNameUI::ButtonCallbacks, ChooseNameUI::InputActionCallbacks),
+		makeBuiltEntry(ChooseRaceUI::NamespaceString, ChooseRaceUI::ButtonCallbacks, ChooseRaceUI::InputActionCallbacks),
 		makeBuiltEntry(CinematicUI::NamespaceString, CinematicUI::ButtonCallbacks, CinematicUI::InputActionCallbacks),
 		makeUnbuiltEntry<GameWorldNames>(),
 		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),

@@ -2,6 +2,11 @@
 
 #include "UiScreenTable.h"
 
+#include "Interface/ChooseClassCreationUiState.h"
+#include "Interface/ChooseClassUiState.h"
+#include "Interface/ChooseGenderUiState.h"
+#include "Interface/ChooseNameUiState.h"
+#include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
@@ -14,6 +19,12 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 {
 	// One row per screen, sorted by context name; each screen adds its own row when it is built.
 	static const std::vector<UiScreenRegistration> registrations = {
+		{ ChooseClassUI::ContextName, ChooseClassUI::create, ChooseClassUI::destroy, ChooseClassUI::update },
+		{ ChooseClassCreationUI::ContextName, ChooseClassCreationUI::create, ChooseClassCreationUI::destroy,
+		  ChooseClassCreationUI::update },
+		{ ChooseGenderUI::ContextName, ChooseGenderUI::create, ChooseGenderUI::destroy, ChooseGenderUI::update },
+		{ ChooseNameUI::ContextName, ChooseNameUI::create, ChooseNameUI::destroy, ChooseNameUI::update },
+		{ ChooseRaceUI::ContextName, ChooseRaceUI::create, ChooseRaceUI::destroy, ChooseRaceUI::update },
 		{ CinematicUI::ContextName, CinematicUI::create, CinematicUI::destroy, CinematicUI::update },
 		{ ImageUI::ContextName, ImageUI::create, ImageUI::destroy, ImageUI::update },
 		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },

@@ -201,15 +201,5 @@ namespace TestKit
 		installation.files["STAFDUNG.CIF"] = asString(CifWriter::write(staffDungeons, 0));
 		installation.files["POPUP8.IMG"] =
 		    writeImg(POP_UP_WIDTH, POP_UP_HEIGHT, makeFlatPixels(POP_UP_WIDTH, POP_UP_HEIGHT, POP_UP_INDEX), false);
-
-		// The parchment pattern's nine headerless 20 x 20 tiles and its palette, unless the installation brings its own.
-		std::vector<std::vector<uint8_t>> parchmentTiles;
-		for (int i = 0; i < 9; i++)
-		{
-			parchmentTiles.push_back(makeFlatPixels(20, 20, static_cast<uint8_t>(40 + i)));
-		}
-
-		installation.files.emplace("PARCH.CIF", asString(CifWriter::writeHeaderless(parchmentTiles)));
-		installation.files.emplace("STARTGAM.MNU", writeImg(320, 200, makeFlatPixels(320, 200, 1), true));
 	}
 } // namespace TestKit

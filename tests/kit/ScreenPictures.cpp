@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "ByteFile.h"
+#include "CifWriter.h"
 #include "FlcWriter.h"
 #include "ImgWriter.h"
 #include "ScreenPictures.h"
@@ -16,14 +17,18 @@ namespace TestKit
 
 		// 0, 85, 170 or 255 per component, which the 6-bit palettes of the pictures hold exactly.
 		const std::vector<ScreenPictures::Picture> Pictures = {
-			{ "INTRO.FLC", 255, 128, 0, true },     { "SCROLL.FLC", 128, 0, 255, false }, { "TITLE.IMG", 255, 0, 0, false },
-			{ "QUOTE.IMG", 0, 255, 0, false },      { "SCROLL01.IMG", 0, 0, 255, false }, { "SCROLL02.IMG", 255, 255, 0, false },
-			{ "SCROLL03.IMG", 0, 255, 255, false }, { "MENU.IMG", 255, 0, 255, false },   { "UPDOWN.IMG", 255, 255, 255, false },
-			{ "LOADSAVE.IMG", 85, 170, 85, false }, { "INTRO01.IMG", 85, 0, 0, false },   { "INTRO02.IMG", 0, 85, 0, false },
-			{ "INTRO03.IMG", 0, 0, 85, false },     { "INTRO04.IMG", 170, 0, 0, false },  { "INTRO05.IMG", 0, 170, 0, false },
-			{ "INTRO06.IMG", 0, 0, 170, false },    { "INTRO07.IMG", 85, 85, 0, false },  { "INTRO08.IMG", 0, 85, 85, false },
-			{ "INTRO09.IMG", 85, 0, 85, false },    { "VISION.FLC", 0, 85, 170, false },  { "HESKO.FLC", 170, 85, 0, false }
+			{ "INTRO.FLC", 255, 128, 0, true },      { "SCROLL.FLC", 128, 0, 255, false }, { "TITLE.IMG", 255, 0, 0, false },
+			{ "QUOTE.IMG", 0, 255, 0, false },       { "SCROLL01.IMG", 0, 0, 255, false }, { "SCROLL02.IMG", 255, 255, 0, false },
+			{ "SCROLL03.IMG", 0, 255, 255, false },  { "MENU.IMG", 255, 0, 255, false },   { "UPDOWN.IMG", 255, 255, 255, false },
+			{ "LOADSAVE.IMG", 85, 170, 85, false },  { "INTRO01.IMG", 85, 0, 0, false },   { "INTRO02.IMG", 0, 85, 0, false },
+			{ "INTRO03.IMG", 0, 0, 85, false },      { "INTRO04.IMG", 170, 0, 0, false },  { "INTRO05.IMG", 0, 170, 0, false },
+			{ "INTRO06.IMG", 0, 0, 170, false },     { "INTRO07.IMG", 85, 85, 0, false },  { "INTRO08.IMG", 0, 85, 85, false },
+			{ "INTRO09.IMG", 85, 0, 85, false },     { "VISION.FLC", 0, 85, 170, false },  { "HESKO.FLC", 170, 85, 0, false },
+			{ "STARTGAM.MNU", 170, 170, 85, false }, { "PARCH.CIF", 255, 170, 85, false }
 		};
+
+		constexpr int PARCHMENT_TILE_COUNT = 9;
+		constexpr int PARCHMENT_TILE_SIZE = 20;
 
 		uint8_t toSixBits(uint8_t component)
 		{
@@ -117,6 +122,12 @@ namespace TestKit
 				const std::vector<uint8_t> bytes = writeFlatAnimation(ANIMATION_FRAME_COUNT, ANIMATION_MILLISECONDS_PER_FRAME, picture.red,
 					picture.green, picture.blue);
 				files[name] = asString(bytes);
+			}
+			else if (name == "PARCH.CIF")
+			{
+				const std::vector<uint8_t> tile(static_cast<size_t>(PARCHMENT_TILE_SIZE) * PARCHMENT_TILE_SIZE,
+				                                static_cast<uint8_t>(i + 1));
+				files[name] = asString(CifWriter::writeHeaderless(std::vector<std::vector<uint8_t>>(PARCHMENT_TILE_COUNT, tile)));
 			}
 			else
 			{

@@ -9,7 +9,7 @@
 namespace TestKit
 {
 	// The pictures and animations of the start-up chain, the main menu and its screens: every one 320 x 200 (the arrows
-	// 8 x 16) and one flat colour of its own, so a frame names the screen it shows by any pixel.
+	// 8 x 16, the parchment tiles 20 x 20) and one flat colour of its own, so a frame names the screen it shows by any pixel.
 	namespace ScreenPictures
 	{
 		struct Picture
@@ -27,7 +27,9 @@ namespace TestKit
 
 		// INTRO.FLC (CD only), SCROLL.FLC, TITLE.IMG, QUOTE.IMG, SCROLL01.IMG to SCROLL03.IMG (coloured by the
 		// palette of SCROLL03.IMG), MENU.IMG, UPDOWN.IMG, LOADSAVE.IMG, the new game's pages INTRO01.IMG to
-		// INTRO09.IMG (every picture's palette holds every picture's colour) and the visions' VISION.FLC and HESKO.FLC.
+		// INTRO09.IMG (every picture's palette holds every picture's colour), the visions' VISION.FLC and HESKO.FLC, the
+		// character creation picture STARTGAM.MNU and the parchment tiles PARCH.CIF (nine 20 x 20 tiles, painted with the
+		// palette of STARTGAM.MNU).
 		const std::vector<Picture> &getPictures();
 
 		// The colour of a file of the list; fatal for another name.

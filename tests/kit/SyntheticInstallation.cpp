@@ -4,6 +4,7 @@
 
 #include "BsaWriter.h"
 #include "ByteFile.h"
+#include "CharacterCreationTexts.h"
 #include "ColWriter.h"
 #include "EntitySprites.h"
 #include "ExePacker.h"
@@ -16,6 +17,7 @@
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
 #include "Assets/LGTFile.h"
+#include "Assets/WorldMapMask.h"
 #include "UI/DovraFontName.h"
 #include "Utilities/Platform.h"
 #include "utilities/KeyValueFile.h"
@@ -133,13 +135,7 @@ namespace TestKit
 		assets.worldMapPicture.width = 320;
 		assets.worldMapPicture.height = 200;
 		assets.worldMapPicture.compression = 4;
-		for (int y = 0; y < 200; y++)
-		{
-			for (int x = 0; x < 320; x++)
-			{
-				assets.worldMapPicture.pixels.push_back(static_cast<uint8_t>(((x / 32) + (y / 25)) % 16));
-			}
-		}
+		assets.worldMapPicture.pixels.resize(320 * 200);
 
 		std::vector<uint8_t> palette(768);
 		for (int i = 0; i < 768; i++)
@@ -158,6 +154,8 @@ namespace TestKit
 				mask[k] = static_cast<uint8_t>((k * 29) + (m * 7));
 			}
 		}
+
+		assets.paintWorldMapByMasks();
 
 		assets.terrain.resize(320 * 200);
 		for (int i = 0; i < 320 * 200; i++)
@@ -206,11 +204,50 @@ namespace TestKit
 			{ 3, 'B', TextAssetWriter::makeTemplateLines({ "three B" }) },
 		};
 
+		for (int race = 0; race < 8; race++)
+		{
+			assets.templates.push_back(
+			    { 1409 + race, 0,
+			      TextAssetWriter::makeTemplateLines(
+			          { makeText("The people of province %d keep to the hills and the old roads, and their songs are long.", race) }) });
+		}
+
 		assets.equip = makeTradeText("Equip");
 		assets.muguild = makeTradeText("Muguild");
 		assets.selling = makeTradeText("Selling");
 		assets.tavern = makeTradeText("Tavern");
 		return assets;
+	}
+
+	void SyntheticAssets::paintWorldMapByMasks()
+	{
+		for (int y = 0; y < 200; y++)
+		{
+			for (int x = 0; x < 320; x++)
+			{
+				uint8_t index = WORLD_MAP_UNMASKED_INDEX;
+				for (int m = 0; m < 10; m++)
+				{
+					const Rect rect = WorldMapMask::getClassicRect(m);
+					const int dx = x - rect.x;
+					const int dy = y - rect.y;
+					if ((dx < 0) || (dy < 0) || (dx >= rect.width) || (dy >= rect.height))
+					{
+						continue;
+					}
+
+					const uint8_t byte =
+					    this->worldMapMasks[m][static_cast<size_t>((dy * WorldMapMask::getAdjustedWidth(rect.width)) + (dx / 8))];
+					if (((byte >> (7 - (dx % 8))) & 1) != 0)
+					{
+						index = static_cast<uint8_t>(m + 1);
+						break;
+					}
+				}
+
+				this->worldMapPicture.pixels[static_cast<size_t>((y * 320) + x)] = index;
+			}
+		}
 	}
 
 	std::map<std::string, std::string> SyntheticAssets::writeFiles() const
@@ -237,6 +274,7 @@ namespace TestKit
 
 	SyntheticInstallation::SyntheticInstallation() : assets(SyntheticAssets::makeDefault()), exePlants(makeEntitySpriteExePlants())
 	{
+		this->exePlants.merge(CharacterCreationTexts::makeExePlants());
 		this->files = this->assets.writeFiles();
 		this->files.merge(SyntheticInstallation::makeStartUpFiles());
 		this->files.merge(ScreenPictures::writeFiles());

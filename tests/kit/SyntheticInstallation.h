@@ -42,7 +42,7 @@ namespace TestKit
 		std::array<std::array<uint8_t, 3>, 66> classTriples {};
 		std::array<SpellsGEntry, 128> spells;       // Every seventh name empty, spell 5's name fills its field.
 		std::array<DovraProvinceData, 9> provinces; // Province 8's name and location 47's names fill their field.
-		ImgWriter::Image worldMapPicture;
+		ImgWriter::Image worldMapPicture;           // Painted by the masks.
 		std::array<std::vector<uint8_t>, 10> worldMapMasks;
 		std::vector<uint8_t> terrain; // 320 x 200, climate codes 248-254.
 
@@ -52,10 +52,17 @@ namespace TestKit
 		std::vector<TextAssetWriter::NameChunk> nameChunks; // 60 lists; list n holds names "c<n>n<k>".
 		std::vector<TextAssetWriter::Question> questions;
 		std::vector<TextAssetWriter::SpellMakerDescription> spellMakerDescriptions; // All 43.
-		std::vector<TextAssetWriter::TemplateEntry> templates;
+		std::vector<TextAssetWriter::TemplateEntry> templates;                      // Among them the race descriptions, keys 1409 to 1416.
 		DovraTradeText equip, muguild, selling, tavern;
 
+		// Palette entry of a world map pixel that no mask marks; see paintWorldMapByMasks.
+		static constexpr uint8_t WORLD_MAP_UNMASKED_INDEX = 16;
+
 		static SyntheticAssets makeDefault();
+
+		// Paints the world map picture (320 x 200) from the masks, as the game's picture lines up with them: a pixel
+		// that a mask marks has palette entry 1 + the first such mask's index (0 to 9), any other pixel entry 16.
+		void paintWorldMapByMasks();
 
 		// Every file's bytes by its name.
 		std::map<std::string, std::string> writeFiles() const;

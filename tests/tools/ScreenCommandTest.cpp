@@ -60,8 +60,10 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Automap", temp.file("a.png") };
 	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
-	EXPECT_NE(refused.errors.find("<context> is one of: Cinematic Image ImageSequence LoadSave LoadSavePopUp MainMenu ProvinceMap "
-	                              "ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic"),
+	EXPECT_NE(refused.errors.find("<context> is one of: ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
+	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic Image ImageSequence LoadSave "
+	                              "LoadSavePopUp MainMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch "
+	                              "ProvinceMapSearchResults TextCinematic"),
 	          std::string::npos)
 	    << refused.errors;
 }
@@ -100,6 +102,66 @@ TEST(ScreenCommand, WritesTheProvinceMapAndItsPopUps)
 		{
 			EXPECT_EQ(image->getPixel(1100, 650), mapColor);
 			EXPECT_NE(image->getPixel(640, 360), mapColor);
+		}
+	}
+}
+
+// The creation screens over their picture, and the race screen's map under its pop-ups: a point of the lower left
+// corner shows the creation picture or the map; below the middle of the race screen, only the confirmation's
+// answers cover the map.
+TEST(ScreenCommand, WritesTheCharacterCreationScreens)
+{
+	TestKit::StartUpFolders folders;
+	std::string error;
+	ASSERT_TRUE(folders.write(false, &error)) << error;
+
+	struct ScreenCase
+	{
+		const char *contextName;
+		int frame;
+		bool cornerShowsMap;
+		bool belowMiddleShowsParchment;
+	};
+
+	const ScreenCase cases[] = { { "ChooseClassCreation", 1, false, false }, { "ChooseClass", 1, false, false },
+		                         { "ChooseName", 1, false, false },          { "ChooseGender", 1, false, false },
+		                         { "ChooseRace", 1, true, false },           { "ChooseRaceProvinceConfirm", 2, true, true },
+		                         { "ChooseRaceProvinceConfirmed2", 2, true, false } };
+
+	// Classic (2, 190) and (100, 140) in the 4:3 screen of the 1280 x 720 window: 3 pixels across, 3.6 down.
+	const int cornerX = 160 + (2 * 3) + 1;
+	const int cornerY = (190 * 36) / 10 + 1;
+	const int belowMiddleX = 160 + (100 * 3) + 1;
+	const int belowMiddleY = (140 * 36) / 10 + 1;
+	const uint32_t creationColor = TestKit::ScreenPictures::getPicture("STARTGAM.MNU").getABGR();
+	const uint32_t parchmentColor = TestKit::ScreenPictures::getPicture("PARCH.CIF").getABGR();
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	std::optional<uint32_t> mapCornerColor;
+	for (const ScreenCase &screenCase : cases)
+	{
+		SCOPED_TRACE(screenCase.contextName);
+		const std::string path = temp.file(std::string(screenCase.contextName) + ".png");
+		const TestKit::CommandRun run = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH,
+			{ "screen", folders.getGamePath(), screenCase.contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.output, path + ": frame " + std::to_string(screenCase.frame) + ", 1280x720\n");
+		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
+
+		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		const uint32_t corner = image->getPixel(cornerX, cornerY);
+		if (screenCase.cornerShowsMap)
+		{
+			EXPECT_NE(corner, creationColor);
+			EXPECT_EQ(corner, mapCornerColor.value_or(corner)); // The same map point under every pop-up.
+			mapCornerColor = corner;
+			EXPECT_EQ(image->getPixel(belowMiddleX, belowMiddleY) == parchmentColor, screenCase.belowMiddleShowsParchment);
+		}
+		else
+		{
+			EXPECT_EQ(corner, creationColor);
 		}
 	}
 }

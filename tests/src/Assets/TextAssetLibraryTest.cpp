@@ -120,7 +120,8 @@ TEST_F(TextAssetLibraryTest, HoldsWhatTheFilesSay)
 
 	const DovraTemplateDat &templateDat = library->getTemplateDat();
 	ASSERT_EQ(templateDat.getEntryLists().size(), 2u);
-	EXPECT_EQ(keysOf(templateDat.getEntryLists()[0]), (std::vector<std::string> { "3B", "7", "12", "12A", "1400", "1402", "1403" }));
+	EXPECT_EQ(keysOf(templateDat.getEntryLists()[0]), (std::vector<std::string> { "3B", "7", "12", "12A", "1400", "1402", "1403", "1409",
+	                                                                               "1410", "1411", "1412", "1413", "1414", "1415", "1416" }));
 	EXPECT_EQ(keysOf(templateDat.getEntryLists()[1]), (std::vector<std::string> { "7" }));
 	EXPECT_EQ(templateDat.getEntry(7).values, (std::vector<std::string> { "seven", "seven again" }));
 	EXPECT_EQ(templateDat.getEntryLists()[1][0].values, (std::vector<std::string> { "seven, the repeat" }));

@@ -129,9 +129,8 @@ TEST_F(MainMenuNewGameTest, NewGameWalksTheScrollAndThePagesIntoCharacterCreatio
 	EXPECT_EQ(record.gold, 0);
 	EXPECT_FALSE(record.male);
 
-	// Until character creation has a screen, the chain ends over the "Global" context.
 	this->applySwitch();
-	EXPECT_EQ(this->getTopMostContextName(), "Global");
+	EXPECT_EQ(this->getTopMostContextName(), "ChooseClassCreation");
 }
 
 TEST_F(MainMenuNewGameTest, MissingMusicIsWarnedAboutAndStopsTheMusic)

@@ -88,7 +88,8 @@ TEST(ShippedLayouts, EveryLayoutReadsCleanlyAndNamesOnlyWhatExists)
 		}
 	}
 
-	for (const char *name : { "Cinematic", "Image", "ImageSequence", "MainMenu" })
+	for (const char *name : { "ChooseClass", "ChooseClassCreation", "ChooseGender", "ChooseName", "ChooseRace", "Cinematic", "Image",
+	                          "ImageSequence", "MainMenu" })
 	{
 		EXPECT_EQ(contextNames.count(name), 1u) << name;
 	}

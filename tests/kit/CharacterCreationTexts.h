@@ -1,0 +1,34 @@
+#ifndef TESTKIT_CHARACTER_CREATION_TEXTS_H
+#define TESTKIT_CHARACTER_CREATION_TEXTS_H
+
+#include "ExeImageBuilder.h"
+
+namespace TestKit
+{
+	// The creation screens' executable texts that the kit plants, with carriage returns and "%s" markers as the
+	// game's own have them, each padded with spaces to its item's length; and the class lists the class
+	// screen describes.
+	namespace CharacterCreationTexts
+	{
+		constexpr const char *ChooseClassCreation = "How will you choose\ryour class?";
+		constexpr const char *ChooseName = "A %s! Name this %s:";
+		constexpr const char *ChooseRace = "%s the %s,\rchoose a home.";
+		constexpr const char *ConfirmRace = "%s, land of\rthe %s?";
+		constexpr const char *ConfirmedRace1 = "%s %s of %s;\rhis %s, his.";
+		constexpr const char *ConfirmedRace2 = "Know\ryour people:";
+		constexpr const char *ConfirmedRace3 = "%s\rserve the %s.";
+		constexpr const char *ConfirmedRace4 = "Now roll\ryour attributes.";
+
+		// The provinces' names; the sixth is long enough to widen the race confirmation.
+		constexpr const char *ProvinceNames[] = { "Westmarch", "Ashfold",  "Highvale",
+			                                      "Greywater", "Dunmoor",  "The Sunken Coast of the Southern Reaches",
+			                                      "Coldbrook", "Emberfall" };
+
+		// The texts above, the province names, the shield lists {9, 10}, {}, {7}, {7, 8, 9, 10}, {} and the weapon lists
+		// {0, 1, 2}, {}, {7, 8}, {3}, {2}, {16, 17}, {}; a class without a list of its own may use every weapon.
+		ExePlants makeExePlants();
+
+	} // namespace CharacterCreationTexts
+} // namespace TestKit
+
+#endif
