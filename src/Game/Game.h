@@ -124,12 +124,13 @@ public:
 	CharacterCreationState &getCharacterCreationState() const;
 	void setCharacterCreationState(std::unique_ptr<CharacterCreationState> state);
 
+	// A random main-menu piece, or silence with a warning when the library has none: before the first frame and
+	// whenever a screen returns to the main menu.
+	void startMainMenuMusic();
+
 private:
 	// Row by row as start-up fills them; false after the failing row's error line.
 	bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);
-
-	// Before the first frame, under the first screen.
-	void startMainMenuMusic();
 
 	// The frame's stages.
 	void handleInput(double frameSeconds, double deltaTime);

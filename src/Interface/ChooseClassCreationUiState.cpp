@@ -6,12 +6,10 @@
 #include "MainMenuUiState.h"
 
 #include "Assets/BinaryAssetLibrary.h"
-#include "Audio/MusicLibrary.h"
 #include "Game/Game.h"
 #include "Input/InputActionMapName.h"
 #include "UI/UiLibrary.h"
 
-#include "debug/Debug.h"
 #include "utilities/Singleton.h"
 #include "utilities/String.h"
 
@@ -75,16 +73,6 @@ void ChooseClassCreationUI::onBackInputAction(const InputActionCallbackValues &v
 	game.setCharacterCreationState(nullptr);
 	game.setNextContext(MainMenuUI::ContextName);
 
-	const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinition(MusicType::MainMenu, game.random);
-	if (musicDef != nullptr)
-	{
-		game.audioManager.playMusic(musicDef->filename, true);
-	}
-	else
-	{
-		DebugLogWarning("Missing main menu music.");
-		game.audioManager.stopMusic();
-	}
-
+	game.startMainMenuMusic();
 	game.inputManager.setInputActionMapActive(InputActionMapName::CharacterCreation, false);
 }
