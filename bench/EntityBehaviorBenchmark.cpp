@@ -1,19 +1,22 @@
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "benchmark/benchmark.h"
 
+#include "Assets/TextureManager.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityFrameListener.h"
 #include "Entities/EntityFramePlayer.h"
 #include "Math/Random.h"
 #include "Voxels/DovraVoxelType.h"
+#include "World/MapSubDefinition.h"
 #include "kit/EntityRig.h"
 #include "kit/VoxelCollisionWorld.h"
 
-// The entities' behaviour of a frame in a busy city: 30 citizens, 300 enemies and 2,000 decorations over 3 x 3
-// floored chunks around the player, beside the animation updates alone. The rig opens a window: run with
+// The entities' pre-physics step of a frame in a busy city (no chunk coming or going): 30 citizens, 300 enemies and
+// 2,000 decorations over 3 x 3 floored chunks around the player, beside the animation updates alone. The rig opens a window: run with
 // SDL_VIDEODRIVER=dummy where there is no display.
 namespace
 {
@@ -40,6 +43,10 @@ namespace
 		EntityFramePlayer player { Double3(96.0, 0.0, 96.0), Double3(0.5, 0.0, 0.0), false };
 		Random random { 7 };
 		SilentFrameListener listener;
+		std::vector<Int2> activeChunkPositions;
+		MapSubDefinition mapSubDef;
+		EntityGenInfo genInfo;
+		TextureManager textureManager;
 
 		BehaviorScene()
 		{
@@ -63,6 +70,7 @@ namespace
 					}
 
 					this->rig.addChunk(Int2(chunkX, chunkZ), 2);
+					this->activeChunkPositions.push_back(Int2(chunkX, chunkZ));
 				}
 			}
 
@@ -109,7 +117,7 @@ namespace
 		}
 	};
 
-	void EntityBehaviorFrame(benchmark::State &state)
+	void EntityPrePhysicsStepFrame(benchmark::State &state)
 	{
 		BehaviorScene scene;
 		if (scene.rig.renderer == nullptr)
@@ -121,8 +129,11 @@ namespace
 		EntityChunkManager &entities = *scene.rig.entities;
 		for (auto _ : state)
 		{
-			entities.updateBehavior(FRAME_SECONDS, scene.player, scene.voxels.voxelChunks, scene.random, scene.rig.physics.system,
-			                        scene.listener);
+			entities.updatePrePhysicsStep(FRAME_SECONDS, makeSpan(scene.activeChunkPositions), Span<const Int2>(), Span<const Int2>(),
+			                              scene.player, nullptr, nullptr, scene.mapSubDef, Span<const LevelDefinition>(),
+			                              Span<const int>(), Span<const LevelInfoDefinition>(), scene.genInfo, std::nullopt, 1.0,
+			                              scene.voxels.voxelChunks, scene.random, scene.rig.physics.system, scene.listener,
+			                              scene.textureManager, *scene.rig.renderer);
 			benchmark::DoNotOptimize(scene.listener.count);
 		}
 
@@ -154,5 +165,5 @@ namespace
 	}
 } // namespace
 
-BENCHMARK(EntityBehaviorFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EntityPrePhysicsStepFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EntityAnimationsAlone)->Unit(benchmark::kMicrosecond);
