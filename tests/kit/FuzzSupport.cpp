@@ -39,6 +39,12 @@ namespace TestKit
 		return static_cast<uint16_t>(low | (high << 8));
 	}
 
+	uint32_t FuzzInput::readU32()
+	{
+		const uint32_t low = this->readU16();
+		return low | (static_cast<uint32_t>(this->readU16()) << 16);
+	}
+
 	std::vector<uint8_t> FuzzInput::readBytes(size_t count)
 	{
 		const size_t taken = std::min(count, this->getRemaining());

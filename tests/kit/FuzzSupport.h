@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace TestKit
@@ -70,6 +71,17 @@ namespace TestKit
 
 		uint8_t readU8();
 		uint16_t readU16();
+		uint32_t readU32(); // Two 16-bit values, low first.
+
+		// A byte each, in order, converted to the element type.
+		template <typename Array> void readInto(Array &values)
+		{
+			for (auto &value : values)
+			{
+				value = static_cast<std::remove_reference_t<decltype(value)>>(this->readU8());
+			}
+		}
+
 		std::vector<uint8_t> readBytes(size_t count); // Fewer at the end of the input.
 		size_t getRemaining() const;
 		const uint8_t *getCurrent() const;

@@ -7,189 +7,13 @@
 
 #include "gtest/gtest.h"
 
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
-#include "Entities/EntityDefinitionLibrary.h"
-#include "Game/Game.h"
-#include "Interface/MainMenuUiMVC.h"
-#include "Physics/RayCast.h"
-#include "Physics/RayCastResult.h"
-#include "World/MapGenerationInteriorInfo.h"
-#include "WorldMap/LocationDefinition.h"
-#include "kit/BootedGame.h"
-#include "kit/ByteFile.h"
+#include "GameSceneTestUtils.h"
 #include "kit/GameRig.h"
-#include "kit/MifWriter.h"
-#include "kit/QuickStartPlaces.h"
-#include "kit/SyntheticCity.h"
-#include "kit/TestPatterns.h"
 
 namespace
 {
-	using TestKit::captureStderr;
-
-	constexpr char STAIRS_MIF[] = "STAIRS.MIF";
-	constexpr int STAIRS_SIZE = 128; // Two chunks a side, so that a stair can stand on a chunk border.
-	constexpr uint16_t STAIRS_WALL = 0x0404;
-
-	// Two levels of floor walled around, starting at (16, 16).
-	std::vector<uint8_t> writeStairsMif()
-	{
-		std::vector<uint16_t> flor(STAIRS_SIZE * STAIRS_SIZE, TestKit::SyntheticCity::GROUND), map1(STAIRS_SIZE * STAIRS_SIZE, 0);
-		for (int y = 0; y < STAIRS_SIZE; y++)
-		{
-			for (int x = 0; x < STAIRS_SIZE; x++)
-			{
-				const bool isEdge = (x == 0) || (y == 0) || (x == (STAIRS_SIZE - 1)) || (y == (STAIRS_SIZE - 1));
-				map1[(y * STAIRS_SIZE) + x] = isEdge ? STAIRS_WALL : 0;
-			}
-		}
-
-		TestKit::MifWriter writer(STAIRS_SIZE, STAIRS_SIZE);
-		writer.setStartPoint(0, 16 * 128, 16 * 128);
-		for (int i = 0; i < 2; i++)
-		{
-			TestKit::MifWriter::Level level;
-			level.addText("INFO", "ROOM.INF");
-			level.addLayer("FLOR", flor).addLayer("MAP1", map1);
-			writer.addLevel(level);
-		}
-
-		return writer.build();
-	}
-
-	// A selection as the main menu hands it over.
-	struct Place
-	{
-		int testType;
-		const char *name;
-		std::optional<DovraInteriorType> interiorType;
-		MapType mapType;
-	};
-
-	const Place STAIRS = { MainMenuUiModel::TestType_MainQuest, STAIRS_MIF, DovraInteriorType::Dungeon, MapType::Interior };
-	const Place CITY = { MainMenuUiModel::TestType_City, MainMenuUiModel::RandomCity, std::nullopt, MapType::City };
-	const Place WILD = { MainMenuUiModel::TestType_Wilderness, MainMenuUiModel::WildPlaceholderName, std::nullopt, MapType::Wilderness };
-	const Place CITY_INTERIOR = { MainMenuUiModel::TestType_Interior, "BS1.MIF", DovraInteriorType::Equipment, MapType::Interior };
-
-	// The synthetic installation with the quick-start places and a two-level interior, started, with the physics
-	// world the frame loop would make. Places are queued as the main menu's quick start queues them.
-	class GameStateSceneChangeTest : public testing::Test
-	{
-	private:
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-
-	protected:
-		TestKit::BootedGame booted;
-
-		void SetUp() override
-		{
-			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
-			this->booted.folders.installation.files[STAIRS_MIF] = TestKit::asString(writeStairsMif());
-			bool started = false;
-			std::string error;
-			const std::string log = captureStderr([&]() { started = this->booted.boot(false, &error); });
-			ASSERT_TRUE(started) << error << log;
-			this->game().physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
-			                                this->objectLayerPairFilter);
-		}
-
-		void TearDown() override
-		{
-			if (this->booted.game != nullptr)
-			{
-				this->game().player.freePhysics();
-			}
-		}
-
-		Game &game() { return *this->booted.game; }
-		GameState &gameState() { return this->game().gameState; }
-		SceneManager &scene() { return this->game().sceneManager; }
-
-		void queue(const Place &place)
-		{
-			this->game().random.init(1);
-			captureStderr(
-			    [&]()
-			    {
-				    MainMenuUiController::onQuickStartButtonSelected(this->game(), place.testType, 0, place.name, place.interiorType,
-				                                                     DovraWeatherType::Clear, place.mapType,
-				                                                     []() { return std::optional<uint32_t>(77); });
-			    });
-			ASSERT_TRUE(this->gameState().hasPendingMapDefChange()) << place.name;
-		}
-
-		// The pending change applied as the late tick applies it; the log it wrote.
-		std::string apply()
-		{
-			return captureStderr([this]() { this->gameState().applyPendingSceneChange(this->game(), this->game().physicsSystem, 0.0); });
-		}
-
-		void enter(const Place &place)
-		{
-			this->queue(place);
-			this->apply();
-		}
-
-		MapDefinition makeStairsInterior()
-		{
-			MapGenerationInteriorInfo info;
-			info.type = MapGenerationInteriorType::Prefab;
-			info.prefab.init(STAIRS_MIF, DovraInteriorType::Dungeon, false, "Stairs", std::nullopt);
-			MapDefinition mapDef;
-			EXPECT_TRUE(mapDef.initInterior(info, this->game().textureManager));
-			return mapDef;
-		}
-
-		void queueLevelChange(int levelIndex, const CoordInt2 &stair, const Int2 &offset)
-		{
-			this->gameState().queueLevelIndexChange(levelIndex, stair, offset);
-		}
-
-		Double3 getFeet() { return this->game().player.getFeetPosition(); }
-
-		// Where a ray straight down beside the player meets the collision world (just outside its capsule).
-		std::optional<double> findFloorBelowPlayer()
-		{
-			const Double3 eye = this->game().player.getEyePosition();
-			Physics::RayCast ray { Double3(eye.x + 0.25, eye.y, eye.z), Double3(0.0, -10.0, 0.0) };
-			Physics::RayCastResult result;
-			if (!this->game().physicsSystem.CastRay(ray, result))
-			{
-				return std::nullopt;
-			}
-
-			return ray.origin.y + (ray.direction.y * result.fraction);
-		}
-
-		// Every chunk kind holds exactly the chunks of the window around the player.
-		void expectChunksOfTheWindow()
-		{
-			const Span<const Int2> window = this->scene().chunkManager.getActiveChunkPositions();
-			const int distance = this->game().options.getMisc_ChunkDistance();
-			ASSERT_EQ(window.getCount(), ((2 * distance) + 1) * ((2 * distance) + 1));
-			SceneManager &scene = this->scene();
-			const int counts[] = { scene.voxelChunkManager.getChunkCount(),           scene.voxelBoxCombineChunkManager.getChunkCount(),
-				                   scene.voxelFaceEnableChunkManager.getChunkCount(), scene.voxelFaceCombineChunkManager.getChunkCount(),
-				                   scene.collisionChunkManager.getChunkCount(),       scene.voxelFrustumCullingChunkManager.getChunkCount(),
-				                   scene.entityChunkManager.getChunkCount(),          scene.entityVisibilityChunkManager.getChunkCount(),
-				                   scene.renderVoxelChunkManager.getChunkCount() };
-			for (const int count : counts)
-			{
-				EXPECT_EQ(count, window.getCount());
-			}
-
-			for (const Int2 &position : window)
-			{
-				EXPECT_GE(scene.voxelChunkManager.tryGetChunkIndex(position), 0) << position.toString();
-				EXPECT_GE(scene.collisionChunkManager.tryGetChunkIndex(position), 0) << position.toString();
-				EXPECT_GE(scene.entityChunkManager.tryGetChunkIndex(position), 0) << position.toString();
-			}
-		}
-	};
+	using namespace GameSceneTest;
+	using GameStateSceneChangeTest = SceneFixture;
 } // namespace
 
 // A stair's offset turns the player to look along it, level; the player stands on the new level's floor.
@@ -350,62 +174,6 @@ TEST_F(GameStateSceneChangeTest, BothMusicSelectorsAreEmptyAfterEveryChange)
 	EXPECT_FALSE(static_cast<bool>(this->gameState().getNextJingleMusicFunc()));
 }
 
-// What entity population learns of the place: citizens only in a city or its wilderness, the city type of a
-// city location even in one of its interiors, the interior type only inside.
-TEST_F(GameStateSceneChangeTest, EntityGenerationFollowsTheMapAndTheLocation)
-{
-	struct Case
-	{
-		Place place;
-		bool hasCitizens;
-		bool hasCityType;
-		int interiorType;
-	};
-
-	const Case cases[] = {
-		{ CITY, true, true, 0 },
-		{ WILD, true, true, 0 },
-		{ CITY_INTERIOR, false, true, static_cast<int>(DovraInteriorType::Equipment) },
-		{ STAIRS, false, false, static_cast<int>(DovraInteriorType::Dungeon) },
-	};
-
-	const EntityDefinitionLibrary &entityDefLibrary = EntityDefinitionLibrary::getInstance();
-	for (const Case &testCase : cases)
-	{
-		this->enter(testCase.place);
-		GameState &gameState = this->gameState();
-		const LocationDefinition &locationDef = gameState.getLocationDefinition();
-		const EntityGenInfo genInfo = gameState.makeEntityGenInfo(7);
-		EXPECT_EQ(genInfo.playerLevel, 7);
-		EXPECT_EQ(genInfo.cityType, testCase.hasCityType ? static_cast<int>(locationDef.getCityDef().cityType) : 0) << testCase.place.name;
-		EXPECT_EQ(genInfo.interiorType, testCase.interiorType) << testCase.place.name;
-		EXPECT_EQ(genInfo.levelIndex, gameState.getActiveLevelIndex());
-		EXPECT_EQ(genInfo.provinceID, gameState.getProvinceIndex());
-
-		bool areDefsMissing = true;
-		const std::optional<CitizenGenInfo> citizenGenInfo = gameState.makeCitizenGenInfo(entityDefLibrary, &areDefsMissing);
-		EXPECT_FALSE(areDefsMissing);
-		ASSERT_EQ(citizenGenInfo.has_value(), testCase.hasCitizens) << testCase.place.name;
-		if (citizenGenInfo.has_value())
-		{
-			EXPECT_EQ(citizenGenInfo->maleEntityDef, &entityDefLibrary.getDefinition(citizenGenInfo->maleEntityDefID));
-			EXPECT_TRUE(citizenGenInfo->maleEntityDef->citizen.male);
-			EXPECT_FALSE(citizenGenInfo->femaleEntityDef->citizen.male);
-			EXPECT_EQ(citizenGenInfo->raceID, gameState.getProvinceIndex());
-			EXPECT_GT(this->scene().entityChunkManager.getCitizenIDs().getCount(), 0);
-
-			// A library without this climate's citizens costs the scene its citizens, not the game.
-			const EntityDefinitionLibrary emptyLibrary;
-			EXPECT_FALSE(gameState.makeCitizenGenInfo(emptyLibrary, &areDefsMissing).has_value());
-			EXPECT_TRUE(areDefsMissing);
-		}
-		else
-		{
-			EXPECT_EQ(this->scene().entityChunkManager.getCitizenIDs().getCount(), 0);
-		}
-	}
-}
-
 // The window-resized listener refreshes visibility and render data for the new view: after the frame's
 // clean-up no chunk comes or goes.
 TEST_F(GameStateSceneChangeTest, AResizeRefreshSeesNoNewOrFreedChunks)
@@ -451,9 +219,9 @@ TEST(GameStateSceneChangeFrame, TheFrameThatQueuesAChangeDrawsTheNewScene)
 			                     if ((frame == 1) && (stage == FrameStage::Tick))
 			                     {
 				                     game.random.init(1);
-				                     MainMenuUiController::onQuickStartButtonSelected(
-				                         game, CITY.testType, 0, CITY.name, CITY.interiorType, DovraWeatherType::Clear, CITY.mapType,
-				                         []() { return std::optional<uint32_t>(77); });
+				                     MainMenuUiController::onQuickStartButtonSelected(game, CITY.testType, 0, CITY.name, CITY.interiorType,
+				                                                                      DovraWeatherType::Clear, CITY.mapType,
+				                                                                      []() { return std::optional<uint32_t>(77); });
 				                     game.shouldRenderScene = true;
 			                     }
 		                     });
