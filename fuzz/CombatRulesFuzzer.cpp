@@ -18,34 +18,20 @@ namespace
 {
 	ExeData *exeData = nullptr;
 
-	uint32_t readU32(TestKit::FuzzInput &input)
-	{
-		const uint32_t low = input.readU16();
-		return low | (static_cast<uint32_t>(input.readU16()) << 16);
-	}
-
-	template <typename Array> void readBytes(TestKit::FuzzInput &input, Array &values)
-	{
-		for (auto &value : values)
-		{
-			value = static_cast<std::remove_reference_t<decltype(value)>>(input.readU8());
-		}
-	}
-
 	void readTables(TestKit::FuzzInput &input, ExeData &data)
 	{
 		ExeDataEntities &entities = data.entities;
-		readBytes(input, entities.creatureDiseaseChances);
-		readBytes(input, entities.diseaseGivingCreatureIDs);
+		input.readInto(entities.creatureDiseaseChances);
+		input.readInto(entities.diseaseGivingCreatureIDs);
 		for (std::vector<uint8_t> &list : entities.creatureDiseaseLists)
 		{
 			list.resize(input.readU8() % 5);
-			readBytes(input, list);
+			input.readInto(list);
 		}
 
-		readBytes(input, entities.randomHealingTimeDiseaseIDs);
-		readBytes(input, entities.humanEnemyExperienceMultipliers);
-		readBytes(input, data.characterClasses.healthDice);
+		input.readInto(entities.randomHealingTimeDiseaseIDs);
+		input.readInto(entities.humanEnemyExperienceMultipliers);
+		input.readInto(data.characterClasses.healthDice);
 		data.thieving.thievingPickpocketJunkThreshold = input.readU16();
 		data.thieving.thievingPickpocketMaxGold = input.readU8();
 		data.thieving.thievingMagicallyHeldLockDifficultyThreshold = input.readU8();
@@ -80,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	readTables(input, *exeData);
 	CharacterClassLibrary::getInstance().init(*exeData);
 
-	DovraRandom dovraRandom(readU32(input));
-	Random random(readU32(input));
+	DovraRandom dovraRandom(input.readU32());
+	Random random(input.readU32());
 	volatile int sink = 0;
 	for (int round = 0; round < 4; round++)
 	{
@@ -119,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		sink = sink + affliction.diseaseID + static_cast<int>(affliction.seconds);
 
 		CreatureDefinition creatureDef;
-		creatureDef.baseExp = static_cast<int>(readU32(input));
+		creatureDef.baseExp = static_cast<int>(input.readU32());
 		creatureDef.expMultiplier = static_cast<int8_t>(input.readU8());
 		creatureDef.hitPoints = { input.readU16(), input.readU16() };
 		sink = sink + (DovraCombatUtils::getCreatureExperience(creatureDef) & 1) +

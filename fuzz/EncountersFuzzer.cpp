@@ -14,36 +14,22 @@ namespace
 
 	ExeData *exeData = nullptr;
 
-	uint32_t readU32(TestKit::FuzzInput &input)
-	{
-		const uint32_t low = input.readU16();
-		return low | (static_cast<uint32_t>(input.readU16()) << 16);
-	}
-
-	template <typename Array> void readBytes(TestKit::FuzzInput &input, Array &values)
-	{
-		for (auto &value : values)
-		{
-			value = input.readU8();
-		}
-	}
-
 	void readTables(TestKit::FuzzInput &input, ExeData &data)
 	{
 		ExeDataEntities &entities = data.entities;
-		readBytes(input, entities.enemyEncounterChances);
+		input.readInto(entities.enemyEncounterChances);
 		for (auto &row : entities.enemyEncounterTableIndices)
 		{
-			readBytes(input, row);
+			input.readInto(row);
 		}
 
 		for (auto &entry : entities.enemyEncounterTable)
 		{
-			readBytes(input, entry);
+			input.readInto(entry);
 		}
 
-		readBytes(input, entities.guardTypeChances);
-		readBytes(input, entities.guardLevelMinimums);
+		input.readInto(entities.guardTypeChances);
+		input.readInto(entities.guardLevelMinimums);
 		data.thieving.thievingEntranceNoGuardsChance = input.readU8();
 	}
 
@@ -73,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	volatile int sum = 0;
 	for (int round = 0; round < ROUND_COUNT; round++)
 	{
-		DovraRandom random(readU32(input));
+		DovraRandom random(input.readU32());
 		const int zone = (input.readU8() % 6) - 1;
 		const int interiorKind = DovraEncounterUtils::getInteriorKind(static_cast<DovraInteriorType>((input.readU8() % 12) - 1));
 		const Clock oldClock = readClock(input);

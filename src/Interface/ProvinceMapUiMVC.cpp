@@ -226,19 +226,8 @@ std::string ProvinceMapUiModel::makeTerminatedText(const std::string &text)
 
 std::string ProvinceMapUiModel::makeDateText(const Date &date, const ExeData &exeData)
 {
-	const auto &weekdayNames = exeData.calendar.weekdayNames;
-	const auto &monthNames = exeData.calendar.monthNames;
-	const int weekdayIndex = date.day % static_cast<int>(weekdayNames.size());
-	DebugAssertIndex(weekdayIndex, static_cast<int>(weekdayNames.size()));
-	DebugAssertIndex(date.month, static_cast<int>(monthNames.size()));
-
-	const int dayNumber = date.day + 1;
-	std::string text = makeTerminatedText(exeData.status.date);
-	String::replaceFirst(text, "%s", weekdayNames[weekdayIndex]);
-	String::replaceFirst(text, "%u%s", std::to_string(dayNumber) + DovraDateUtils::getOrdinalSuffix(dayNumber));
-	String::replaceFirst(text, "%s", monthNames[date.month]);
-	String::replaceFirst(text, "%d", std::to_string(date.year));
-	return text;
+	// The names filled in hold no carriage return or terminator, so the text is cut after filling.
+	return makeTerminatedText(DovraDateUtils::makeDateString(date, exeData));
 }
 
 Date ProvinceMapUiModel::getArrivalDate(const Date &date, int days)
