@@ -116,6 +116,27 @@ namespace
 			return readFile(this->outputPath);
 		}
 
+		// Waits up to 30 s for the program to end: its exit status, or -1 with the test failed when it didn't end
+		// (TearDown then kills it) or didn't exit by itself.
+		int waitForExitStatus()
+		{
+			int status = -1;
+			if (!waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30))
+			{
+				ADD_FAILURE() << "The program didn't end.\n" << this->getOutput();
+				return -1;
+			}
+
+			this->pid = -1;
+			if (!WIFEXITED(status))
+			{
+				ADD_FAILURE() << "The program didn't exit by itself.\n" << this->getOutput();
+				return -1;
+			}
+
+			return WEXITSTATUS(status);
+		}
+
 		bool start()
 		{
 			const std::string programPath = this->folders.getBasePath() + "Greyvault";
@@ -302,12 +323,9 @@ TEST_P(ProgramUnderXvfb, TheIntroLeadsToTheMainMenuWhichExits)
 	}, 20)) << this->getOutput();
 
 	this->sendKey("e");
-	int status = -1;
-	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
-	this->pid = -1;
-	ASSERT_TRUE(WIFEXITED(status));
+	const int exitStatus = this->waitForExitStatus();
 	const std::string output = this->getOutput();
-	EXPECT_EQ(WEXITSTATUS(status), 0) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
+	EXPECT_EQ(exitStatus, 0) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
 
 	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
 	EXPECT_NE(output.find("] Closing.\n"), std::string::npos) << output;
@@ -358,12 +376,9 @@ TEST_P(ProgramUnderXvfb, TheLoadKeyOpensTheSaveSlotsWhoseClickShowsAPopUp)
 	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
 
 	this->sendKey("e");
-	int status = -1;
-	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
-	this->pid = -1;
-	ASSERT_TRUE(WIFEXITED(status));
+	const int exitStatus = this->waitForExitStatus();
 	const std::string output = this->getOutput();
-	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(exitStatus, 0);
 	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
 }
 
@@ -392,12 +407,9 @@ TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsAwayFromTheMenu)
 	ASSERT_TRUE(menuLeft) << color << "\n" << this->getOutput();
 
 	kill(this->pid, SIGTERM);
-	int status = -1;
-	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
-	this->pid = -1;
-	ASSERT_TRUE(WIFEXITED(status));
+	const int exitStatus = this->waitForExitStatus();
 	const std::string output = this->getOutput();
-	EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+	EXPECT_EQ(exitStatus, 0) << output;
 	EXPECT_EQ(output.find("Couldn't init MapDefinition"), std::string::npos) << output;
 }
 
@@ -413,12 +425,9 @@ TEST_P(ProgramUnderXvfb, TheVulkanBackendWithValidationBootsToTheMainMenu)
 	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
 
 	kill(this->pid, SIGTERM);
-	int status = -1;
-	ASSERT_TRUE(waitFor([&]() { return waitpid(this->pid, &status, WNOHANG) == this->pid; }, 30)) << this->getOutput();
-	this->pid = -1;
-	ASSERT_TRUE(WIFEXITED(status));
+	const int exitStatus = this->waitForExitStatus();
 	const std::string output = this->getOutput();
-	EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+	EXPECT_EQ(exitStatus, 0) << output;
 	EXPECT_TRUE(TestKit::logHasInOrder(output, { "] Instance validation layers:\n", "Selected: llvmpipe",
 	                                             "] Initializing physics with 1 threads, 250000 max bodies.\n", "] Saved settings in \"",
 	                                             "] Closing.\n" }))
