@@ -8,6 +8,9 @@
 #include "gtest/gtest.h"
 
 #include "GameSceneTestUtils.h"
+
+#include "Input/InputActionCallbackValues.h"
+#include "Interface/LoadSaveUiState.h"
 #include "kit/GameRig.h"
 
 namespace
@@ -236,4 +239,20 @@ TEST(GameStateSceneChangeFrame, TheFrameThatQueuesAChangeDrawsTheNewScene)
 	EXPECT_EQ(frames[0].cameraFovY, game.options.getGraphics_VerticalFOV());
 	EXPECT_GT(frames[1].drawCallCount, 0);
 	EXPECT_FALSE(game.player.isPhysicsInited()); // The loop's end let go of the player's body.
+}
+
+// Once a scene is running, the load/save screen's Back returns to the pause menu instead of the main menu.
+TEST_F(GameStateSceneChangeTest, TheLoadSaveScreenOverARunningGameGoesBackToThePauseMenu)
+{
+	this->enter(STAIRS);
+	captureStderr(
+	    [&]()
+	    {
+		    this->game().setNextContext(LoadSaveUI::ContextName);
+		    this->game().handleContextChanges();
+	    });
+	ASSERT_EQ(LoadSaveUI::state.game, &this->game());
+
+	LoadSaveUI::onBackInputAction(InputActionCallbackValues(&this->game(), true, false, false));
+	EXPECT_EQ(this->game().getNextContextName(), "PauseMenu");
 }
