@@ -18,12 +18,9 @@ void VoxelFaceEnableChunkManager::update(Span<const Int2> newChunkPositions, Spa
 
 	this->clearChunkPool();
 
-	for (const Int2 &chunkPosition : newChunkPositions)
-	{
-		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(chunkPosition);
-		this->getChunkAtPosition(chunkPosition).update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk);
-	}
-
+	// New chunks are active too. An entry is worked out afresh from its voxel chunk alone, so the
+	// active pass gives a new chunk the same faces a separate pass would, without walking its whole
+	// grid twice.
 	for (const Int2 &chunkPosition : activeChunkPositions)
 	{
 		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(chunkPosition);
