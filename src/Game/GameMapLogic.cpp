@@ -17,10 +17,10 @@
 #include "Player/CombatReactions.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Sky/SkyUtils.h"
+#include "UI/TextAlignment.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
 #include "Voxels/VoxelChunkManager.h"
-#include "UI/TextAlignment.h"
 #include "Weather/WeatherDefinition.h"
 #include "World/Chunk.h"
 #include "World/DovraWildUtils.h"
@@ -58,7 +58,8 @@ namespace
 		DebugAssert(mapDef.getMapType() == MapType::Interior);
 		const InteriorMusicType musicType = MusicUtils::getInteriorMusicType(mapDef.getSubDefinition().interior.interiorType);
 		const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(
-		    MusicType::Interior, game.random, [musicType](const MusicDefinition &candidate) { return candidate.interiorType == musicType; });
+		    MusicType::Interior, game.random,
+		    [musicType](const MusicDefinition &candidate) { return candidate.interiorType == musicType; });
 		if (musicDef == nullptr)
 		{
 			DebugLogWarning("Missing interior music.");
@@ -79,7 +80,8 @@ namespace
 
 		const LocationCityDefinition &cityDef = gameState.getLocationDefinition().getCityDef();
 		const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(
-		    MusicType::Jingle, game.random, [&cityDef](const MusicDefinition &candidate)
+		    MusicType::Jingle, game.random,
+		    [&cityDef](const MusicDefinition &candidate)
 		    { return (candidate.jingleCityType == cityDef.cityType) && (candidate.jingleClimateType == cityDef.climateType); });
 		if (musicDef == nullptr)
 		{
@@ -89,8 +91,8 @@ namespace
 		return musicDef;
 	}
 
-	SkyGenerationExteriorInfo makeMapLogicSkyInfo(const Game &game, const ProvinceDefinition &provinceDef, const LocationCityDefinition &cityDef,
-	                                              const WeatherDefinition &weatherDef)
+	SkyGenerationExteriorInfo makeMapLogicSkyInfo(const Game &game, const ProvinceDefinition &provinceDef,
+	                                              const LocationCityDefinition &cityDef, const WeatherDefinition &weatherDef)
 	{
 		SkyGenerationExteriorInfo skyInfo;
 		skyInfo.init(static_cast<uint32_t>(cityDef.climateType), weatherDef.type,
@@ -124,8 +126,8 @@ namespace
 		{
 			const TransitionDefinition::Prefab &prefab = transitionDef.prefab;
 			info.type = MapGenerationInteriorType::Prefab;
-			info.prefab.init(prefab.mifName, static_cast<DovraInteriorType>(prefab.interiorType), prefab.rulerIsMale, transitionDef.displayName,
-			                 prefab.entranceVoxelCode);
+			info.prefab.init(prefab.mifName, static_cast<DovraInteriorType>(prefab.interiorType), prefab.rulerIsMale,
+			                 transitionDef.displayName, prefab.entranceVoxelCode);
 		}
 
 		return info;
@@ -233,8 +235,8 @@ void MapLogic::handleDoorOpen(Game &game, CombatReactions &reactions, VoxelChunk
 	if (opening.isLockpicked)
 	{
 		const std::string &text = exeData.thieving.thievingSuccess;
-		reactions.showActionText(text,
-		                         std::max(LOCKPICK_TEXT_SECONDS_PER_CHARACTER * static_cast<double>(text.size()), LOCKPICK_TEXT_MIN_SECONDS));
+		reactions.showActionText(
+		    text, std::max(LOCKPICK_TEXT_SECONDS_PER_CHARACTER * static_cast<double>(text.size()), LOCKPICK_TEXT_MIN_SECONDS));
 	}
 
 	reactions.playSoundAt(opening.openSoundFilename, opening.soundPosition);

@@ -38,7 +38,7 @@ namespace MapLogic
 	struct DoorOpening
 	{
 		std::string openSoundFilename;
-		Double3 soundPosition; // The voxel's centre in world space.
+		Double3 soundPosition;  // The voxel's centre in world space.
 		bool isUnlockedWithKey; // Newly unlocked with the key: the key pop-up, and the sound only when it closes.
 		bool isLockpicked;      // Newly unlocked by picking the lock.
 	};
@@ -46,8 +46,8 @@ namespace MapLogic
 	// The door voxel (inside the chunk) starts opening. A lock opened by its key, a picked or a bashed lock stays
 	// open for the life of the chunk; a key ID below 0 never opens one. False, with an error line and nothing
 	// changed, when the voxel holds no door.
-	bool openDoor(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
-	              bool isLockpickingSuccessful, bool isBashed, DoorOpening *outOpening);
+	bool openDoor(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID, bool isLockpickingSuccessful,
+	              bool isBashed, DoorOpening *outOpening);
 
 	// The centre of a chunk's voxel in world space.
 	Double3 makeVoxelCenter(const Int2 &chunk, const Int3 &voxel, double ceilingScale);

@@ -207,8 +207,8 @@ TEST(MapLogicDoorTest, NoDoorAtTheVoxelChangesNothing)
 	DoorChunk doors;
 	MapLogic::DoorOpening opening;
 	bool opened = true;
-	const std::string log = TestKit::captureStderr(
-	    [&]() { opened = MapLogic::openDoor(doors.chunk, Int3(0, 1, 0), 1.0, true, 4, true, true, &opening); });
+	const std::string log =
+	    TestKit::captureStderr([&]() { opened = MapLogic::openDoor(doors.chunk, Int3(0, 1, 0), 1.0, true, 4, true, true, &opening); });
 	EXPECT_FALSE(opened);
 	EXPECT_THAT(log, testing::HasSubstr("Error: Expected door def ID to exist at (0, 1, 0)."));
 	EXPECT_EQ(doors.chunk.getDoorAnimInsts().getCount(), 0);
