@@ -91,6 +91,17 @@ namespace
 		return musicDef;
 	}
 
+	// Music only for a change this call queued: a refused one (another change pending, nothing to return to)
+	// must not leave its music to the next change.
+	void queueMapLogicMusic(GameState &gameState, bool wasChangePending, const GameState::SceneChangeMusicFunc &musicFunc,
+	                        const GameState::SceneChangeMusicFunc &jingleMusicFunc)
+	{
+		if (!wasChangePending && gameState.hasPendingMapDefChange())
+		{
+			gameState.queueMusicOnSceneChange(musicFunc, jingleMusicFunc);
+		}
+	}
+
 	SkyGenerationExteriorInfo makeMapLogicSkyInfo(const Game &game, const ProvinceDefinition &provinceDef,
 	                                              const LocationCityDefinition &cityDef, const WeatherDefinition &weatherDef)
 	{
@@ -150,10 +161,9 @@ namespace
 		GameState &gameState = game.gameState;
 		gameState.queueMapDefChange(std::move(mapDef), std::nullopt, returnCoord, isDungeon ? Int2(1, 0) : Int2::Zero, std::nullopt, false,
 		                            clearWeather);
-		gameState.queueMusicOnSceneChange(chooseMapLogicInteriorMusic, {});
 	}
 
-	bool passMapLogicCityGate(Game &game, const RayCastHit &hit)
+	void passMapLogicCityGate(Game &game, const RayCastHit &hit)
 	{
 		GameState &gameState = game.gameState;
 		const ProvinceDefinition &provinceDef = gameState.getProvinceDefinition();
@@ -178,22 +188,21 @@ namespace
 			if (!success)
 			{
 				DebugLogError("Couldn't init MapDefinition for switch from city to wilderness for \"" + locationDef.getName() + "\".");
-				return false;
+				return;
 			}
 
 			const CoordInt2 startCoord = MapLogic::makeCityGateWildStartCoord(hit.voxelHit.voxel, hit.voxelHit.facing);
 			gameState.queueMapDefChange(std::move(mapDef), startCoord, std::nullopt, Int2::Zero, std::nullopt, true, std::nullopt);
-			return true;
+			return;
 		}
 
 		if (!tryMakeMapLogicCity(game, provinceDef, gameState.getProvinceIndex(), cityDef, weatherDef, &mapDef))
 		{
 			DebugLogError("Couldn't init MapDefinition for switch from wilderness to city for \"" + locationDef.getName() + "\".");
-			return false;
+			return;
 		}
 
 		gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero, std::nullopt, true, std::nullopt);
-		return true;
 	}
 
 	// Where no next level leads: the player stands back in the voxel it came from and the world map opens.
@@ -255,18 +264,20 @@ void MapLogic::handleMapTransition(Game &game, const RayCastHit &hit, const Tran
 		return;
 	}
 
+	const bool wasChangePending = gameState.hasPendingSceneChange();
 	const MapType mapType = gameState.getActiveMapDef().getMapType();
 	if (mapType == MapType::Interior)
 	{
 		DebugAssert(transitionDef.type == TransitionType::ExitInterior);
 		gameState.queueMapDefPop();
-		gameState.queueMusicOnSceneChange(chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
+		queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
 		return;
 	}
 
 	if (transitionDef.type == TransitionType::EnterInterior)
 	{
 		enterMapLogicInterior(game, hit, transitionDef);
+		queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicInteriorMusic, {});
 	}
 	else if (transitionDef.type == TransitionType::CityGate)
 	{
@@ -276,10 +287,8 @@ void MapLogic::handleMapTransition(Game &game, const RayCastHit &hit, const Tran
 			return;
 		}
 
-		if (passMapLogicCityGate(game, hit))
-		{
-			gameState.queueMusicOnSceneChange(chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
-		}
+		passMapLogicCityGate(game, hit);
+		queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
 	}
 	else
 	{
@@ -340,8 +349,9 @@ void MapLogic::handleInteriorLevelTransition(Game &game, const CoordInt3 &player
 		}
 		else if ((locationDef.getType() == LocationDefinitionType::City) && gameState.isActiveMapNested())
 		{
+			const bool wasChangePending = gameState.hasPendingSceneChange();
 			gameState.queueMapDefPop();
-			gameState.queueMusicOnSceneChange(chooseMapLogicExteriorMusic, {});
+			queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, {});
 		}
 		else
 		{
@@ -383,7 +393,8 @@ void MapLogic::handleStartDungeonLevelUpVoxelEnter(Game &game)
 		return;
 	}
 
+	const bool wasChangePending = gameState.hasPendingSceneChange();
 	gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero,
 	                            GameState::WorldMapLocationIDs { provinceID, locationIndex }, true, weatherDef);
-	gameState.queueMusicOnSceneChange(chooseMapLogicExteriorMusic, {});
+	queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, {});
 }

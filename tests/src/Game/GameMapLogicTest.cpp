@@ -301,3 +301,14 @@ TEST_F(GameMapLogicTest, ATransitionOutsideACityLocationOnlyWarns)
 	EXPECT_FALSE(this->gameState().hasPendingSceneChange());
 	EXPECT_FALSE(static_cast<bool>(this->gameState().getNextMusicFunc()));
 }
+
+// An exit with no exterior held (an interior entered directly) is refused, and no music waits for the next change.
+TEST_F(GameMapLogicTest, ARefusedExitLeavesNoMusicBehind)
+{
+	this->enter(CITY_INTERIOR);
+	const std::string log = this->click(STAIR_COORD, VoxelFacing3D::PositiveX, makeTransition(TransitionType::ExitInterior));
+	EXPECT_THAT(log, HasSubstr("No exterior map to return to."));
+	EXPECT_FALSE(this->gameState().hasPendingSceneChange());
+	EXPECT_FALSE(static_cast<bool>(this->gameState().getNextMusicFunc()));
+	EXPECT_FALSE(static_cast<bool>(this->gameState().getNextJingleMusicFunc()));
+}
