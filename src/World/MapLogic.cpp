@@ -1,4 +1,6 @@
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "MapLogic.h"
 
@@ -9,6 +11,8 @@
 #include "Time/ClockLibrary.h"
 #include "Time/DovraClockUtils.h"
 #include "Voxels/VoxelChunk.h"
+#include "Voxels/VoxelDoorAnimationInstance.h"
+#include "Voxels/VoxelTriggerInstance.h"
 #include "Voxels/VoxelUtils.h"
 
 #include "debug/Debug.h"
@@ -132,7 +136,7 @@ CoordInt3 MapLogic::makeEnterInteriorReturnCoord(const CoordInt3 &hitCoord, Voxe
 
 CoordInt2 MapLogic::makeCityGateWildStartCoord(const CoordInt3 &gateCoord, VoxelFacing3D facing)
 {
-	std::optional<Int2> outward = tryGetMapLogicFaceStep(facing);
+	const std::optional<Int2> outward = tryGetMapLogicFaceStep(facing);
 	Int2 step(-1, 0);
 	if (outward.has_value())
 	{

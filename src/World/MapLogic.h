@@ -11,8 +11,8 @@
 #include "Voxels/VoxelFacing3D.h"
 
 class ClockLibrary;
-class VoxelChunk;
 class EntityChunkManager;
+class VoxelChunk;
 
 struct Clock;
 
