@@ -415,7 +415,21 @@ void Player::addToKeyInventory(int keyID)
 	DebugLogWarningFormat("No room in key inventory for key %d.", keyID);
 }
 
+void Player::removeFromKeyInventory(int keyID)
+{
+	const auto iter = (keyID >= 0) ? std::find(this->keyInventory.begin(), this->keyInventory.end(), keyID) : this->keyInventory.end();
+	if (iter == this->keyInventory.end())
+	{
+		DebugLogWarningFormat("Key %d not found for removal.", keyID);
+		return;
+	}
+
+	std::move(iter + 1, this->keyInventory.end(), iter);
+	this->keyInventory.back() = -1;
+}
+
 bool Player::isIdInKeyInventory(int keyID) const
 {
-	return std::find(this->keyInventory.begin(), this->keyInventory.end(), keyID) != this->keyInventory.end();
+	// Empty slots hold -1, which is no key.
+	return (keyID >= 0) && std::find(this->keyInventory.begin(), this->keyInventory.end(), keyID) != this->keyInventory.end();
 }

@@ -152,6 +152,8 @@ public:
 	void applyRestHealing(int roomKind, const ExeData &exeData);
 
 	void addToKeyInventory(int keyID);
+	// The later slots move down one and the last becomes empty.
+	void removeFromKeyInventory(int keyID);
 	bool isIdInKeyInventory(int keyID) const;
 
 	// After the physics step: the ground state, swimming with its splash and music (outside interiors), the

@@ -1,11 +1,19 @@
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "MapLogic.h"
+
+#include "Chunk.h"
 
 #include "Entities/EntityChunkManager.h"
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
 #include "Time/DovraClockUtils.h"
+#include "Voxels/VoxelChunk.h"
+#include "Voxels/VoxelDoorAnimationInstance.h"
+#include "Voxels/VoxelTriggerInstance.h"
+#include "Voxels/VoxelUtils.h"
 
 #include "debug/Debug.h"
 
@@ -49,4 +57,118 @@ void MapLogic::switchStreetlights(EntityChunkManager &entityChunkManager, const 
 			entityChunkManager.getAnimationInstance(entityInst.animInstID).setStateIndex(*stateIndex);
 		}
 	}
+}
+
+bool MapLogic::openDoor(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
+                        bool isLockpickingSuccessful, bool isBashed, DoorOpening *outOpening)
+{
+	VoxelChunk::VoxelDoorDefID doorDefID;
+	if (!chunk.tryGetDoorDefID(voxel.x, voxel.y, voxel.z, &doorDefID))
+	{
+		DebugLogErrorFormat("Expected door def ID to exist at (%s).", voxel.toString().c_str());
+		return false;
+	}
+
+	DoorOpening opening;
+	opening.openSoundFilename = chunk.getDoorDef(doorDefID).openSoundFilename;
+	opening.soundPosition = makeVoxelCenter(chunk.getPosition(), voxel, ceilingScale);
+	opening.isUnlockedWithKey = false;
+	opening.isLockpicked = false;
+
+	VoxelDoorAnimationInstance animInst;
+	animInst.initOpening(voxel.x, voxel.y, voxel.z, DOOR_OPENING_SPEED);
+	chunk.addDoorAnimInst(std::move(animInst));
+
+	// Empty key slots hold -1 too, so a key ID below 0 is never held.
+	const bool isKeyHeld = isKeyApplied && (keyID >= 0);
+	VoxelChunk::VoxelLockDefID lockDefID;
+	const bool hasLock = chunk.tryGetLockDefID(voxel.x, voxel.y, voxel.z, &lockDefID);
+	if (!chunk.hasTriggerInst(voxel.x, voxel.y, voxel.z) && ((hasLock && isKeyHeld) || isLockpickingSuccessful || isBashed))
+	{
+		chunk.addTriggerInst(VoxelTriggerInstance(voxel.x, voxel.y, voxel.z));
+		opening.isUnlockedWithKey = hasLock && isKeyHeld;
+		opening.isLockpicked = !opening.isUnlockedWithKey && isLockpickingSuccessful;
+	}
+
+	*outOpening = std::move(opening);
+	return true;
+}
+
+Double3 MapLogic::makeVoxelCenter(const Int2 &chunk, const Int3 &voxel, double ceilingScale)
+{
+	return Double3((static_cast<double>(chunk.x) * Chunk::WIDTH) + voxel.x + 0.5, (voxel.y + 0.5) * ceilingScale,
+	               (static_cast<double>(chunk.y) * Chunk::DEPTH) + voxel.z + 0.5);
+}
+
+namespace
+{
+	// One voxel out of the face in X and Z; none for the Y faces or an unknown one.
+	std::optional<Int2> tryGetMapLogicFaceStep(VoxelFacing3D facing)
+	{
+		switch (facing)
+		{
+		case VoxelFacing3D::PositiveX:
+			return Int2(1, 0);
+		case VoxelFacing3D::NegativeX:
+			return Int2(-1, 0);
+		case VoxelFacing3D::PositiveZ:
+			return Int2(0, 1);
+		case VoxelFacing3D::NegativeZ:
+			return Int2(0, -1);
+		default:
+			return std::nullopt;
+		}
+	}
+} // namespace
+
+CoordInt3 MapLogic::makeEnterInteriorReturnCoord(const CoordInt3 &hitCoord, VoxelFacing3D facing)
+{
+	const std::optional<Int2> step = tryGetMapLogicFaceStep(facing);
+	if (!step.has_value())
+	{
+		DebugLogError("Invalid EnterInterior returnCoord facing " + std::to_string(static_cast<int>(facing)) + ".");
+		return VoxelUtils::normalizeCoord(hitCoord);
+	}
+
+	const Int3 voxel(hitCoord.voxel.x + step->x, hitCoord.voxel.y, hitCoord.voxel.z + step->y);
+	return VoxelUtils::normalizeCoord(CoordInt3(hitCoord.chunk, voxel));
+}
+
+CoordInt2 MapLogic::makeCityGateWildStartCoord(const CoordInt3 &gateCoord, VoxelFacing3D facing)
+{
+	const std::optional<Int2> outward = tryGetMapLogicFaceStep(facing);
+	Int2 step(-1, 0);
+	if (outward.has_value())
+	{
+		step = Int2(-outward->x, -outward->y);
+	}
+	else
+	{
+		DebugLogError("Invalid CityGate transitionDir facing " + std::to_string(static_cast<int>(facing)) + ".");
+	}
+
+	// A gate on a chunk's edge puts the start in the neighbouring chunk rather than outside its own.
+	const CoordInt3 wildGate(Int2(gateCoord.chunk.x + CITY_WILD_CHUNK_OFFSET, gateCoord.chunk.y + CITY_WILD_CHUNK_OFFSET),
+	                         Int3(gateCoord.voxel.x + step.x, 0, gateCoord.voxel.z + step.y));
+	const CoordInt3 start = VoxelUtils::normalizeCoord(wildGate);
+	return CoordInt2(start.chunk, Int2(start.voxel.x, start.voxel.z));
+}
+
+Int2 MapLogic::getLevelTransitionReturnDirection(const CoordInt3 &playerCoord, const CoordInt3 &transitionCoord)
+{
+	const int dx = ((transitionCoord.chunk.x - playerCoord.chunk.x) * Chunk::WIDTH) + (transitionCoord.voxel.x - playerCoord.voxel.x);
+	const int dz = ((transitionCoord.chunk.y - playerCoord.chunk.y) * Chunk::DEPTH) + (transitionCoord.voxel.z - playerCoord.voxel.z);
+	if (dx != 0)
+	{
+		return Int2((dx > 0) ? -1 : 1, 0);
+	}
+
+	if (dz != 0)
+	{
+		return Int2(0, (dz > 0) ? -1 : 1);
+	}
+
+	DebugLogError("Couldn't determine player direction for transition (" + transitionCoord.voxel.toString() + ") in chunk (" +
+	              transitionCoord.chunk.toString() + ").");
+	return Int2(-1, 0);
 }

@@ -188,6 +188,38 @@ TEST_F(PlayerTest, KeyInventoryHoldsTwelveDistinctKeys)
 	EXPECT_EQ(this->player.keyInventory[0], 4);
 }
 
+TEST_F(PlayerTest, RemovedKeyLeavesItsSlotAndEmptySlotsHoldNoKey)
+{
+	this->player.keyInventory.fill(-1);
+	EXPECT_FALSE(this->player.isIdInKeyInventory(-1));
+
+	for (const int key : { 3, 7, 5 })
+	{
+		this->player.addToKeyInventory(key);
+	}
+
+	this->player.removeFromKeyInventory(7);
+	EXPECT_EQ(this->player.keyInventory[0], 3);
+	EXPECT_EQ(this->player.keyInventory[1], 5);
+	EXPECT_EQ(this->player.keyInventory[2], -1);
+	EXPECT_FALSE(this->player.isIdInKeyInventory(7));
+
+	// A full inventory frees its last slot.
+	for (int slot = 0; slot < Player::KEY_INVENTORY_SIZE; slot++)
+	{
+		this->player.keyInventory[slot] = slot;
+	}
+
+	this->player.removeFromKeyInventory(0);
+	EXPECT_EQ(this->player.keyInventory[0], 1);
+	EXPECT_EQ(this->player.keyInventory[Player::KEY_INVENTORY_SIZE - 1], -1);
+
+	const auto keys = this->player.keyInventory;
+	const std::string log = TestKit::captureStderr([this]() { this->player.removeFromKeyInventory(20); });
+	EXPECT_THAT(log, HasSubstr("Key 20 not found for removal."));
+	EXPECT_EQ(this->player.keyInventory, keys);
+}
+
 TEST_F(PlayerTest, WeaponAnimationComesFromTheItemAndStartsSheathed)
 {
 	this->player.setWeaponAnimationFromItem(LONG_BOW);

@@ -8,6 +8,7 @@
 
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
+#include "Voxels/VoxelChunk.h"
 #include "World/MapLogic.h"
 
 namespace
@@ -96,4 +97,197 @@ TEST_F(MapLogicTest, StreetLightsSwitchOnlyWhenTheStepReachesTheirTime)
 	    [&]() { MapLogic::setStreetlightsActive(entities, makeClock(6, 0, 0), makeClock(6, 30, 0), this->clockLibrary); });
 	EXPECT_EQ(this->getAnimation(this->lampID).currentStateIndex, 0);
 	EXPECT_EQ(log, "");
+}
+
+namespace
+{
+	// A chunk at (2, -1) with a plain door, a door locked with key 4 and a door whose lock has no key (-1).
+	struct DoorChunk
+	{
+		static constexpr Int3 PLAIN = Int3(3, 1, 5);
+		static constexpr Int3 LOCKED = Int3(10, 1, 20);
+		static constexpr Int3 KEYLESS = Int3(11, 1, 20);
+
+		VoxelChunk chunk;
+
+		DoorChunk()
+		{
+			this->chunk.init(Int2(2, -1), 3);
+			VoxelDoorDefinition doorDef;
+			doorDef.init(DovraDoorType::Swinging, "OPENDOOR.VOC", VoxelDoorCloseSoundType::OnClosed, "CLOSDOOR.VOC");
+			const VoxelChunk::VoxelDoorDefID doorID = this->chunk.addDoorDef(std::move(doorDef));
+			for (const Int3 &voxel : { PLAIN, LOCKED, KEYLESS })
+			{
+				this->chunk.addDoorDefPosition(doorID, voxel);
+			}
+
+			for (const auto &[voxel, keyID] : { std::pair(LOCKED, 4), std::pair(KEYLESS, -1) })
+			{
+				LockDefinition lockDef;
+				lockDef.x = voxel.x;
+				lockDef.y = voxel.y;
+				lockDef.z = voxel.z;
+				lockDef.lockLevel = 2;
+				lockDef.keyID = keyID;
+				this->chunk.addLockDefPosition(this->chunk.addLockDef(std::move(lockDef)), voxel);
+			}
+		}
+
+		MapLogic::DoorOpening open(const Int3 &voxel, bool isKeyApplied, int keyID, bool isLockpicked, bool isBashed)
+		{
+			MapLogic::DoorOpening opening;
+			EXPECT_TRUE(MapLogic::openDoor(this->chunk, voxel, 0.75, isKeyApplied, keyID, isLockpicked, isBashed, &opening));
+			return opening;
+		}
+	};
+} // namespace
+
+TEST(MapLogicDoorTest, OpeningStartsTheAnimationAtTheVoxelCentreAndUnlocksOnce)
+{
+	DoorChunk doors;
+	MapLogic::DoorOpening opening = doors.open(DoorChunk::PLAIN, false, -1, false, false);
+	EXPECT_EQ(opening.openSoundFilename, "OPENDOOR.VOC");
+	EXPECT_EQ(opening.soundPosition, Double3((2 * 64) + 3.5, 1.5 * 0.75, -64 + 5.5));
+	EXPECT_FALSE(opening.isUnlockedWithKey);
+	EXPECT_FALSE(opening.isLockpicked);
+	ASSERT_EQ(doors.chunk.getDoorAnimInsts().getCount(), 1);
+	const VoxelDoorAnimationInstance &animInst = doors.chunk.getDoorAnimInsts()[0];
+	EXPECT_EQ(Int3(animInst.x, animInst.y, animInst.z), DoorChunk::PLAIN);
+	EXPECT_EQ(animInst.speed, MapLogic::DOOR_OPENING_SPEED);
+	EXPECT_EQ(animInst.percentOpen, 0.0);
+	EXPECT_EQ(animInst.stateType, VoxelDoorAnimationInstance::StateType::Opening);
+	EXPECT_EQ(doors.chunk.getTriggerInsts().getCount(), 0);
+
+	// The key unlocks the lock for good; the next opening is a plain one.
+	opening = doors.open(DoorChunk::LOCKED, true, 4, false, false);
+	EXPECT_TRUE(opening.isUnlockedWithKey);
+	EXPECT_TRUE(doors.chunk.hasTriggerInst(DoorChunk::LOCKED.x, DoorChunk::LOCKED.y, DoorChunk::LOCKED.z));
+	opening = doors.open(DoorChunk::LOCKED, true, 4, false, false);
+	EXPECT_FALSE(opening.isUnlockedWithKey);
+	EXPECT_EQ(doors.chunk.getTriggerInsts().getCount(), 1);
+}
+
+TEST(MapLogicDoorTest, HowALockOpens)
+{
+	struct Case
+	{
+		const char *name;
+		Int3 voxel;
+		bool isKeyApplied;
+		int keyID;
+		bool isLockpicked, isBashed;
+		bool expectUnlocked, expectKeyPopUp, expectLockpickText;
+	};
+
+	const Case cases[] = {
+		{ "key", DoorChunk::LOCKED, true, 4, false, false, true, true, false },
+		{ "lockpick", DoorChunk::LOCKED, false, 4, true, false, true, false, true },
+		{ "bash", DoorChunk::LOCKED, false, -1, false, true, true, false, false },
+		{ "neither", DoorChunk::LOCKED, false, 4, false, false, false, false, false },
+		// Empty key slots hold -1: a lock without a key is never opened by "holding" it.
+		{ "key -1", DoorChunk::KEYLESS, true, -1, false, false, false, false, false },
+		{ "no lock", DoorChunk::PLAIN, true, 4, false, false, false, false, false },
+	};
+
+	for (const Case &testCase : cases)
+	{
+		DoorChunk doors;
+		const MapLogic::DoorOpening opening =
+		    doors.open(testCase.voxel, testCase.isKeyApplied, testCase.keyID, testCase.isLockpicked, testCase.isBashed);
+		EXPECT_EQ(doors.chunk.hasTriggerInst(testCase.voxel.x, testCase.voxel.y, testCase.voxel.z), testCase.expectUnlocked)
+		    << testCase.name;
+		EXPECT_EQ(opening.isUnlockedWithKey, testCase.expectKeyPopUp) << testCase.name;
+		EXPECT_EQ(opening.isLockpicked, testCase.expectLockpickText) << testCase.name;
+		EXPECT_EQ(doors.chunk.getDoorAnimInsts().getCount(), 1) << testCase.name;
+	}
+}
+
+TEST(MapLogicDoorTest, NoDoorAtTheVoxelChangesNothing)
+{
+	DoorChunk doors;
+	MapLogic::DoorOpening opening;
+	bool opened = true;
+	const std::string log =
+	    TestKit::captureStderr([&]() { opened = MapLogic::openDoor(doors.chunk, Int3(0, 1, 0), 1.0, true, 4, true, true, &opening); });
+	EXPECT_FALSE(opened);
+	EXPECT_THAT(log, testing::HasSubstr("Error: Expected door def ID to exist at (0, 1, 0)."));
+	EXPECT_EQ(doors.chunk.getDoorAnimInsts().getCount(), 0);
+	EXPECT_EQ(doors.chunk.getTriggerInsts().getCount(), 0);
+}
+
+TEST(MapLogicTransitionTest, EnterInteriorReturnsOneVoxelOutOfTheClickedFace)
+{
+	struct Case
+	{
+		CoordInt3 hit;
+		VoxelFacing3D facing;
+		CoordInt3 expected;
+	};
+
+	const Case cases[] = {
+		{ CoordInt3(Int2(1, 1), Int3(10, 1, 10)), VoxelFacing3D::PositiveX, CoordInt3(Int2(1, 1), Int3(11, 1, 10)) },
+		{ CoordInt3(Int2(1, 1), Int3(10, 1, 10)), VoxelFacing3D::NegativeX, CoordInt3(Int2(1, 1), Int3(9, 1, 10)) },
+		{ CoordInt3(Int2(1, 1), Int3(10, 1, 63)), VoxelFacing3D::PositiveZ, CoordInt3(Int2(1, 2), Int3(10, 1, 0)) },
+		// The -Z face at Z = 0 remembers Z = 63 of the chunk before.
+		{ CoordInt3(Int2(1, 1), Int3(10, 1, 0)), VoxelFacing3D::NegativeZ, CoordInt3(Int2(1, 0), Int3(10, 1, 63)) },
+		{ CoordInt3(Int2(0, 0), Int3(0, 2, 5)), VoxelFacing3D::NegativeX, CoordInt3(Int2(-1, 0), Int3(63, 2, 5)) },
+	};
+
+	for (const Case &testCase : cases)
+	{
+		EXPECT_EQ(MapLogic::makeEnterInteriorReturnCoord(testCase.hit, testCase.facing), testCase.expected)
+		    << static_cast<int>(testCase.facing);
+	}
+
+	CoordInt3 returnCoord;
+	const std::string log = TestKit::captureStderr(
+	    [&]() { returnCoord = MapLogic::makeEnterInteriorReturnCoord(CoordInt3(Int2(1, 1), Int3(4, 1, 4)), VoxelFacing3D::PositiveY); });
+	EXPECT_EQ(returnCoord, CoordInt3(Int2(1, 1), Int3(4, 1, 4)));
+	EXPECT_THAT(log, testing::HasSubstr("Error: Invalid EnterInterior returnCoord facing 2."));
+}
+
+TEST(MapLogicTransitionTest, CityGateStartsOneVoxelBackInTheWildernessChunkUnderTheCity)
+{
+	struct Case
+	{
+		CoordInt3 gate;
+		VoxelFacing3D facing;
+		CoordInt2 expected;
+	};
+
+	const Case cases[] = {
+		// A +X gate starts one voxel -X in wilderness chunk (31 + x, 31 + z).
+		{ CoordInt3(Int2(1, 0), Int3(20, 1, 30)), VoxelFacing3D::PositiveX, CoordInt2(Int2(32, 31), Int2(19, 30)) },
+		{ CoordInt3(Int2(0, 1), Int3(20, 1, 30)), VoxelFacing3D::NegativeX, CoordInt2(Int2(31, 32), Int2(21, 30)) },
+		{ CoordInt3(Int2(0, 0), Int3(20, 1, 30)), VoxelFacing3D::PositiveZ, CoordInt2(Int2(31, 31), Int2(20, 29)) },
+		{ CoordInt3(Int2(1, 1), Int3(20, 1, 63)), VoxelFacing3D::NegativeZ, CoordInt2(Int2(32, 33), Int2(20, 0)) },
+		// A gate on the chunk's edge starts in the neighbouring chunk, not at voxel -1.
+		{ CoordInt3(Int2(1, 0), Int3(0, 1, 30)), VoxelFacing3D::PositiveX, CoordInt2(Int2(31, 31), Int2(63, 30)) },
+	};
+
+	for (const Case &testCase : cases)
+	{
+		EXPECT_EQ(MapLogic::makeCityGateWildStartCoord(testCase.gate, testCase.facing), testCase.expected)
+		    << static_cast<int>(testCase.facing);
+	}
+
+	CoordInt2 start;
+	const std::string log = TestKit::captureStderr(
+	    [&]() { start = MapLogic::makeCityGateWildStartCoord(CoordInt3(Int2(0, 0), Int3(20, 1, 30)), VoxelFacing3D::NegativeY); });
+	EXPECT_EQ(start, CoordInt2(Int2(31, 31), Int2(19, 30)));
+	EXPECT_THAT(log, testing::HasSubstr("Error: Invalid CityGate transitionDir facing 3."));
+}
+
+TEST(MapLogicTransitionTest, LevelChangeDirectionPointsBackToThePlayer)
+{
+	const CoordInt3 stair(Int2(1, 1), Int3(0, 1, 10));
+	EXPECT_EQ(MapLogic::getLevelTransitionReturnDirection(CoordInt3(Int2(0, 1), Int3(63, 1, 10)), stair), Int2(-1, 0));
+	EXPECT_EQ(MapLogic::getLevelTransitionReturnDirection(CoordInt3(Int2(1, 1), Int3(1, 1, 12)), stair), Int2(1, 0));
+	EXPECT_EQ(MapLogic::getLevelTransitionReturnDirection(CoordInt3(Int2(1, 1), Int3(0, 1, 9)), stair), Int2(0, -1));
+	EXPECT_EQ(MapLogic::getLevelTransitionReturnDirection(CoordInt3(Int2(1, 2), Int3(0, 1, 0)), stair), Int2(0, 1));
+
+	Int2 direction;
+	const std::string log = TestKit::captureStderr([&]() { direction = MapLogic::getLevelTransitionReturnDirection(stair, stair); });
+	EXPECT_EQ(direction, Int2(-1, 0));
+	EXPECT_THAT(log, testing::HasSubstr("Error: Couldn't determine player direction for transition (0, 1, 10) in chunk (1, 1)."));
 }
