@@ -173,18 +173,9 @@ namespace
 		if (gameState.getActiveMapDef().getMapType() == MapType::City)
 		{
 			const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
-			std::optional<Buffer2D<uint8_t>> wildBlockIDs = DovraWildUtils::generateWildernessIndices(cityDef.wildSeed, exeData.wilderness);
-			bool success = wildBlockIDs.has_value();
-			if (success)
-			{
-				MapGenerationWildInfo wildInfo;
-				wildInfo.wildBlockIDs = std::move(*wildBlockIDs);
-				wildInfo.cityDef = &cityDef;
-				wildInfo.citySeed = cityDef.citySeed;
-				success = mapDef.initWild(wildInfo, makeMapLogicSkyInfo(game, provinceDef, cityDef, weatherDef), game.textureManager);
-			}
-
-			if (!success)
+			const std::optional<MapGenerationWildInfo> wildInfo = DovraWildUtils::makeCityWildInfo(cityDef, exeData.wilderness);
+			if (!wildInfo.has_value() ||
+			    !mapDef.initWild(*wildInfo, makeMapLogicSkyInfo(game, provinceDef, cityDef, weatherDef), game.textureManager))
 			{
 				DebugLogError("Couldn't init MapDefinition for switch from city to wilderness for \"" + locationDef.getName() + "\".");
 				return;

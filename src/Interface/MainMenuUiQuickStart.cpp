@@ -171,20 +171,11 @@ namespace
 		const LocationDefinition &locationDef = provinceDef.getLocationDef(locationIndex);
 		const LocationCityDefinition &cityDef = locationDef.getCityDef();
 		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
-		std::optional<Buffer2D<uint8_t>> wildBlockIDs = DovraWildUtils::generateWildernessIndices(cityDef.wildSeed, exeData.wilderness);
+		const std::optional<MapGenerationWildInfo> wildInfo = DovraWildUtils::makeCityWildInfo(cityDef, exeData.wilderness);
 		const WeatherDefinition weatherDef = makeQuickStartWeather(weatherType, cityDef, context.day, context.game.random);
 		MapDefinition mapDef;
-		bool success = wildBlockIDs.has_value();
-		if (success)
-		{
-			MapGenerationWildInfo wildInfo;
-			wildInfo.wildBlockIDs = std::move(*wildBlockIDs);
-			wildInfo.cityDef = &cityDef;
-			wildInfo.citySeed = cityDef.citySeed;
-			success = mapDef.initWild(wildInfo, makeQuickStartSky(context, provinceDef, cityDef, weatherDef), context.game.textureManager);
-		}
-
-		if (!success)
+		if (!wildInfo.has_value() ||
+		    !mapDef.initWild(*wildInfo, makeQuickStartSky(context, provinceDef, cityDef, weatherDef), context.game.textureManager))
 		{
 			DebugLogErrorFormat("Couldn't init MapDefinition for wilderness \"%s\".", locationDef.getName().c_str());
 			return false;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "DovraCityUtils.h"
 #include "DovraLevelUtils.h"
@@ -76,6 +77,21 @@ std::optional<Buffer2D<uint8_t>> DovraWildUtils::generateWildernessIndices(uint3
 	}
 
 	return wildBlockIDs;
+}
+
+std::optional<MapGenerationWildInfo> DovraWildUtils::makeCityWildInfo(const LocationCityDefinition &cityDef, const ExeDataWilderness &lists)
+{
+	std::optional<Buffer2D<uint8_t>> wildBlockIDs = generateWildernessIndices(cityDef.wildSeed, lists);
+	if (!wildBlockIDs.has_value())
+	{
+		return std::nullopt;
+	}
+
+	MapGenerationWildInfo wildInfo;
+	wildInfo.wildBlockIDs = std::move(*wildBlockIDs);
+	wildInfo.cityDef = &cityDef;
+	wildInfo.citySeed = cityDef.citySeed;
+	return wildInfo;
 }
 
 std::string DovraWildUtils::makeWildInfName(DovraClimateType climateType, WeatherType weatherType)

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "MapGenerationWildInfo.h"
+
 #include "Weather/WeatherType.h"
 #include "WorldMap/DovraClimateType.h"
 
@@ -32,6 +34,10 @@ namespace DovraWildUtils
 	// The 64 x 64 grid of block numbers (element (x, y) at x + 64y) for a city's wild seed. None (with an
 	// error line) when one of the five block lists is empty.
 	std::optional<Buffer2D<uint8_t>> generateWildernessIndices(uint32_t wildSeed, const ExeDataWilderness &lists);
+
+	// What the wilderness around the city is built from: the grid of its wild seed, the city and its seed. None (with
+	// the grid's error line) when a block list is empty.
+	std::optional<MapGenerationWildInfo> makeCityWildInfo(const LocationCityDefinition &cityDef, const ExeDataWilderness &lists);
 
 	// "<climate letter>W<weather letter>.INF"; rain and overcast share the "R" template. Snow in a desert warns
 	// and takes the clear template; an unknown climate or weather type is fatal.
