@@ -17,14 +17,6 @@ namespace
 {
 	ExeData *exeData = nullptr;
 
-	template <typename T, size_t N> void readBytes(TestKit::FuzzInput &input, std::array<T, N> &values)
-	{
-		for (T &value : values)
-		{
-			value = static_cast<T>(input.readU8());
-		}
-	}
-
 	template <size_t N> void readLists(TestKit::FuzzInput &input, std::array<std::vector<uint8_t>, N> &lists)
 	{
 		for (std::vector<uint8_t> &list : lists)
@@ -46,53 +38,47 @@ namespace
 		}
 	}
 
-	uint32_t readU32(TestKit::FuzzInput &input)
-	{
-		const uint32_t low = input.readU16();
-		return low | (static_cast<uint32_t>(input.readU16()) << 16);
-	}
-
 	void readTables(TestKit::FuzzInput &input, ExeData &data)
 	{
 		ExeDataCharacterClasses &classes = data.characterClasses;
-		readBytes(input, classes.allowedArmors);
-		readBytes(input, classes.classNumbersToIDs);
-		readBytes(input, classes.magicClassIntelligenceMultipliers);
+		input.readInto(classes.allowedArmors);
+		input.readInto(classes.classNumbersToIDs);
+		input.readInto(classes.magicClassIntelligenceMultipliers);
 		readLists(input, classes.allowedShieldsLists);
 		readLists(input, classes.allowedWeaponsLists);
 		readListIndices(input, classes.allowedShieldsIndices, static_cast<int>(classes.allowedShieldsLists.size()));
 		readListIndices(input, classes.allowedWeaponsIndices, static_cast<int>(classes.allowedWeaponsLists.size()));
 
 		ExeDataEquipment &equipment = data.equipment;
-		readBytes(input, equipment.plateArmorQualities);
-		readBytes(input, equipment.chainArmorQualities);
-		readBytes(input, equipment.leatherArmorQualities);
-		readBytes(input, equipment.weaponQualities);
-		readBytes(input, equipment.weaponHandednesses);
-		readBytes(input, equipment.spellcastingItemCumulativeChances);
-		readBytes(input, equipment.enhancementItemCumulativeChances);
-		readBytes(input, equipment.armorClassItemMaterialChances);
-		readBytes(input, equipment.spellcastingItemAttackSpellQualities);
-		readBytes(input, equipment.spellcastingItemAttackSpellSpells);
-		readBytes(input, equipment.spellcastingItemDefensiveSpellQualities);
-		readBytes(input, equipment.spellcastingItemDefensiveSpellSpells);
-		readBytes(input, equipment.spellcastingItemMiscSpellQualities);
-		readBytes(input, equipment.spellcastingItemMiscSpellSpells);
+		input.readInto(equipment.plateArmorQualities);
+		input.readInto(equipment.chainArmorQualities);
+		input.readInto(equipment.leatherArmorQualities);
+		input.readInto(equipment.weaponQualities);
+		input.readInto(equipment.weaponHandednesses);
+		input.readInto(equipment.spellcastingItemCumulativeChances);
+		input.readInto(equipment.enhancementItemCumulativeChances);
+		input.readInto(equipment.armorClassItemMaterialChances);
+		input.readInto(equipment.spellcastingItemAttackSpellQualities);
+		input.readInto(equipment.spellcastingItemAttackSpellSpells);
+		input.readInto(equipment.spellcastingItemDefensiveSpellQualities);
+		input.readInto(equipment.spellcastingItemDefensiveSpellSpells);
+		input.readInto(equipment.spellcastingItemMiscSpellQualities);
+		input.readInto(equipment.spellcastingItemMiscSpellSpells);
 
-		readBytes(input, data.items.lootChances);
+		input.readInto(data.items.lootChances);
 		for (uint16_t &value : data.items.palaceGoldValues)
 		{
 			value = input.readU16();
 		}
 
 		ExeDataEntities &entities = data.entities;
-		readBytes(input, entities.humanEnemyGoldChances);
-		readBytes(input, entities.humanEnemyChainCapableClasses);
-		readBytes(input, entities.humanEnemyPrimaryArmorSlots);
-		readBytes(input, entities.humanEnemySecondaryArmorSlots);
-		readBytes(input, entities.guardArmorIDs);
-		readBytes(input, entities.guardShieldIDs);
-		readBytes(input, entities.guardTypeChances);
+		input.readInto(entities.humanEnemyGoldChances);
+		input.readInto(entities.humanEnemyChainCapableClasses);
+		input.readInto(entities.humanEnemyPrimaryArmorSlots);
+		input.readInto(entities.humanEnemySecondaryArmorSlots);
+		input.readInto(entities.guardArmorIDs);
+		input.readInto(entities.guardShieldIDs);
+		input.readInto(entities.guardTypeChances);
 	}
 } // namespace
 
@@ -114,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	CharacterClassLibrary::getInstance().init(*exeData);
 	ItemLibrary::getInstance().init(*exeData);
 
-	DovraRandom random(readU32(input));
-	Random generalRandom(readU32(input));
+	DovraRandom random(input.readU32());
+	Random generalRandom(input.readU32());
 	ItemInventory inventory;
 
 	const int interiorType = (input.readU8() % 12) - 1;
@@ -124,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	DovraEntityUtils::addContainerLoot(interiorType, cityType, levelIndex, *exeData, random, generalRandom, inventory);
 
 	const int creatureLevel = static_cast<int8_t>(input.readU8());
-	DovraEntityUtils::addCreatureLoot(creatureLevel, static_cast<int>(readU32(input)), *exeData, random, generalRandom, inventory);
+	DovraEntityUtils::addCreatureLoot(creatureLevel, static_cast<int>(input.readU32()), *exeData, random, generalRandom, inventory);
 
 	const int charClassDefID = input.readU8() % CharacterClassLibrary::CLASS_COUNT;
 	const int humanLevel = 1 + (input.readU8() % 20);
@@ -135,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	DovraEntityUtils::pickMagicAccessoryOrTrinket(input.readU8(), *exeData, random, &kind, &material, &attribute, &spell);
 
 	// The encounter rolls read the game's generator; a state of their own shows stuck ones too.
-	DovraRandom encounterRandom(readU32(input));
+	DovraRandom encounterRandom(input.readU32());
 	const int originX = static_cast<int16_t>(input.readU16());
 	const int originZ = static_cast<int16_t>(input.readU16());
 	int x, z;

@@ -283,6 +283,7 @@ namespace TextureUtils
 		switch (type)
 		{
 		case UiTexturePatternType::Parchment:
+			static_assert(MIN_PARCHMENT_SIZE == 40, "The fatal lines name the minimum.");
 			DebugAssert(width >= 40);
 			DebugAssert(height >= 40);
 			break;

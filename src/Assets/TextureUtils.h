@@ -15,6 +15,8 @@ class TextureManager;
 // images and UI textures made from an image and a palette.
 namespace TextureUtils
 {
+	constexpr int MIN_PARCHMENT_SIZE = 40; // Each way: the pattern's corner and edge tiles need the room.
+
 	// A 32-bit ABGR8888 surface of the pattern at that size. Each pattern has a minimum size; a smaller one,
 	// or a pattern whose source files are missing, is fatal.
 	Surface generate(UiTexturePatternType type, int width, int height, TextureManager &textureManager);

@@ -172,7 +172,6 @@ namespace ProvinceMapUiView
 
 	constexpr int SEARCH_PARCHMENT_WIDTH = 280;
 	constexpr int SEARCH_PARCHMENT_HEIGHT = 40;
-	constexpr int MIN_PARCHMENT_SIZE = 40; // The parchment pattern's smallest size.
 
 	constexpr const char *CityStateIconFilename = "CITY.IMG";
 	constexpr const char *TownIconFilename = "TOWN.IMG";

@@ -540,8 +540,8 @@ void ProvinceMapUI::showTextPopUp(const std::string &text)
 	const Rect textRect = uiManager.getTransformGlobalRect(textBoxID);
 
 	// The parchment pattern is at least 40 wide and high.
-	const int parchmentWidth = std::max(textRect.width + 20, ProvinceMapUiView::MIN_PARCHMENT_SIZE);
-	const int parchmentHeight = std::max(textRect.height + 16, ProvinceMapUiView::MIN_PARCHMENT_SIZE);
+	const int parchmentWidth = std::max(textRect.width + 20, TextureUtils::MIN_PARCHMENT_SIZE);
+	const int parchmentHeight = std::max(textRect.height + 16, TextureUtils::MIN_PARCHMENT_SIZE);
 	const int parchmentID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Parchment, parchmentWidth, parchmentHeight, game.textureManager, game.renderer);
 	uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::TextPopUpImageName, Int2(159, 99), UiPivotType::Middle, 0), parchmentID,
@@ -671,7 +671,7 @@ void ProvinceMapUI::showDiseaseWarningPopUp()
 	const Int2 center = getProvinceMapRectCenter(descriptionRect);
 
 	// The parchment pattern is at least 40 wide and high.
-	const int parchmentWidth = std::max(descriptionRect.width + 20, ProvinceMapUiView::MIN_PARCHMENT_SIZE);
+	const int parchmentWidth = std::max(descriptionRect.width + 20, TextureUtils::MIN_PARCHMENT_SIZE);
 	const int parchmentHeight = std::max(descriptionRect.height, 24) + 16;
 	const int parchmentID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Parchment, parchmentWidth, parchmentHeight, game.textureManager, game.renderer);
