@@ -23,6 +23,7 @@
 #include "Items/ItemConditionLibrary.h"
 #include "Items/ItemLibrary.h"
 #include "Items/ItemMaterialLibrary.h"
+#include "Player/CombatReactionsStandIn.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
@@ -104,9 +105,21 @@ Game::Game(const Renderer::BackendFactory &backendFactory)
 	this->cursorImageElementID = -1;
 	this->defaultCursorTextureID = -1;
 	this->debugTextBoxElementID = -1;
+	this->reactionsStandIn = std::make_unique<CombatReactionsStandIn>(this->audioManager);
+	this->gameWorldReactions = nullptr;
 	this->shouldSimulateScene = false;
 	this->shouldRenderScene = false;
 	this->running = true;
+}
+
+CombatReactions &Game::getGameWorldReactions()
+{
+	return (this->gameWorldReactions != nullptr) ? *this->gameWorldReactions : *this->reactionsStandIn;
+}
+
+void Game::setGameWorldReactions(CombatReactions *reactions)
+{
+	this->gameWorldReactions = reactions;
 }
 
 Game::~Game()

@@ -18,6 +18,7 @@
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
+#include "Player/CombatReactions.h"
 #include "Player/Player.h"
 #include "Rendering/Renderer.h"
 #include "Rendering/Window.h"
@@ -46,6 +47,8 @@ public:
 private:
 	std::string nextContextName; // Empty when no switch is pending.
 	std::unique_ptr<CharacterCreationState> charCreationState; // Only while a character is being made.
+	std::unique_ptr<CombatReactions> reactionsStandIn; // Answers while no game-world screen does.
+	CombatReactions *gameWorldReactions; // The game-world screen's, or null.
 public:
 	std::unique_ptr<CharacterLevelUpState> charLevelUpState; // From the level-up pop-up's close until the "LevelUp" screen is done.
 	Random random; // Seeded from the steady clock.
@@ -123,6 +126,12 @@ public:
 	bool characterCreationIsActive() const;
 	CharacterCreationState &getCharacterCreationState() const;
 	void setCharacterCreationState(std::unique_ptr<CharacterCreationState> state);
+
+	// Where the world's outcomes go (texts, pop-ups, the hurt flash, the controller's answers): the game-world
+	// screen's reactions while it has set them, else a stand-in that only plays sounds and logs. The screen
+	// clears them (null) before it goes.
+	CombatReactions &getGameWorldReactions();
+	void setGameWorldReactions(CombatReactions *reactions);
 
 	// A random main-menu piece, or silence with a warning when the library has none: before the first frame and
 	// whenever a screen returns to the main menu.

@@ -7,7 +7,7 @@
 #include "Player/CombatLogic.h"
 #include "Stats/CharacterClassLibrary.h"
 
-GameEntityFrameListener::GameEntityFrameListener(Game &game) : game(game), reactions(game.audioManager) {}
+GameEntityFrameListener::GameEntityFrameListener(Game &game) : game(game) {}
 
 void GameEntityFrameListener::playSoundAt(const std::string &filename, const Double3 &position)
 {
@@ -27,6 +27,6 @@ void GameEntityFrameListener::onPlayerHitByEntity(EntityInstanceID attackerID)
 		                           CreatureDefinitionLibrary::getInstance(),
 		                           CharacterClassLibrary::getInstance(),
 		                           game.options.getMisc_ImmuneToDamage(),
-		                           this->reactions };
+		                           game.getGameWorldReactions() };
 	CombatLogic::onPlayerHitByEntity(attackerID, context);
 }

@@ -4,18 +4,15 @@
 #include <string>
 
 #include "Entities/EntityFrameListener.h"
-#include "Player/CombatReactionsStandIn.h"
 
 class Game;
 
 // The running game's side of the entities' frame: their sounds play through the audio manager and an
-// enemy's hit on the player goes to the combat rules, whose outcomes reach the reactions' stand-in until the
-// game-world screen exists.
+// enemy's hit on the player goes to the combat rules, whose outcomes reach the game world's reactions.
 class GameEntityFrameListener final : public EntityFrameListener
 {
 private:
 	Game &game;
-	CombatReactionsStandIn reactions;
 
 public:
 	explicit GameEntityFrameListener(Game &game);

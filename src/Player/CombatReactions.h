@@ -29,6 +29,15 @@ public:
 
 	virtual void playSoundAt(const std::string &filename, const Double3 &position) = 0;
 	virtual void showActionText(const std::string &text, double seconds) = 0;
+
+	// The status effect text (a new disease, the start of a paralysis), kept for max(0.05 s × length, 2.5 s).
+	virtual void setEffectText(const std::string &text) = 0;
+
+	// A trigger voxel's text, already without its last character, kept for max(0.05 s × length, 2.5 s).
+	virtual void setTriggerText(const std::string &text) = 0;
+
+	// The screen's text timers count down by dt; the camping-hours text follows the rest.
+	virtual void tickTextBoxes(double dt) = 0;
 	virtual void flashPlayerHurt(double seconds) = 0;
 
 	// isViolence: a killing rather than a theft or a failed lock pick.

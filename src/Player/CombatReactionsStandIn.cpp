@@ -14,6 +14,7 @@ namespace
 
 CombatReactionsStandIn::CombatReactionsStandIn(AudioManager &audioManager) : audioManager(audioManager)
 {
+	this->textBoxSeconds = 0.0;
 	this->deathCinematicCount = 0;
 }
 
@@ -27,6 +28,24 @@ void CombatReactionsStandIn::showActionText(const std::string &text, double seco
 {
 	logUnbuiltReaction("GameWorldUI action text");
 	this->actionTexts.push_back({ text, seconds });
+}
+
+void CombatReactionsStandIn::setEffectText(const std::string &text)
+{
+	logUnbuiltReaction("GameWorldUI effect text");
+	this->effectTexts.push_back(text);
+}
+
+void CombatReactionsStandIn::setTriggerText(const std::string &text)
+{
+	logUnbuiltReaction("GameWorldUI trigger text");
+	this->triggerTexts.push_back(text);
+}
+
+void CombatReactionsStandIn::tickTextBoxes(double dt)
+{
+	// Nothing shows the texts yet, so there is nothing to time out.
+	this->textBoxSeconds += dt;
 }
 
 void CombatReactionsStandIn::flashPlayerHurt(double seconds)

@@ -78,6 +78,9 @@ public:
 
 	std::vector<Sound> sounds;
 	std::vector<ActionText> actionTexts;
+	std::vector<std::string> effectTexts;
+	std::vector<std::string> triggerTexts;
+	double textBoxSeconds; // The dt of every tickTextBoxes call, summed.
 	std::vector<double> hurtFlashSeconds;
 	std::vector<bool> guardEncounters; // isViolence of each call.
 	std::vector<TextPopUp> textPopUps;
@@ -93,6 +96,9 @@ public:
 
 	void playSoundAt(const std::string &filename, const Double3 &position) override;
 	void showActionText(const std::string &text, double seconds) override;
+	void setEffectText(const std::string &text) override;
+	void setTriggerText(const std::string &text) override;
+	void tickTextBoxes(double dt) override;
 	void flashPlayerHurt(double seconds) override;
 	void queueCityGuardEncounter(bool isViolence) override;
 	void showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,

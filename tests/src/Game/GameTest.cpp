@@ -7,6 +7,7 @@
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
+#include "Player/CombatReactionsStandIn.h"
 #include "kit/GameRig.h"
 #include "kit/TestPatterns.h"
 
@@ -253,4 +254,21 @@ TEST(GameDeathTest, TheCharacterCreationRecordIsHeldUntilReplacedOrEndedAndAskin
 
 	game.setCharacterCreationState(nullptr);
 	EXPECT_FALSE(game.characterCreationIsActive());
+}
+
+TEST(GameTest, TheWorldsOutcomesReachTheScreensReactionsWhileSetAndTheStandInOtherwise)
+{
+	TestKit::GameRig rig;
+	Game &game = *rig.game;
+	auto *standIn = dynamic_cast<CombatReactionsStandIn*>(&game.getGameWorldReactions());
+	ASSERT_NE(standIn, nullptr);
+
+	CombatReactionsStandIn screenReactions(game.audioManager);
+	game.setGameWorldReactions(&screenReactions);
+	game.getGameWorldReactions().setTriggerText("Beware");
+	ASSERT_EQ(screenReactions.triggerTexts.size(), 1u);
+	EXPECT_TRUE(standIn->triggerTexts.empty());
+
+	game.setGameWorldReactions(nullptr);
+	EXPECT_EQ(&game.getGameWorldReactions(), standIn);
 }
