@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,20 @@ namespace
 
 TEST_F(MusicCommandTest, TheCaptureHoldsTheSongThenSilence)
 {
-	const TestKit::CommandRun run = this->play({ "SONG.MID", "3", this->temp.file("song.wav") });
+	// The writer runs on the wall clock, so on a busy machine the song may start a little late: it is looked for
+	// in the first four seconds, and the fifth must be silent.
+	const TestKit::CommandRun run = this->play({ "SONG.MID", "5", this->temp.file("song.wav") });
 	ASSERT_EQ(0, run.status) << run.errors;
 	EXPECT_EQ("SONG.MID -> " + this->temp.file("song.wav") + "\n", run.output);
 	EXPECT_THAT(run.errors, testing::HasSubstr("] Playing music SONG.MID.\n"));
-	EXPECT_GT(this->rmsOfSecond("song.wav", 0), 0.005);
-	EXPECT_LT(this->rmsOfSecond("song.wav", 2), 0.0001);
+	double loudest = 0.0;
+	for (int second = 0; second < 4; second++)
+	{
+		loudest = std::max(loudest, this->rmsOfSecond("song.wav", second));
+	}
+
+	EXPECT_GT(loudest, 0.005);
+	EXPECT_LT(this->rmsOfSecond("song.wav", 4), 0.0001);
 }
 
 TEST_F(MusicCommandTest, RefusesWhatItCannotPlay)

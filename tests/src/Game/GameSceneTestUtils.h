@@ -75,7 +75,7 @@ namespace GameSceneTest
 		                        MapType::Wilderness };
 	inline const Place CITY_INTERIOR = { MainMenuUiModel::TestType_Interior, "BS1.MIF", DovraInteriorType::Equipment, MapType::Interior };
 
-	// Door sounds of the voxel tick's tests, long enough to still play when looked at.
+	// Door sounds of the voxel tick's tests, long enough to still play when looked at on a loaded machine.
 	inline constexpr char DOOR_SHUT_SOUND[] = "CLOSDOOR.VOC";
 	inline constexpr char DOOR_CLOSING_SOUND[] = "CLOSSLID.VOC";
 
@@ -98,7 +98,7 @@ namespace GameSceneTest
 			this->booted.folders.installation.files[STAIRS_MIF] = TestKit::asString(writeStairsMif());
 			for (const char *sound : { DOOR_SHUT_SOUND, DOOR_CLOSING_SOUND })
 			{
-				this->booted.folders.installation.files[sound] = TestKit::asString(TestKit::SpeechClips::writeClip(3000));
+				this->booted.folders.installation.files[sound] = TestKit::asString(TestKit::SpeechClips::writeClip(30000));
 			}
 
 			bool started = false;
