@@ -15,6 +15,7 @@
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 
@@ -198,17 +199,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<8, 1> OptionsNames
-	{
-		"OptionsUI",
-		{
-			"onGraphicsButtonSelected", "onAudioButtonSelected", "onInputButtonSelected", "onMiscButtonSelected",
-			"onDevButtonSelected", "onBackButtonSelected", "onListBoxScrollUpButtonSelected",
-			"onListBoxScrollDownButtonSelected"
-		},
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<10, 1> PauseMenuNames
 	{
 		"PauseMenuUI",
@@ -248,7 +238,7 @@ namespace
 		makeUnbuiltEntry<LogbookNames>(),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),
 		makeUnbuiltEntry<MainQuestSplashNames>(),
-		makeUnbuiltEntry<OptionsNames>(),
+		makeBuiltEntry(OptionsUI::NamespaceString, OptionsUI::ButtonCallbacks, OptionsUI::InputActionCallbacks),
 		makeUnbuiltEntry<PauseMenuNames>(),
 		makeBuiltEntry(ProvinceMapUI::NamespaceString, ProvinceMapUI::ButtonCallbacks, ProvinceMapUI::InputActionCallbacks),
 		makeBuiltEntry(TextCinematicUI::NamespaceString, TextCinematicUI::ButtonCallbacks, TextCinematicUI::InputActionCallbacks),
