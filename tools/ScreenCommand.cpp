@@ -21,6 +21,7 @@
 #include "Interface/ImageUiState.h"
 #include "Interface/IntroUiMVC.h"
 #include "Interface/LoadSaveUiState.h"
+#include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
 #include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
@@ -128,6 +129,7 @@ namespace
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
 		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
+		{ LogbookUI::ContextName, [](Game &game) { game.setNextContext(LogbookUI::ContextName); }, nullptr },
 		{ MainMenuUI::ContextName, openMainMenu, nullptr },
 		{ OptionsUI::ContextName, openOptions, nullptr }, // The Graphics tab.
 		{ "OptionsAudio", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Audio); } },

@@ -14,6 +14,7 @@
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
+#include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
 #include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
@@ -185,13 +186,6 @@ namespace
 		{ "onBackInputAction", "onCharacterSheetInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> LogbookNames
-	{
-		"LogbookUI",
-		{ "onBackButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
 	{
 		"MainQuestSplashUI",
@@ -235,7 +229,7 @@ namespace
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeUnbuiltEntry<LevelUpNames>(),
 		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
-		makeUnbuiltEntry<LogbookNames>(),
+		makeBuiltEntry(LogbookUI::NamespaceString, LogbookUI::ButtonCallbacks, LogbookUI::InputActionCallbacks),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),
 		makeUnbuiltEntry<MainQuestSplashNames>(),
 		makeBuiltEntry(OptionsUI::NamespaceString, OptionsUI::ButtonCallbacks, OptionsUI::InputActionCallbacks),

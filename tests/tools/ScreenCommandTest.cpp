@@ -64,7 +64,7 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	EXPECT_EQ(refused.status, 2);
 	EXPECT_NE(refused.errors.find("<context> is one of: ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic Image ImageSequence LoadSave "
-	                              "LoadSavePopUp MainMenu Options OptionsAudio OptionsInput OptionsMisc OptionsDev ProvinceMap "
+	                              "LoadSavePopUp Logbook MainMenu Options OptionsAudio OptionsInput OptionsMisc OptionsDev ProvinceMap "
 	                              "ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic"),
 	          std::string::npos)
 	    << refused.errors;
@@ -168,8 +168,9 @@ TEST(ScreenCommand, WritesTheCharacterCreationScreens)
 	}
 }
 
-// The options screen's five tabs over its own grey background, each listing other lines.
-TEST(ScreenCommand, WritesTheOptionsTabs)
+// The options screen's five tabs over its own grey background, each listing other lines, and the logbook on
+// parchment.
+TEST(ScreenCommand, WritesTheOptionsTabsAndTheLogbook)
 {
 	TestKit::StartUpFolders folders;
 	std::string error;
@@ -196,19 +197,25 @@ TEST(ScreenCommand, WritesTheOptionsTabs)
 	TestKit::TempDirectory temp;
 	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
 	std::vector<std::vector<uint32_t>> lists;
-	for (const char *contextName : { "Options", "OptionsAudio", "OptionsInput", "OptionsMisc", "OptionsDev" })
+	for (const char *contextName : { "Options", "OptionsAudio", "OptionsInput", "OptionsMisc", "OptionsDev", "Logbook" })
 	{
 		SCOPED_TRACE(contextName);
 		const std::string path = temp.file(std::string(contextName) + ".png");
 		const TestKit::CommandRun run =
 		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
 		ASSERT_EQ(run.status, 0) << run.errors;
-		const bool isFirstFrame = std::string(contextName) == "Options";
+		const bool isFirstFrame = (std::string(contextName) == "Options") || (std::string(contextName) == "Logbook");
 		EXPECT_EQ(run.output, path + (isFirstFrame ? ": frame 1, 1280x720\n" : ": frame 2, 1280x720\n"));
 		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
 
 		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
 		ASSERT_TRUE(image.has_value());
+		if (std::string(contextName) == "Logbook")
+		{
+			EXPECT_EQ(image->getPixel(cornerX, cornerY), TestKit::ScreenPictures::getPicture("PARCH.CIF").getABGR());
+			continue;
+		}
+
 		EXPECT_EQ(image->getPixel(cornerX, cornerY), backgroundColor);
 		const std::vector<uint32_t> list = getListPixels(*image);
 		EXPECT_NE(std::count(list.begin(), list.end(), backgroundColor), static_cast<std::ptrdiff_t>(list.size())); // Lines are drawn.
