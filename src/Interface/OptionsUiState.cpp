@@ -54,6 +54,19 @@ namespace
 		return OptionsUI::state.game->uiManager.getElementByName(name);
 	}
 
+	// The line under the mouse as the list box sees it now; -1 for none.
+	int getOptionsHoveredLine(Game &game, int listBoxID)
+	{
+		return game.uiManager.getListBoxHoveredItemIndex(listBoxID, game.inputManager.getMousePosition(), game.window.getPixelDimensions(),
+		                                                 game.window.getLetterboxAspectRatio());
+	}
+
+	void moveOptionsHighlightToLine(UiManager &uiManager, int listBoxID, int line)
+	{
+		const Rect lineRect = uiManager.getListBoxItemGlobalRect(listBoxID, line);
+		uiManager.setTransformPosition(getOptionsElement(OptionsUI::ElementName_HighlightImage), Int2(lineRect.x, lineRect.y));
+	}
+
 	void freeOptionsTexture(Renderer &renderer, int &textureID)
 	{
 		if (textureID >= 0)
@@ -152,14 +165,11 @@ void OptionsUI::destroy()
 void OptionsUI::update(double)
 {
 	Game &game = *OptionsUI::state.game;
-	UiManager &uiManager = game.uiManager;
 	const int listBoxID = getOptionsElement(OptionsUI::ElementName_OptionsListBox);
-	const int hoveredIndex = uiManager.getListBoxHoveredItemIndex(listBoxID, game.inputManager.getMousePosition(),
-	                                                              game.window.getPixelDimensions(), game.window.getLetterboxAspectRatio());
-	if (hoveredIndex >= 0)
+	const int hoveredLine = getOptionsHoveredLine(game, listBoxID);
+	if (hoveredLine >= 0)
 	{
-		const Rect itemRect = uiManager.getListBoxItemGlobalRect(listBoxID, hoveredIndex);
-		uiManager.setTransformPosition(getOptionsElement(OptionsUI::ElementName_HighlightImage), Int2(itemRect.x, itemRect.y));
+		moveOptionsHighlightToLine(game.uiManager, listBoxID, hoveredLine);
 	}
 }
 
@@ -172,7 +182,10 @@ void OptionsUI::onTabButtonSelected(OptionsUiModel::Tab tab)
 		return;
 	}
 
+	// The description and highlight stay until the mouse moves; it then finds a new line even at the same
+	// index, which is another option now.
 	state.tab = tabIndex;
+	state.hoveredIndex = -1;
 	UiManager &uiManager = state.game->uiManager;
 	const int listBoxID = getOptionsElement(OptionsUI::ElementName_OptionsListBox);
 	uiManager.clearListBox(listBoxID);
@@ -205,29 +218,25 @@ void OptionsUI::onTabButtonSelected(OptionsUiModel::Tab tab)
 void OptionsUI::onMouseMotion(Game &game, int, int)
 {
 	OptionsUiState &state = OptionsUI::state;
-	UiManager &uiManager = game.uiManager;
 	const int listBoxID = getOptionsElement(OptionsUI::ElementName_OptionsListBox);
-	const int hoveredIndex = uiManager.getListBoxHoveredItemIndex(listBoxID, game.inputManager.getMousePosition(),
-	                                                              game.window.getPixelDimensions(), game.window.getLetterboxAspectRatio());
-	if (hoveredIndex == state.hoveredIndex)
+	const int hoveredLine = getOptionsHoveredLine(game, listBoxID);
+	if (hoveredLine == state.hoveredIndex)
 	{
 		return;
 	}
 
-	state.hoveredIndex = hoveredIndex;
-	const int highlightID = getOptionsElement(OptionsUI::ElementName_HighlightImage);
+	state.hoveredIndex = hoveredLine;
+	UiManager &uiManager = game.uiManager;
 	std::string description;
-	if (hoveredIndex >= 0)
+	if (hoveredLine >= 0)
 	{
 		const OptionsUiModel::OptionGroup &group = state.getOptionGroupForTab(state.tab);
-		DebugAssertIndex(hoveredIndex, static_cast<int>(group.size()));
-		description = group[hoveredIndex]->description;
-
-		const Rect itemRect = uiManager.getListBoxItemGlobalRect(listBoxID, hoveredIndex);
-		uiManager.setTransformPosition(highlightID, Int2(itemRect.x, itemRect.y));
+		DebugAssertIndex(hoveredLine, static_cast<int>(group.size()));
+		description = group[hoveredLine]->description;
+		moveOptionsHighlightToLine(uiManager, listBoxID, hoveredLine);
 	}
 
-	uiManager.setElementActive(highlightID, hoveredIndex >= 0);
+	uiManager.setElementActive(getOptionsElement(OptionsUI::ElementName_HighlightImage), hoveredLine >= 0);
 	uiManager.setTextBoxText(getOptionsElement(OptionsUI::ElementName_DescriptionTextBox), description);
 }
 

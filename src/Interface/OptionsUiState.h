@@ -57,7 +57,8 @@ namespace OptionsUI
 	void update(double dt);
 
 	// Showing the tab already shown changes nothing. Otherwise the list is refilled and scrolled one step up
-	// (its offset survives the clearing); the description and highlight follow at the next mouse motion.
+	// (its offset survives the clearing); the description and highlight follow at the next mouse motion, also
+	// over a line at the index hovered before.
 	void onTabButtonSelected(OptionsUiModel::Tab tab);
 
 	// The description and highlight of the line under the mouse.

@@ -244,6 +244,14 @@ TEST_F(OptionsUiStateTest, HoveringDescribesAndHighlightsTheLineUnderTheMouse)
 	EXPECT_EQ(OptionsUI::state.hoveredIndex, -1);
 	EXPECT_EQ(this->getDescription(), "");
 	EXPECT_FALSE(this->isHighlightShown());
+
+	// Another tab under a mouse resting on a line: the next motion describes the new tab's line there.
+	this->moveMouseTo(this->getLinePoint(WINDOW_MODE_LINE));
+	OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Audio);
+	EXPECT_EQ(this->getDescription(), OptionsUI::state.graphicsOptions[WINDOW_MODE_LINE]->description);
+	this->moveMouseTo(this->getLinePoint(0));
+	EXPECT_EQ(this->getDescription(), OptionsUI::state.audioOptions[0]->description);
+	EXPECT_TRUE(this->isHighlightShown());
 }
 
 // The wheel moves the list under a still mouse: the description and highlight follow the line now under it.
