@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,12 +249,10 @@ TEST_F(OptionsUiModelTest, GraphicsSettersApplyToWindowCursorAndPlayer)
 	EXPECT_EQ(game.window.letterboxMode, 2);
 
 	// The cursor is rebuilt at the new scale.
-	const int cursorID = game.cursorImageElementID;
-	const Int2 sizeBefore = game.uiManager.getElementTransform(cursorID).size;
+	const Int2 cursorDims = game.renderer.tryGetUiTextureDims(game.defaultCursorTextureID).value();
 	this->step(*group[6], true);
-	const Int2 sizeAfter = game.uiManager.getElementTransform(cursorID).size;
-	EXPECT_EQ(sizeAfter.x, static_cast<int>((sizeBefore.x / 2) * 2.5));
-	EXPECT_EQ(sizeAfter.y, static_cast<int>((sizeBefore.y / 2) * 2.5));
+	const Int2 size = game.uiManager.getElementTransform(game.cursorImageElementID).size;
+	EXPECT_EQ(size, Int2(static_cast<int>(cursorDims.x * 2.5), static_cast<int>(cursorDims.y * 2.5)));
 }
 
 TEST_F(OptionsUiModelTest, CameraPitchLimitLevelsTheViewAndAudioSettersReachTheManager)
@@ -284,27 +283,19 @@ TEST_F(OptionsUiModelTest, SoundResamplingReachesEverySourceThroughOpenAL)
 	ASSERT_GE(count, 2);
 	const int expected[] = { defaultIndex, 0, std::min(defaultIndex + 1, count - 1), count - 1 };
 
-	game.options.setAudio_SoundResampling(3);
+	game.options.setAudio_SoundResampling(0);
 	OptionGroup group = makeAudioOptionGroup(game);
 	Option &resampling = *group[1];
-	for (int value = 3; value >= 0; value--)
+	for (const int value : { 1, 2, 3, 2, 1, 0 })
 	{
-		if (value < 3)
-		{
-			this->step(resampling, false);
-		}
-
-		EXPECT_EQ(game.options.getAudio_SoundResampling(), value);
+		this->step(resampling, value > game.options.getAudio_SoundResampling());
+		ASSERT_EQ(game.options.getAudio_SoundResampling(), value);
+		EXPECT_EQ(game.audioManager.getResamplerIndex(), expected[value]);
 		for (const ALuint source : game.audioManager.getFreeSources())
 		{
 			ALint resampler = -1;
 			alGetSourcei(source, AL_SOURCE_RESAMPLER_SOFT, &resampler);
-			EXPECT_EQ(resampler, value == 3 ? resampler : expected[value]) << value;
-		}
-
-		if (value < 3)
-		{
-			EXPECT_EQ(game.audioManager.getResamplerIndex(), expected[value]);
+			EXPECT_EQ(resampler, expected[value]) << value;
 		}
 	}
 }
@@ -314,7 +305,7 @@ TEST(OptionsUiModelWithoutDevice, SoundResamplingIsOnlyStoredWithoutTheExtension
 {
 	Game game;
 	OptionGroup group;
-	const std::string log = captureStderr(
+	captureStderr(
 	    [&]()
 	    {
 		    group = makeAudioOptionGroup(game);
