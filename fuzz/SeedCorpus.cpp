@@ -910,6 +910,19 @@ namespace
 			     { "long", toBytes(full + "tail past the records") } };
 	}
 
+	// A selector byte for "%s", "%u" or "%d", the text, a NUL and the value: executable texts with their markers,
+	// one with printf directives beside its marker, and a value that holds a marker itself.
+	Seeds makeMarkerTextSeeds()
+	{
+		auto seed = [](uint8_t selector, const std::string &text, const std::string &value)
+		{ return join(Bytes { selector }, toBytes(text + std::string(1, '\0') + value)); };
+
+		return { { "gold", seed(1, "You find %u gold pieces.", "250") },
+			     { "name", seed(0, "Greetings, %s.\r", "Ria Venn") },
+			     { "directives", seed(2, "%n%x Day %d of %s%%", "12") },
+			     { "marker-in-value", seed(0, "%s and %s", "%s") } };
+	}
+
 	Seeds makeScreenshotNameSeeds()
 	{
 		return { { "first", toBytes("screenshot0000.bmp") },
@@ -1138,6 +1151,7 @@ int main(int argc, char **argv)
 		                                                     { "INFFile", makeInfSeeds },
 		                                                     { "KeyValueFile", makeKeyValueFileSeeds },
 		                                                     { "LevelLayers", makeLevelLayersSeeds },
+		                                                     { "MarkerText", makeMarkerTextSeeds },
 		                                                     { "MIFFile", makeMifSeeds },
 		                                                     { "MusicLibrary", makeMusicLibrarySeeds },
 		                                                     { "NamesDat", makeNamesDatSeeds },

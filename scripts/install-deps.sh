@@ -21,8 +21,9 @@ TEST_PACKAGES=(
   ffmpeg sox imagemagick assimp-testmodels vulkan-validationlayers vulkan-tools
   # the MIDI player whose renders the music tests compare against
   wildmidi
-  # a headless X server for the window tests, and real key presses into it
-  xvfb xauth xdotool
+  # a headless X server for the window tests, real key presses into it, a window manager for the
+  # full-screen modes and the tools that report what the server shows
+  xvfb xauth xdotool evilwm x11-utils
 )
 
 case "${1:-}" in

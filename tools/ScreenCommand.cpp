@@ -21,7 +21,9 @@
 #include "Interface/ImageUiState.h"
 #include "Interface/IntroUiMVC.h"
 #include "Interface/LoadSaveUiState.h"
+#include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 
@@ -92,6 +94,12 @@ namespace
 		game.setNextContext(ProvinceMapUI::ContextName);
 	}
 
+	// The options screen as the pause menu opens it; its other tabs are chosen in the second frame.
+	void openOptions(Game &game)
+	{
+		game.setNextContext(OptionsUI::ContextName);
+	}
+
 	// Each screen as one of its openers sets it up and asks for it; a follow-up acts on it in the second frame,
 	// which the screen's frame count then includes by default.
 	struct ScreenOpener
@@ -121,7 +129,13 @@ namespace
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
 		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
+		{ LogbookUI::ContextName, [](Game &game) { game.setNextContext(LogbookUI::ContextName); }, nullptr },
 		{ MainMenuUI::ContextName, openMainMenu, nullptr },
+		{ OptionsUI::ContextName, openOptions, nullptr }, // The Graphics tab.
+		{ "OptionsAudio", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Audio); } },
+		{ "OptionsInput", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Input); } },
+		{ "OptionsMisc", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Misc); } },
+		{ "OptionsDev", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Dev); } },
 		{ ProvinceMapUI::ContextName, openProvinceMap, nullptr },
 		{ PROVINCE_MAP_ESTIMATE_NAME, openProvinceMap, [](Game &) { ProvinceMapUI::trySelectLocation(8); } }, // The first town's estimate.
 		{ PROVINCE_MAP_SEARCH_NAME, openProvinceMap,
@@ -166,7 +180,9 @@ namespace
 				std::fprintf(stderr, " %s", known.contextName);
 			}
 
-			std::fprintf(stderr, "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s and the province map's pop-ups.\n",
+			std::fprintf(stderr,
+			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, the province map's pop-ups and the options' other "
+			             "tabs.\n",
 			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME);
 			return 2;
 		}
@@ -200,6 +216,7 @@ namespace
 	      "character creation screens show a character of the first class; ChooseRaceProvinceConfirm and ChooseRaceProvinceConfirmed2 "
 	      "are the race screen with the first province's confirmation or second page, shown in the second frame. ProvinceMap shows the "
 	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
-	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location.",
+	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location. "
+	      "Options shows its Graphics tab; OptionsAudio, OptionsInput, OptionsMisc and OptionsDev choose their tab in the second frame.",
 	      runScreen });
 }

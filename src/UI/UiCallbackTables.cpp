@@ -14,7 +14,9 @@
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
+#include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 
@@ -184,28 +186,10 @@ namespace
 		{ "onBackInputAction", "onCharacterSheetInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> LogbookNames
-	{
-		"LogbookUI",
-		{ "onBackButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
 	{
 		"MainQuestSplashUI",
 		{ "onExitButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<8, 1> OptionsNames
-	{
-		"OptionsUI",
-		{
-			"onGraphicsButtonSelected", "onAudioButtonSelected", "onInputButtonSelected", "onMiscButtonSelected",
-			"onDevButtonSelected", "onBackButtonSelected", "onListBoxScrollUpButtonSelected",
-			"onListBoxScrollDownButtonSelected"
-		},
 		{ "onBackInputAction" }
 	};
 
@@ -245,10 +229,10 @@ namespace
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeUnbuiltEntry<LevelUpNames>(),
 		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
-		makeUnbuiltEntry<LogbookNames>(),
+		makeBuiltEntry(LogbookUI::NamespaceString, LogbookUI::ButtonCallbacks, LogbookUI::InputActionCallbacks),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),
 		makeUnbuiltEntry<MainQuestSplashNames>(),
-		makeUnbuiltEntry<OptionsNames>(),
+		makeBuiltEntry(OptionsUI::NamespaceString, OptionsUI::ButtonCallbacks, OptionsUI::InputActionCallbacks),
 		makeUnbuiltEntry<PauseMenuNames>(),
 		makeBuiltEntry(ProvinceMapUI::NamespaceString, ProvinceMapUI::ButtonCallbacks, ProvinceMapUI::InputActionCallbacks),
 		makeBuiltEntry(TextCinematicUI::NamespaceString, TextCinematicUI::ButtonCallbacks, TextCinematicUI::InputActionCallbacks),

@@ -11,7 +11,9 @@
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
+#include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 
@@ -29,7 +31,9 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 		{ ImageUI::ContextName, ImageUI::create, ImageUI::destroy, ImageUI::update },
 		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },
 		{ LoadSaveUI::ContextName, LoadSaveUI::create, LoadSaveUI::destroy, LoadSaveUI::update },
+		{ LogbookUI::ContextName, LogbookUI::create, LogbookUI::destroy, LogbookUI::update },
 		{ MainMenuUI::ContextName, MainMenuUI::create, MainMenuUI::destroy, MainMenuUI::update },
+		{ OptionsUI::ContextName, OptionsUI::create, OptionsUI::destroy, OptionsUI::update },
 		{ ProvinceMapUI::ContextName, ProvinceMapUI::create, ProvinceMapUI::destroy, ProvinceMapUI::update },
 		{ TextCinematicUI::ContextName, TextCinematicUI::create, TextCinematicUI::destroy, TextCinematicUI::update }
 	};

@@ -56,6 +56,7 @@
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
+#include "utilities/String.h"
 #include "utilities/TextLinesFile.h"
 #include "vfs/Manager.h"
 
@@ -160,6 +161,22 @@ namespace
 	{
 		const std::vector<LoadSaveUiEntry> entries = LoadSaveUiModel::parseNames(spanOf(seed.data(), seed.size()));
 		return std::any_of(entries.begin(), entries.end(), [](const LoadSaveUiEntry &entry) { return !entry.displayText.empty(); });
+	}
+
+	// The selector's marker is in the text and only its first occurrence takes the value.
+	bool acceptsMarkerText(const Bytes &seed)
+	{
+		const std::string markers[] = { "%s", "%u", "%d" };
+		const std::string &marker = markers[seed[0] % 3];
+		const std::string input(seed.begin() + 1, seed.end());
+		const size_t separator = input.find('\0');
+		const std::string text = input.substr(0, separator);
+		const std::string value = (separator == std::string::npos) ? std::string() : input.substr(separator + 1);
+		const size_t position = text.find(marker);
+		std::string filled = text;
+		String::replaceFirst(filled, marker, value);
+		return (position != std::string::npos) && (filled.compare(position, value.size(), value) == 0) &&
+		       (filled.substr(position + value.size()) == text.substr(position + marker.size()));
 	}
 
 	bool acceptsScreenshotName(const Bytes &seed)
@@ -514,6 +531,7 @@ namespace
 		                                                                       { "INFFile", acceptsInf },
 		                                                                       { "KeyValueFile", acceptsKeyValueFile },
 		                                                                       { "LevelLayers", acceptsLevelLayers },
+		                                                                       { "MarkerText", acceptsMarkerText },
 		                                                                       { "Loot", acceptsLoot },
 		                                                                       { "CombatRules", acceptsCombatRules },
 		                                                                       { "Encounters", acceptsEncounters },

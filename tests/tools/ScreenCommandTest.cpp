@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,8 +64,8 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	EXPECT_EQ(refused.status, 2);
 	EXPECT_NE(refused.errors.find("<context> is one of: ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic Image ImageSequence LoadSave "
-	                              "LoadSavePopUp MainMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch "
-	                              "ProvinceMapSearchResults TextCinematic"),
+	                              "LoadSavePopUp Logbook MainMenu Options OptionsAudio OptionsInput OptionsMisc OptionsDev ProvinceMap "
+	                              "ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic"),
 	          std::string::npos)
 	    << refused.errors;
 }
@@ -163,5 +165,65 @@ TEST(ScreenCommand, WritesTheCharacterCreationScreens)
 		{
 			EXPECT_EQ(corner, creationColor);
 		}
+	}
+}
+
+// The options screen's five tabs over its own grey background, each listing other lines, and the logbook on
+// parchment.
+TEST(ScreenCommand, WritesTheOptionsTabsAndTheLogbook)
+{
+	TestKit::StartUpFolders folders;
+	std::string error;
+	ASSERT_TRUE(folders.write(true, &error)) << error;
+
+	// Classic (300, 195), below the description, and the list's rows, in the 4:3 screen of the 1280 x 720 window.
+	const int cornerX = 160 + (300 * 3) + 1;
+	const int cornerY = (195 * 36) / 10 + 1;
+	const uint32_t backgroundColor = 0xFF443C3C; // (60, 60, 68).
+	auto getListPixels = [](const TestKit::PngImage &image)
+	{
+		std::vector<uint32_t> pixels;
+		for (int y = (22 * 36) / 10; y < (78 * 36) / 10; y++)
+		{
+			for (int x = 160 + (40 * 3); x < 160 + (280 * 3); x++)
+			{
+				pixels.push_back(image.getPixel(x, y));
+			}
+		}
+
+		return pixels;
+	};
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	std::vector<std::vector<uint32_t>> lists;
+	for (const char *contextName : { "Options", "OptionsAudio", "OptionsInput", "OptionsMisc", "OptionsDev", "Logbook" })
+	{
+		SCOPED_TRACE(contextName);
+		const std::string path = temp.file(std::string(contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		const bool isFirstFrame = (std::string(contextName) == "Options") || (std::string(contextName) == "Logbook");
+		EXPECT_EQ(run.output, path + (isFirstFrame ? ": frame 1, 1280x720\n" : ": frame 2, 1280x720\n"));
+		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
+
+		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		if (std::string(contextName) == "Logbook")
+		{
+			EXPECT_EQ(image->getPixel(cornerX, cornerY), TestKit::ScreenPictures::getPicture("PARCH.CIF").getABGR());
+			continue;
+		}
+
+		EXPECT_EQ(image->getPixel(cornerX, cornerY), backgroundColor);
+		const std::vector<uint32_t> list = getListPixels(*image);
+		EXPECT_NE(std::count(list.begin(), list.end(), backgroundColor), static_cast<std::ptrdiff_t>(list.size())); // Lines are drawn.
+		for (const std::vector<uint32_t> &other : lists)
+		{
+			EXPECT_NE(list, other);
+		}
+
+		lists.push_back(list);
 	}
 }
