@@ -112,15 +112,6 @@ namespace
 		return skyInfo;
 	}
 
-	bool tryMakeMapLogicCity(Game &game, const ProvinceDefinition &provinceDef, int provinceID, const LocationCityDefinition &cityDef,
-	                         const WeatherDefinition &weatherDef, MapDefinition *outMapDef)
-	{
-		DebugAssertMsg(cityDef.reservedBlocks != nullptr, "cityDef.reservedBlocks != nullptr");
-		MapGenerationCityInfo cityInfo;
-		cityInfo.init(cityDef, provinceID);
-		return outMapDef->initCity(cityInfo, makeMapLogicSkyInfo(game, provinceDef, cityDef, weatherDef), game.textureManager);
-	}
-
 	MapGenerationInteriorInfo makeMapLogicInteriorInfo(const TransitionDefinition &transitionDef)
 	{
 		MapGenerationInteriorInfo info;
@@ -186,7 +177,7 @@ namespace
 			return;
 		}
 
-		if (!tryMakeMapLogicCity(game, provinceDef, gameState.getProvinceIndex(), cityDef, weatherDef, &mapDef))
+		if (!MapLogic::tryMakeCityMapDefinition(game, provinceDef, gameState.getProvinceIndex(), cityDef, weatherDef, &mapDef))
 		{
 			DebugLogError("Couldn't init MapDefinition for switch from wilderness to city for \"" + locationDef.getName() + "\".");
 			return;
@@ -206,6 +197,16 @@ namespace
 		game.setNextContext(WorldMapUI::ContextName);
 	}
 } // namespace
+
+bool MapLogic::tryMakeCityMapDefinition(Game &game, const ProvinceDefinition &provinceDef, int provinceID,
+                                        const LocationCityDefinition &cityDef, const WeatherDefinition &weatherDef,
+                                        MapDefinition *outMapDef)
+{
+	DebugAssertMsg(cityDef.reservedBlocks != nullptr, "cityDef.reservedBlocks != nullptr");
+	MapGenerationCityInfo cityInfo;
+	cityInfo.init(cityDef, provinceID);
+	return outMapDef->initCity(cityInfo, makeMapLogicSkyInfo(game, provinceDef, cityDef, weatherDef), game.textureManager);
+}
 
 void MapLogic::handleDoorOpen(Game &game, CombatReactions &reactions, VoxelChunk &chunk, const Int3 &voxel, double ceilingScale,
                               bool isKeyApplied, int keyID, bool isLockpickingSuccessful, bool isBashed)
@@ -377,7 +378,7 @@ void MapLogic::handleStartDungeonLevelUpVoxelEnter(Game &game)
 	const LocationCityDefinition &cityDef = locationDef.getCityDef();
 	DebugAssertMsg(cityDef.reservedBlocks != nullptr, "cityReservedBlocks != nullptr");
 	MapDefinition mapDef;
-	if (!tryMakeMapLogicCity(game, provinceDef, provinceID, cityDef, weatherDef, &mapDef))
+	if (!MapLogic::tryMakeCityMapDefinition(game, provinceDef, provinceID, cityDef, weatherDef, &mapDef))
 	{
 		DebugLogError("Couldn't init MapDefinition for city \"" + locationDef.getName() + "\".");
 		return;
