@@ -15,8 +15,10 @@
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/MainQuestSplashUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
+#include "Interface/WorldMapUiState.h"
 
 #include "debug/Debug.h"
 
@@ -191,13 +193,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
-	{
-		"MainQuestSplashUI",
-		{ "onExitButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<8, 1> OptionsNames
 	{
 		"OptionsUI",
@@ -221,13 +216,6 @@ namespace
 		{ "onBackInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> WorldMapNames
-	{
-		"WorldMapUI",
-		{ "onBackButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeUnbuiltEntry<AutomapNames>(),
 		makeUnbuiltEntry<CharacterNames>(),
@@ -247,12 +235,12 @@ namespace
 		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
 		makeUnbuiltEntry<LogbookNames>(),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),
-		makeUnbuiltEntry<MainQuestSplashNames>(),
+		makeBuiltEntry(MainQuestSplashUI::NamespaceString, MainQuestSplashUI::ButtonCallbacks, MainQuestSplashUI::InputActionCallbacks),
 		makeUnbuiltEntry<OptionsNames>(),
 		makeUnbuiltEntry<PauseMenuNames>(),
 		makeBuiltEntry(ProvinceMapUI::NamespaceString, ProvinceMapUI::ButtonCallbacks, ProvinceMapUI::InputActionCallbacks),
 		makeBuiltEntry(TextCinematicUI::NamespaceString, TextCinematicUI::ButtonCallbacks, TextCinematicUI::InputActionCallbacks),
-		makeUnbuiltEntry<WorldMapNames>()
+		makeBuiltEntry(WorldMapUI::NamespaceString, WorldMapUI::ButtonCallbacks, WorldMapUI::InputActionCallbacks)
 	};
 
 	const ContextNamespaceCallbackEntry *findScreen(std::string_view namespaceName)

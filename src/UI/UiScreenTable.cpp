@@ -12,8 +12,10 @@
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/MainQuestSplashUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
+#include "Interface/WorldMapUiState.h"
 
 Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 {
@@ -30,8 +32,10 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },
 		{ LoadSaveUI::ContextName, LoadSaveUI::create, LoadSaveUI::destroy, LoadSaveUI::update },
 		{ MainMenuUI::ContextName, MainMenuUI::create, MainMenuUI::destroy, MainMenuUI::update },
+		{ MainQuestSplashUI::ContextName, MainQuestSplashUI::create, MainQuestSplashUI::destroy, MainQuestSplashUI::update },
 		{ ProvinceMapUI::ContextName, ProvinceMapUI::create, ProvinceMapUI::destroy, ProvinceMapUI::update },
-		{ TextCinematicUI::ContextName, TextCinematicUI::create, TextCinematicUI::destroy, TextCinematicUI::update }
+		{ TextCinematicUI::ContextName, TextCinematicUI::create, TextCinematicUI::destroy, TextCinematicUI::update },
+		{ WorldMapUI::ContextName, WorldMapUI::create, WorldMapUI::destroy, WorldMapUI::update }
 	};
 
 	return makeSpan(registrations);
