@@ -8,6 +8,7 @@
 #include "ToolGameRun.h"
 
 #include "Game/Game.h"
+#include "Game/TravelData.h"
 #include "Interface/CharacterCreationState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
@@ -22,8 +23,10 @@
 #include "Interface/IntroUiMVC.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/MainQuestSplashUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
+#include "Interface/WorldMapUiState.h"
 
 namespace
 {
@@ -34,6 +37,9 @@ namespace
 	constexpr char PROVINCE_MAP_ESTIMATE_NAME[] = "ProvinceMapEstimate";
 	constexpr char PROVINCE_MAP_SEARCH_NAME[] = "ProvinceMapSearch";
 	constexpr char PROVINCE_MAP_SEARCH_RESULTS_NAME[] = "ProvinceMapSearchResults";
+	constexpr char WORLD_MAP_TRAVEL_NAME[] = "WorldMapTravel";
+	constexpr int WORLD_MAP_TRAVEL_TOWN_ID = 8;
+	constexpr int WORLD_MAP_TRAVEL_DAYS = 48;
 
 	void openMainMenu(Game &game)
 	{
@@ -92,6 +98,28 @@ namespace
 		game.setNextContext(ProvinceMapUI::ContextName);
 	}
 
+	// The world map of a new game begun at the first province's first city-state; travelling, with a journey of two
+	// seconds' horse to the province's first town.
+	void openWorldMap(Game &game, bool travelling)
+	{
+		game.gameState.init(game.dovraRandom);
+		game.gameState.setCurrentLocation(0, 0);
+		if (travelling)
+		{
+			game.gameState.setTravelData(TravelData { WORLD_MAP_TRAVEL_TOWN_ID, 0, WORLD_MAP_TRAVEL_DAYS });
+			WorldMapUI::state.fastTravelRequested = true;
+		}
+
+		game.setNextContext(WorldMapUI::ContextName);
+	}
+
+	// The first province's staff dungeon splash, as the arrival opens it.
+	void openMainQuestSplash(Game &game)
+	{
+		MainQuestSplashUI::state.provinceID = 0;
+		game.setNextContext(MainQuestSplashUI::ContextName);
+	}
+
 	// Each screen as one of its openers sets it up and asks for it; a follow-up acts on it in the second frame,
 	// which the screen's frame count then includes by default.
 	struct ScreenOpener
@@ -122,6 +150,7 @@ namespace
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
 		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
 		{ MainMenuUI::ContextName, openMainMenu, nullptr },
+		{ MainQuestSplashUI::ContextName, openMainQuestSplash, nullptr },
 		{ ProvinceMapUI::ContextName, openProvinceMap, nullptr },
 		{ PROVINCE_MAP_ESTIMATE_NAME, openProvinceMap, [](Game &) { ProvinceMapUI::trySelectLocation(8); } }, // The first town's estimate.
 		{ PROVINCE_MAP_SEARCH_NAME, openProvinceMap,
@@ -136,7 +165,9 @@ namespace
 		      ProvinceMapUI::openSearch();
 		      ProvinceMapUI::onSearchInputAcceptInputAction(InputActionCallbackValues(&game, true, false, false));
 		  } },
-		{ TextCinematicUI::ContextName, openVision, nullptr }
+		{ TextCinematicUI::ContextName, openVision, nullptr },
+		{ WorldMapUI::ContextName, [](Game &game) { openWorldMap(game, false); }, nullptr },
+		{ WORLD_MAP_TRAVEL_NAME, [](Game &game) { openWorldMap(game, true); }, nullptr }
 	};
 
 	const ScreenOpener *findOpener(const std::string &contextName)
@@ -200,6 +231,8 @@ namespace
 	      "character creation screens show a character of the first class; ChooseRaceProvinceConfirm and ChooseRaceProvinceConfirmed2 "
 	      "are the race screen with the first province's confirmation or second page, shown in the second frame. ProvinceMap shows the "
 	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
-	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location.",
+	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location. WorldMap "
+	      "shows the same game's world map, WorldMapTravel its horse on a journey of 48 days to the first town, MainQuestSplash the "
+	      "first province's staff dungeon splash.",
 	      runScreen });
 }
