@@ -38,19 +38,6 @@
 
 namespace
 {
-	const MusicDefinition *chooseMapLogicExteriorMusic(Game &game)
-	{
-		const GameState &gameState = game.gameState;
-		const MusicDefinition *musicDef =
-		    MusicUtils::getExteriorMusicDefinition(gameState.getWeatherDefinition(), gameState.getClock(), game.random);
-		if (musicDef == nullptr)
-		{
-			DebugLogWarning("Missing exterior music.");
-		}
-
-		return musicDef;
-	}
-
 	const MusicDefinition *chooseMapLogicInteriorMusic(Game &game)
 	{
 		const MapDefinition &mapDef = game.gameState.getActiveMapDef();
@@ -62,29 +49,6 @@ namespace
 		if (musicDef == nullptr)
 		{
 			DebugLogWarning("Missing interior music.");
-		}
-
-		return musicDef;
-	}
-
-	// Only in a city, for the city's type and climate.
-	const MusicDefinition *chooseMapLogicCityJingle(Game &game)
-	{
-		const GameState &gameState = game.gameState;
-		if ((gameState.getActiveMapDef().getMapType() != MapType::City) ||
-		    (gameState.getLocationDefinition().getType() != LocationDefinitionType::City))
-		{
-			return nullptr;
-		}
-
-		const LocationCityDefinition &cityDef = gameState.getLocationDefinition().getCityDef();
-		const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(
-		    MusicType::Jingle, game.random,
-		    [&cityDef](const MusicDefinition &candidate)
-		    { return (candidate.jingleCityType == cityDef.cityType) && (candidate.jingleClimateType == cityDef.climateType); });
-		if (musicDef == nullptr)
-		{
-			DebugLogWarning("Missing jingle music.");
 		}
 
 		return musicDef;
@@ -198,6 +162,41 @@ namespace
 	}
 } // namespace
 
+const MusicDefinition *MapLogic::chooseExteriorMusic(Game &game)
+{
+	const GameState &gameState = game.gameState;
+	const MusicDefinition *musicDef =
+	    MusicUtils::getExteriorMusicDefinition(gameState.getWeatherDefinition(), gameState.getClock(), game.random);
+	if (musicDef == nullptr)
+	{
+		DebugLogWarning("Missing exterior music.");
+	}
+
+	return musicDef;
+}
+
+const MusicDefinition *MapLogic::chooseCityJingle(Game &game)
+{
+	const GameState &gameState = game.gameState;
+	if ((gameState.getActiveMapDef().getMapType() != MapType::City) ||
+	    (gameState.getLocationDefinition().getType() != LocationDefinitionType::City))
+	{
+		return nullptr;
+	}
+
+	const LocationCityDefinition &cityDef = gameState.getLocationDefinition().getCityDef();
+	const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(
+	    MusicType::Jingle, game.random,
+	    [&cityDef](const MusicDefinition &candidate)
+	    { return (candidate.jingleCityType == cityDef.cityType) && (candidate.jingleClimateType == cityDef.climateType); });
+	if (musicDef == nullptr)
+	{
+		DebugLogWarning("Missing jingle music.");
+	}
+
+	return musicDef;
+}
+
 bool MapLogic::tryMakeCityMapDefinition(Game &game, const ProvinceDefinition &provinceDef, int provinceID,
                                         const LocationCityDefinition &cityDef, const WeatherDefinition &weatherDef,
                                         MapDefinition *outMapDef)
@@ -261,7 +260,7 @@ void MapLogic::handleMapTransition(Game &game, const RayCastHit &hit, const Tran
 	{
 		DebugAssert(transitionDef.type == TransitionType::ExitInterior);
 		gameState.queueMapDefPop();
-		queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
+		queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, MapLogic::chooseCityJingle);
 		return;
 	}
 
@@ -279,7 +278,7 @@ void MapLogic::handleMapTransition(Game &game, const RayCastHit &hit, const Tran
 		}
 
 		passMapLogicCityGate(game, hit);
-		queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
+		queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, MapLogic::chooseCityJingle);
 	}
 	else
 	{
@@ -342,7 +341,7 @@ void MapLogic::handleInteriorLevelTransition(Game &game, const CoordInt3 &player
 		{
 			const bool wasChangePending = gameState.hasPendingSceneChange();
 			gameState.queueMapDefPop();
-			queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, {});
+			queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, {});
 		}
 		else
 		{
@@ -387,5 +386,5 @@ void MapLogic::handleStartDungeonLevelUpVoxelEnter(Game &game)
 	const bool wasChangePending = gameState.hasPendingSceneChange();
 	gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero,
 	                            GameState::WorldMapLocationIDs { provinceID, locationIndex }, true, weatherDef);
-	queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, {});
+	queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, {});
 }

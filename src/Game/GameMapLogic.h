@@ -11,6 +11,7 @@ class ProvinceDefinition;
 class VoxelChunk;
 
 struct LocationCityDefinition;
+struct MusicDefinition;
 struct RayCastHit;
 struct TransitionDefinition;
 struct WeatherDefinition;
@@ -22,6 +23,11 @@ namespace MapLogic
 	constexpr char DOOR_KEY_POP_UP_FONT_NAME[] = "DOVRAFNT.DAT";
 	constexpr double LOCKPICK_TEXT_SECONDS_PER_CHARACTER = 0.05;
 	constexpr double LOCKPICK_TEXT_MIN_SECONDS = 2.25;
+
+	// Scene-change music selectors, read once the change is applied: the exterior music of the weather and time, and in
+	// a city a jingle of its type and climate; none after a warning when the library has none.
+	const MusicDefinition *chooseExteriorMusic(Game &game);
+	const MusicDefinition *chooseCityJingle(Game &game);
 
 	// The city's map in the weather, with its sky; false when it can't be built. The city's reserved blocks must be
 	// known.

@@ -13,7 +13,6 @@
 #include "Assets/ExeData.h"
 #include "Assets/TextAssetLibrary.h"
 #include "Audio/MusicDefinition.h"
-#include "Audio/MusicLibrary.h"
 #include "Audio/MusicUtils.h"
 #include "Game/Game.h"
 #include "Game/GameMapLogic.h"
@@ -42,19 +41,6 @@ namespace
 	constexpr int VILLAGE_RULER_TITLE = 0;
 	constexpr int TOWN_RULER_TITLE_COUNT = 4;
 
-	const MusicDefinition *chooseArrivalCityMusic(Game &game)
-	{
-		const GameState &gameState = game.gameState;
-		const MusicDefinition *musicDef =
-		    MusicUtils::getExteriorMusicDefinition(gameState.getWeatherDefinition(), gameState.getClock(), game.random);
-		if (musicDef == nullptr)
-		{
-			DebugLogWarning("Missing exterior music.");
-		}
-
-		return musicDef;
-	}
-
 	const MusicDefinition *chooseArrivalDungeonMusic(Game &game)
 	{
 		const MusicDefinition *musicDef = MusicUtils::getRandomDungeonMusicDefinition(game.random);
@@ -64,27 +50,6 @@ namespace
 		}
 
 		return musicDef;
-	}
-
-	// A jingle of the destination city's type and climate.
-	GameState::SceneChangeMusicFunc makeArrivalJingleFunc(const LocationCityDefinition &cityDef)
-	{
-		return [cityType = cityDef.cityType, climateType = cityDef.climateType](Game &game) -> const MusicDefinition *
-		{
-			const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(
-			    MusicType::Jingle, game.random,
-			    [cityType, climateType](const MusicDefinition &candidate)
-			    {
-				    DebugAssertMsg(candidate.type == MusicType::Jingle, "def.type == MusicType::Jingle");
-				    return (candidate.jingleCityType == cityType) && (candidate.jingleClimateType == climateType);
-			    });
-			if (musicDef == nullptr)
-			{
-				DebugLogWarning("Missing jingle music.");
-			}
-
-			return musicDef;
-		};
 	}
 
 	// A destination that can't be built leaves the traveller where the journey began, in the game world.
@@ -140,7 +105,7 @@ namespace
 
 		gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero,
 		                            GameState::WorldMapLocationIDs { provinceID, locationID }, true, weatherDef);
-		gameState.queueMusicOnSceneChange(chooseArrivalCityMusic, makeArrivalJingleFunc(cityDef));
+		gameState.queueMusicOnSceneChange(MapLogic::chooseExteriorMusic, MapLogic::chooseCityJingle);
 
 		const std::string greeting = makeArrivalGreeting(game, provinceID, locationID, locationDef, provinceDef);
 		WorldMapUI::state.arrivalText =

@@ -1,4 +1,5 @@
 #include "MainQuestSplashUiState.h"
+#include "ScreenUiUtils.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/ExeData.h"
@@ -94,9 +95,7 @@ void MainQuestSplashUI::create(Game &game)
 		const int textureID = uiManager.getOrAddTexture(textureAsset, textureAsset, game.textureManager, game.renderer);
 		if (textureID >= 0)
 		{
-			UiElementInitInfo imageInfo;
-			imageInfo.name = MainQuestSplashUI::BackgroundImageName;
-			uiManager.createImage(imageInfo, textureID, state.contextInstID, game.renderer);
+			ScreenUiUtils::createFullScreenImage(game, MainQuestSplashUI::BackgroundImageName, textureID, state.contextInstID);
 		}
 	}
 

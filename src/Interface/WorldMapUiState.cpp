@@ -3,6 +3,7 @@
 
 #include "FastTravelUiMVC.h"
 #include "ProvinceMapUiState.h"
+#include "ScreenUiUtils.h"
 #include "WorldMapUiMVC.h"
 #include "WorldMapUiState.h"
 
@@ -37,17 +38,6 @@ namespace
 			game.renderer.freeUiTexture(textureID);
 			textureID = -1;
 		}
-	}
-
-	void freeWorldMapFrameTextures(Game &game)
-	{
-		Buffer<int> &textureIDs = WorldMapUI::state.fastTravelTextureIDs;
-		for (int &textureID : textureIDs)
-		{
-			freeWorldMapTexture(game, textureID);
-		}
-
-		textureIDs.clear();
 	}
 
 	// The player's province's name picked out, at the place its image of the names file gives. A names file
@@ -88,7 +78,7 @@ namespace
 	void allocFastTravelFrameTextures(Game &game)
 	{
 		WorldMapUiState &state = WorldMapUI::state;
-		freeWorldMapFrameTextures(game);
+		ScreenUiUtils::freeTextures(game, state.fastTravelTextureIDs);
 
 		const char *filename = WorldMapUI::FastTravelAnimationFilename;
 		const std::optional<int> metadataID = game.textureManager.tryGetMetadataID(filename);
@@ -186,7 +176,7 @@ void WorldMapUI::destroy()
 	}
 
 	freeWorldMapTexture(game, state.highlightedProvinceTextureID);
-	freeWorldMapFrameTextures(game);
+	ScreenUiUtils::freeTextures(game, state.fastTravelTextureIDs);
 	state.fastTravelRequested = false;
 	game.inputManager.setInputActionMapActive(InputActionMapName::WorldMap, false);
 }
