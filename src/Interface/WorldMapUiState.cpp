@@ -31,15 +31,6 @@ namespace
 		return elementInfo;
 	}
 
-	void freeWorldMapTexture(Game &game, int &textureID)
-	{
-		if (textureID >= 0)
-		{
-			game.renderer.freeUiTexture(textureID);
-			textureID = -1;
-		}
-	}
-
 	// The player's province's name picked out, at the place its image of the names file gives. A names file
 	// that is missing, places nothing or lacks the province shows no name (one error line); the map still works.
 	void createHighlightedProvinceImage(Game &game, int provinceID)
@@ -175,7 +166,12 @@ void WorldMapUI::destroy()
 		state.contextInstID = -1;
 	}
 
-	freeWorldMapTexture(game, state.highlightedProvinceTextureID);
+	if (state.highlightedProvinceTextureID >= 0)
+	{
+		game.renderer.freeUiTexture(state.highlightedProvinceTextureID);
+		state.highlightedProvinceTextureID = -1;
+	}
+
 	ScreenUiUtils::freeTextures(game, state.fastTravelTextureIDs);
 	state.fastTravelRequested = false;
 	game.inputManager.setInputActionMapActive(InputActionMapName::WorldMap, false);

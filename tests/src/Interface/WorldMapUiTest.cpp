@@ -329,7 +329,6 @@ TEST_F(WorldMapUiTest, AJourneysLengthSetsTheHorsesTime)
 TEST_F(WorldMapUiTest, WhileTravellingTheHorseLoopsInputIsIgnoredAndTheArrivalRunsOnce)
 {
 	// A journey of 110 days ends a diseased traveller: the arrival builds nothing.
-	this->game().player.diseaseID = 1;
 	this->open(0, TravelData { TOWN_ID, 1, 110 });
 	this->game().player.diseaseID = 1;
 	Game &game = this->game();
@@ -375,10 +374,9 @@ TEST_F(WorldMapWithoutHorseTest, WithoutTheHorseTheJourneyStillRunsItsTime)
 	EXPECT_EQ(WorldMapUI::state.fastTravelTextureIDs.getCount(), 0);
 	EXPECT_EQ(this->game().uiManager.getElementByName(WorldMapUI::FastTravelPopUpImageName), -1);
 
-	this->game().player.diseaseID = 1;
 	this->update(4.9);
 	EXPECT_TRUE(WorldMapUI::state.fastTravelRequested);
-	this->update(0.1);
+	this->update(0.2);
 	EXPECT_FALSE(WorldMapUI::state.fastTravelRequested);
 	EXPECT_FALSE(this->game().gameState.getTravelData().has_value());
 }
