@@ -125,6 +125,16 @@ namespace
 		}
 	};
 
+	class WorldMapWithoutNamesTest : public WorldMapUiTest
+	{
+	protected:
+		void beforeBoot() override
+		{
+			WorldMapUiTest::beforeBoot();
+			this->booted.folders.installation.files.erase("OUTPROV.CIF");
+		}
+	};
+
 	// The names file holds images for provinces 0 to 2 only.
 	class WorldMapWithFewNamesTest : public WorldMapUiTest
 	{
@@ -400,4 +410,16 @@ TEST_F(WorldMapWithFewNamesTest, AProvinceWithoutANameImageShowsNoNameAndTheMapS
 	captureStderr([]() { WorldMapUI::destroy(); });
 	EXPECT_EQ(this->open(2).find("Error"), std::string::npos);
 	EXPECT_GE(WorldMapUI::state.highlightedProvinceTextureID, 0);
+}
+
+TEST_F(WorldMapWithoutNamesTest, WithoutTheNamesFileNoNameShowsAndTheMapStillWorks)
+{
+	const std::string log = this->open(1);
+	EXPECT_NE(log.find("Error: Couldn't get texture file metadata for \"OUTPROV.CIF\"; no province name is highlighted."),
+	          std::string::npos)
+	    << log;
+	EXPECT_EQ(this->game().uiManager.getElementByName(WorldMapUI::HighlightedProvinceImageName), -1);
+	EXPECT_EQ(this->getTopMostContextName(), "WorldMap");
+	WorldMapUI::onBackInputAction(InputActionCallbackValues(&this->game(), true, false, false));
+	EXPECT_EQ(this->game().getNextContextName(), "GameWorld");
 }
