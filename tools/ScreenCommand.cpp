@@ -8,6 +8,7 @@
 #include "ToolGameRun.h"
 
 #include "Game/Game.h"
+#include "Game/TravelData.h"
 #include "Interface/CharacterCreationState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
@@ -23,9 +24,11 @@
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/MainQuestSplashUiState.h"
 #include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
+#include "Interface/WorldMapUiState.h"
 
 namespace
 {
@@ -36,6 +39,9 @@ namespace
 	constexpr char PROVINCE_MAP_ESTIMATE_NAME[] = "ProvinceMapEstimate";
 	constexpr char PROVINCE_MAP_SEARCH_NAME[] = "ProvinceMapSearch";
 	constexpr char PROVINCE_MAP_SEARCH_RESULTS_NAME[] = "ProvinceMapSearchResults";
+	constexpr char WORLD_MAP_TRAVEL_NAME[] = "WorldMapTravel";
+	constexpr int WORLD_MAP_TRAVEL_TOWN_ID = 8;
+	constexpr int WORLD_MAP_TRAVEL_DAYS = 48;
 
 	void openMainMenu(Game &game)
 	{
@@ -94,6 +100,28 @@ namespace
 		game.setNextContext(ProvinceMapUI::ContextName);
 	}
 
+	// The world map of a new game begun at the first province's first city-state; travelling, with a journey of two
+	// seconds' horse to the province's first town.
+	void openWorldMap(Game &game, bool travelling)
+	{
+		game.gameState.init(game.dovraRandom);
+		game.gameState.setCurrentLocation(0, 0);
+		if (travelling)
+		{
+			game.gameState.setTravelData(TravelData { WORLD_MAP_TRAVEL_TOWN_ID, 0, WORLD_MAP_TRAVEL_DAYS });
+			WorldMapUI::state.fastTravelRequested = true;
+		}
+
+		game.setNextContext(WorldMapUI::ContextName);
+	}
+
+	// The first province's staff dungeon splash, as the arrival opens it.
+	void openMainQuestSplash(Game &game)
+	{
+		MainQuestSplashUI::state.provinceID = 0;
+		game.setNextContext(MainQuestSplashUI::ContextName);
+	}
+
 	// The options screen as the pause menu opens it; its other tabs are chosen in the second frame.
 	void openOptions(Game &game)
 	{
@@ -131,6 +159,7 @@ namespace
 		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
 		{ LogbookUI::ContextName, [](Game &game) { game.setNextContext(LogbookUI::ContextName); }, nullptr },
 		{ MainMenuUI::ContextName, openMainMenu, nullptr },
+		{ MainQuestSplashUI::ContextName, openMainQuestSplash, nullptr },
 		{ OptionsUI::ContextName, openOptions, nullptr }, // The Graphics tab.
 		{ "OptionsAudio", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Audio); } },
 		{ "OptionsInput", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Input); } },
@@ -150,7 +179,9 @@ namespace
 		      ProvinceMapUI::openSearch();
 		      ProvinceMapUI::onSearchInputAcceptInputAction(InputActionCallbackValues(&game, true, false, false));
 		  } },
-		{ TextCinematicUI::ContextName, openVision, nullptr }
+		{ TextCinematicUI::ContextName, openVision, nullptr },
+		{ WorldMapUI::ContextName, [](Game &game) { openWorldMap(game, false); }, nullptr },
+		{ WORLD_MAP_TRAVEL_NAME, [](Game &game) { openWorldMap(game, true); }, nullptr }
 	};
 
 	const ScreenOpener *findOpener(const std::string &contextName)
@@ -216,7 +247,9 @@ namespace
 	      "character creation screens show a character of the first class; ChooseRaceProvinceConfirm and ChooseRaceProvinceConfirmed2 "
 	      "are the race screen with the first province's confirmation or second page, shown in the second frame. ProvinceMap shows the "
 	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
-	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location. "
-	      "Options shows its Graphics tab; OptionsAudio, OptionsInput, OptionsMisc and OptionsDev choose their tab in the second frame.",
+	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location. WorldMap "
+	      "shows the same game's world map, WorldMapTravel its horse on a journey of 48 days to the first town, MainQuestSplash the "
+	      "first province's staff dungeon splash. Options shows its Graphics tab; OptionsAudio, OptionsInput, OptionsMisc and "
+	      "OptionsDev choose their tab in the second frame.",
 	      runScreen });
 }

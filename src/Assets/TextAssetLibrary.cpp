@@ -110,6 +110,11 @@ bool TextAssetLibrary::init()
 {
 	DebugLog("Initializing text assets.");
 
+	// The readers of these files append: a second start (a new game folder) must not keep the first one's entries.
+	this->dungeonTxt.clear();
+	this->nameChunks.clear();
+	this->questionTxt.clear();
+
 	// Every file is loaded even after one fails.
 	bool success = this->initArtifactText();
 	success &= this->initDungeonTxt();

@@ -38,19 +38,6 @@
 
 namespace
 {
-	const MusicDefinition *chooseMapLogicExteriorMusic(Game &game)
-	{
-		const GameState &gameState = game.gameState;
-		const MusicDefinition *musicDef =
-		    MusicUtils::getExteriorMusicDefinition(gameState.getWeatherDefinition(), gameState.getClock(), game.random);
-		if (musicDef == nullptr)
-		{
-			DebugLogWarning("Missing exterior music.");
-		}
-
-		return musicDef;
-	}
-
 	const MusicDefinition *chooseMapLogicInteriorMusic(Game &game)
 	{
 		const MapDefinition &mapDef = game.gameState.getActiveMapDef();
@@ -62,29 +49,6 @@ namespace
 		if (musicDef == nullptr)
 		{
 			DebugLogWarning("Missing interior music.");
-		}
-
-		return musicDef;
-	}
-
-	// Only in a city, for the city's type and climate.
-	const MusicDefinition *chooseMapLogicCityJingle(Game &game)
-	{
-		const GameState &gameState = game.gameState;
-		if ((gameState.getActiveMapDef().getMapType() != MapType::City) ||
-		    (gameState.getLocationDefinition().getType() != LocationDefinitionType::City))
-		{
-			return nullptr;
-		}
-
-		const LocationCityDefinition &cityDef = gameState.getLocationDefinition().getCityDef();
-		const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(
-		    MusicType::Jingle, game.random,
-		    [&cityDef](const MusicDefinition &candidate)
-		    { return (candidate.jingleCityType == cityDef.cityType) && (candidate.jingleClimateType == cityDef.climateType); });
-		if (musicDef == nullptr)
-		{
-			DebugLogWarning("Missing jingle music.");
 		}
 
 		return musicDef;
@@ -110,15 +74,6 @@ namespace
 		             SkyUtils::getStarCountFromDensity(game.options.getMisc_StarDensity()), cityDef.citySeed, cityDef.skySeed,
 		             provinceDef.hasAnimatedDistantLand());
 		return skyInfo;
-	}
-
-	bool tryMakeMapLogicCity(Game &game, const ProvinceDefinition &provinceDef, int provinceID, const LocationCityDefinition &cityDef,
-	                         const WeatherDefinition &weatherDef, MapDefinition *outMapDef)
-	{
-		DebugAssertMsg(cityDef.reservedBlocks != nullptr, "cityDef.reservedBlocks != nullptr");
-		MapGenerationCityInfo cityInfo;
-		cityInfo.init(cityDef, provinceID);
-		return outMapDef->initCity(cityInfo, makeMapLogicSkyInfo(game, provinceDef, cityDef, weatherDef), game.textureManager);
 	}
 
 	MapGenerationInteriorInfo makeMapLogicInteriorInfo(const TransitionDefinition &transitionDef)
@@ -186,7 +141,7 @@ namespace
 			return;
 		}
 
-		if (!tryMakeMapLogicCity(game, provinceDef, gameState.getProvinceIndex(), cityDef, weatherDef, &mapDef))
+		if (!MapLogic::tryMakeCityMapDefinition(game, provinceDef, gameState.getProvinceIndex(), cityDef, weatherDef, &mapDef))
 		{
 			DebugLogError("Couldn't init MapDefinition for switch from wilderness to city for \"" + locationDef.getName() + "\".");
 			return;
@@ -206,6 +161,51 @@ namespace
 		game.setNextContext(WorldMapUI::ContextName);
 	}
 } // namespace
+
+const MusicDefinition *MapLogic::chooseExteriorMusic(Game &game)
+{
+	const GameState &gameState = game.gameState;
+	const MusicDefinition *musicDef =
+	    MusicUtils::getExteriorMusicDefinition(gameState.getWeatherDefinition(), gameState.getClock(), game.random);
+	if (musicDef == nullptr)
+	{
+		DebugLogWarning("Missing exterior music.");
+	}
+
+	return musicDef;
+}
+
+const MusicDefinition *MapLogic::chooseCityJingle(Game &game)
+{
+	const GameState &gameState = game.gameState;
+	if ((gameState.getActiveMapDef().getMapType() != MapType::City) ||
+	    (gameState.getLocationDefinition().getType() != LocationDefinitionType::City))
+	{
+		return nullptr;
+	}
+
+	const LocationCityDefinition &cityDef = gameState.getLocationDefinition().getCityDef();
+	const MusicDefinition *musicDef = MusicLibrary::getInstance().getRandomMusicDefinitionIf(
+	    MusicType::Jingle, game.random,
+	    [&cityDef](const MusicDefinition &candidate)
+	    { return (candidate.jingleCityType == cityDef.cityType) && (candidate.jingleClimateType == cityDef.climateType); });
+	if (musicDef == nullptr)
+	{
+		DebugLogWarning("Missing jingle music.");
+	}
+
+	return musicDef;
+}
+
+bool MapLogic::tryMakeCityMapDefinition(Game &game, const ProvinceDefinition &provinceDef, int provinceID,
+                                        const LocationCityDefinition &cityDef, const WeatherDefinition &weatherDef,
+                                        MapDefinition *outMapDef)
+{
+	DebugAssertMsg(cityDef.reservedBlocks != nullptr, "cityDef.reservedBlocks != nullptr");
+	MapGenerationCityInfo cityInfo;
+	cityInfo.init(cityDef, provinceID);
+	return outMapDef->initCity(cityInfo, makeMapLogicSkyInfo(game, provinceDef, cityDef, weatherDef), game.textureManager);
+}
 
 void MapLogic::handleDoorOpen(Game &game, CombatReactions &reactions, VoxelChunk &chunk, const Int3 &voxel, double ceilingScale,
                               bool isKeyApplied, int keyID, bool isLockpickingSuccessful, bool isBashed)
@@ -260,7 +260,7 @@ void MapLogic::handleMapTransition(Game &game, const RayCastHit &hit, const Tran
 	{
 		DebugAssert(transitionDef.type == TransitionType::ExitInterior);
 		gameState.queueMapDefPop();
-		queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
+		queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, MapLogic::chooseCityJingle);
 		return;
 	}
 
@@ -278,7 +278,7 @@ void MapLogic::handleMapTransition(Game &game, const RayCastHit &hit, const Tran
 		}
 
 		passMapLogicCityGate(game, hit);
-		queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, chooseMapLogicCityJingle);
+		queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, MapLogic::chooseCityJingle);
 	}
 	else
 	{
@@ -341,7 +341,7 @@ void MapLogic::handleInteriorLevelTransition(Game &game, const CoordInt3 &player
 		{
 			const bool wasChangePending = gameState.hasPendingSceneChange();
 			gameState.queueMapDefPop();
-			queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, {});
+			queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, {});
 		}
 		else
 		{
@@ -377,7 +377,7 @@ void MapLogic::handleStartDungeonLevelUpVoxelEnter(Game &game)
 	const LocationCityDefinition &cityDef = locationDef.getCityDef();
 	DebugAssertMsg(cityDef.reservedBlocks != nullptr, "cityReservedBlocks != nullptr");
 	MapDefinition mapDef;
-	if (!tryMakeMapLogicCity(game, provinceDef, provinceID, cityDef, weatherDef, &mapDef))
+	if (!MapLogic::tryMakeCityMapDefinition(game, provinceDef, provinceID, cityDef, weatherDef, &mapDef))
 	{
 		DebugLogError("Couldn't init MapDefinition for city \"" + locationDef.getName() + "\".");
 		return;
@@ -386,5 +386,5 @@ void MapLogic::handleStartDungeonLevelUpVoxelEnter(Game &game)
 	const bool wasChangePending = gameState.hasPendingSceneChange();
 	gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero,
 	                            GameState::WorldMapLocationIDs { provinceID, locationIndex }, true, weatherDef);
-	queueMapLogicMusic(gameState, wasChangePending, chooseMapLogicExteriorMusic, {});
+	queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, {});
 }

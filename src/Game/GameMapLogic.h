@@ -6,10 +6,15 @@
 
 class CombatReactions;
 class Game;
+class MapDefinition;
+class ProvinceDefinition;
 class VoxelChunk;
 
+struct LocationCityDefinition;
+struct MusicDefinition;
 struct RayCastHit;
 struct TransitionDefinition;
+struct WeatherDefinition;
 
 // The map logic that reads and queues on the game: doors through the game-world screen, and the changes of
 // map and level. The parts that need only the chunk or the coordinates are in World/MapLogic.h.
@@ -18,6 +23,16 @@ namespace MapLogic
 	constexpr char DOOR_KEY_POP_UP_FONT_NAME[] = "DOVRAFNT.DAT";
 	constexpr double LOCKPICK_TEXT_SECONDS_PER_CHARACTER = 0.05;
 	constexpr double LOCKPICK_TEXT_MIN_SECONDS = 2.25;
+
+	// Scene-change music selectors, read once the change is applied: the exterior music of the weather and time, and in
+	// a city a jingle of its type and climate; none after a warning when the library has none.
+	const MusicDefinition *chooseExteriorMusic(Game &game);
+	const MusicDefinition *chooseCityJingle(Game &game);
+
+	// The city's map in the weather, with its sky; false when it can't be built. The city's reserved blocks must be
+	// known.
+	bool tryMakeCityMapDefinition(Game &game, const ProvinceDefinition &provinceDef, int provinceID, const LocationCityDefinition &cityDef,
+	                              const WeatherDefinition &weatherDef, MapDefinition *outMapDef);
 
 	// The door voxel (inside the chunk) starts opening and its sound plays. A door newly unlocked with the key
 	// first shows the key pop-up, plays the sound once it closes and takes the key from the player; a picked

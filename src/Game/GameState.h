@@ -307,6 +307,7 @@ public:
 
 	// Kept unless an entry at the same position is already there.
 	void addAutomapDirectionsDetailEntry(const std::string &name, const Int3 &position);
+	void clearAutomapDirectionsEntries();
 
 	bool hasPendingMapDefChange() const;
 	bool hasPendingLevelIndexChange() const;

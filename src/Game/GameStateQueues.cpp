@@ -161,6 +161,11 @@ void GameState::addAutomapDirectionsDetailEntry(const std::string &name, const I
 	}
 }
 
+void GameState::clearAutomapDirectionsEntries()
+{
+	this->automapDirectionsEntries.clear();
+}
+
 const MapDefinition &GameState::getNextMapDef() const
 {
 	return this->nextMapDef;

@@ -16,9 +16,11 @@
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/MainQuestSplashUiState.h"
 #include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
+#include "Interface/WorldMapUiState.h"
 
 #include "debug/Debug.h"
 
@@ -186,13 +188,6 @@ namespace
 		{ "onBackInputAction", "onCharacterSheetInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<1, 1> MainQuestSplashNames
-	{
-		"MainQuestSplashUI",
-		{ "onExitButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<10, 1> PauseMenuNames
 	{
 		"PauseMenuUI",
@@ -202,13 +197,6 @@ namespace
 			"onSoundUpButtonSelected", "onSoundDownButtonSelected", "onMusicUpButtonSelected",
 			"onMusicDownButtonSelected"
 		},
-		{ "onBackInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<1, 1> WorldMapNames
-	{
-		"WorldMapUI",
-		{ "onBackButtonSelected" },
 		{ "onBackInputAction" }
 	};
 
@@ -231,12 +219,12 @@ namespace
 		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
 		makeBuiltEntry(LogbookUI::NamespaceString, LogbookUI::ButtonCallbacks, LogbookUI::InputActionCallbacks),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),
-		makeUnbuiltEntry<MainQuestSplashNames>(),
+		makeBuiltEntry(MainQuestSplashUI::NamespaceString, MainQuestSplashUI::ButtonCallbacks, MainQuestSplashUI::InputActionCallbacks),
 		makeBuiltEntry(OptionsUI::NamespaceString, OptionsUI::ButtonCallbacks, OptionsUI::InputActionCallbacks),
 		makeUnbuiltEntry<PauseMenuNames>(),
 		makeBuiltEntry(ProvinceMapUI::NamespaceString, ProvinceMapUI::ButtonCallbacks, ProvinceMapUI::InputActionCallbacks),
 		makeBuiltEntry(TextCinematicUI::NamespaceString, TextCinematicUI::ButtonCallbacks, TextCinematicUI::InputActionCallbacks),
-		makeUnbuiltEntry<WorldMapNames>()
+		makeBuiltEntry(WorldMapUI::NamespaceString, WorldMapUI::ButtonCallbacks, WorldMapUI::InputActionCallbacks)
 	};
 
 	const ContextNamespaceCallbackEntry *findScreen(std::string_view namespaceName)

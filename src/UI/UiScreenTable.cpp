@@ -13,9 +13,11 @@
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/MainQuestSplashUiState.h"
 #include "Interface/OptionsUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
+#include "Interface/WorldMapUiState.h"
 
 Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 {
@@ -33,9 +35,11 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 		{ LoadSaveUI::ContextName, LoadSaveUI::create, LoadSaveUI::destroy, LoadSaveUI::update },
 		{ LogbookUI::ContextName, LogbookUI::create, LogbookUI::destroy, LogbookUI::update },
 		{ MainMenuUI::ContextName, MainMenuUI::create, MainMenuUI::destroy, MainMenuUI::update },
+		{ MainQuestSplashUI::ContextName, MainQuestSplashUI::create, MainQuestSplashUI::destroy, MainQuestSplashUI::update },
 		{ OptionsUI::ContextName, OptionsUI::create, OptionsUI::destroy, OptionsUI::update },
 		{ ProvinceMapUI::ContextName, ProvinceMapUI::create, ProvinceMapUI::destroy, ProvinceMapUI::update },
-		{ TextCinematicUI::ContextName, TextCinematicUI::create, TextCinematicUI::destroy, TextCinematicUI::update }
+		{ TextCinematicUI::ContextName, TextCinematicUI::create, TextCinematicUI::destroy, TextCinematicUI::update },
+		{ WorldMapUI::ContextName, WorldMapUI::create, WorldMapUI::destroy, WorldMapUI::update }
 	};
 
 	return makeSpan(registrations);

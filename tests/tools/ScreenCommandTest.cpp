@@ -7,12 +7,14 @@
 
 #include "gtest/gtest.h"
 
+#include "Math/Vector2i.h"
 #include "kit/CommandRun.h"
 #include "kit/PngImage.h"
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/ScreenPictures.h"
 #include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
+#include "kit/WorldMapTravel.h"
 
 // The developer tool's screen command opens each screen over the synthetic installation: the middle of the
 // frame shows the picture of that screen (every picture is one flat colour).
@@ -64,8 +66,9 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	EXPECT_EQ(refused.status, 2);
 	EXPECT_NE(refused.errors.find("<context> is one of: ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic Image ImageSequence LoadSave "
-	                              "LoadSavePopUp Logbook MainMenu Options OptionsAudio OptionsInput OptionsMisc OptionsDev ProvinceMap "
-	                              "ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic"),
+	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
+	                              "ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
+	                              "WorldMapTravel"),
 	          std::string::npos)
 	    << refused.errors;
 }
@@ -106,6 +109,49 @@ TEST(ScreenCommand, WritesTheProvinceMapAndItsPopUps)
 			EXPECT_NE(image->getPixel(640, 360), mapColor);
 		}
 	}
+}
+
+// The world map with the player's province named, the same map with the horse in the middle, and a staff dungeon's
+// splash picture.
+TEST(ScreenCommand, WritesTheWorldMapItsJourneyAndTheSplash)
+{
+	TestKit::StartUpFolders folders;
+	TestKit::ProvinceMapPlaces::add(folders.installation);
+	TestKit::WorldMapTravel::add(folders.installation);
+	std::string error;
+	ASSERT_TRUE(folders.write(true, &error)) << error;
+
+	// Classic points in the 4:3 screen of the 1280 x 720 window: 3 pixels across, 3.6 down.
+	auto getPixel = [](const TestKit::PngImage &image, const Int2 &classicPoint)
+	{ return image.getPixel(160 + (classicPoint.x * 3) + 1, ((classicPoint.y * 36) / 10) + 1); };
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	std::vector<TestKit::PngImage> images;
+	for (const char *contextName : { "WorldMap", "WorldMapTravel", "MainQuestSplash" })
+	{
+		SCOPED_TRACE(contextName);
+		const std::string path = temp.file(std::string(contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.output, path + ": frame 1, 1280x720\n");
+		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
+		std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		images.push_back(std::move(*image));
+	}
+
+	// Province 0's name covers the map at its offset; the horse covers the middle only while travelling.
+	const Int2 namePoint = TestKit::WorldMapTravel::getHighlightOffset(0) + Int2(2, 2);
+	const Int2 middle(160, 100);
+	EXPECT_EQ(getPixel(images[0], namePoint), getPixel(images[1], namePoint));
+	EXPECT_NE(getPixel(images[0], middle), getPixel(images[1], middle));
+	EXPECT_EQ(getPixel(images[0], Int2(300, 10)), getPixel(images[1], Int2(300, 10)));
+
+	// The splash is one flat picture under its text.
+	EXPECT_EQ(getPixel(images[2], Int2(40, 60)), getPixel(images[2], Int2(300, 40)));
+	EXPECT_NE(getPixel(images[2], Int2(40, 60)), getPixel(images[0], Int2(40, 60)));
 }
 
 // The creation screens over their picture, and the race screen's map under its pop-ups: a point of the lower left

@@ -1,11 +1,15 @@
 #ifndef SCREEN_TEST_UTILS_H
 #define SCREEN_TEST_UTILS_H
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
+#include "Math/Color.h"
 #include "Math/Vector2i.h"
 #include "Rendering/Window.h"
 #include "kit/BootedGame.h"
@@ -42,12 +46,16 @@ namespace ScreenTestUtils
 		// Lets a test change the installation's files first.
 		virtual void beforeBoot() { }
 
+		// Runs once the folders are written, before the game starts: a test may change the program's own files.
+		virtual void beforeInit() { }
+
 		void SetUp() override
 		{
 			this->beforeBoot();
 			bool started = false;
 			std::string error;
-			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
+			const std::string log =
+			    TestKit::captureStderr([&]() { started = this->booted.boot(false, &error, [this]() { this->beforeInit(); }); });
 			ASSERT_TRUE(started) << error << log;
 		}
 
@@ -86,6 +94,30 @@ namespace ScreenTestUtils
 		{
 			const UiManager &uiManager = this->game().uiManager;
 			return uiManager.getImageTextureID(uiManager.getElementByName(elementName));
+		}
+
+		// A texel of a UI texture as the backend holds it; transparent black for a texture it doesn't know.
+		Color getUiTexel(int textureID, int x, int y)
+		{
+			const TestKit::RecordingRenderBackend::TextureRecord *record = this->booted.backend->tryGetUiTexture(textureID);
+			if (record == nullptr)
+			{
+				ADD_FAILURE() << "No UI texture " << textureID << ".";
+				return Color(0, 0, 0, 0);
+			}
+
+			const std::byte *texel = record->texels.data() + (((y * record->width) + x) * 4);
+			return Color(std::to_integer<uint8_t>(texel[0]), std::to_integer<uint8_t>(texel[1]), std::to_integer<uint8_t>(texel[2]),
+			             std::to_integer<uint8_t>(texel[3]));
+		}
+
+		// Entry index of the first palette of the file.
+		Color getPaletteColor(const char *filename, int index)
+		{
+			TextureManager &textureManager = this->game().textureManager;
+			const std::optional<TextureIdSequence<int>> ids = textureManager.tryGetPaletteIDs(filename);
+			EXPECT_TRUE(ids.has_value()) << filename;
+			return ids.has_value() ? textureManager.getPalette(ids->getID(0))[index] : Color(0, 0, 0, 0);
 		}
 	};
 }
