@@ -26,12 +26,12 @@
 #include "UI/UiManager.h"
 #include "World/SceneManager.h"
 
+struct ExeDataStatus;
+
 // The one central object: it owns every manager for the whole run, the two random generators and the
 // frame-time history, and keeps the IDs of the "Global" UI context's objects. Screens, ticks and map logic
 // receive it and reach every manager through it. Members are constructed in declaration order and destroyed
 // in reverse, so the renderer goes before the window that SDL closes with it, and the audio manager last.
-struct ExeDataStatus;
-
 class Game
 {
 public:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -185,7 +186,8 @@ void Game::tickWorld(double dt, int physicsStepCount)
 
 	gameState.tickSky(dt, *this);
 
-	const double windowAspect = static_cast<double>(windowDims.x) / static_cast<double>(windowDims.y);
+	// A minimised window may report no pixels; the particles then move as in a square view.
+	const double windowAspect = static_cast<double>(std::max(windowDims.x, 1)) / static_cast<double>(std::max(windowDims.y, 1));
 	gameState.getWeatherInstance().update(dt, gameState.getClock(), windowAspect, this->random, this->audioManager);
 
 	reactions.tickTextBoxes(dt);
