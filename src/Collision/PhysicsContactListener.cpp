@@ -107,10 +107,10 @@ namespace
 	}
 } // namespace
 
-PhysicsContactListener::PhysicsContactListener(Game &game)
-	: game(game) { }
+PhysicsContactListener::PhysicsContactListener(Game &game) : game(game) {}
 
-void PhysicsContactListener::OnContactAdded(const Physics::Body &body1, const Physics::Body &body2, const Physics::ContactManifold &manifold)
+void PhysicsContactListener::OnContactAdded(const Physics::Body &body1, const Physics::Body &body2,
+                                            const Physics::ContactManifold &manifold)
 {
 	const Player &player = this->game.player;
 	const Physics::BodyID playerBodyID = player.isPhysicsInited() ? player.physicsCharacter->GetBodyID() : Physics::INVALID_BODY_ID;
@@ -176,8 +176,7 @@ void PhysicsContactListener::handlePlayerVsSensor(const Physics::Body &playerBod
 	VoxelChunk::VoxelTriggerDefID triggerDefID;
 	if (voxelChunk.tryGetTriggerDefID(voxel.x, voxel.y, voxel.z, &triggerDefID))
 	{
-		// Copied: the chunk's trigger definitions may grow below.
-		const VoxelTriggerDefinition triggerDef = voxelChunk.getTriggerDef(triggerDefID);
+		const VoxelTriggerDefinition &triggerDef = voxelChunk.getTriggerDef(triggerDefID);
 		if (triggerDef.hasSound())
 		{
 			game.audioManager.playSoundOneShot(triggerDef.soundFilename);
@@ -258,8 +257,8 @@ void PhysicsContactListener::handleProjectile(EntityInstanceID projectileID, Vfx
 		else
 		{
 			const int spellIndex = entityChunkManager.getSpellState(projectile.spellStateID).spellIndex;
-			const std::optional<EntityInitInfo> explosion =
-			    CombatLogic::getSpellExplosionEntityInitInfo(spellIndex, projectileBody.GetPosition(), EntityDefinitionLibrary::getInstance());
+			const std::optional<EntityInitInfo> explosion = CombatLogic::getSpellExplosionEntityInitInfo(
+			    spellIndex, projectileBody.GetPosition(), EntityDefinitionLibrary::getInstance());
 			if (explosion.has_value())
 			{
 				gameState.queueEntityInstantiate(*explosion);
@@ -270,6 +269,6 @@ void PhysicsContactListener::handleProjectile(EntityInstanceID projectileID, Vfx
 	entityChunkManager.queueEntityDestroy(projectileID);
 }
 
-void PhysicsContactListener::OnContactPersisted(const Physics::Body&, const Physics::Body&, const Physics::ContactManifold&) { }
+void PhysicsContactListener::OnContactPersisted(const Physics::Body &, const Physics::Body &, const Physics::ContactManifold &) {}
 
-void PhysicsContactListener::OnContactRemoved(const Physics::SubShapeIDPair&) { }
+void PhysicsContactListener::OnContactRemoved(const Physics::SubShapeIDPair &) {}

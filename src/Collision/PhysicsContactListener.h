@@ -26,6 +26,7 @@ private:
 	// explosion. Either way the projectile goes, once.
 	void handleProjectile(EntityInstanceID projectileID, VfxEntityAnimationType projectileType, const Physics::Body &projectileBody,
 	                      const Physics::Body &otherBody);
+
 public:
 	PhysicsContactListener(Game &game);
 	~PhysicsContactListener() override = default;

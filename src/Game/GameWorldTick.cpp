@@ -41,15 +41,15 @@ namespace
 	std::array<Rect, PlayerLogic::CURSOR_REGION_COUNT> makeClassicCursorRegions(const Int2 &windowDims)
 	{
 		constexpr std::array<std::array<int, 4>, PlayerLogic::CURSOR_REGION_COUNT> CLASSIC_REGIONS = { {
-		    { 0, 0, 141, 49 },
-		    { 141, 0, 38, 49 },
-		    { 179, 0, 141, 49 },
-		    { 0, 49, 90, 70 },
-		    { 90, 49, 140, 70 },
-		    { 230, 49, 90, 70 },
-		    { 0, 119, 141, 28 },
-		    { 141, 119, 38, 28 },
-		    { 179, 119, 141, 28 },
+			{ 0, 0, 141, 49 },
+			{ 141, 0, 38, 49 },
+			{ 179, 0, 141, 49 },
+			{ 0, 49, 90, 70 },
+			{ 90, 49, 140, 70 },
+			{ 230, 49, 90, 70 },
+			{ 0, 119, 141, 28 },
+			{ 141, 119, 38, 28 },
+			{ 179, 119, 141, 28 },
 		} };
 
 		const double scaleX = static_cast<double>(windowDims.x) / 320.0;
@@ -111,7 +111,7 @@ namespace
 } // namespace
 
 std::optional<std::string> Game::makeStatusEffectText(int prevDiseaseID, double prevParalysisSeconds, const Player &player,
-                                                       const ExeDataStatus &status)
+                                                      const ExeDataStatus &status)
 {
 	const std::string *effectName = nullptr;
 	if ((player.diseaseID >= 0) && (player.diseaseID != prevDiseaseID))
@@ -140,7 +140,8 @@ std::optional<std::string> Game::makeStatusEffectText(int prevDiseaseID, double 
 
 void Game::tick(double deltaTime, int physicsStepCount)
 {
-	const bool isSceneActive = (this->gameState.getActiveMapDef().getMapType() != MapType::None) && (this->gameState.getActiveLevelIndex() >= 0);
+	const bool isSceneActive =
+	    (this->gameState.getActiveMapDef().getMapType() != MapType::None) && (this->gameState.getActiveLevelIndex() >= 0);
 	if (this->shouldSimulateScene && isSceneActive)
 	{
 		this->tickWorld(deltaTime, physicsStepCount);

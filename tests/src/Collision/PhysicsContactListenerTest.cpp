@@ -54,8 +54,10 @@ namespace
 		{
 			EntityInstanceID id = -1;
 			captureStderr(
-			    [&]()
-			    { id = this->scene().entityChunkManager.createEntity(initInfo, this->game().random, this->game().physicsSystem, this->game().renderer); });
+			    [&]() {
+				    id = this->scene().entityChunkManager.createEntity(initInfo, this->game().random, this->game().physicsSystem,
+				                                                       this->game().renderer);
+			    });
 			EXPECT_GE(id, 0);
 			return id;
 		}
@@ -246,7 +248,8 @@ TEST_F(PhysicsContactListenerTest, ACityNeverQueuesALevelChange)
 {
 	this->enter(CITY);
 	const Double3 feet = this->game().player.getFeetPosition();
-	const CoordInt3 coord = VoxelUtils::worldVoxelToCoord(Int3(static_cast<int>(std::floor(feet.x)), 1, static_cast<int>(std::floor(feet.z))));
+	const CoordInt3 coord =
+	    VoxelUtils::worldVoxelToCoord(Int3(static_cast<int>(std::floor(feet.x)), 1, static_cast<int>(std::floor(feet.z))));
 	VoxelChunk &chunk = this->chunkAt(coord.chunk);
 	this->addTrigger(chunk, coord.voxel, DOOR_SHUT_SOUND, "", false);
 	this->addLevelChange(chunk, coord.voxel, true);
