@@ -9,6 +9,7 @@
 
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
+#include "Audio/AudioManager.h"
 #include "Math/Random.h"
 #include "Rendering/RenderCamera.h"
 #include "Sky/SkyDefinition.h"
@@ -206,9 +207,10 @@ namespace
 		clocks.initFromText("[Clocks]\nThunderstormStart = 20,0,0\nThunderstormEnd = 4,0,0\n", "Clocks.txt");
 		WeatherInstance weatherInst;
 		weatherInst.init(weatherDef, clock, exeData, clocks, random);
+		AudioManager audioManager; // Silent: noon has no thunder to play.
 		for (auto _ : state)
 		{
-			weatherInst.update(0.016, clock, 1.6, random, clocks, nullptr);
+			weatherInst.update(0.016, clock, 1.6, random, clocks, audioManager);
 			benchmark::ClobberMemory();
 		}
 	}

@@ -26,6 +26,8 @@
 #include "UI/UiManager.h"
 #include "World/SceneManager.h"
 
+struct ExeDataStatus;
+
 // The one central object: it owns every manager for the whole run, the two random generators and the
 // frame-time history, and keeps the IDs of the "Global" UI context's objects. Screens, ticks and map logic
 // receive it and reach every manager through it. Members are constructed in declaration order and destroyed
@@ -34,6 +36,7 @@ class Game
 {
 public:
 	static constexpr int FRAME_TIME_HISTORY_COUNT = 30;
+	static constexpr double CHASM_ANIM_PERIOD_SECONDS = 0.5; // The chasm animation's seconds run from 0 to below this.
 	static constexpr int GLOBAL_CONTEXT_DRAW_ORDER = 100;
 	static constexpr int MAX_PHYSICS_BODIES = 250000;
 
@@ -137,13 +140,22 @@ public:
 	// whenever a screen returns to the main menu.
 	void startMainMenuMusic();
 
+	// The tick stage of a frame: the game world advances by dt (seconds, with that many physics sub-steps) while
+	// the scene is simulated and a map and level are active; the audio manager's update runs every frame.
+	void tick(double deltaTime, int physicsStepCount);
+
+	// The status text a frame shows when the player caught a disease or became paralysed since the values given,
+	// the disease going first; without its last character. None when neither happened.
+	static std::optional<std::string> makeStatusEffectText(int prevDiseaseID, double prevParalysisSeconds, const Player &player,
+	                                                       const ExeDataStatus &status);
+
 private:
 	// Row by row as start-up fills them; false after the failing row's error line.
 	bool initLibraries(const std::string &dataFolderPath, bool isFloppyVersion);
 
 	// The frame's stages.
 	void handleInput(double frameSeconds, double deltaTime);
-	void tick(double deltaTime, int physicsStepCount);
+	void tickWorld(double dt, int physicsStepCount);
 	void applySceneChange();
 	void render();
 	void endFrame();

@@ -129,17 +129,6 @@ void Game::handleInput(double frameSeconds, double deltaTime)
 	this->uiManager.update(deltaTime, this->renderer, this->textureManager, windowDims, this->window.getLetterboxAspectRatio());
 }
 
-void Game::tick(double deltaTime, int physicsStepCount)
-{
-	// The world part (while shouldSimulateScene is set and a map and level are active), ending with the audio
-	// listener at the player's eye, comes with the world simulation.
-	static_cast<void>(deltaTime);
-	static_cast<void>(physicsStepCount);
-
-	// Every frame, also while the world stands still: finished one-shots give their sources back.
-	this->audioManager.update();
-}
-
 void Game::applySceneChange()
 {
 	if (this->gameState.hasPendingSceneChange())

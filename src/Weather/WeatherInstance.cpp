@@ -6,6 +6,7 @@
 #include "WeatherInstance.h"
 
 #include "Assets/BinaryAssetLibrary.h"
+#include "Audio/AudioManager.h"
 #include "Assets/ExeData.h"
 #include "Math/Constants.h"
 #include "Math/Random.h"
@@ -66,7 +67,7 @@ namespace
 	}
 
 	void updateThunderstorm(WeatherInstance::Thunderstorm &thunderstorm, double dt, const Clock &clock, Random &random,
-	                        const ClockLibrary &clockLibrary, const WeatherInstance::PlaySoundFunction &playSound)
+	                        const ClockLibrary &clockLibrary, AudioManager &audioManager)
 	{
 		thunderstorm.active = DovraWeatherUtils::isDuringThunderstorm(clock, clockLibrary);
 		if (!thunderstorm.active)
@@ -81,10 +82,7 @@ namespace
 			thunderstorm.secondsSinceLastBolt = 0.0;
 			thunderstorm.secondsUntilNextBolt = makeSecondsUntilNextBolt(random);
 			thunderstorm.boltAngle = random.nextReal() * Constants::TWO_PI;
-			if (playSound)
-			{
-				playSound(DovraWeatherUtils::THUNDER_SOUND_FILENAME);
-			}
+			audioManager.playSoundOneShot(DovraWeatherUtils::THUNDER_SOUND_FILENAME);
 		}
 	}
 
@@ -234,7 +232,7 @@ void WeatherInstance::init(const WeatherDefinition &weatherDef, const Clock &clo
 }
 
 void WeatherInstance::update(double dt, const Clock &clock, double aspectRatio, Random &random, const ClockLibrary &clockLibrary,
-                             const PlaySoundFunction &playSound)
+                             AudioManager &audioManager)
 {
 	DebugAssert(aspectRatio > 0.0);
 
@@ -243,7 +241,7 @@ void WeatherInstance::update(double dt, const Clock &clock, double aspectRatio, 
 		updateRain(this->rain.particles, dt, aspectRatio, random);
 		if (this->rain.thunderstorm.has_value())
 		{
-			updateThunderstorm(*this->rain.thunderstorm, dt, clock, random, clockLibrary, playSound);
+			updateThunderstorm(*this->rain.thunderstorm, dt, clock, random, clockLibrary, audioManager);
 		}
 	}
 
@@ -253,9 +251,9 @@ void WeatherInstance::update(double dt, const Clock &clock, double aspectRatio, 
 	}
 }
 
-void WeatherInstance::update(double dt, const Clock &clock, double aspectRatio, Random &random, const PlaySoundFunction &playSound)
+void WeatherInstance::update(double dt, const Clock &clock, double aspectRatio, Random &random, AudioManager &audioManager)
 {
-	this->update(dt, clock, aspectRatio, random, ClockLibrary::getInstance(), playSound);
+	this->update(dt, clock, aspectRatio, random, ClockLibrary::getInstance(), audioManager);
 }
 
 bool WeatherInstance::hasHeavyFog() const

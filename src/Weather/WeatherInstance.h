@@ -2,14 +2,13 @@
 #define WEATHER_INSTANCE_H
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <string>
 
 #include "Math/Vector2f.h"
 #include "utilities/Buffer.h"
 #include "utilities/Span.h"
 
+class AudioManager;
 class ClockLibrary;
 class ExeData;
 class Random;
@@ -22,9 +21,6 @@ struct WeatherDefinition;
 class WeatherInstance
 {
 public:
-	// Plays a sound once without a position; the thunder goes through it.
-	using PlaySoundFunction = std::function<void(const std::string &filename)>;
-
 	struct Thunderstorm
 	{
 		Buffer<uint8_t> flashColors; // Palette indices of the sky flash.
@@ -71,11 +67,11 @@ public:
 	// The same with the process-wide asset and clock libraries.
 	void init(const WeatherDefinition &weatherDef, const Clock &clock, Random &random);
 
-	// Moves the particles by a frame and runs the storm's bolt timing. The aspect ratio (view width over
-	// height) must be positive.
+	// Moves the particles by a frame and runs the storm's bolt timing; a bolt's thunder plays on the listener.
+	// The aspect ratio (view width over height) must be positive.
 	void update(double dt, const Clock &clock, double aspectRatio, Random &random, const ClockLibrary &clockLibrary,
-	            const PlaySoundFunction &playSound);
-	void update(double dt, const Clock &clock, double aspectRatio, Random &random, const PlaySoundFunction &playSound);
+	            AudioManager &audioManager);
+	void update(double dt, const Clock &clock, double aspectRatio, Random &random, AudioManager &audioManager);
 
 	bool hasHeavyFog() const;
 	bool hasRain() const;

@@ -12,6 +12,7 @@
 
 #include "Assets/ExeData.h"
 #include "Assets/TextureManager.h"
+#include "Audio/AudioManager.h"
 #include "Math/Constants.h"
 #include "Math/Random.h"
 #include "Rendering/RenderCamera.h"
@@ -26,9 +27,11 @@
 #include "Time/ClockLibrary.h"
 #include "Weather/WeatherDefinition.h"
 #include "Weather/WeatherInstance.h"
+#include "kit/FakeOpenAL.h"
 #include "kit/GameFolder.h"
 #include "kit/ImgWriter.h"
 #include "kit/RecordingRenderBackend.h"
+#include "kit/TestPatterns.h"
 
 namespace
 {
@@ -314,7 +317,10 @@ namespace
 		Random random(2024);
 		this->weather.init(storm, night, this->exeData, clocks, random);
 		ASSERT_NE(this->weather.getThunderstorm(), nullptr);
-		this->weather.update(this->weather.getThunderstorm()->secondsUntilNextBolt, night, 1.6, random, clocks, nullptr);
+		TestKit::FakeOpenAL openAL;
+		AudioManager audio(TestKit::FakeOpenAL::getFunctions()); // Without a device: the thunder is refused.
+		TestKit::captureStderr([&]()
+		{ this->weather.update(this->weather.getThunderstorm()->secondsUntilNextBolt, night, 1.6, random, clocks, audio); });
 		ASSERT_EQ(this->weather.getThunderstorm()->secondsSinceLastBolt, 0.0);
 
 		std::vector<uint8_t> texels;
@@ -322,7 +328,7 @@ namespace
 		{
 			this->update(true, 0.25, false);
 			texels.push_back(this->getBackgroundTexel());
-			this->weather.update(0.0625, night, 1.6, random, clocks, nullptr);
+			this->weather.update(0.0625, night, 1.6, random, clocks, audio);
 		}
 
 		// 0.35 s in three steps, then the sky again.

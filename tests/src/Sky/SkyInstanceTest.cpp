@@ -6,6 +6,10 @@
 
 #include "SkyTestUtils.h"
 
+#include "kit/FakeOpenAL.h"
+#include "kit/TestPatterns.h"
+
+#include "Audio/AudioManager.h"
 #include "Math/Constants.h"
 #include "Math/Random.h"
 #include "Rendering/RenderCamera.h"
@@ -263,9 +267,11 @@ TEST(SkyInstance, InteriorSkyHasNoObjectsAndNothingIsVisible)
 	Random random(5);
 	WeatherInstance weather;
 	weather.init(stormDef, makeClock(22, 0, 0), exeData, getClocks(), random);
+	TestKit::FakeOpenAL openAL;
+	AudioManager audio(TestKit::FakeOpenAL::getFunctions());
 	for (int frame = 0; frame < 200; frame++)
 	{
-		weather.update(0.05, makeClock(22, 0, 0), 1.6, random, getClocks(), nullptr);
+		TestKit::captureStderr([&]() { weather.update(0.05, makeClock(22, 0, 0), 1.6, random, getClocks(), audio); });
 		sky.update(0.05, 0.5, makeClock(22, 0, 0), weather, random);
 		EXPECT_FALSE(sky.isLightningBoltVisible());
 	}
@@ -335,8 +341,8 @@ TEST_F(SkyInstanceTest, OneBoltAtATimeFollowsTheStorm)
 	const Clock night = makeClock(23, 0, 0);
 	WeatherInstance weather;
 	weather.init(stormDef, night, files.exeData, getClocks(), weatherRandom);
-	int sounds = 0;
-	const WeatherInstance::PlaySoundFunction playSound = [&](const std::string &) { sounds++; };
+	TestKit::FakeOpenAL openAL;
+	AudioManager playSound(TestKit::FakeOpenAL::getFunctions()); // Without a device: each thunder stays an instance until its update.
 
 	int bolts = 0;
 	int visibleFrames = 0;
@@ -344,7 +350,7 @@ TEST_F(SkyInstanceTest, OneBoltAtATimeFollowsTheStorm)
 	const double dt = 0.05;
 	for (int frame = 1; (frame <= 2000) && (bolts < 3); frame++)
 	{
-		weather.update(dt, night, 1.6, weatherRandom, getClocks(), playSound);
+		TestKit::captureStderr([&]() { weather.update(dt, night, 1.6, weatherRandom, getClocks(), playSound); });
 		sky.update(dt, 0.0, night, weather, skyRandom);
 		ASSERT_EQ(sky.isLightningBoltVisible(), weather.getThunderstorm()->getLightningBoltPercent().has_value());
 		if (!sky.isLightningBoltVisible())
@@ -371,7 +377,7 @@ TEST_F(SkyInstanceTest, OneBoltAtATimeFollowsTheStorm)
 	}
 
 	EXPECT_EQ(bolts, 3);
-	EXPECT_EQ(sounds, 3);
+	EXPECT_EQ(playSound.getSoundInstanceCount(), 3);
 	EXPECT_EQ(visibleFrames, 9); // Four frames (0.2 s) for each of the first two bolts, the first of the third.
 
 	// Outside the storm's hours no bolt shows.

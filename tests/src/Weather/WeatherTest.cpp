@@ -5,9 +5,11 @@
 
 #include "gtest/gtest.h"
 
+#include "kit/FakeOpenAL.h"
 #include "kit/TestPatterns.h"
 
 #include "Assets/ExeData.h"
+#include "Audio/AudioManager.h"
 #include "Math/Random.h"
 #include "Time/Clock.h"
 #include "Time/ClockLibrary.h"
@@ -19,6 +21,26 @@
 
 namespace
 {
+	// An audio manager without a device: it refuses every sound but keeps each one-shot asked for until its update.
+	struct SilentAudio
+	{
+		TestKit::FakeOpenAL openAL;
+		AudioManager manager { TestKit::FakeOpenAL::getFunctions() };
+
+		int count(const std::string &filename) const
+		{
+			int found = 0;
+			for (int id = 0, seen = 0; seen < this->manager.getSoundInstanceCount(); id++)
+			{
+				const SoundInstance *instance = this->manager.tryGetSoundInstance(id);
+				seen += (instance != nullptr) ? 1 : 0;
+				found += ((instance != nullptr) && (instance->filename == filename)) ? 1 : 0;
+			}
+
+			return found;
+		}
+	};
+
 	const ClockLibrary &getClocks()
 	{
 		static ClockLibrary library;
@@ -273,6 +295,7 @@ TEST(WeatherInstance, RaindropsFallInThreeGroupsAndRespawnOnTheEdges)
 		const double aspect = c.aspect;
 		SCOPED_TRACE("aspect " + std::to_string(aspect));
 		Random random(7), reference(7);
+		SilentAudio audio;
 		WeatherInstance weather;
 		weather.init(makeDefinition(WeatherType::Rain), makeClock(12, 0, 0), getExeData(), getClocks(), random);
 		for (int i = 0; i < 120; i++)
@@ -282,7 +305,7 @@ TEST(WeatherInstance, RaindropsFallInThreeGroupsAndRespawnOnTheEdges)
 
 		std::vector<Double2> before(weather.getRain().particles.begin(), weather.getRain().particles.end());
 		const double dt = 0.5;
-		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
+		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), audio.manager);
 		for (int i = 0; i < 60; i++)
 		{
 			const Double2 &after = weather.getRain().particles[i];
@@ -291,7 +314,7 @@ TEST(WeatherInstance, RaindropsFallInThreeGroupsAndRespawnOnTheEdges)
 		}
 
 		// Every drop is now below the view: each comes back on the top or the right edge without moving.
-		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
+		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), audio.manager);
 		int topCount = 0;
 		for (int i = 0; i < 60; i++)
 		{
@@ -330,30 +353,32 @@ TEST(WeatherInstance, BoltsComeOnTheStormsTimerWithThunder)
 	const double untilNextBolt = 3.3199373567795063; // 0.59398747135590 x 5 + 0.35.
 	ASSERT_EQ(weather.getThunderstorm()->secondsUntilNextBolt, untilNextBolt);
 
-	std::vector<std::string> sounds;
-	const WeatherInstance::PlaySoundFunction playSound = [&](const std::string &name) { sounds.push_back(name); };
+	SilentAudio audio;
+	AudioManager &playSound = audio.manager;
+	const auto thunderCount = [&audio]() { return audio.count("THUNDER.VOC"); };
 
 	// Outside the window the timers stand still; the drops fall out of the view.
 	const Clock noon = makeClock(12, 0, 0);
 	weather.update(10.0, noon, 1.6, random, getClocks(), playSound);
 	EXPECT_FALSE(weather.getThunderstorm()->active);
 	EXPECT_EQ(weather.getThunderstorm()->secondsUntilNextBolt, untilNextBolt);
-	EXPECT_TRUE(sounds.empty());
+	EXPECT_EQ(audio.manager.getSoundInstanceCount(), 0);
 
 	// Frames of 0.1 s: 33 of them leave 0.02 s of the wait, the 34th uses it up and starts the bolt.
 	const double dt = 0.1;
 	int frames = 0;
-	while (sounds.empty())
+	while (thunderCount() == 0)
 	{
 		ASSERT_LT(frames, 100);
-		weather.update(dt, night, 1.6, random, getClocks(), playSound);
+		TestKit::captureStderr([&]() { weather.update(dt, night, 1.6, random, getClocks(), playSound); });
 		frames++;
 		EXPECT_TRUE(weather.getThunderstorm()->active);
 	}
 
 	const WeatherInstance::Thunderstorm *storm = weather.getThunderstorm();
 	EXPECT_EQ(frames, 34);
-	EXPECT_EQ(sounds, std::vector<std::string> { "THUNDER.VOC" });
+	EXPECT_EQ(audio.manager.getSoundInstanceCount(), 1);
+	EXPECT_EQ(thunderCount(), 1);
 	EXPECT_EQ(storm->secondsSinceLastBolt, 0.0);
 	EXPECT_EQ(storm->secondsUntilNextBolt, 4.823614094621412); // 0.89472281892428 x 5 + 0.35.
 	EXPECT_EQ(storm->boltAngle, 4.645660437637046); // 0.73937982257639 x 2 pi.
@@ -365,12 +390,13 @@ TEST(WeatherInstance, BoltsComeOnTheStormsTimerWithThunder)
 	EXPECT_NEAR(*storm->getLightningBoltPercent(), 0.5, 1e-12);
 	weather.update(dt, night, 1.6, random, getClocks(), playSound);
 	EXPECT_FALSE(storm->getLightningBoltPercent().has_value()); // 0.2 s: the bolt has ended.
-	EXPECT_EQ(sounds.size(), 1u);
+	EXPECT_EQ(thunderCount(), 1);
 }
 
 TEST(WeatherInstance, SnowflakesFallDriftAndTurnOnTheirRolls)
 {
 	Random random(31), reference(31);
+	SilentAudio audio;
 	WeatherInstance weather;
 	weather.init(makeDefinition(WeatherType::Snow), makeClock(12, 0, 0), getExeData(), getClocks(), random);
 	std::vector<Double2> particles;
@@ -394,7 +420,7 @@ TEST(WeatherInstance, SnowflakesFallDriftAndTurnOnTheirRolls)
 	int respawns = 0, turns = 0;
 	for (int frame = 0; frame < 100; frame++)
 	{
-		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), nullptr);
+		weather.update(dt, makeClock(12, 0, 0), aspect, random, getClocks(), audio.manager);
 		for (int i = 0; i < 100; i++)
 		{
 			Double2 &p = particles[i];
