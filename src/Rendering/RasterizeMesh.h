@@ -18,6 +18,16 @@
 
 #include "debug/Debug.h"
 
+// Every function the walk calls is inlined into it, so that each combination compiles to one function, built
+// once for the baseline and once for AVX2. Functions defined elsewhere are declared outside these marks.
+#if defined(__clang__)
+#define RASTERIZE_MESH_INLINE_BEGIN _Pragma("clang attribute push(__attribute__((always_inline)), apply_to = function)")
+#define RASTERIZE_MESH_INLINE_END _Pragma("clang attribute pop")
+#else
+#define RASTERIZE_MESH_INLINE_BEGIN
+#define RASTERIZE_MESH_INLINE_END
+#endif
+
 // The bin rasterizer: one template whose stages are policies, so that each combination of coverage,
 // interpolation, depth, lighting (with its dithering) and fragment shader is its own loop with no per-pixel
 // test of the draw call's settings. Instantiations live in RasterizeMesh*.cpp files.
@@ -26,6 +36,8 @@
 // buffers are identical on every machine.
 namespace RasterizeMesh
 {
+RASTERIZE_MESH_INLINE_BEGIN
+
 	// The quantities of one pixel that later stages read.
 	struct Pixel
 	{
@@ -768,6 +780,40 @@ namespace RasterizeMesh
 		frame.totalColorWrites += colorWrites;
 	}
 
+RASTERIZE_MESH_INLINE_END
+
+	// One combination's walk for the baseline and for AVX2, whichever the processor has. The build never
+	// contracts to fused multiply-adds, so both give the same bits.
+	template<typename Depth, typename Lighting, typename Shader>
+	void rasterizeEntryBaseline(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+		rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	}
+
+#if defined(__x86_64__) || defined(__i386__)
+	template<typename Depth, typename Lighting, typename Shader>
+	__attribute__((target("avx2"))) void rasterizeEntryAvx2(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+		rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	}
+#endif
+
+	template<typename Depth, typename Lighting, typename Shader>
+	void rasterizeDepthVariant(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+#if defined(__x86_64__) || defined(__i386__)
+		if (RasterizerInstances::usesAvx2())
+		{
+			rasterizeEntryAvx2<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			return;
+		}
+#endif
+		rasterizeEntryBaseline<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	}
+
 	// The four depth variants of one lighting and shader combination, chosen once per call.
 	template<typename Lighting, typename Shader>
 	void rasterizeDepthToggles(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
@@ -777,20 +823,20 @@ namespace RasterizeMesh
 		{
 			if (drawCall.enableDepthWrite)
 			{
-				rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<true, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+				rasterizeDepthVariant<DepthPolicy<true, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 			}
 			else
 			{
-				rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<true, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+				rasterizeDepthVariant<DepthPolicy<true, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 			}
 		}
 		else if (drawCall.enableDepthWrite)
 		{
-			rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<false, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			rasterizeDepthVariant<DepthPolicy<false, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		}
 		else
 		{
-			rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<false, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			rasterizeDepthVariant<DepthPolicy<false, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		}
 	}
 }
