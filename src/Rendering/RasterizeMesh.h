@@ -116,7 +116,10 @@ RASTERIZE_MESH_INLINE_BEGIN
 		double pixelCentersX[MAX_COLUMNS];
 		double weightTerms01[MAX_COLUMNS], weightTerms20[MAX_COLUMNS]; // dx times screenSpace01.x and screenSpace20.x.
 		int firstX; // Local column of index 0.
+		int lastX;
 		int frameStartX; // Frame-buffer column of local column 0.
+		int searchedEdges[3]; // The edges that the row search visits, in order.
+		int searchedEdgeCount;
 
 		static bool isBounded(double value, double limit)
 		{
@@ -160,7 +163,14 @@ RASTERIZE_MESH_INLINE_BEGIN
 			}
 
 			this->firstX = firstX;
+			this->lastX = lastX;
 			this->frameStartX = frameStartX;
+			this->searchedEdgeCount = 3;
+			for (int e = 0; e < 3; e++)
+			{
+				this->searchedEdges[e] = e;
+			}
+
 			for (int i = 0; i < count; i++)
 			{
 				const double px = frame.frameBufferWidthReal * (frame.frameBufferWidthRealRecip * (static_cast<double>(frameStartX + firstX + i) + 0.5));
@@ -176,6 +186,28 @@ RASTERIZE_MESH_INLINE_BEGIN
 			}
 
 			return true;
+		}
+
+		// Leaves out of the row search the edges that cover every table column of the rows from topCenterY to
+		// bottomCenterY. An edge value as computed is monotonic along a column too (the row term is monotonic in
+		// the pixel centre), so an edge that covers the four corners covers everything between; leaving it out
+		// of the search doesn't move a row's ends.
+		void setRows(double topCenterY, double bottomCenterY)
+		{
+			this->searchedEdgeCount = 0;
+			for (int e = 0; e < 3; e++)
+			{
+				const Edge &edge = this->edges[e];
+				const double topTerm = edge.perpY * (topCenterY - edge.vertexY);
+				const double bottomTerm = edge.perpY * (bottomCenterY - edge.vertexY);
+				const bool coversAll = this->isEdgeCovered(e, topTerm, this->firstX) && this->isEdgeCovered(e, topTerm, this->lastX) &&
+					this->isEdgeCovered(e, bottomTerm, this->firstX) && this->isEdgeCovered(e, bottomTerm, this->lastX);
+				if (!coversAll)
+				{
+					this->searchedEdges[this->searchedEdgeCount] = e;
+					this->searchedEdgeCount++;
+				}
+			}
 		}
 
 		double getPixelCenterX(int localX) const
@@ -200,8 +232,9 @@ RASTERIZE_MESH_INLINE_BEGIN
 		{
 			int lo = firstX;
 			int hi = lastX;
-			for (int e = 0; e < 3; e++)
+			for (int i = 0; i < this->searchedEdgeCount; i++)
 			{
+				const int e = this->searchedEdges[i];
 				const Edge &edge = this->edges[e];
 				const double rowTerm = edge.perpY * (pixelCenterY - edge.vertexY);
 				if (edge.perpX == 0.0)
@@ -638,6 +671,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 			}
 		};
 
+		auto getPixelCenterY = [&frame](int y)
+		{
+			return frame.frameBufferHeightReal * (frame.frameBufferHeightRealRecip * (static_cast<double>(y) + 0.5));
+		};
+
 		TriangleColumns columns;
 		for (int i = 0; i < entry.triangleIndicesCount; i++)
 		{
@@ -668,13 +706,18 @@ RASTERIZE_MESH_INLINE_BEGIN
 			const int blockCount = (endX - startX) / UNROLL;
 			const int lastX = startX + (blockCount * UNROLL) - 1;
 			const bool useColumns = columns.init(frame, triangle, binStartX, startX, lastX);
+			if (useColumns)
+			{
+				const int lastY = startY + (((endY - startY) / UNROLL) * UNROLL) - 1;
+				columns.setRows(getPixelCenterY(binStartY + startY), getPixelCenterY(binStartY + lastY));
+			}
 
 			for (int rowGroup = startY; rowGroup < (endY - 3); rowGroup += UNROLL)
 			{
 				for (int row = 0; row < UNROLL; row++)
 				{
 					const int y = binStartY + rowGroup + row;
-					const double pixelCenterY = frame.frameBufferHeightReal * (frame.frameBufferHeightRealRecip * (static_cast<double>(y) + 0.5));
+					const double pixelCenterY = getPixelCenterY(y);
 					coverageTests += static_cast<int64_t>(blockCount) * UNROLL;
 
 					if (useColumns)
