@@ -143,6 +143,16 @@ RASTERIZE_MESH_INLINE_BEGIN
 		PixelWorldPoints(const Matrix4d &invProjection, const Matrix4d &invView)
 			: invProjection(invProjection), invView(invView), invProjectionPairs(invProjection), invViewPairs(invView) { }
 
+		const Matrix4d &getInvProjection() const
+		{
+			return this->invProjection;
+		}
+
+		const Matrix4d &getInvView() const
+		{
+			return this->invView;
+		}
+
 		const ElementPairs &getInvProjectionPairs() const
 		{
 			return this->invProjectionPairs;
