@@ -18,8 +18,8 @@
 
 #include "debug/Debug.h"
 
-// Every function the walk calls is inlined into it, so that each combination compiles to one function, built
-// once for the baseline and once for AVX2. Functions defined elsewhere are declared outside these marks.
+// Every function the walk calls is inlined into it where its body is visible (out-of-line ones stay calls), so
+// that each combination compiles to one function, built once for the baseline and once for AVX2.
 #if defined(__clang__)
 #define RASTERIZE_MESH_INLINE_BEGIN _Pragma("clang attribute push(__attribute__((always_inline)), apply_to = function)")
 #define RASTERIZE_MESH_INLINE_END _Pragma("clang attribute pop")

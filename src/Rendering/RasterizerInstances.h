@@ -80,7 +80,7 @@ namespace RasterizerInstances
 	// processor has AVX2. Set between frames only; asking for AVX2 without it keeps the baseline.
 	bool usesAvx2();
 	void setUsesAvx2(bool value);
-	bool hasAvx2();
+	bool hasAvx2(); // Whether the processor has AVX2 and the system keeps its registers.
 
 	// Draws one bin entry through the member for its draw call; an entry without a member is skipped.
 	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
