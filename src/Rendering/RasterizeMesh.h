@@ -18,6 +18,16 @@
 
 #include "debug/Debug.h"
 
+// Every function the walk calls is inlined into it where its body is visible (out-of-line ones stay calls), so
+// that each combination compiles to one function, built once for the baseline and once for AVX2.
+#if defined(__clang__)
+#define RASTERIZE_MESH_INLINE_BEGIN _Pragma("clang attribute push(__attribute__((always_inline)), apply_to = function)")
+#define RASTERIZE_MESH_INLINE_END _Pragma("clang attribute pop")
+#else
+#define RASTERIZE_MESH_INLINE_BEGIN
+#define RASTERIZE_MESH_INLINE_END
+#endif
+
 // The bin rasterizer: one template whose stages are policies, so that each combination of coverage,
 // interpolation, depth, lighting (with its dithering) and fragment shader is its own loop with no per-pixel
 // test of the draw call's settings. Instantiations live in RasterizeMesh*.cpp files.
@@ -26,6 +36,8 @@
 // buffers are identical on every machine.
 namespace RasterizeMesh
 {
+RASTERIZE_MESH_INLINE_BEGIN
+
 	// The quantities of one pixel that later stages read.
 	struct Pixel
 	{
@@ -104,7 +116,10 @@ namespace RasterizeMesh
 		double pixelCentersX[MAX_COLUMNS];
 		double weightTerms01[MAX_COLUMNS], weightTerms20[MAX_COLUMNS]; // dx times screenSpace01.x and screenSpace20.x.
 		int firstX; // Local column of index 0.
+		int lastX;
 		int frameStartX; // Frame-buffer column of local column 0.
+		int searchedEdges[3]; // The edges that the row search visits, in order.
+		int searchedEdgeCount;
 
 		static bool isBounded(double value, double limit)
 		{
@@ -148,7 +163,14 @@ namespace RasterizeMesh
 			}
 
 			this->firstX = firstX;
+			this->lastX = lastX;
 			this->frameStartX = frameStartX;
+			this->searchedEdgeCount = 3;
+			for (int e = 0; e < 3; e++)
+			{
+				this->searchedEdges[e] = e;
+			}
+
 			for (int i = 0; i < count; i++)
 			{
 				const double px = frame.frameBufferWidthReal * (frame.frameBufferWidthRealRecip * (static_cast<double>(frameStartX + firstX + i) + 0.5));
@@ -164,6 +186,28 @@ namespace RasterizeMesh
 			}
 
 			return true;
+		}
+
+		// Leaves out of the row search the edges that cover every table column of the rows from topCenterY to
+		// bottomCenterY. An edge value as computed is monotonic along a column too (the row term is monotonic in
+		// the pixel centre), so an edge that covers the four corners covers everything between; leaving it out
+		// of the search doesn't move a row's ends.
+		void setRows(double topCenterY, double bottomCenterY)
+		{
+			this->searchedEdgeCount = 0;
+			for (int e = 0; e < 3; e++)
+			{
+				const Edge &edge = this->edges[e];
+				const double topTerm = edge.perpY * (topCenterY - edge.vertexY);
+				const double bottomTerm = edge.perpY * (bottomCenterY - edge.vertexY);
+				const bool coversAll = this->isEdgeCovered(e, topTerm, this->firstX) && this->isEdgeCovered(e, topTerm, this->lastX) &&
+					this->isEdgeCovered(e, bottomTerm, this->firstX) && this->isEdgeCovered(e, bottomTerm, this->lastX);
+				if (!coversAll)
+				{
+					this->searchedEdges[this->searchedEdgeCount] = e;
+					this->searchedEdgeCount++;
+				}
+			}
 		}
 
 		double getPixelCenterX(int localX) const
@@ -188,8 +232,9 @@ namespace RasterizeMesh
 		{
 			int lo = firstX;
 			int hi = lastX;
-			for (int e = 0; e < 3; e++)
+			for (int i = 0; i < this->searchedEdgeCount; i++)
 			{
+				const int e = this->searchedEdges[i];
 				const Edge &edge = this->edges[e];
 				const double rowTerm = edge.perpY * (pixelCenterY - edge.vertexY);
 				if (edge.perpX == 0.0)
@@ -626,6 +671,11 @@ namespace RasterizeMesh
 			}
 		};
 
+		auto getPixelCenterY = [&frame](int y)
+		{
+			return frame.frameBufferHeightReal * (frame.frameBufferHeightRealRecip * (static_cast<double>(y) + 0.5));
+		};
+
 		TriangleColumns columns;
 		for (int i = 0; i < entry.triangleIndicesCount; i++)
 		{
@@ -656,13 +706,18 @@ namespace RasterizeMesh
 			const int blockCount = (endX - startX) / UNROLL;
 			const int lastX = startX + (blockCount * UNROLL) - 1;
 			const bool useColumns = columns.init(frame, triangle, binStartX, startX, lastX);
+			if (useColumns)
+			{
+				const int lastY = startY + (((endY - startY) / UNROLL) * UNROLL) - 1;
+				columns.setRows(getPixelCenterY(binStartY + startY), getPixelCenterY(binStartY + lastY));
+			}
 
 			for (int rowGroup = startY; rowGroup < (endY - 3); rowGroup += UNROLL)
 			{
 				for (int row = 0; row < UNROLL; row++)
 				{
 					const int y = binStartY + rowGroup + row;
-					const double pixelCenterY = frame.frameBufferHeightReal * (frame.frameBufferHeightRealRecip * (static_cast<double>(y) + 0.5));
+					const double pixelCenterY = getPixelCenterY(y);
 					coverageTests += static_cast<int64_t>(blockCount) * UNROLL;
 
 					if (useColumns)
@@ -768,6 +823,40 @@ namespace RasterizeMesh
 		frame.totalColorWrites += colorWrites;
 	}
 
+RASTERIZE_MESH_INLINE_END
+
+	// One combination's walk for the baseline and for AVX2, whichever the processor has. The build never
+	// contracts to fused multiply-adds, so both give the same bits.
+	template<typename Depth, typename Lighting, typename Shader>
+	void rasterizeEntryBaseline(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+		rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	}
+
+#if defined(__x86_64__) || defined(__i386__)
+	template<typename Depth, typename Lighting, typename Shader>
+	__attribute__((target("avx2"))) void rasterizeEntryAvx2(RasterizerFrame &frame, const DrawCallCache &drawCall,
+		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+		rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	}
+#endif
+
+	template<typename Depth, typename Lighting, typename Shader>
+	void rasterizeDepthVariant(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
+	{
+#if defined(__x86_64__) || defined(__i386__)
+		if (RasterizerInstances::usesAvx2())
+		{
+			rasterizeEntryAvx2<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			return;
+		}
+#endif
+		rasterizeEntryBaseline<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	}
+
 	// The four depth variants of one lighting and shader combination, chosen once per call.
 	template<typename Lighting, typename Shader>
 	void rasterizeDepthToggles(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
@@ -777,20 +866,20 @@ namespace RasterizeMesh
 		{
 			if (drawCall.enableDepthWrite)
 			{
-				rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<true, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+				rasterizeDepthVariant<DepthPolicy<true, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 			}
 			else
 			{
-				rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<true, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+				rasterizeDepthVariant<DepthPolicy<true, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 			}
 		}
 		else if (drawCall.enableDepthWrite)
 		{
-			rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<false, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			rasterizeDepthVariant<DepthPolicy<false, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		}
 		else
 		{
-			rasterizeEntry<EdgeCoverage, ReciprocalWeights, DepthPolicy<false, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			rasterizeDepthVariant<DepthPolicy<false, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		}
 	}
 }

@@ -4,7 +4,12 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "RasterizeMeshPixelLighting.h"
+#include "RasterizerInstances.h"
 
 namespace
 {
@@ -70,6 +75,103 @@ namespace
 		percents = select(isFull, one, sum);
 	}
 #endif
+
+#if defined(__x86_64__) || defined(__i386__)
+	// The same in four lanes: every intrinsic below is the four-lane form of the one used above, with the same
+	// operand order, and the comparisons are the same ordered ones (false when either side is not a number).
+	struct LightQuad
+	{
+		__m256d x, y, z, startRadius, startRadiusSqr, endRadiusSqr, startEndRadiusDiffRecip;
+
+		__attribute__((target("avx2"))) explicit LightQuad(const VisibleLight &light)
+		{
+			this->x = _mm256_set1_pd(light.position.x);
+			this->y = _mm256_set1_pd(light.position.y);
+			this->z = _mm256_set1_pd(light.position.z);
+			this->startRadius = _mm256_set1_pd(light.startRadius);
+			this->startRadiusSqr = _mm256_set1_pd(light.startRadiusSqr);
+			this->endRadiusSqr = _mm256_set1_pd(light.endRadiusSqr);
+			this->startEndRadiusDiffRecip = _mm256_set1_pd(light.startEndRadiusDiffRecip);
+		}
+	};
+
+	__attribute__((target("avx2"), always_inline)) inline __m256d selectQuad(__m256d mask, __m256d a, __m256d b)
+	{
+		return _mm256_or_pd(_mm256_and_pd(mask, a), _mm256_andnot_pd(mask, b));
+	}
+
+	double getElement(const Double4 &column, int r)
+	{
+		return (r == 0) ? column.x : ((r == 1) ? column.y : ((r == 2) ? column.z : column.w));
+	}
+
+	// Row r of a matrix times the vector (x, y, z, w), as transformRow.
+	__attribute__((target("avx2"), always_inline)) inline __m256d transformRowQuad(const Matrix4d &matrix, int r, __m256d x, __m256d y,
+		__m256d z, __m256d w)
+	{
+		const __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(getElement(matrix.x, r)), x),
+			_mm256_mul_pd(_mm256_set1_pd(getElement(matrix.y, r)), y));
+		return _mm256_add_pd(_mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(getElement(matrix.z, r)), z)),
+			_mm256_mul_pd(_mm256_set1_pd(getElement(matrix.w, r)), w));
+	}
+
+	// (weight0 value0 + weight1 value1) + weight2 value2 in each lane.
+	__attribute__((target("avx2"), always_inline)) inline __m256d interpolateQuad(__m256d weight0, __m256d weight1, __m256d weight2,
+		double value0, double value1, double value2)
+	{
+		const __m256d sum = _mm256_add_pd(_mm256_mul_pd(weight0, _mm256_set1_pd(value0)), _mm256_mul_pd(weight1, _mm256_set1_pd(value1)));
+		return _mm256_add_pd(sum, _mm256_mul_pd(weight2, _mm256_set1_pd(value2)));
+	}
+
+	__attribute__((target("avx2"))) void getBlockLightPercentsAvx2(const RasterizeMesh::PixelWorldPoints &worldPoints, double ambientPercent,
+		const LightBin &bin, const VisibleLight *lights, const RasterizerTriangle &t, const RasterizeMesh::Pixel *pixels, double *outPercents)
+	{
+		static_assert(BLOCK_PIXELS == 4);
+		const RasterizeMesh::Pixel &a = pixels[0], &b = pixels[1], &c = pixels[2], &d = pixels[3];
+		const __m256d weight0 = _mm256_set_pd(d.weight0, c.weight0, b.weight0, a.weight0);
+		const __m256d weight1 = _mm256_set_pd(d.weight1, c.weight1, b.weight1, a.weight1);
+		const __m256d weight2 = _mm256_set_pd(d.weight2, c.weight2, b.weight2, a.weight2);
+		const __m256d w = _mm256_set_pd(d.w, c.w, b.w, a.w);
+		const __m256d clipX = _mm256_mul_pd(interpolateQuad(weight0, weight1, weight2, t.ndc0.x, t.ndc1.x, t.ndc2.x), w);
+		const __m256d clipY = _mm256_mul_pd(interpolateQuad(weight0, weight1, weight2, t.ndc0.y, t.ndc1.y, t.ndc2.y), w);
+		const __m256d clipZ = _mm256_mul_pd(_mm256_set_pd(d.depth, c.depth, b.depth, a.depth), w);
+		const Matrix4d &invProjection = worldPoints.getInvProjection();
+		const __m256d viewX = transformRowQuad(invProjection, 0, clipX, clipY, clipZ, w);
+		const __m256d viewY = transformRowQuad(invProjection, 1, clipX, clipY, clipZ, w);
+		const __m256d viewZ = transformRowQuad(invProjection, 2, clipX, clipY, clipZ, w);
+		const __m256d viewW = transformRowQuad(invProjection, 3, clipX, clipY, clipZ, w);
+		const Matrix4d &invView = worldPoints.getInvView();
+		const __m256d pointX = transformRowQuad(invView, 0, viewX, viewY, viewZ, viewW);
+		const __m256d pointY = transformRowQuad(invView, 1, viewX, viewY, viewZ, viewW);
+		const __m256d pointZ = transformRowQuad(invView, 2, viewX, viewY, viewZ, viewW);
+
+		const __m256d one = _mm256_set1_pd(1.0);
+		__m256d percents = _mm256_set1_pd(ambientPercent);
+		__m256d isFull = _mm256_setzero_pd();
+		for (int i = 0; i < bin.lightIndexCount; i++)
+		{
+			const LightQuad light(lights[bin.lightIndices[i]]);
+			const __m256d dx = _mm256_sub_pd(light.x, pointX);
+			const __m256d dy = _mm256_sub_pd(light.y, pointY);
+			const __m256d dz = _mm256_sub_pd(light.z, pointZ);
+			const __m256d distanceSqr = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+			__m256d band = _mm256_sub_pd(one, _mm256_mul_pd(_mm256_sub_pd(_mm256_sqrt_pd(distanceSqr), light.startRadius),
+				light.startEndRadiusDiffRecip));
+			band = _mm256_max_pd(_mm256_setzero_pd(), _mm256_min_pd(one, band));
+			const __m256d beforeEnd = _mm256_andnot_pd(_mm256_cmp_pd(distanceSqr, light.endRadiusSqr, _CMP_GE_OS), band);
+			const __m256d shares = selectQuad(_mm256_cmp_pd(distanceSqr, light.startRadiusSqr, _CMP_LE_OS), one, beforeEnd);
+			const __m256d sum = _mm256_add_pd(percents, shares);
+			isFull = _mm256_or_pd(isFull, _mm256_cmp_pd(sum, one, _CMP_GE_OS));
+			percents = selectQuad(isFull, one, sum);
+			if (_mm256_movemask_pd(isFull) == 0xF)
+			{
+				break;
+			}
+		}
+
+		_mm256_storeu_pd(outPercents, percents);
+	}
+#endif
 }
 
 double RasterizeMesh::getLightPercent(double ambientPercent, const LightBin &bin, const VisibleLight *lights, const Double3 &point)
@@ -111,6 +213,14 @@ double RasterizeMesh::getLightPercent(double ambientPercent, const LightBin &bin
 void RasterizeMesh::getBlockLightPercents(const PixelWorldPoints &worldPoints, double ambientPercent, const LightBin &bin,
 	const VisibleLight *lights, const RasterizerTriangle &t, const Pixel *pixels, double *outPercents)
 {
+#if defined(__x86_64__) || defined(__i386__)
+	if (RasterizerInstances::usesAvx2())
+	{
+		getBlockLightPercentsAvx2(worldPoints, ambientPercent, bin, lights, t, pixels, outPercents);
+		return;
+	}
+#endif
+
 #if defined(__SSE2__)
 	// Two pairs of pixels, each lane through the same operations as PixelWorldPoints::get and
 	// getLightPercent, so that every light is read once for the block.

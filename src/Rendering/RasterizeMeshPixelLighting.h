@@ -24,6 +24,8 @@
 // dithered one row darker on a pattern fixed to the screen.
 namespace RasterizeMesh
 {
+RASTERIZE_MESH_INLINE_BEGIN
+
 	// Classic dithering: the texture's pattern, a checkerboard, at every light percent. Dither textures have
 	// sides that are powers of two (RasterizerFrame::isDitherTextureUsable), so remainders are bit masks.
 	class ClassicDithering
@@ -141,6 +143,16 @@ namespace RasterizeMesh
 		PixelWorldPoints(const Matrix4d &invProjection, const Matrix4d &invView)
 			: invProjection(invProjection), invView(invView), invProjectionPairs(invProjection), invViewPairs(invView) { }
 
+		const Matrix4d &getInvProjection() const
+		{
+			return this->invProjection;
+		}
+
+		const Matrix4d &getInvView() const
+		{
+			return this->invView;
+		}
+
 		const ElementPairs &getInvProjectionPairs() const
 		{
 			return this->invProjectionPairs;
@@ -162,6 +174,8 @@ namespace RasterizeMesh
 		}
 	};
 
+RASTERIZE_MESH_INLINE_END
+
 	// The ambient percent plus each light's share at the point, in the bin's light order: 1 within the start
 	// radius, 0 from the end radius on, falling linearly with the distance between them. The sum stops at 1
 	// and the remaining lights are not read; a bin without lights gives the ambient percent as it is.
@@ -170,6 +184,8 @@ namespace RasterizeMesh
 	// The light percents of a block's pixels in a tile with lights, as getLightPercent gives them.
 	void getBlockLightPercents(const PixelWorldPoints &worldPoints, double ambientPercent, const LightBin &bin, const VisibleLight *lights,
 		const RasterizerTriangle &t, const Pixel *pixels, double *outPercents);
+
+RASTERIZE_MESH_INLINE_BEGIN
 
 	// Lighting of each pixel from the frame's light grid. Everything the pixels share is read once per call,
 	// and a tile without lights costs its pixels no more than a dither lookup.
@@ -249,6 +265,8 @@ namespace RasterizeMesh
 			return Block(*this, bin, pixels);
 		}
 	};
+
+RASTERIZE_MESH_INLINE_END
 
 	// The per-pixel-lit members of one shader kind: the dithering mode is chosen once per call, then the depth
 	// variant. A mode whose texture can't serve it (the director has said so in the log) dithers as None;

@@ -12,6 +12,8 @@
 // coverage and depth into palette indices, dropping the pixels it discards.
 namespace RasterizeMesh
 {
+RASTERIZE_MESH_INLINE_BEGIN
+
 	constexpr int BLOCK_SIZE = RasterizerConstants::TYPICAL_LOOP_UNROLL;
 
 	// Texel values with a meaning of their own.
@@ -651,6 +653,8 @@ namespace RasterizeMesh
 			return true;
 		}
 	};
+
+RASTERIZE_MESH_INLINE_END
 }
 
 #endif

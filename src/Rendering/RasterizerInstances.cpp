@@ -1,7 +1,34 @@
+#include <atomic>
+
 #include "DrawCallCache.h"
 #include "RasterizerFrame.h"
 #include "RasterizerInstances.h"
 #include "SoftwareObjectTexture.h"
+
+namespace
+{
+	std::atomic<bool> rasterizerUsesAvx2 { RasterizerInstances::hasAvx2() };
+}
+
+bool RasterizerInstances::usesAvx2()
+{
+	return rasterizerUsesAvx2.load(std::memory_order_relaxed);
+}
+
+void RasterizerInstances::setUsesAvx2(bool value)
+{
+	rasterizerUsesAvx2.store(value && RasterizerInstances::hasAvx2(), std::memory_order_relaxed);
+}
+
+bool RasterizerInstances::hasAvx2()
+{
+#if defined(__x86_64__) || defined(__i386__)
+	__builtin_cpu_init();
+	return __builtin_cpu_supports("avx2");
+#else
+	return false;
+#endif
+}
 
 RasterizerInstances::Function RasterizerInstances::findPerMesh(const DrawCallCache &drawCall)
 {

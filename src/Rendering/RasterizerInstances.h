@@ -76,6 +76,12 @@ namespace RasterizerInstances
 	// The member for a draw call's lighting type and fragment shader, or null when there is none.
 	Function find(const DrawCallCache &drawCall);
 
+	// Whether the members run their AVX2 build, which gives the same bits as the baseline: by default when the
+	// processor has AVX2. Set between frames only; asking for AVX2 without it keeps the baseline.
+	bool usesAvx2();
+	void setUsesAvx2(bool value);
+	bool hasAvx2(); // Whether the processor has AVX2 and the system keeps its registers.
+
 	// Draws one bin entry through the member for its draw call; an entry without a member is skipped.
 	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);

@@ -297,7 +297,7 @@ class RasterizeMeshPerPixelKinds : public testing::TestWithParam<int> { };
 
 // 10,000 random triangles of each kind, most lit per pixel, over tiles of 0, 4 and 32 lights whose falloff
 // bands hold most of the scene, in every dithering mode and depth variant: buffers and counters bit for bit
-// those of the reference rasterizer.
+// those of the reference rasterizer, from the baseline build and from the AVX2 one where the processor has it.
 TEST_P(RasterizeMeshPerPixelKinds, AgreeWithReferenceOnRandomTriangles)
 {
 	const FragmentShaderType kind = static_cast<FragmentShaderType>(GetParam());
@@ -305,14 +305,19 @@ TEST_P(RasterizeMeshPerPixelKinds, AgreeWithReferenceOnRandomTriangles)
 	random.addDrawCalls(kind, 10000, false, nullptr);
 	for (const DitheringMode mode : { DitheringMode::None, DitheringMode::Classic, DitheringMode::Modern })
 	{
-		const FrameResult result = random.draw(mode);
-		TestKit::ReferenceRasterizer reference;
-		ASSERT_TRUE(reference.draw(random.scene, random.projection));
-		const std::string what = getKindName(kind) + ", mode " + std::to_string(static_cast<int>(mode));
-		EXPECT_GT(reference.colorWrites, 0) << what;
-		EXPECT_EQ(reference.presentedTriangles, random.scene.frame.totalPresentedTriangleCount.load()) << what;
-		RasterizerTest::expectSameResult(FrameResult { reference.paletteIndices, reference.colors, reference.depths, reference.coverageTests,
-			reference.depthTests, reference.colorWrites }, result, what);
+		for (const bool usesAvx2 : RasterizerTest::getAvx2Choices())
+		{
+			const RasterizerTest::ScopedAvx2 instructionSet(usesAvx2);
+			const FrameResult result = random.draw(mode);
+			TestKit::ReferenceRasterizer reference;
+			ASSERT_TRUE(reference.draw(random.scene, random.projection));
+			const std::string what = getKindName(kind) + ", mode " + std::to_string(static_cast<int>(mode)) + ", " +
+				RasterizerTest::getAvx2Name(usesAvx2);
+			EXPECT_GT(reference.colorWrites, 0) << what;
+			EXPECT_EQ(reference.presentedTriangles, random.scene.frame.totalPresentedTriangleCount.load()) << what;
+			RasterizerTest::expectSameResult(FrameResult { reference.paletteIndices, reference.colors, reference.depths, reference.coverageTests,
+				reference.depthTests, reference.colorWrites }, result, what);
+		}
 	}
 }
 

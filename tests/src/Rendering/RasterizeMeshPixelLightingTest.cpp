@@ -89,8 +89,9 @@ TEST(RasterizeMeshPixelLighting, LightPercents)
 	EXPECT_TRUE(std::isnan(RasterizeMesh::getLightPercent(0.2, makeLightBin({ 2 }), lights, Double3(7.0, 0.0, 0.0))));
 }
 
-// A block's percents, worked out four pixels at a time, are each pixel's world point and percent bit for
-// bit, lights without a falloff band, beyond reach, saturating or not a number included.
+// A block's percents, worked out four pixels at a time (in pairs, or all four in the AVX2 build), are each
+// pixel's world point and percent bit for bit, lights without a falloff band, beyond reach, saturating or not
+// a number included.
 TEST(RasterizeMeshPixelLighting, BlockPercentsEqualPixelPercents)
 {
 	std::mt19937 random(17);
@@ -132,12 +133,17 @@ TEST(RasterizeMeshPixelLighting, BlockPercentsEqualPixelPercents)
 			pixel.w = 1.0 + (unit(random) * 10.0);
 		}
 
-		double percents[4];
-		RasterizeMesh::getBlockLightPercents(worldPoints, ambient, bin, lights, t, pixels, percents);
-		for (int k = 0; k < 4; k++)
+		for (const bool usesAvx2 : RasterizerTest::getAvx2Choices())
 		{
-			const double expected = RasterizeMesh::getLightPercent(ambient, bin, lights, worldPoints.get(t, pixels[k]));
-			ASSERT_EQ(std::memcmp(&percents[k], &expected, sizeof(double)), 0) << block << " " << k << ": " << percents[k] << " " << expected;
+			const RasterizerTest::ScopedAvx2 instructionSet(usesAvx2);
+			double percents[4];
+			RasterizeMesh::getBlockLightPercents(worldPoints, ambient, bin, lights, t, pixels, percents);
+			for (int k = 0; k < 4; k++)
+			{
+				const double expected = RasterizeMesh::getLightPercent(ambient, bin, lights, worldPoints.get(t, pixels[k]));
+				ASSERT_EQ(std::memcmp(&percents[k], &expected, sizeof(double)), 0)
+					<< RasterizerTest::getAvx2Name(usesAvx2) << " " << block << " " << k << ": " << percents[k] << " " << expected;
+			}
 		}
 	}
 }

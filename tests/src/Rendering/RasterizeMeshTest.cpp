@@ -7,6 +7,7 @@
 
 #include "gtest/gtest.h"
 
+#include "RasterizerTestUtils.h"
 #include "kit/RasterizerScene.h"
 #include "kit/ReferenceRasterizer.h"
 
@@ -260,7 +261,8 @@ TEST(RasterizeMesh, DenseViewEndsBatchEarlyInOrder)
 }
 
 // 10,000 random triangles in perspective, with every depth variant, culling, light level and texture size:
-// buffers and counters bit for bit those of the reference rasterizer.
+// buffers and counters bit for bit those of the reference rasterizer, from the baseline build and from the
+// AVX2 one where the processor has it.
 TEST(RasterizeMesh, AgreesWithReferenceOnRandomTriangles)
 {
 	constexpr int WIDTH = 200, HEIGHT = 136;
@@ -329,18 +331,19 @@ TEST(RasterizeMesh, AgreesWithReferenceOnRandomTriangles)
 		scene.addDrawCall(positions, texCoords, indices, settings);
 	}
 
-	scene.draw(projection);
 	TestKit::ReferenceRasterizer reference;
 	ASSERT_TRUE(reference.draw(scene, projection));
 	EXPECT_GT(reference.colorWrites, 0);
-	EXPECT_EQ(reference.presentedTriangles, scene.frame.totalPresentedTriangleCount.load());
-	EXPECT_EQ(reference.coverageTests, scene.frame.totalCoverageTests.load());
-	EXPECT_EQ(reference.depthTests, scene.frame.totalDepthTests.load());
-	EXPECT_EQ(reference.colorWrites, scene.frame.totalColorWrites.load());
-	EXPECT_TRUE(reference.paletteIndices == scene.paletteIndices);
-	EXPECT_TRUE(reference.colors == scene.colors);
-	ASSERT_EQ(reference.depths.size(), scene.depths.size());
-	EXPECT_EQ(std::memcmp(reference.depths.data(), scene.depths.data(), scene.depths.size() * sizeof(double)), 0);
+	for (const bool usesAvx2 : RasterizerTest::getAvx2Choices())
+	{
+		const RasterizerTest::ScopedAvx2 instructionSet(usesAvx2);
+		scene.clear();
+		scene.draw(projection);
+		EXPECT_EQ(reference.presentedTriangles, scene.frame.totalPresentedTriangleCount.load());
+		RasterizerTest::expectSameResult(RasterizerTest::FrameResult { reference.paletteIndices, reference.colors, reference.depths,
+			reference.coverageTests, reference.depthTests, reference.colorWrites }, RasterizerTest::getResult(scene),
+			RasterizerTest::getAvx2Name(usesAvx2));
+	}
 }
 
 // Vertices on pixel centres, so that edges run exactly through rows of centres (edge value 0, covered), and

@@ -11,10 +11,40 @@
 #include "kit/RasterizerScene.h"
 
 #include "Math/Matrix4.h"
+#include "Rendering/RasterizerInstances.h"
 
 // Helpers of the tests that drive the bin rasterizer through a RasterizerScene.
 namespace RasterizerTest
 {
+	// The builds of the rasterizer's members that this processor runs: the baseline, and AVX2 where it has it.
+	inline std::vector<bool> getAvx2Choices()
+	{
+		return RasterizerInstances::hasAvx2() ? std::vector<bool> { false, true } : std::vector<bool> { false };
+	}
+
+	// Draws through the baseline or the AVX2 build until it ends, then goes back to the default.
+	class ScopedAvx2
+	{
+	public:
+		explicit ScopedAvx2(bool usesAvx2)
+		{
+			RasterizerInstances::setUsesAvx2(usesAvx2);
+		}
+
+		~ScopedAvx2()
+		{
+			RasterizerInstances::setUsesAvx2(true);
+		}
+
+		ScopedAvx2(const ScopedAvx2&) = delete;
+		ScopedAvx2 &operator=(const ScopedAvx2&) = delete;
+	};
+
+	inline std::string getAvx2Name(bool usesAvx2)
+	{
+		return usesAvx2 ? "AVX2" : "baseline";
+	}
+
 	// A quad over pixel columns px0..px1 and rows py0..py1 (exclusive ends) at one depth, with texture
 	// coordinates (u0, v0) at its top left and (u1, v1) at its bottom right.
 	inline void addPixelQuad(TestKit::RasterizerScene &scene, int px0, int py0, int px1, int py1, double z,
