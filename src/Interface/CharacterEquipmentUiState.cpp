@@ -82,8 +82,8 @@ namespace
 		game.uiManager.createButton(elementInfo, buttonInfo, contextID);
 	}
 
-	int createEquipmentPopUpTextBox(const std::string &name, const std::string &text, const Int2 &position, int drawOrder, const Color &color,
-	                       int lineSpacing, int contextID, Game &game)
+	int createEquipmentPopUpTextBox(const std::string &name, const std::string &text, const Int2 &position, int drawOrder,
+	                                const Color &color, int lineSpacing, int contextID, Game &game)
 	{
 		UiElementInitInfo elementInfo;
 		elementInfo.name = name;
@@ -245,7 +245,9 @@ void CharacterEquipmentUI::create(Game &game)
 	uiManager.setContextEnabled(state.itemDetailContextInstID, false);
 	uiManager.setContextEnabled(state.dropItemContextInstID, false);
 
-	CharacterSheetUiView::createOrUpdateEquipmentUiElements(CharacterEquipmentUI::ContextName, state.contextInstID, game);
+	state.dollElementIDs = CharacterSheetUiView::DollElementIDs();
+	CharacterSheetUiView::createOrUpdateEquipmentUiElements(CharacterEquipmentUI::ContextName, state.contextInstID, game,
+	                                                        state.dollElementIDs);
 	uiManager.addMouseScrollChangedListener(CharacterEquipmentUI::onMouseScrollChanged, CharacterEquipmentUI::ContextName,
 	                                        game.inputManager);
 
@@ -289,6 +291,7 @@ void CharacterEquipmentUI::destroy()
 		}
 	}
 
+	state.dollElementIDs = CharacterSheetUiView::DollElementIDs();
 	game.player.inventory.compact();
 	game.inputManager.setInputActionMapActive(InputActionMapName::CharacterEquipment, false);
 }
@@ -307,8 +310,9 @@ void CharacterEquipmentUI::update(double)
 	uiManager.setElementActive(highlightID, isRowInside && hasItems);
 	uiManager.setTransformPosition(highlightID, Int2(rowRect.x - INVENTORY_HIGHLIGHT_MARGIN, rowRect.y - INVENTORY_HIGHLIGHT_MARGIN));
 
-	CharacterSheetUiView::createOrUpdateEquipmentUiElements(CharacterEquipmentUI::ContextName, CharacterEquipmentUI::state.contextInstID,
-	                                                        game);
+	CharacterEquipmentUiState &state = CharacterEquipmentUI::state;
+	CharacterSheetUiView::createOrUpdateEquipmentUiElements(CharacterEquipmentUI::ContextName, state.contextInstID, game,
+	                                                        state.dollElementIDs);
 }
 
 void CharacterEquipmentUI::onMouseScrollChanged(Game &game, MouseWheelScrollType type, const Int2 &)
@@ -333,7 +337,7 @@ void CharacterEquipmentUI::showItemDetail(const char *text, Color color)
 
 	createEquipmentPopUpTextBox(CharacterEquipmentUI::ItemDetailTextBoxName, text, ItemDetailTextPosition, 0, color, 1, contextID, game);
 	createEquipmentBackButton(CharacterEquipmentUI::ItemDetailBackButtonName, 1,
-	                           EnumFlags<MouseButtonType>(MouseButtonType::Left) | MouseButtonType::Right, contextID, game);
+	                          EnumFlags<MouseButtonType>(MouseButtonType::Left) | MouseButtonType::Right, contextID, game);
 	addEquipmentPopUpBackListener(CharacterEquipmentUI::ItemDetailContextName, game);
 	game.uiManager.setContextEnabled(contextID, true);
 }
@@ -347,15 +351,15 @@ void CharacterEquipmentUI::showDropItemMessageBox(const std::string &text, const
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
 
 	const Color textColor = CharacterEquipmentUiView::DropQuestionTextColor;
-	const int titleID =
-	    createEquipmentPopUpTextBox(CharacterEquipmentUI::DropItemTitleTextBoxName, text, DropItemTitlePosition, 1, textColor, 0, contextID, game);
+	const int titleID = createEquipmentPopUpTextBox(CharacterEquipmentUI::DropItemTitleTextBoxName, text, DropItemTitlePosition, 1,
+	                                                textColor, 0, contextID, game);
 	int maxWidth = uiManager.getTransformGlobalRect(titleID).width;
 	const char *answers[] = { "Yes", "No" };
 	for (int i = 0; i < 2; i++)
 	{
 		const Int2 position(DropItemTitlePosition.x, DROP_ITEM_FIRST_BUTTON_Y + (DROP_ITEM_BUTTON_SPACING * i));
-		const int answerID = createEquipmentPopUpTextBox(String::format(CharacterEquipmentUI::DropItemButtonTextBoxNameFormat, i), answers[i],
-		                                        position, 1, textColor, 0, contextID, game);
+		const int answerID = createEquipmentPopUpTextBox(String::format(CharacterEquipmentUI::DropItemButtonTextBoxNameFormat, i),
+		                                                 answers[i], position, 1, textColor, 0, contextID, game);
 		maxWidth = std::max(maxWidth, uiManager.getTransformGlobalRect(answerID).width);
 	}
 
@@ -404,7 +408,7 @@ void CharacterEquipmentUI::showDropItemMessageBox(const std::string &text, const
 	}
 
 	createEquipmentBackButton(CharacterEquipmentUI::DropItemBackButtonName, 0, EnumFlags<MouseButtonType>(MouseButtonType::Right),
-	                           contextID, game);
+	                          contextID, game);
 	addEquipmentPopUpBackListener(CharacterEquipmentUI::DropItemModalContextName, game);
 	uiManager.setContextEnabled(contextID, true);
 }

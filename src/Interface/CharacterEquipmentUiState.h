@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "CharacterSheetUiMVC.h"
+
 #include "Input/InputActionCallbackValues.h"
 #include "Input/MouseButtonType.h"
 #include "Input/MouseWheelScrollType.h"
@@ -20,6 +22,7 @@ struct CharacterEquipmentUiState
 	int contextInstID;
 	int itemDetailContextInstID;
 	int dropItemContextInstID;
+	CharacterSheetUiView::DollElementIDs dollElementIDs; // Of the page's context, for the per-frame refresh.
 
 	CharacterEquipmentUiState();
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -74,85 +75,140 @@ namespace
 		return (slotIndex >= 0) ? player.inventory.getSlot(slotIndex).defID : -1;
 	}
 
-	struct DollElementNames
+	// The doll's parts in the order they are made, with their names and draw orders.
+	enum DollPart
 	{
-		char body[DOLL_ELEMENT_NAME_SIZE];
-		char head[DOLL_ELEMENT_NAME_SIZE];
-		char shirt[DOLL_ELEMENT_NAME_SIZE];
-		char pants[DOLL_ELEMENT_NAME_SIZE];
+		DOLL_BODY,
+		DOLL_HEAD,
+		DOLL_SHIRT,
+		DOLL_PANTS,
+		DOLL_CHEST,
+		DOLL_HANDS,
+		DOLL_LEFT_SHOULDER,
+		DOLL_RIGHT_SHOULDER,
+		DOLL_LEGS,
+		DOLL_FEET,
+		DOLL_WEAPON,
+		DOLL_SHIELD
 	};
 
-	void fillElementName(char (&name)[DOLL_ELEMENT_NAME_SIZE], const char *format, const char *namePrefix)
+	struct DollPartInfo
 	{
-		std::snprintf(name, sizeof(name), format, namePrefix);
+		const char *nameFormat;
+		int drawOrder; // The head's without a helmet.
+	};
+
+	constexpr DollPartInfo DollPartInfos[CharacterSheetUiView::DOLL_PART_COUNT] = {
+		{ CharacterSheetUiView::BodyImageNameFormat, CharacterSheetUiView::BODY_DRAW_ORDER },
+		{ CharacterSheetUiView::HeadImageNameFormat, CharacterSheetUiView::HEAD_DRAW_ORDER },
+		{ CharacterSheetUiView::ShirtImageNameFormat, CharacterSheetUiView::SHIRT_DRAW_ORDER },
+		{ CharacterSheetUiView::PantsImageNameFormat, CharacterSheetUiView::PANTS_DRAW_ORDER },
+		{ CharacterSheetUiView::ChestArmorImageNameFormat, CharacterSheetUiView::CHEST_DRAW_ORDER },
+		{ CharacterSheetUiView::HandsArmorImageNameFormat, CharacterSheetUiView::HANDS_DRAW_ORDER },
+		{ CharacterSheetUiView::LeftShoulderArmorImageNameFormat, CharacterSheetUiView::LEFT_SHOULDER_DRAW_ORDER },
+		{ CharacterSheetUiView::RightShoulderArmorImageNameFormat, CharacterSheetUiView::RIGHT_SHOULDER_DRAW_ORDER },
+		{ CharacterSheetUiView::LegsArmorImageNameFormat, CharacterSheetUiView::LEGS_DRAW_ORDER },
+		{ CharacterSheetUiView::FeetArmorImageNameFormat, CharacterSheetUiView::FEET_DRAW_ORDER },
+		{ CharacterSheetUiView::WeaponImageNameFormat, CharacterSheetUiView::WEAPON_DRAW_ORDER },
+		{ CharacterSheetUiView::ShieldImageNameFormat, CharacterSheetUiView::SHIELD_DRAW_ORDER }
+	};
+
+	// The armour parts by piece index 0 to 6.
+	constexpr DollPart DollArmorParts[] = {
+		DOLL_CHEST, DOLL_HANDS, DOLL_LEGS, DOLL_LEFT_SHOULDER, DOLL_RIGHT_SHOULDER, DOLL_HEAD, DOLL_FEET
+	};
+
+	// The item definition shown on each part, -1 for none; the head's is the helmet's. One pass in slot order:
+	// the earliest equipped item of a part wins, as with the single look-ups.
+	std::array<int, CharacterSheetUiView::DOLL_PART_COUNT> findDollItemDefIDs(Game &game)
+	{
+		std::array<int, CharacterSheetUiView::DOLL_PART_COUNT> itemDefIDs;
+		itemDefIDs.fill(-1);
+		const ItemInventory &inventory = game.player.inventory;
+		const ItemLibrary &itemLibrary = ItemLibrary::getInstance();
+		for (int i = 0; i < inventory.getTotalSlotCount(); i++)
+		{
+			const ItemInstance &item = inventory.getSlot(i);
+			if (!item.isValid() || !item.isEquipped)
+			{
+				continue;
+			}
+
+			const ItemDefinition &itemDef = itemLibrary.getDefinition(item.defID);
+			int part = -1;
+			if ((itemDef.type == ItemType::Armor) && (itemDef.armor.index >= 0) &&
+			    (itemDef.armor.index < DovraItemUtils::ARMOR_PIECE_COUNT))
+			{
+				part = DollArmorParts[itemDef.armor.index];
+			}
+			else if ((itemDef.type == ItemType::Shield) && (itemDef.shield.index >= DovraItemUtils::FIRST_SHIELD_INDEX) &&
+			         (itemDef.shield.index < DovraItemUtils::EQUIPMENT_INDEX_COUNT))
+			{
+				part = DOLL_SHIELD;
+			}
+			else if (itemDef.type == ItemType::Weapon)
+			{
+				part = DOLL_WEAPON;
+			}
+
+			if ((part >= 0) && (itemDefIDs[part] < 0))
+			{
+				itemDefIDs[part] = item.defID;
+			}
+		}
+
+		return itemDefIDs;
 	}
 
-	int createDollImage(const char *name, const Int2 &position, int drawOrder, int textureID, int contextID, Game &game)
+	// The part's element, made with its texture when missing (nothing without a texture); its ID is kept.
+	void createDollImage(DollPart part, const char *namePrefix, const Int2 &position, int drawOrder, int textureID, int contextID,
+	                     Game &game, CharacterSheetUiView::DollElementIDs &elementIDs)
 	{
+		if (textureID < 0)
+		{
+			return;
+		}
+
+		char name[DOLL_ELEMENT_NAME_SIZE];
+		std::snprintf(name, sizeof(name), DollPartInfos[part].nameFormat, namePrefix);
 		UiElementInitInfo initInfo;
 		initInfo.name = name;
 		initInfo.position = position;
 		initInfo.drawOrder = drawOrder;
-		return game.uiManager.createImage(initInfo, textureID, contextID, game.renderer);
+		elementIDs.ids[part] = game.uiManager.createImage(initInfo, textureID, contextID, game.renderer);
 	}
 
-	// The element of a name, made when missing and a texture is there. -1 when there is neither.
-	int getOrCreateDollImage(const char *name, const TextureAsset &textureAsset, const Int2 &position, int drawOrder, int contextID,
-	                         Game &game)
+	int getDollTexture(const TextureAsset &textureAsset, Game &game)
 	{
-		const int elementID = game.uiManager.getElementByName(name);
-		if (elementID >= 0)
-		{
-			return elementID;
-		}
-
-		const int textureID = game.uiManager.getOrAddTexture(textureAsset, CharacterSheetUiView::getPaletteTextureAsset(),
-		                                                     game.textureManager, game.renderer);
-		return (textureID >= 0) ? createDollImage(name, position, drawOrder, textureID, contextID, game) : -1;
+		return game.uiManager.getOrAddTexture(textureAsset, CharacterSheetUiView::getPaletteTextureAsset(), game.textureManager,
+		                                      game.renderer);
 	}
 
-	// Shows the image on the element, creating it when missing; its position is read from the file only when
-	// the texture changed, so an unchanged doll costs look-ups alone.
-	void showPlacedImage(const char *name, const TextureAsset &textureAsset, int drawOrder, int contextID, Game &game)
+	// Shows the image on the part's element, creating it when missing; its position is read from the file only
+	// when the texture changed, so an unchanged doll costs no look-up of names or files.
+	void showPlacedImage(DollPart part, const char *namePrefix, const TextureAsset &textureAsset, int drawOrder, int contextID, Game &game,
+	                     CharacterSheetUiView::DollElementIDs &elementIDs)
 	{
-		UiManager &uiManager = game.uiManager;
-		const int textureID =
-		    uiManager.getOrAddTexture(textureAsset, CharacterSheetUiView::getPaletteTextureAsset(), game.textureManager, game.renderer);
-		const int elementID = uiManager.getElementByName(name);
+		const int textureID = getDollTexture(textureAsset, game);
+		const int elementID = elementIDs.ids[part];
 		if (elementID < 0)
 		{
 			if (textureID >= 0)
 			{
-				createDollImage(name, CharacterSheetUiView::getMetadataOffset(textureAsset, game), drawOrder, textureID, contextID, game);
+				const Int2 position = CharacterSheetUiView::getMetadataOffset(textureAsset, game);
+				createDollImage(part, namePrefix, position, drawOrder, textureID, contextID, game, elementIDs);
 			}
 
 			return;
 		}
 
+		UiManager &uiManager = game.uiManager;
 		uiManager.setElementActive(elementID, true);
 		uiManager.setElementDrawOrder(elementID, drawOrder);
 		if (uiManager.getImageTextureID(elementID) != textureID)
 		{
 			uiManager.setTransformPosition(elementID, CharacterSheetUiView::getMetadataOffset(textureAsset, game));
 			uiManager.setImageTexture(elementID, textureID);
-		}
-	}
-
-	// A piece's element follows whether it is worn.
-	void refreshPiece(const char *nameFormat, const char *namePrefix, int itemDefID, int drawOrder, int contextID, Game &game)
-	{
-		char name[DOLL_ELEMENT_NAME_SIZE];
-		fillElementName(name, nameFormat, namePrefix);
-		if (itemDefID >= 0)
-		{
-			showPlacedImage(name, makeEquipmentTextureAsset(itemDefID, game), drawOrder, contextID, game);
-			return;
-		}
-
-		const int elementID = game.uiManager.getElementByName(name);
-		if (elementID >= 0)
-		{
-			game.uiManager.setElementActive(elementID, false);
 		}
 	}
 } // namespace
@@ -358,48 +414,75 @@ std::optional<int> CharacterSheetUiView::tryGetBodyX(const TextureAsset &bodyTex
 	return DOLL_SCREEN_WIDTH - game.textureManager.getTextureBuilder(ids->getID(index)).getWidth();
 }
 
+CharacterSheetUiView::DollElementIDs::DollElementIDs() : resolved(false)
+{
+	this->ids.fill(-1);
+}
+
 void CharacterSheetUiView::createOrUpdateEquipmentUiElements(const char *namePrefix, int contextID, Game &game)
 {
-	DollElementNames names;
-	fillElementName(names.head, HeadImageNameFormat, namePrefix);
+	DollElementIDs elementIDs;
+	createOrUpdateEquipmentUiElements(namePrefix, contextID, game, elementIDs);
+}
+
+void CharacterSheetUiView::createOrUpdateEquipmentUiElements(const char *namePrefix, int contextID, Game &game, DollElementIDs &elementIDs)
+{
+	if (!elementIDs.resolved)
+	{
+		for (int part = 0; part < DOLL_PART_COUNT; part++)
+		{
+			char name[DOLL_ELEMENT_NAME_SIZE];
+			std::snprintf(name, sizeof(name), DollPartInfos[part].nameFormat, namePrefix);
+			elementIDs.ids[part] = game.uiManager.getElementByName(name);
+		}
+
+		elementIDs.resolved = true;
+	}
 
 	// Body, shirt and pants never change: they are looked at only until the head exists.
-	if (game.uiManager.getElementByName(names.head) < 0)
+	if (elementIDs.ids[DOLL_HEAD] < 0)
 	{
-		fillElementName(names.body, BodyImageNameFormat, namePrefix);
-		fillElementName(names.shirt, ShirtImageNameFormat, namePrefix);
-		fillElementName(names.pants, PantsImageNameFormat, namePrefix);
-
-		const TextureAsset bodyTextureAsset = getBodyTextureAsset(game);
-		if (game.uiManager.getElementByName(names.body) < 0)
+		if (elementIDs.ids[DOLL_BODY] < 0)
 		{
+			const TextureAsset bodyTextureAsset = getBodyTextureAsset(game);
 			const std::optional<int> bodyX = tryGetBodyX(bodyTextureAsset, game);
 			if (bodyX.has_value())
 			{
-				getOrCreateDollImage(names.body, bodyTextureAsset, Int2(*bodyX, 0), BODY_DRAW_ORDER, contextID, game);
+				createDollImage(DOLL_BODY, namePrefix, Int2(*bodyX, 0), BODY_DRAW_ORDER, getDollTexture(bodyTextureAsset, game), contextID,
+				                game, elementIDs);
 			}
 		}
 
-		getOrCreateDollImage(names.shirt, getShirtTextureAsset(game), getShirtPosition(game), SHIRT_DRAW_ORDER, contextID, game);
-		getOrCreateDollImage(names.pants, getPantsTextureAsset(game), getPantsPosition(game), PANTS_DRAW_ORDER, contextID, game);
+		if (elementIDs.ids[DOLL_SHIRT] < 0)
+		{
+			createDollImage(DOLL_SHIRT, namePrefix, getShirtPosition(game), SHIRT_DRAW_ORDER,
+			                getDollTexture(getShirtTextureAsset(game), game), contextID, game, elementIDs);
+		}
+
+		if (elementIDs.ids[DOLL_PANTS] < 0)
+		{
+			createDollImage(DOLL_PANTS, namePrefix, getPantsPosition(game), PANTS_DRAW_ORDER,
+			                getDollTexture(getPantsTextureAsset(game), game), contextID, game, elementIDs);
+		}
 	}
 
-	const bool helmetWorn = CharacterSheetUiModel::getEquippedArmorItemDefID(DOLL_HEAD_PIECE, game) >= 0;
-	showPlacedImage(names.head, getHeadTextureAsset(game), helmetWorn ? HELMET_DRAW_ORDER : HEAD_DRAW_ORDER, contextID, game);
+	const std::array<int, DOLL_PART_COUNT> itemDefIDs = findDollItemDefIDs(game);
+	const bool helmetWorn = itemDefIDs[DOLL_HEAD] >= 0;
+	showPlacedImage(DOLL_HEAD, namePrefix, getHeadTextureAsset(game), helmetWorn ? HELMET_DRAW_ORDER : HEAD_DRAW_ORDER, contextID, game,
+	                elementIDs);
 
-	refreshPiece(ChestArmorImageNameFormat, namePrefix, CharacterSheetUiModel::getEquippedArmorItemDefID(DOLL_CHEST_PIECE, game),
-	             CHEST_DRAW_ORDER, contextID, game);
-	refreshPiece(HandsArmorImageNameFormat, namePrefix, CharacterSheetUiModel::getEquippedArmorItemDefID(DOLL_HANDS_PIECE, game),
-	             HANDS_DRAW_ORDER, contextID, game);
-	refreshPiece(LeftShoulderArmorImageNameFormat, namePrefix, CharacterSheetUiModel::getEquippedArmorItemDefID(DOLL_LEFT_SHOULDER_PIECE, game),
-	             LEFT_SHOULDER_DRAW_ORDER, contextID, game);
-	refreshPiece(RightShoulderArmorImageNameFormat, namePrefix,
-	             CharacterSheetUiModel::getEquippedArmorItemDefID(DOLL_RIGHT_SHOULDER_PIECE, game), RIGHT_SHOULDER_DRAW_ORDER, contextID, game);
-	refreshPiece(LegsArmorImageNameFormat, namePrefix, CharacterSheetUiModel::getEquippedArmorItemDefID(DOLL_LEGS_PIECE, game), LEGS_DRAW_ORDER,
-	             contextID, game);
-	refreshPiece(FeetArmorImageNameFormat, namePrefix, CharacterSheetUiModel::getEquippedArmorItemDefID(DOLL_FEET_PIECE, game), FEET_DRAW_ORDER,
-	             contextID, game);
-	refreshPiece(WeaponImageNameFormat, namePrefix, getDollWeaponItemDefID(game), WEAPON_DRAW_ORDER, contextID, game);
-	refreshPiece(ShieldImageNameFormat, namePrefix, CharacterSheetUiModel::getEquippedShieldItemDefID(game), SHIELD_DRAW_ORDER, contextID,
-	             game);
+	// A piece's element follows whether it is worn.
+	for (int part = DOLL_CHEST; part < DOLL_PART_COUNT; part++)
+	{
+		const DollPart dollPart = static_cast<DollPart>(part);
+		if (itemDefIDs[part] >= 0)
+		{
+			showPlacedImage(dollPart, namePrefix, makeEquipmentTextureAsset(itemDefIDs[part], game), DollPartInfos[part].drawOrder,
+			                contextID, game, elementIDs);
+		}
+		else if (elementIDs.ids[part] >= 0)
+		{
+			game.uiManager.setElementActive(elementIDs.ids[part], false);
+		}
+	}
 }

@@ -107,10 +107,23 @@ namespace CharacterSheetUiView
 	// file has no such image: the doll then has no body.
 	std::optional<int> tryGetBodyX(const TextureAsset &bodyTextureAsset, Game &game);
 
+	constexpr int DOLL_PART_COUNT = 12;
+
+	// The doll's element IDs in a screen's context (-1 for none yet), found by name on first use and kept as the
+	// doll makes them, so that a screen refreshing every frame looks up no names. Valid while the context lives.
+	struct DollElementIDs
+	{
+		std::array<int, DOLL_PART_COUNT> ids;
+		bool resolved;
+
+		DollElementIDs();
+	};
+
 	// Creates the doll's missing elements in the context and brings the head and the pieces up to date with
 	// the inventory: a piece put on gets its element, one taken off keeps it, inactive. Allocates nothing
 	// while nothing changed.
 	void createOrUpdateEquipmentUiElements(const char *namePrefix, int contextID, Game &game);
+	void createOrUpdateEquipmentUiElements(const char *namePrefix, int contextID, Game &game, DollElementIDs &elementIDs);
 } // namespace CharacterSheetUiView
 
 #endif

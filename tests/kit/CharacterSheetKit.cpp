@@ -11,6 +11,7 @@
 #include "Assets/DovraTextureName.h"
 #include "Items/ItemInventory.h"
 #include "Items/ItemLibrary.h"
+#include "Player/Player.h"
 #include "Stats/CharacterRaceLibrary.h"
 
 namespace TestKit
@@ -130,19 +131,25 @@ namespace TestKit
 				for (int portraitID = 0; portraitID < HEAD_COUNT; portraitID++)
 				{
 					const Int2 offset = placed ? getHeadOffset(portraitID) : Int2::Zero;
-					heads.push_back(makeCifImage(getHeadColorIndex(portraitID), offset, Int2(CharacterSheetKit::HEAD_WIDTH, CharacterSheetKit::HEAD_HEIGHT)));
+					heads.push_back(makeCifImage(getHeadColorIndex(portraitID), offset,
+					                             Int2(CharacterSheetKit::HEAD_WIDTH, CharacterSheetKit::HEAD_HEIGHT)));
 				}
 
 				files[DovraPortraitUtils::getHeads(male, raceID, false)] = asString(CifWriter::write(heads, 0));
 			}
 		}
 
-		files[DovraTextureName::MaleMagicShirt] = writeImg(MaleMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
-		files[DovraTextureName::MaleNonMagicShirt] = writeImg(MaleNonMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
-		files[DovraTextureName::FemaleMagicShirt] = writeImg(FemaleMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
-		files[DovraTextureName::FemaleNonMagicShirt] = writeImg(FemaleNonMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
+		files[DovraTextureName::MaleMagicShirt] =
+		    writeImg(MaleMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
+		files[DovraTextureName::MaleNonMagicShirt] =
+		    writeImg(MaleNonMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
+		files[DovraTextureName::FemaleMagicShirt] =
+		    writeImg(FemaleMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
+		files[DovraTextureName::FemaleNonMagicShirt] =
+		    writeImg(FemaleNonMagicShirtColorIndex, CharacterSheetKit::ShirtSize.x, CharacterSheetKit::ShirtSize.y);
 		files[DovraTextureName::MalePants] = writeImg(MalePantsColorIndex, CharacterSheetKit::PantsSize.x, CharacterSheetKit::PantsSize.y);
-		files[DovraTextureName::FemalePants] = writeImg(FemalePantsColorIndex, CharacterSheetKit::PantsSize.x, CharacterSheetKit::PantsSize.y);
+		files[DovraTextureName::FemalePants] =
+		    writeImg(FemalePantsColorIndex, CharacterSheetKit::PantsSize.x, CharacterSheetKit::PantsSize.y);
 
 		for (const bool male : { true, false })
 		{
@@ -229,5 +236,21 @@ namespace TestKit
 		slots.spellcasting = add([](const ItemDefinition &def) { return def.type == ItemType::Trinket; }, 1);
 		slots.questItem = add([](const ItemDefinition &def) { return def.type == ItemType::MainQuestItem; }, 1);
 		return slots;
+	}
+
+	CharacterSheetKit::EveryItemSlots CharacterSheetKit::setUpSheetPlayer(Player &player, const ExeData &exeData)
+	{
+		player.displayName = "Sheet Player";
+		player.male = true;
+		player.raceID = 0;
+		player.classID = 0;
+		player.portraitID = 0;
+		player.attributes.init(player.raceID, player.male, exeData);
+		player.maxHealth = 40.0;
+		player.currentHealth = 30.0;
+		player.maxStamina = 50.0;
+		player.currentStamina = 50.0;
+		player.inventory.clear();
+		return fillWithEveryItemType(player.inventory);
 	}
 } // namespace TestKit

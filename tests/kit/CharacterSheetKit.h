@@ -12,7 +12,9 @@
 #include "Items/ItemDefinition.h"
 #include "Math/Vector2i.h"
 
+class ExeData;
 class ItemInventory;
+class Player;
 
 namespace TestKit
 {
@@ -91,6 +93,10 @@ namespace TestKit
 		};
 
 		EveryItemSlots fillWithEveryItemType(ItemInventory &inventory);
+
+		// A player as a started game has one, without a body: male, race 0, class 0, portrait 0, the race's
+		// attributes, part of the health, and one item of every type.
+		EveryItemSlots setUpSheetPlayer(Player &player, const ExeData &exeData);
 
 		// The library's first item the predicate takes; fatal when none.
 		int findItemDefID(const std::function<bool(const ItemDefinition &)> &predicate);
