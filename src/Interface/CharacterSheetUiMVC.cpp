@@ -178,8 +178,17 @@ namespace
 		elementIDs.ids[part] = game.uiManager.createImage(initInfo, textureID, contextID, game.renderer);
 	}
 
+	// -1 with an error line for an image the file doesn't have (a portrait past the heads, say), which making
+	// the texture would stop the program on.
 	int getDollTexture(const TextureAsset &textureAsset, Game &game)
 	{
+		const std::optional<TextureIdSequence<int>> ids = game.textureManager.tryGetTextureBuilderIDs(textureAsset.filename.c_str());
+		if (ids.has_value() && (std::max(textureAsset.index, 0) >= ids->count))
+		{
+			DebugLogErrorFormat("\"%s\" has no image %d.", textureAsset.filename.c_str(), textureAsset.index);
+			return -1;
+		}
+
 		return game.uiManager.getOrAddTexture(textureAsset, CharacterSheetUiView::getPaletteTextureAsset(), game.textureManager,
 		                                      game.renderer);
 	}

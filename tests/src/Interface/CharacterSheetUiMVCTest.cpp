@@ -223,6 +223,16 @@ TEST_F(PaperDollTest, MissingPicturesAndOffsetsAreErrorLinesNotFatal)
 	this->refresh();
 	EXPECT_EQ(this->positionOf(CharacterSheetUiView::HeadImageNameFormat), Int2::Zero);
 
+	// A portrait past the heads: no head, one error line, no stop.
+	player.raceID = 3;
+	player.portraitID = TestKit::CharacterSheetKit::HEAD_COUNT;
+	const int contextID = this->ui().createContext(UiContextInitInfo("PaperDollPastHeads", 0));
+	const std::string pastHeadsLog =
+	    TestKit::captureStderr([&]() { CharacterSheetUiView::createOrUpdateEquipmentUiElements("PastHeads", contextID, this->game()); });
+	EXPECT_LT(this->element("PastHeadsHeadImage"), 0);
+	EXPECT_GE(this->element("PastHeadsBodyImage"), 0);
+	EXPECT_EQ(TestKit::countOccurrences(pastHeadsLog, "Error"), 1) << pastHeadsLog;
+
 	const TextureAsset face("FACESF13.CIF", 4);
 	EXPECT_EQ(CharacterSheetUiView::getMetadataOffset(face, this->game()), TestKit::CharacterSheetKit::getHeadOffset(4));
 	const std::string missingLog = TestKit::captureStderr(
