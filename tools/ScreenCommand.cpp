@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,8 +8,11 @@
 #include "DevCommand.h"
 #include "ToolGameRun.h"
 
+#include "Assets/BinaryAssetLibrary.h"
 #include "Game/Game.h"
 #include "Game/TravelData.h"
+#include "Interface/CharacterEquipmentUiState.h"
+#include "Interface/CharacterUiState.h"
 #include "Interface/CharacterCreationState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
@@ -29,6 +33,8 @@
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiState.h"
+#include "Items/ItemLibrary.h"
+#include "Stats/CharacterClassLibrary.h"
 
 namespace
 {
@@ -128,6 +134,57 @@ namespace
 		game.setNextContext(OptionsUI::ContextName);
 	}
 
+	constexpr char CHARACTER_ITEM_DETAIL_NAME[] = "CharacterEquipmentItemDetail";
+	constexpr char CHARACTER_DROP_ITEM_NAME[] = "CharacterEquipmentDropItemModal";
+
+	// The library's first item the predicate takes, into the inventory; nothing when none does.
+	template<typename Predicate>
+	void addSheetItem(Player &player, bool equipped, int amount, const Predicate &predicate)
+	{
+		const std::vector<int> ids = ItemLibrary::getInstance().getDefinitionIDsIf(predicate);
+		if (!ids.empty())
+		{
+			player.inventory.insert(ids.front(), amount);
+			const int slot = player.inventory.findFirstSlotIndex([&ids](const ItemInstance &item) { return item.defID == ids.front(); });
+			player.inventory.getSlot(slot).isEquipped = equipped;
+		}
+	}
+
+	// A male of the first race and the first spellcasting class, portrait 0, wearing a leather helmet and a chain
+	// chest piece and holding weapon 0, with three potions besides.
+	void openCharacterSheet(Game &game, const char *contextName)
+	{
+		const CharacterClassLibrary &classes = CharacterClassLibrary::getInstance();
+		int classID = 0;
+		while ((classID < (classes.getDefinitionCount() - 1)) && !classes.getDefinition(classID).castsMagic)
+		{
+			classID++;
+		}
+
+		Player &player = game.player;
+		player.displayName = "Player";
+		player.male = true;
+		player.raceID = 0;
+		player.classID = classID;
+		player.portraitID = 0;
+		player.attributes.init(player.raceID, player.male, BinaryAssetLibrary::getInstance().getExeData());
+		player.maxHealth = 40.0;
+		player.currentHealth = 32.5;
+		player.maxStamina = 50.0;
+		player.currentStamina = 50.0;
+		player.maxSpellPoints = 20.0;
+		player.currentSpellPoints = 20.0;
+		player.gold = 100;
+		player.inventory.clear();
+		addSheetItem(player, true, 1, [](const ItemDefinition &def)
+		             { return (def.type == ItemType::Armor) && (def.armor.index == 5) && (def.armor.material == 2); });
+		addSheetItem(player, true, 1, [](const ItemDefinition &def)
+		             { return (def.type == ItemType::Armor) && (def.armor.index == 0) && (def.armor.material == 1); });
+		addSheetItem(player, true, 1, [](const ItemDefinition &def) { return (def.type == ItemType::Weapon) && (def.weapon.index == 0); });
+		addSheetItem(player, false, 3, [](const ItemDefinition &def) { return def.type == ItemType::Consumable; });
+		game.setNextContext(contextName);
+	}
+
 	// Each screen as one of its openers sets it up and asks for it; a follow-up acts on it in the second frame,
 	// which the screen's frame count then includes by default.
 	struct ScreenOpener
@@ -138,6 +195,18 @@ namespace
 	};
 
 	const ScreenOpener Openers[] = {
+		{ CharacterUI::ContextName, [](Game &game) { openCharacterSheet(game, CharacterUI::ContextName); }, nullptr },
+		{ CharacterEquipmentUI::ContextName, [](Game &game) { openCharacterSheet(game, CharacterEquipmentUI::ContextName); }, nullptr },
+		{ CHARACTER_DROP_ITEM_NAME, [](Game &game) { openCharacterSheet(game, CharacterEquipmentUI::ContextName); },
+		  [](Game &) { CharacterEquipmentUI::onDropButtonSelected(MouseButtonType::Left); } }, // Outside a map: the item is lost.
+		{ CHARACTER_ITEM_DETAIL_NAME, [](Game &game) { openCharacterSheet(game, CharacterEquipmentUI::ContextName); },
+		  [](Game &game)
+		  {
+		      // A right click on the first row, the helmet.
+		      const int listBoxID = game.uiManager.getElementByName(CharacterEquipmentUI::InventoryListBoxName);
+		      const std::function<void(MouseButtonType)> callback = game.uiManager.getListBox(listBoxID).items.at(0).callback;
+		      callback(MouseButtonType::Right);
+		  } },
 		{ ChooseClassUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseClassUI::ContextName); }, nullptr },
 		{ ChooseClassCreationUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseClassCreationUI::ContextName); },
 		  nullptr },
@@ -212,9 +281,10 @@ namespace
 			}
 
 			std::fprintf(stderr,
-			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, the province map's pop-ups and the options' other "
-			             "tabs.\n",
-			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME);
+			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, the province map's pop-ups and the options' "
+			             "other tabs.\n",
+			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME, CHARACTER_ITEM_DETAIL_NAME,
+			             CHARACTER_DROP_ITEM_NAME);
 			return 2;
 		}
 
@@ -250,6 +320,9 @@ namespace
 	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location. WorldMap "
 	      "shows the same game's world map, WorldMapTravel its horse on a journey of 48 days to the first town, MainQuestSplash the "
 	      "first province's staff dungeon splash. Options shows its Graphics tab; OptionsAudio, OptionsInput, OptionsMisc and "
-	      "OptionsDev choose their tab in the second frame.",
+	      "OptionsDev choose their tab in the second frame. "
+	      "Character and CharacterEquipment show the two pages of the sheet of a male of the first race and first spellcasting class "
+	      "wearing a leather helmet and a chain chest piece, holding weapon 0 and carrying three potions; in the second frame "
+	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it.",
 	      runScreen });
 }

@@ -5,6 +5,7 @@
 namespace DovraPaletteName
 {
 	constexpr const char *Default = "PAL.COL";
+	constexpr const char *CharSheet = "CHARSHT.COL"; // The character sheet's paper doll.
 
 	// Sky gradients of exteriors: clear weather, and every other weather.
 	constexpr const char *Daytime = "DAYTIME.COL";

@@ -634,6 +634,17 @@ int EntityChunkManager::getComponentCount() const
 	       this->lockStates.getCount();
 }
 
+EntityInstanceID EntityChunkManager::getPlayerDropContainer(const Int2 &column) const
+{
+	const auto iter = this->playerDropContainers.find(column);
+	return (iter != this->playerDropContainers.end()) ? iter->second : -1;
+}
+
+void EntityChunkManager::setPlayerDropContainer(const Int2 &column, EntityInstanceID id)
+{
+	this->playerDropContainers[column] = id;
+}
+
 const EntityInstance &EntityChunkManager::getEntity(EntityInstanceID id) const
 {
 	return this->entities.get(id);

@@ -103,6 +103,9 @@ private:
 
 	std::unordered_map<int, EntityDefinition> levelEntityDefs; // Level-local, keyed after the library's IDs.
 
+	// Voxel column to the item-drop container the player's drops went into there; entries leave with their entity.
+	std::unordered_map<Int2, EntityInstanceID> playerDropContainers;
+
 	Libraries libraries;
 
 	// The definition's kind list (enemies, citizens, effects), or null.
@@ -268,6 +271,10 @@ public:
 	ItemInventory &getItemInventory(EntityItemInventoryInstanceID id);
 	const EntityLockState &getLockState(EntityLockStateID id) const;
 	EntityLockState &getLockState(EntityLockStateID id);
+
+	// The item-drop container of the player's drops on the column, -1 when there is none.
+	EntityInstanceID getPlayerDropContainer(const Int2 &column) const;
+	void setPlayerDropContainer(const Int2 &column, EntityInstanceID id);
 
 	Span<const EntityInstanceID> getEnemyIDs() const;
 	Span<const EntityInstanceID> getCitizenIDs() const;

@@ -163,6 +163,7 @@ void EntityChunkManager::endFrame(Physics::PhysicsSystem &physicsSystem, Rendere
 		EntityInstance &entityInst = this->entities.get(id);
 		this->freeEntityComponents(entityInst, physicsSystem);
 		this->entities.free(id);
+		std::erase_if(this->playerDropContainers, [id](const auto &entry) { return entry.second == id; });
 	}
 
 	this->destroyIDs.clear();
@@ -179,6 +180,7 @@ void EntityChunkManager::recycleAllChunks(Physics::PhysicsSystem &physicsSystem,
 	this->endFrame(physicsSystem, renderer);
 	SpecializedChunkManager<EntityChunk>::recycleAllChunks();
 	this->levelEntityDefs.clear();
+	this->playerDropContainers.clear();
 
 	for (const std::unique_ptr<RenderTransformHeap> &heap : this->transformHeaps)
 	{

@@ -5,6 +5,8 @@
 
 #include "UiCallbackTables.h"
 
+#include "Interface/CharacterEquipmentUiState.h"
+#include "Interface/CharacterUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
 #include "Interface/ChooseGenderUiState.h"
@@ -96,23 +98,6 @@ namespace
 		{ "onExitInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<2, 1> CharacterNames
-	{
-		"CharacterUI",
-		{ "onDoneButtonSelected", "onNextPageButtonSelected" },
-		{ "onBackInputAction" }
-	};
-
-	constexpr ScreenCallbackNames<5, 1> CharacterEquipmentNames
-	{
-		"CharacterEquipmentUI",
-		{
-			"onInventoryListBoxUpButtonSelected", "onInventoryListBoxDownButtonSelected", "onExitButtonSelected",
-			"onSpellbookButtonSelected", "onDropButtonSelected"
-		},
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<26, 1> ChooseAttributesNames
 	{
 		"ChooseAttributesUI",
@@ -202,8 +187,9 @@ namespace
 
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeUnbuiltEntry<AutomapNames>(),
-		makeUnbuiltEntry<CharacterNames>(),
-		makeUnbuiltEntry<CharacterEquipmentNames>(),
+		makeBuiltEntry(CharacterUI::NamespaceString, CharacterUI::ButtonCallbacks, CharacterUI::InputActionCallbacks),
+		makeBuiltEntry(CharacterEquipmentUI::NamespaceString, CharacterEquipmentUI::ButtonCallbacks,
+		               CharacterEquipmentUI::InputActionCallbacks),
 		makeUnbuiltEntry<ChooseAttributesNames>(),
 		makeBuiltEntry(ChooseClassUI::NamespaceString, ChooseClassUI::ButtonCallbacks, ChooseClassUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseClassCreationUI::NamespaceString, ChooseClassCreationUI::ButtonCallbacks,

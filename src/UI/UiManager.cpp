@@ -429,6 +429,11 @@ void UiManager::setElementActive(int elementID, bool active)
 	this->elements.get(elementID).active = active;
 }
 
+void UiManager::setElementDrawOrder(int elementID, int drawOrder)
+{
+	this->elements.get(elementID).drawOrder = drawOrder;
+}
+
 void UiManager::setTransformPosition(int elementID, const Int2 &position)
 {
 	this->transforms.get(this->elements.get(elementID).transformID).position = position;

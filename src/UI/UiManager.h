@@ -140,6 +140,7 @@ public:
 	// The transform's rectangle with the pivot applied, in the element's render space.
 	Rect getTransformGlobalRect(int elementID) const;
 	void setElementActive(int elementID, bool active);
+	void setElementDrawOrder(int elementID, int drawOrder); // Within its context.
 	void setTransformPosition(int elementID, const Int2 &position);
 	void setTransformSize(int elementID, const Int2 &size); // Keeps the size type.
 	void setTransformPivot(int elementID, UiPivotType pivot);

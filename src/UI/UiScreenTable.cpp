@@ -2,6 +2,8 @@
 
 #include "UiScreenTable.h"
 
+#include "Interface/CharacterEquipmentUiState.h"
+#include "Interface/CharacterUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
 #include "Interface/ChooseGenderUiState.h"
@@ -23,6 +25,8 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 {
 	// One row per screen, sorted by context name; each screen adds its own row when it is built.
 	static const std::vector<UiScreenRegistration> registrations = {
+		{ CharacterUI::ContextName, CharacterUI::create, CharacterUI::destroy, CharacterUI::update },
+		{ CharacterEquipmentUI::ContextName, CharacterEquipmentUI::create, CharacterEquipmentUI::destroy, CharacterEquipmentUI::update },
 		{ ChooseClassUI::ContextName, ChooseClassUI::create, ChooseClassUI::destroy, ChooseClassUI::update },
 		{ ChooseClassCreationUI::ContextName, ChooseClassCreationUI::create, ChooseClassCreationUI::destroy,
 		  ChooseClassCreationUI::update },

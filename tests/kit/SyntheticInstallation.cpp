@@ -5,6 +5,7 @@
 #include "BsaWriter.h"
 #include "ByteFile.h"
 #include "CharacterCreationTexts.h"
+#include "CharacterSheetKit.h"
 #include "ColWriter.h"
 #include "EntitySprites.h"
 #include "ExePacker.h"
@@ -275,9 +276,11 @@ namespace TestKit
 	SyntheticInstallation::SyntheticInstallation() : assets(SyntheticAssets::makeDefault()), exePlants(makeEntitySpriteExePlants())
 	{
 		this->exePlants.merge(CharacterCreationTexts::makeExePlants());
+		this->exePlants.merge(CharacterSheetKit::makeExePlants());
 		this->files = this->assets.writeFiles();
 		this->files.merge(SyntheticInstallation::makeStartUpFiles());
 		this->files.merge(ScreenPictures::writeFiles());
+		this->files.merge(CharacterSheetKit::writeFiles());
 
 		// The creature, human, citizen, effect and weapon sprites the planted names lead to (the palette stays
 		// the start-up one).

@@ -1,6 +1,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +14,7 @@
 #include "gtest/gtest.h"
 
 #include "Math/Vector2i.h"
+#include "kit/CharacterSheetKit.h"
 #include "kit/CommandRun.h"
 #include "kit/PngImage.h"
 #include "kit/ProvinceMapPlaces.h"
@@ -64,7 +71,8 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Automap", temp.file("a.png") };
 	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
-	EXPECT_NE(refused.errors.find("<context> is one of: ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
+	EXPECT_NE(refused.errors.find("<context> is one of: Character CharacterEquipment CharacterEquipmentDropItemModal "
+	                              "CharacterEquipmentItemDetail ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic Image ImageSequence LoadSave "
 	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
 	                              "ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
@@ -272,4 +280,191 @@ TEST(ScreenCommand, WritesTheOptionsTabsAndTheLogbook)
 
 		lists.push_back(list);
 	}
+}
+
+namespace
+{
+	// One picture of the kit's character sheet set as ImageMagick takes it: 8-bit RGBA PAM, transparent where the
+	// picture has palette entry 0.
+	void writeSheetLayerPam(const std::string &path, uint8_t colorIndex, int width, int height)
+	{
+		std::ofstream stream(path, std::ios::binary);
+		stream << "P7\nWIDTH " << width << "\nHEIGHT " << height << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+		for (int y = 0; y < height; y++)
+		{
+			for (int x = 0; x < width; x++)
+			{
+				const uint8_t index = TestKit::CharacterSheetKit::getPixel(colorIndex, x, y);
+				const uint32_t abgr = (index != 0) ? TestKit::CharacterSheetKit::getABGR(index) : 0;
+				const char rgba[] = { static_cast<char>(abgr), static_cast<char>(abgr >> 8), static_cast<char>(abgr >> 16),
+					                  static_cast<char>(abgr >> 24) };
+				stream.write(rgba, sizeof(rgba));
+			}
+		}
+	}
+
+	// The RGBA values of a PAM file (0xAABBGGRR); empty when it isn't one of the size.
+	std::vector<uint32_t> readSheetPam(const std::string &path, int width, int height)
+	{
+		std::ifstream stream(path, std::ios::binary);
+		std::string line;
+		int fileWidth = 0, fileHeight = 0, depth = 0, maxValue = 0;
+		while (std::getline(stream, line) && (line != "ENDHDR"))
+		{
+			std::istringstream words(line);
+			std::string key;
+			words >> key;
+			if (key == "WIDTH")
+			{
+				words >> fileWidth;
+			}
+			else if (key == "HEIGHT")
+			{
+				words >> fileHeight;
+			}
+			else if (key == "DEPTH")
+			{
+				words >> depth;
+			}
+			else if (key == "MAXVAL")
+			{
+				words >> maxValue;
+			}
+		}
+
+		if ((fileWidth != width) || (fileHeight != height) || (depth != 4) || (maxValue != 255))
+		{
+			return {};
+		}
+
+		std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+		for (uint32_t &pixel : pixels)
+		{
+			unsigned char rgba[4];
+			stream.read(reinterpret_cast<char *>(rgba), sizeof(rgba));
+			pixel = rgba[0] | (rgba[1] << 8) | (rgba[2] << 16) | (static_cast<uint32_t>(rgba[3]) << 24);
+		}
+
+		return stream ? pixels : std::vector<uint32_t>();
+	}
+
+	// The window pixel inside a pixel of the classic screen (4:3 in the middle of 1280 x 720).
+	uint32_t getClassicPixel(const TestKit::PngImage &image, int x, int y)
+	{
+		return image.getPixel(160 + (x * 3) + 1, ((y * 36) / 10) + 1);
+	}
+} // namespace
+
+// Both pages of the sheet and the equipment page's pop-ups. ImageMagick lays the kit's body, pants, shirt, chest
+// piece, helmet and weapon at their places in draw order; wherever that picture isn't transparent, the sheet's
+// frame shows exactly it.
+TEST(ScreenCommand, WritesTheCharacterSheetAndItsDollAgreesWithImageMagick)
+{
+	if (std::system("command -v composite > /dev/null 2>&1") != 0)
+	{
+		FAIL() << "ImageMagick's composite is not installed (scripts/install-deps.sh --tests installs it).";
+	}
+
+	TestKit::StartUpFolders folders;
+	std::string error;
+	ASSERT_TRUE(folders.write(false, &error)) << error;
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	std::map<std::string, TestKit::PngImage> frames;
+	for (const auto &[contextName, frame] : { std::pair<const char *, int>("Character", 1), std::pair<const char *, int>("CharacterEquipment", 1),
+	                                          std::pair<const char *, int>("CharacterEquipmentItemDetail", 2),
+	                                          std::pair<const char *, int>("CharacterEquipmentDropItemModal", 2) })
+	{
+		SCOPED_TRACE(contextName);
+		const std::string path = temp.file(std::string(contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.output, path + ": frame " + std::to_string(frame) + ", 1280x720\n");
+		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
+		std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		frames[contextName] = std::move(*image);
+	}
+
+	// The pop-ups change the page where they stand: the detail low on the left, the question in the middle.
+	auto differsIn = [&frames](const char *popUp, int left, int top, int right, int bottom)
+	{
+		for (int y = top; y < bottom; y++)
+		{
+			for (int x = left; x < right; x++)
+			{
+				if (getClassicPixel(frames[popUp], x, y) != getClassicPixel(frames["CharacterEquipment"], x, y))
+				{
+					return true;
+				}
+			}
+		}
+
+		return false;
+	};
+
+	EXPECT_TRUE(differsIn("CharacterEquipmentItemDetail", 40, 150, 130, 180));
+	EXPECT_TRUE(differsIn("CharacterEquipmentDropItemModal", 120, 60, 200, 140));
+
+	// The doll of the opener's player: male, race 0, a spellcasting class, in draw order.
+	namespace Kit = TestKit::CharacterSheetKit;
+	struct Layer
+	{
+		uint8_t colorIndex;
+		Int2 position;
+		Int2 size;
+	};
+
+	const Layer layers[] = {
+		{ Kit::getBodyColorIndex(true, 0), Int2(320 - Kit::BODY_WIDTH, 0), Int2(Kit::BODY_WIDTH, Kit::BODY_HEIGHT) },
+		{ Kit::MalePantsColorIndex, Int2(229, 82), Kit::PantsSize },
+		{ Kit::MaleMagicShirtColorIndex, Int2(215, 35), Kit::ShirtSize },
+		{ Kit::getEquipmentColorIndex(true, 29), Kit::getEquipmentOffset(29), Kit::getEquipmentSize(29) }, // Chain chest.
+		{ Kit::getEquipmentColorIndex(true, 41), Kit::getEquipmentOffset(41), Kit::getEquipmentSize(41) }, // Leather helmet.
+		{ Kit::getEquipmentColorIndex(true, 0), Kit::getEquipmentOffset(0), Kit::getEquipmentSize(0) }     // Weapon 0.
+	};
+
+	const std::string canvas = temp.file("doll.pam");
+	const TestKit::CommandRun blank = TestKit::CommandRun::run("convert", { "-size", "320x200", "xc:none", "-depth", "8", canvas }, temp);
+	ASSERT_EQ(blank.status, 0) << blank.errors;
+	for (int i = 0; i < static_cast<int>(std::size(layers)); i++)
+	{
+		const Layer &layer = layers[i];
+		const std::string layerPath = temp.file("layer" + std::to_string(i) + ".pam");
+		writeSheetLayerPam(layerPath, layer.colorIndex, layer.size.x, layer.size.y);
+		const std::string geometry = "+" + std::to_string(layer.position.x) + "+" + std::to_string(layer.position.y);
+		const TestKit::CommandRun run = TestKit::CommandRun::run("composite", { "-geometry", geometry, "-depth", "8", layerPath, canvas, canvas }, temp);
+		ASSERT_EQ(run.status, 0) << run.errors;
+	}
+
+	const std::vector<uint32_t> doll = readSheetPam(canvas, 320, 200);
+	ASSERT_EQ(doll.size(), 320u * 200u);
+	const TestKit::PngImage &sheet = frames["Character"];
+	int compared = 0, mismatches = 0;
+	for (int y = 0; y < 200; y++)
+	{
+		for (int x = 0; x < 320; x++)
+		{
+			const uint32_t expected = doll[(y * 320) + x];
+			if ((expected >> 24) != 0xFF)
+			{
+				continue;
+			}
+
+			compared++;
+			const uint32_t actual = getClassicPixel(sheet, x, y);
+			if (actual != expected)
+			{
+				ADD_FAILURE_AT(__FILE__, __LINE__) << "(" << x << ", " << y << "): " << std::hex << actual << " for " << expected;
+				if (++mismatches >= 5)
+				{
+					return;
+				}
+			}
+		}
+	}
+
+	EXPECT_GT(compared, 20000);
 }
