@@ -11,6 +11,7 @@
 #include "Interface/ChooseNameUiState.h"
 #include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
@@ -72,6 +73,75 @@ namespace
 	constexpr ContextNamespaceCallbackEntry makeUnbuiltEntry()
 	{
 		using Tables = UnbuiltScreenTables<Screen>;
+		return ContextNamespaceCallbackEntry { Screen.namespaceName, Tables::buttons.data(), static_cast<int>(Tables::buttons.size()),
+			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
+	}
+
+	constexpr bool isSameCallbackName(const char *a, const char *b)
+	{
+		while ((*a != '\0') && (*a == *b))
+		{
+			a++;
+			b++;
+		}
+
+		return *a == *b;
+	}
+
+	// A screen built in part keeps the order of its names: its own function where it has one, else the stand-in.
+	template<const auto &Screen, const auto &BuiltButtons, size_t Index>
+	constexpr UiButtonCallbackEntry makePartlyBuiltButtonEntry()
+	{
+		for (const UiButtonCallbackEntry &entry : BuiltButtons)
+		{
+			if (isSameCallbackName(entry.name, Screen.buttonNames[Index]))
+			{
+				return entry;
+			}
+		}
+
+		return UiButtonCallbackEntry { Screen.buttonNames[Index], &unbuiltButtonCallback<Screen, Index> };
+	}
+
+	template<const auto &Screen, const auto &BuiltInputActions, size_t Index>
+	constexpr UiInputActionCallbackEntry makePartlyBuiltInputActionEntry()
+	{
+		for (const UiInputActionCallbackEntry &entry : BuiltInputActions)
+		{
+			if (isSameCallbackName(entry.name, Screen.inputActionNames[Index]))
+			{
+				return entry;
+			}
+		}
+
+		return UiInputActionCallbackEntry { Screen.inputActionNames[Index], &unbuiltInputActionCallback<Screen, Index> };
+	}
+
+	template<const auto &Screen, const auto &BuiltButtons, size_t... Indices>
+	constexpr std::array<UiButtonCallbackEntry, sizeof...(Indices)> makePartlyBuiltButtonEntries(std::index_sequence<Indices...>)
+	{
+		return { { makePartlyBuiltButtonEntry<Screen, BuiltButtons, Indices>()... } };
+	}
+
+	template<const auto &Screen, const auto &BuiltInputActions, size_t... Indices>
+	constexpr std::array<UiInputActionCallbackEntry, sizeof...(Indices)> makePartlyBuiltInputActionEntries(std::index_sequence<Indices...>)
+	{
+		return { { makePartlyBuiltInputActionEntry<Screen, BuiltInputActions, Indices>()... } };
+	}
+
+	template<const auto &Screen, const auto &BuiltButtons, const auto &BuiltInputActions>
+	struct PartlyBuiltScreenTables
+	{
+		static constexpr auto buttons =
+			makePartlyBuiltButtonEntries<Screen, BuiltButtons>(std::make_index_sequence<Screen.buttonNames.size()>());
+		static constexpr auto inputActions =
+			makePartlyBuiltInputActionEntries<Screen, BuiltInputActions>(std::make_index_sequence<Screen.inputActionNames.size()>());
+	};
+
+	template<const auto &Screen, const auto &BuiltButtons, const auto &BuiltInputActions>
+	constexpr ContextNamespaceCallbackEntry makePartlyBuiltEntry()
+	{
+		using Tables = PartlyBuiltScreenTables<Screen, BuiltButtons, BuiltInputActions>;
 		return ContextNamespaceCallbackEntry { Screen.namespaceName, Tables::buttons.data(), static_cast<int>(Tables::buttons.size()),
 			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
 	}
@@ -240,7 +310,7 @@ namespace
 		makeBuiltEntry(ChooseNameUI::NamespaceString, ChooseNameUI::ButtonCallbacks, ChooseNameUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseRaceUI::NamespaceString, ChooseRaceUI::ButtonCallbacks, ChooseRaceUI::InputActionCallbacks),
 		makeBuiltEntry(CinematicUI::NamespaceString, CinematicUI::ButtonCallbacks, CinematicUI::InputActionCallbacks),
-		makeUnbuiltEntry<GameWorldNames>(),
+		makePartlyBuiltEntry<GameWorldNames, GameWorldUI::ButtonCallbacks, GameWorldUI::InputActionCallbacks>(),
 		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeUnbuiltEntry<LevelUpNames>(),
