@@ -17,6 +17,7 @@
 #include "Interface/CinematicLibrary.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/CinematicUtils.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/IntroUiMVC.h"
@@ -30,6 +31,7 @@ namespace
 	constexpr char NAME[] = "screen";
 	constexpr char USAGE[] = "<game folder> <context> <file.png> [frames]";
 
+	constexpr char GAME_WORLD_MODERN_NAME[] = "GameWorldModern";
 	constexpr char LOAD_SAVE_POP_UP_NAME[] = "LoadSavePopUp";
 	constexpr char PROVINCE_MAP_ESTIMATE_NAME[] = "ProvinceMapEstimate";
 	constexpr char PROVINCE_MAP_SEARCH_NAME[] = "ProvinceMapSearch";
@@ -83,6 +85,14 @@ namespace
 		game.setNextContext(LoadSaveUI::ContextName);
 	}
 
+	// The main menu's own quick start (the start dungeon), as F starts it; the modern interface fills the window.
+	void openGameWorld(Game &game, bool modern)
+	{
+		game.options.setGraphics_ModernInterface(modern);
+		game.window.fullGameWindow = modern;
+		MainMenuUI::onTestGameInputAction(InputActionCallbackValues(&game, true, false, false));
+	}
+
 	// Province 0 of a new game whose player stands at its first city-state.
 	void openProvinceMap(Game &game)
 	{
@@ -117,6 +127,8 @@ namespace
 		      ChooseRaceUI::onProvinceConfirmed1PopUpBackButtonSelected(MouseButtonType::Left);
 		  } },
 		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr },        // The opening scroll animation.
+		{ GameWorldUI::ContextName, [](Game &game) { openGameWorld(game, false); }, nullptr },
+		{ GAME_WORLD_MODERN_NAME, [](Game &game) { openGameWorld(game, true); }, nullptr },
 		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
@@ -200,6 +212,8 @@ namespace
 	      "character creation screens show a character of the first class; ChooseRaceProvinceConfirm and ChooseRaceProvinceConfirmed2 "
 	      "are the race screen with the first province's confirmation or second page, shown in the second frame. ProvinceMap shows the "
 	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
-	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location.",
+	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location. "
+	      "GameWorld is the main menu's quick start (the start dungeon) in the classic interface, GameWorldModern the same in the "
+	      "modern one.",
 	      runScreen });
 }
