@@ -10,6 +10,7 @@
 #include "Rendering/Renderer.h"
 #include "Stats/CharacterRaceLibrary.h"
 #include "Voxels/VoxelFrustumCullingChunk.h"
+#include "World/Chunk.h"
 
 #include "debug/Debug.h"
 
@@ -313,24 +314,28 @@ void GameWorldUiView::updateDebugVoxelVisibilityQuadtree(const DebugVoxelVisibil
 		const int side = VoxelFrustumCullingChunk::NODES_PER_SIDE[level];
 		const int width = std::min(side, texels.getWidth());
 		const int height = std::min(side, texels.getHeight());
+		const bool isLeafLevel = level == VoxelFrustumCullingChunk::LEAF_LEVEL;
+		const bool *leafTests = chunk.getLeafNodeFrustumTests().begin();
 		for (int row = 0; row < height; row++)
 		{
+			// Each texture row is written through one pointer: the view's bounds are those of the whole row.
+			uint32_t *texelRow = &texels.get(0, row);
 			for (int column = 0; column < width; column++)
 			{
 				uint32_t color = 0;
-				if (level == VoxelFrustumCullingChunk::LEAF_LEVEL)
+				if (isLeafLevel)
 				{
 					const bool isPlayerLeaf = (column == playerLeafX) && (row == playerLeafZ);
 					color = isPlayerLeaf ? QUADTREE_PLAYER_COLOR
-					                     : (chunk.isLeafVisible(column, row) ? QUADTREE_INSIDE_COLOR : QUADTREE_OUTSIDE_COLOR);
+					                     : (leafTests[column + (row * Chunk::WIDTH)] ? QUADTREE_INSIDE_COLOR : QUADTREE_OUTSIDE_COLOR);
 				}
 				else
 				{
-					const int globalNodeIndex = VoxelFrustumCullingChunk::getGlobalNodeIndex(level, column, row);
+					const int globalNodeIndex = VoxelFrustumCullingChunk::GLOBAL_NODE_OFFSETS[level] + column + (row * side);
 					color = getQuadtreeNodeColor(chunk.getInternalNodeVisibilityType(globalNodeIndex));
 				}
 
-				texels.set(width - 1 - column, row, color);
+				texelRow[width - 1 - column] = color;
 			}
 		}
 
