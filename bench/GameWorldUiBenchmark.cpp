@@ -19,7 +19,6 @@
 #include "Voxels/VoxelFrustumCullingChunk.h"
 #include "kit/BootedGame.h"
 #include "kit/QuickStartPlaces.h"
-#include "kit/UiTestRig.h"
 
 namespace
 {
@@ -122,18 +121,20 @@ namespace
 
 	BENCHMARK(BM_GameWorldUiManagerUpdate)->Unit(benchmark::kMicrosecond);
 
-	// The render stage's quadtree view at profiler level 3: the seven level textures refilled from a partly visible
-	// chunk and their elements made. The target is under 0.2 ms a frame.
+	// The render stage's quadtree view at profiler level 3, into the program's own renderer: the seven level textures
+	// refilled from a partly visible chunk and their elements made. The target is under 0.2 ms a frame.
 	void BM_GameWorldQuadtreeTextures(benchmark::State &state)
 	{
-		TestKit::UiTestRig rig;
-		if (!rig.init())
+		setenv("SDL_VIDEODRIVER", "dummy", 0);
+		TestKit::BootedGame booted(false);
+		std::string error;
+		if (!booted.boot(false, &error))
 		{
-			state.SkipWithError("Couldn't start the renderer.");
+			state.SkipWithError("Couldn't start the game.");
 			return;
 		}
 
-		DebugVoxelVisibilityQuadtreeState quadtreeState = GameWorldUiView::allocDebugVoxelVisibilityQuadtreeState(*rig.renderer);
+		Game &game = *booted.game;
 		auto chunk = std::make_unique<VoxelFrustumCullingChunk>();
 		chunk->init(Int2(0, 0), 3, 1.0);
 		RenderCamera camera;
@@ -143,11 +144,10 @@ namespace
 		std::array<RenderElement2D, DebugVoxelVisibilityQuadtreeState::LEVEL_COUNT> elements;
 		for (auto _ : state)
 		{
-			GameWorldUiView::updateDebugVoxelVisibilityQuadtree(quadtreeState, *chunk, 2, 5, *rig.renderer);
-			benchmark::DoNotOptimize(GameWorldUiView::makeDebugVoxelVisibilityQuadtreeElements(quadtreeState, Int2(1280, 720), elements));
+			GameWorldUiView::updateDebugVoxelVisibilityQuadtree(game.debugQuadtreeState, *chunk, 2, 5, game.renderer);
+			benchmark::DoNotOptimize(
+			    GameWorldUiView::makeDebugVoxelVisibilityQuadtreeElements(game.debugQuadtreeState, Int2(1280, 720), elements));
 		}
-
-		GameWorldUiView::freeDebugVoxelVisibilityQuadtreeState(quadtreeState, *rig.renderer);
 	}
 
 	BENCHMARK(BM_GameWorldQuadtreeTextures)->Unit(benchmark::kMicrosecond);
