@@ -50,33 +50,6 @@ namespace
 		logUnbuiltCallback(Screen.namespaceName, Screen.inputActionNames[Index]);
 	}
 
-	template<const auto &Screen, size_t... Indices>
-	constexpr std::array<UiButtonCallbackEntry, sizeof...(Indices)> makeUnbuiltButtonEntries(std::index_sequence<Indices...>)
-	{
-		return { { UiButtonCallbackEntry { Screen.buttonNames[Indices], &unbuiltButtonCallback<Screen, Indices> }... } };
-	}
-
-	template<const auto &Screen, size_t... Indices>
-	constexpr std::array<UiInputActionCallbackEntry, sizeof...(Indices)> makeUnbuiltInputActionEntries(std::index_sequence<Indices...>)
-	{
-		return { { UiInputActionCallbackEntry { Screen.inputActionNames[Indices], &unbuiltInputActionCallback<Screen, Indices> }... } };
-	}
-
-	template<const auto &Screen>
-	struct UnbuiltScreenTables
-	{
-		static constexpr auto buttons = makeUnbuiltButtonEntries<Screen>(std::make_index_sequence<Screen.buttonNames.size()>());
-		static constexpr auto inputActions = makeUnbuiltInputActionEntries<Screen>(std::make_index_sequence<Screen.inputActionNames.size()>());
-	};
-
-	template<const auto &Screen>
-	constexpr ContextNamespaceCallbackEntry makeUnbuiltEntry()
-	{
-		using Tables = UnbuiltScreenTables<Screen>;
-		return ContextNamespaceCallbackEntry { Screen.namespaceName, Tables::buttons.data(), static_cast<int>(Tables::buttons.size()),
-			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
-	}
-
 	constexpr bool isSameCallbackName(const char *a, const char *b)
 	{
 		while ((*a != '\0') && (*a == *b))
@@ -144,6 +117,15 @@ namespace
 		using Tables = PartlyBuiltScreenTables<Screen, BuiltButtons, BuiltInputActions>;
 		return ContextNamespaceCallbackEntry { Screen.namespaceName, Tables::buttons.data(), static_cast<int>(Tables::buttons.size()),
 			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
+	}
+
+	constexpr std::array<UiButtonCallbackEntry, 0> NoBuiltButtons {};
+	constexpr std::array<UiInputActionCallbackEntry, 0> NoBuiltInputActions {};
+
+	template<const auto &Screen>
+	constexpr ContextNamespaceCallbackEntry makeUnbuiltEntry()
+	{
+		return makePartlyBuiltEntry<Screen, NoBuiltButtons, NoBuiltInputActions>();
 	}
 
 	// A built screen's row comes from the screen's own tables (arrays of entries), in place of its stand-ins below.
