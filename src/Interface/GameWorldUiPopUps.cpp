@@ -6,8 +6,10 @@
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraPaletteName.h"
+#include "Entities/EntityChunkManager.h"
 #include "Game/Game.h"
 #include "Input/InputActionMapName.h"
+#include "Items/ItemInventory.h"
 #include "Items/ItemLibrary.h"
 #include "UI/FontLibrary.h"
 #include "UI/TextRenderUtils.h"

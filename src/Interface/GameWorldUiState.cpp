@@ -3,6 +3,8 @@
 #include <limits>
 #include <optional>
 
+#include "SDL_scancode.h"
+
 #include "GameWorldUiReactions.h"
 #include "GameWorldUiState.h"
 
@@ -15,6 +17,7 @@
 #include "Game/Game.h"
 #include "Input/InputActionMapName.h"
 #include "Items/ItemLibrary.h"
+#include "Player/Player.h"
 #include "Player/PlayerLogic.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Player/WeaponAnimationUtils.h"
@@ -36,6 +39,7 @@ namespace
 	constexpr int GAME_WORLD_MODERN_BARS_X = 48;
 	constexpr int GAME_WORLD_MODERN_BARS_BOTTOM_MARGIN = 32;
 	constexpr int GAME_WORLD_MELEE_DIRECTION_COUNT = 8;
+	constexpr int GAME_WORLD_MIDDLE_CURSOR_REGION = 4; // Clicks there reach into the world.
 
 	const Int2 GameWorldClassicBarsPosition(57, 194);
 	const Int2 GameWorldModernReticlePosition(160, 100);
@@ -111,7 +115,7 @@ namespace
 		{
 			// One image per key slot at most: the slots are all a key image can show.
 			const int imageCount = game.textureManager.getMetadata(*metadataID).getTextureCount();
-			keyCount = std::min(imageCount, GameWorldUiView::MAX_KEY_IMAGE_COUNT);
+			keyCount = std::min(imageCount, Player::KEY_INVENTORY_SIZE);
 		}
 		else
 		{
@@ -705,14 +709,14 @@ void GameWorldUI::onMouseButtonChanged(Game &game, MouseButtonType type, const I
 
 	if (!isGameWorldModern(game))
 	{
-		if (!GameWorldUI::state.nativeCursorRegions[4].contains(position))
+		if (!GameWorldUI::state.nativeCursorRegions[GAME_WORLD_MIDDLE_CURSOR_REGION].contains(position))
 		{
 			return;
 		}
 
 		if (type == MouseButtonType::Left)
 		{
-			const bool isGKeyHeld = game.inputManager.keyIsDown(static_cast<SDL_Scancode>(G_KEY_SCANCODE));
+			const bool isGKeyHeld = game.inputManager.keyIsDown(SDL_SCANCODE_G);
 			interactWithGameWorld(game, position, true, isGKeyHeld);
 		}
 		else if (type == MouseButtonType::Right)

@@ -161,9 +161,6 @@ namespace GameWorldUI
 	constexpr double TEXT_SECONDS_PER_CHARACTER = 0.05;
 	constexpr int MAX_CAMP_HOURS_DIGITS = 3;
 
-	// The G key: held while clicking, a primary interaction also reaches what stands behind a door.
-	constexpr int G_KEY_SCANCODE = 10;
-
 	extern GameWorldUiState state;
 
 	// max(0.05 s per character, the minimum).

@@ -28,7 +28,6 @@ namespace GameWorldUiView
 	constexpr const char *StatusGradientFilename = "STATUS.CIF";
 
 	constexpr int CURSOR_REGION_COUNT = 9;
-	constexpr int MAX_KEY_IMAGE_COUNT = 12; // One per slot of the key inventory.
 
 	// By cursor region (and arrow image).
 	constexpr std::array<UiPivotType, CURSOR_REGION_COUNT> ArrowCursorPivotTypes = {
