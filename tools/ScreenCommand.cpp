@@ -22,6 +22,7 @@
 #include "Interface/CinematicLibrary.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/CinematicUtils.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/IntroUiMVC.h"
@@ -41,6 +42,7 @@ namespace
 	constexpr char NAME[] = "screen";
 	constexpr char USAGE[] = "<game folder> <context> <file.png> [frames]";
 
+	constexpr char GAME_WORLD_MODERN_NAME[] = "GameWorldModern";
 	constexpr char LOAD_SAVE_POP_UP_NAME[] = "LoadSavePopUp";
 	constexpr char PROVINCE_MAP_ESTIMATE_NAME[] = "ProvinceMapEstimate";
 	constexpr char PROVINCE_MAP_SEARCH_NAME[] = "ProvinceMapSearch";
@@ -95,6 +97,14 @@ namespace
 	{
 		LoadSaveUI::state.mode = LoadSaveMode::Load;
 		game.setNextContext(LoadSaveUI::ContextName);
+	}
+
+	// The main menu's own quick start (the start dungeon), as F starts it; the modern interface fills the window.
+	void openGameWorld(Game &game, bool modern)
+	{
+		game.options.setGraphics_ModernInterface(modern);
+		game.window.fullGameWindow = modern;
+		MainMenuUI::onTestGameInputAction(InputActionCallbackValues(&game, true, false, false));
 	}
 
 	// Province 0 of a new game whose player stands at its first city-state.
@@ -222,6 +232,8 @@ namespace
 		      ChooseRaceUI::onProvinceConfirmed1PopUpBackButtonSelected(MouseButtonType::Left);
 		  } },
 		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr },        // The opening scroll animation.
+		{ GameWorldUI::ContextName, [](Game &game) { openGameWorld(game, false); }, nullptr },
+		{ GAME_WORLD_MODERN_NAME, [](Game &game) { openGameWorld(game, true); }, nullptr },
 		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
@@ -323,6 +335,8 @@ namespace
 	      "OptionsDev choose their tab in the second frame. "
 	      "Character and CharacterEquipment show the two pages of the sheet of a male of the first race and first spellcasting class "
 	      "wearing a leather helmet and a chain chest piece, holding weapon 0 and carrying three potions; in the second frame "
-	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it.",
+	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it. "
+	      "GameWorld is the main menu's quick start (the start dungeon) in the classic interface, GameWorldModern the same in the "
+	      "modern one.",
 	      runScreen });
 }

@@ -83,7 +83,8 @@ std::string String::replace(const std::string &text, const std::string &searchTe
 
 void String::replaceFirst(std::string &text, const std::string &searchText, const std::string &replacementText)
 {
-	const size_t position = text.find(searchText);
+	// An empty marker would match before the first character.
+	const size_t position = searchText.empty() ? std::string::npos : text.find(searchText);
 	if (position != std::string::npos)
 	{
 		text.replace(position, searchText.size(), replacementText);

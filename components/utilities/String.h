@@ -55,6 +55,7 @@ namespace String
 	std::string replace(const std::string &text, const std::string &searchText, const std::string &replacementText);
 
 	// Replaces the first occurrence in place, if any: the original game's texts fill their markers in order.
+	// The text is never formatted, so its other '%' stay as they are; an empty search text changes nothing.
 	void replaceFirst(std::string &text, const std::string &searchText, const std::string &replacementText);
 
 	// Wraps the text so that no line is longer than the line length: a line breaks at its last space (which

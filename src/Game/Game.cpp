@@ -20,6 +20,7 @@
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Interface/CinematicLibrary.h"
 #include "Interface/CommonUiView.h"
+#include "Interface/GameWorldUiView.h"
 #include "Items/ItemConditionLibrary.h"
 #include "Items/ItemLibrary.h"
 #include "Items/ItemMaterialLibrary.h"
@@ -130,6 +131,8 @@ Game::~Game()
 	this->sceneManager.renderSkyManager.shutdown(this->renderer);
 	this->sceneManager.renderWeatherManager.shutdown(this->renderer);
 
+	GameWorldUiView::freeDebugVoxelVisibilityQuadtreeState(this->debugQuadtreeState, this->renderer);
+
 	if (this->defaultCursorTextureID >= 0)
 	{
 		this->renderer.freeUiTexture(this->defaultCursorTextureID);
@@ -228,7 +231,7 @@ bool Game::init()
 	this->random.initFromClock();
 	this->initDebugTextBox();
 
-	// The debug voxel-visibility view's textures are made here once the game-world screen exists.
+	this->debugQuadtreeState = GameWorldUiView::allocDebugVoxelVisibilityQuadtreeState(this->renderer);
 
 	// The UI draws its own cursor.
 	SDL_ShowCursor(SDL_DISABLE);

@@ -15,6 +15,7 @@
 #include "Input/InputManager.h"
 #include "Interface/CharacterCreationState.h"
 #include "Interface/CharacterLevelUpState.h"
+#include "Interface/DebugVoxelVisibilityQuadtreeState.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
@@ -63,6 +64,7 @@ public:
 	int cursorImageElementID;
 	int defaultCursorTextureID; // Owned: freed with the game.
 	int debugTextBoxElementID;
+	DebugVoxelVisibilityQuadtreeState debugQuadtreeState; // Textures owned: freed with the game.
 	GameState gameState;
 	Player player; // Its physics characters are released with the collision bodies when the frame loop ends.
 	bool shouldSimulateScene; // The game world advances; cleared while it is paused.

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "Collision/PhysicsContactListener.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Interface/GameWorldUiView.h"
 #include "Interface/IntroUiMVC.h"
 #include "Interface/MainMenuUiState.h"
 #include "Rendering/RenderCamera.h"
@@ -28,6 +31,8 @@ namespace
 {
 	// The physics adapter steps on the calling thread.
 	constexpr int PHYSICS_THREAD_COUNT = 1;
+
+	constexpr int DEBUG_QUADTREE_PROFILER_LEVEL = 3;
 
 	// Runs one stage of a frame. An exception ends the program with the stage's message: a half-run stage
 	// leaves the world in no state worth saving.
@@ -196,7 +201,24 @@ void Game::render()
 		this->updateDebugInfoText();
 	}
 
-	// At level 3 the voxel visibility of the player's chunk is drawn here once the game-world screen exists.
+	// At the highest level, the visibility quadtree of the chunk holding the player's eye.
+	std::array<RenderElement2D, DebugVoxelVisibilityQuadtreeState::LEVEL_COUNT> quadtreeElements;
+	if ((profilerLevel >= DEBUG_QUADTREE_PROFILER_LEVEL) && this->shouldRenderScene)
+	{
+		const CoordDouble3 eyeCoord = this->player.getEyeCoord();
+		const VoxelFrustumCullingChunkManager &cullingChunkManager = this->sceneManager.voxelFrustumCullingChunkManager;
+		const int chunkIndex = cullingChunkManager.tryGetChunkIndex(eyeCoord.chunk);
+		if (chunkIndex >= 0)
+		{
+			const int leafX = std::clamp(static_cast<int>(std::floor(eyeCoord.point.x)), 0, Chunk::WIDTH - 1);
+			const int leafZ = std::clamp(static_cast<int>(std::floor(eyeCoord.point.z)), 0, Chunk::DEPTH - 1);
+			GameWorldUiView::updateDebugVoxelVisibilityQuadtree(this->debugQuadtreeState, cullingChunkManager.getChunkAtIndex(chunkIndex),
+			                                                    leafX, leafZ, this->renderer);
+			const int elementCount = GameWorldUiView::makeDebugVoxelVisibilityQuadtreeElements(
+			    this->debugQuadtreeState, this->window.getPixelDimensions(), quadtreeElements);
+			uiCommandList.addElements(Span<const RenderElement2D>(quadtreeElements.data(), elementCount));
+		}
+	}
 
 	this->renderer.submitFrame(drawCommandList, uiCommandList, camera, frameSettings);
 }

@@ -288,7 +288,23 @@ const Int2 &InputManager::getPreviousMousePosition() const
 
 void InputManager::setRelativeMouseMode(bool active)
 {
-	SDL_SetRelativeMouseMode(active ? SDL_TRUE : SDL_FALSE);
+	if (this->stateSource.setRelativeMouseMode)
+	{
+		this->stateSource.setRelativeMouseMode(active);
+	}
+}
+
+void InputManager::warpMouseToWindowCenter()
+{
+	if ((this->window == nullptr) || (this->window->window == nullptr) || !this->stateSource.warpMouseInWindow)
+	{
+		return;
+	}
+
+	int width = 0;
+	int height = 0;
+	SDL_GetWindowSize(this->window->window, &width, &height);
+	this->stateSource.warpMouseInWindow(this->window->window, width / 2, height / 2);
 }
 
 void InputManager::setTextInputMode(bool active)

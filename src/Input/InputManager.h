@@ -141,6 +141,7 @@ public:
 	const Int2 &getMouseDelta() const;
 	const Int2 &getPreviousMousePosition() const;
 	void setRelativeMouseMode(bool active);
+	void warpMouseToWindowCenter(); // Half the window's size in points; nothing without a window.
 	void setTextInputMode(bool active);
 
 	// The mouse-state bit of a button; fatal for anything but left and right.

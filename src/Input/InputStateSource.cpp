@@ -26,5 +26,15 @@ InputStateSource InputStateSource::makeSystem()
 		return SDL_GetRelativeMouseState(dx, dy);
 	};
 
+	source.setRelativeMouseMode = [](bool active)
+	{
+		SDL_SetRelativeMouseMode(active ? SDL_TRUE : SDL_FALSE);
+	};
+
+	source.warpMouseInWindow = [](SDL_Window *window, int x, int y)
+	{
+		SDL_WarpMouseInWindow(window, x, y);
+	};
+
 	return source;
 }

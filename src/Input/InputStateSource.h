@@ -6,14 +6,19 @@
 
 #include "SDL_scancode.h"
 
-// Where the input manager reads the keyboard and mouse as they are now (as opposed to their events).
-// The system source asks SDL; tests hand in their own, because pushed events don't change SDL's state.
+struct SDL_Window;
+
+// Where the input manager reads the keyboard and mouse as they are now (as opposed to their events), and
+// where it puts the mouse. The system source asks SDL; tests hand in their own, because pushed events don't
+// change SDL's state.
 struct InputStateSource
 {
 	std::function<bool(SDL_Scancode scancode)> isKeyDown;
 	std::function<uint16_t()> getModState;
 	std::function<uint32_t(int *x, int *y)> getMouseState; // Button mask; position in window points.
 	std::function<uint32_t(int *dx, int *dy)> getRelativeMouseState; // Motion since the last call, in window points.
+	std::function<void(bool active)> setRelativeMouseMode; // Hidden and held in the window, reporting motion only.
+	std::function<void(SDL_Window *window, int x, int y)> warpMouseInWindow; // Window points.
 
 	static InputStateSource makeSystem();
 };

@@ -13,6 +13,7 @@
 #include "Interface/ChooseNameUiState.h"
 #include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
@@ -55,31 +56,82 @@ namespace
 		logUnbuiltCallback(Screen.namespaceName, Screen.inputActionNames[Index]);
 	}
 
-	template<const auto &Screen, size_t... Indices>
-	constexpr std::array<UiButtonCallbackEntry, sizeof...(Indices)> makeUnbuiltButtonEntries(std::index_sequence<Indices...>)
+	constexpr bool isSameCallbackName(const char *a, const char *b)
 	{
-		return { { UiButtonCallbackEntry { Screen.buttonNames[Indices], &unbuiltButtonCallback<Screen, Indices> }... } };
+		while ((*a != '\0') && (*a == *b))
+		{
+			a++;
+			b++;
+		}
+
+		return *a == *b;
 	}
 
-	template<const auto &Screen, size_t... Indices>
-	constexpr std::array<UiInputActionCallbackEntry, sizeof...(Indices)> makeUnbuiltInputActionEntries(std::index_sequence<Indices...>)
+	// A screen built in part keeps the order of its names: its own function where it has one, else the stand-in.
+	template<const auto &Screen, const auto &BuiltButtons, size_t Index>
+	constexpr UiButtonCallbackEntry makePartlyBuiltButtonEntry()
 	{
-		return { { UiInputActionCallbackEntry { Screen.inputActionNames[Indices], &unbuiltInputActionCallback<Screen, Indices> }... } };
+		for (const UiButtonCallbackEntry &entry : BuiltButtons)
+		{
+			if (isSameCallbackName(entry.name, Screen.buttonNames[Index]))
+			{
+				return entry;
+			}
+		}
+
+		return UiButtonCallbackEntry { Screen.buttonNames[Index], &unbuiltButtonCallback<Screen, Index> };
 	}
 
-	template<const auto &Screen>
-	struct UnbuiltScreenTables
+	template<const auto &Screen, const auto &BuiltInputActions, size_t Index>
+	constexpr UiInputActionCallbackEntry makePartlyBuiltInputActionEntry()
 	{
-		static constexpr auto buttons = makeUnbuiltButtonEntries<Screen>(std::make_index_sequence<Screen.buttonNames.size()>());
-		static constexpr auto inputActions = makeUnbuiltInputActionEntries<Screen>(std::make_index_sequence<Screen.inputActionNames.size()>());
+		for (const UiInputActionCallbackEntry &entry : BuiltInputActions)
+		{
+			if (isSameCallbackName(entry.name, Screen.inputActionNames[Index]))
+			{
+				return entry;
+			}
+		}
+
+		return UiInputActionCallbackEntry { Screen.inputActionNames[Index], &unbuiltInputActionCallback<Screen, Index> };
+	}
+
+	template<const auto &Screen, const auto &BuiltButtons, size_t... Indices>
+	constexpr std::array<UiButtonCallbackEntry, sizeof...(Indices)> makePartlyBuiltButtonEntries(std::index_sequence<Indices...>)
+	{
+		return { { makePartlyBuiltButtonEntry<Screen, BuiltButtons, Indices>()... } };
+	}
+
+	template<const auto &Screen, const auto &BuiltInputActions, size_t... Indices>
+	constexpr std::array<UiInputActionCallbackEntry, sizeof...(Indices)> makePartlyBuiltInputActionEntries(std::index_sequence<Indices...>)
+	{
+		return { { makePartlyBuiltInputActionEntry<Screen, BuiltInputActions, Indices>()... } };
+	}
+
+	template<const auto &Screen, const auto &BuiltButtons, const auto &BuiltInputActions>
+	struct PartlyBuiltScreenTables
+	{
+		static constexpr auto buttons =
+			makePartlyBuiltButtonEntries<Screen, BuiltButtons>(std::make_index_sequence<Screen.buttonNames.size()>());
+		static constexpr auto inputActions =
+			makePartlyBuiltInputActionEntries<Screen, BuiltInputActions>(std::make_index_sequence<Screen.inputActionNames.size()>());
 	};
+
+	template<const auto &Screen, const auto &BuiltButtons, const auto &BuiltInputActions>
+	constexpr ContextNamespaceCallbackEntry makePartlyBuiltEntry()
+	{
+		using Tables = PartlyBuiltScreenTables<Screen, BuiltButtons, BuiltInputActions>;
+		return ContextNamespaceCallbackEntry { Screen.namespaceName, Tables::buttons.data(), static_cast<int>(Tables::buttons.size()),
+			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
+	}
+
+	constexpr std::array<UiButtonCallbackEntry, 0> NoBuiltButtons {};
+	constexpr std::array<UiInputActionCallbackEntry, 0> NoBuiltInputActions {};
 
 	template<const auto &Screen>
 	constexpr ContextNamespaceCallbackEntry makeUnbuiltEntry()
 	{
-		using Tables = UnbuiltScreenTables<Screen>;
-		return ContextNamespaceCallbackEntry { Screen.namespaceName, Tables::buttons.data(), static_cast<int>(Tables::buttons.size()),
-			Tables::inputActions.data(), static_cast<int>(Tables::inputActions.size()) };
+		return makePartlyBuiltEntry<Screen, NoBuiltButtons, NoBuiltInputActions>();
 	}
 
 	// A built screen's row comes from the screen's own tables (arrays of entries), in place of its stand-ins below.
@@ -198,7 +250,7 @@ namespace
 		makeBuiltEntry(ChooseNameUI::NamespaceString, ChooseNameUI::ButtonCallbacks, ChooseNameUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseRaceUI::NamespaceString, ChooseRaceUI::ButtonCallbacks, ChooseRaceUI::InputActionCallbacks),
 		makeBuiltEntry(CinematicUI::NamespaceString, CinematicUI::ButtonCallbacks, CinematicUI::InputActionCallbacks),
-		makeUnbuiltEntry<GameWorldNames>(),
+		makePartlyBuiltEntry<GameWorldNames, GameWorldUI::ButtonCallbacks, GameWorldUI::InputActionCallbacks>(),
 		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeUnbuiltEntry<LevelUpNames>(),

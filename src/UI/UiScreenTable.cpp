@@ -10,6 +10,7 @@
 #include "Interface/ChooseNameUiState.h"
 #include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/LoadSaveUiState.h"
@@ -34,6 +35,7 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 		{ ChooseNameUI::ContextName, ChooseNameUI::create, ChooseNameUI::destroy, ChooseNameUI::update },
 		{ ChooseRaceUI::ContextName, ChooseRaceUI::create, ChooseRaceUI::destroy, ChooseRaceUI::update },
 		{ CinematicUI::ContextName, CinematicUI::create, CinematicUI::destroy, CinematicUI::update },
+		{ GameWorldUI::ContextName, GameWorldUI::create, GameWorldUI::destroy, GameWorldUI::update },
 		{ ImageUI::ContextName, ImageUI::create, ImageUI::destroy, ImageUI::update },
 		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },
 		{ LoadSaveUI::ContextName, LoadSaveUI::create, LoadSaveUI::destroy, LoadSaveUI::update },

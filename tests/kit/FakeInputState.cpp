@@ -37,6 +37,17 @@ namespace TestKit
 			return this->mouseButtons;
 		};
 
+		source.setRelativeMouseMode = [this](bool active)
+		{
+			this->relativeMouseMode = active;
+		};
+
+		source.warpMouseInWindow = [this](SDL_Window*, int x, int y)
+		{
+			this->warps.emplace_back(x, y);
+			this->mousePosition = Int2(x, y);
+		};
+
 		return source;
 	}
 }

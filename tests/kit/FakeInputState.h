@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "Input/InputStateSource.h"
 #include "Math/Vector2i.h"
@@ -18,6 +19,8 @@ namespace TestKit
 		uint32_t mouseButtons = 0; // SDL_BUTTON_LMASK and the like.
 		Int2 mousePosition; // Window points.
 		Int2 relativeMotion; // Window points; reported by every read.
+		bool relativeMouseMode = false; // As last set.
+		std::vector<Int2> warps; // Every warp's point, in window points; a warp also moves mousePosition.
 
 		// Reads this object, which must outlive the source.
 		InputStateSource makeSource();

@@ -12,6 +12,7 @@
 #include "FontWriter.h"
 #include "MifWriter.h"
 #include "RmdWriter.h"
+#include "GameWorldPictures.h"
 #include "ScreenPictures.h"
 #include "SyntheticInstallation.h"
 
@@ -277,10 +278,12 @@ namespace TestKit
 	{
 		this->exePlants.merge(CharacterCreationTexts::makeExePlants());
 		this->exePlants.merge(CharacterSheetKit::makeExePlants());
+		this->exePlants.merge(GameWorldPictures::makeExePlants());
 		this->files = this->assets.writeFiles();
 		this->files.merge(SyntheticInstallation::makeStartUpFiles());
 		this->files.merge(ScreenPictures::writeFiles());
 		this->files.merge(CharacterSheetKit::writeFiles());
+		this->files.merge(GameWorldPictures::writeFiles());
 
 		// The creature, human, citizen, effect and weapon sprites the planted names lead to (the palette stays
 		// the start-up one).

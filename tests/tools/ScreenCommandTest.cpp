@@ -16,8 +16,10 @@
 #include "Math/Vector2i.h"
 #include "kit/CharacterSheetKit.h"
 #include "kit/CommandRun.h"
+#include "kit/GameWorldPictures.h"
 #include "kit/PngImage.h"
 #include "kit/ProvinceMapPlaces.h"
+#include "kit/QuickStartPlaces.h"
 #include "kit/ScreenPictures.h"
 #include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
@@ -73,12 +75,46 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	EXPECT_EQ(refused.status, 2);
 	EXPECT_NE(refused.errors.find("<context> is one of: Character CharacterEquipment CharacterEquipmentDropItemModal "
 	                              "CharacterEquipmentItemDetail ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
-	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic Image ImageSequence LoadSave "
+	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern Image ImageSequence LoadSave "
 	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
 	                              "ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
 	                              "WorldMapTravel"),
 	          std::string::npos)
 	    << refused.errors;
+}
+
+// The main menu's quick start in both interfaces: the classic bar along the bottom, or the scene down to the window's
+// bottom edge.
+TEST(ScreenCommand, WritesTheGameWorldInBothInterfaces)
+{
+	TestKit::StartUpFolders folders;
+	TestKit::QuickStartPlaces::add(folders.installation);
+	std::string error;
+	ASSERT_TRUE(folders.write(true, &error)) << error;
+
+	// Palette entry i of PAL.COL is (i, 255 - i, i / 2); a point of the classic bar right of its buttons.
+	const int barIndex = TestKit::GameWorldPictures::BAR_INDEX;
+	const uint32_t barColor = 0xFF000000u | (static_cast<uint32_t>(barIndex / 2) << 16) | (static_cast<uint32_t>(255 - barIndex) << 8) |
+		static_cast<uint32_t>(barIndex);
+	const int barX = 64 + static_cast<int>(250 * 3.6);
+	const int barY = static_cast<int>(195 * 3.6);
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	for (const char *contextName : { "GameWorld", "GameWorldModern" })
+	{
+		SCOPED_TRACE(contextName);
+		const std::string path = temp.file(std::string(contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.output, path + ": frame 1, 1280x720\n"); // The synthetic world logs errors of its own.
+
+		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		const bool classic = std::string(contextName) == "GameWorld";
+		EXPECT_EQ(image->getPixel(barX, barY) == barColor, classic);
+	}
 }
 
 // The province map of a new game's first province, and its pop-ups over it in the second frame.

@@ -102,6 +102,36 @@ TEST(String, Replace)
 	}
 }
 
+// The fill of the executable's texts: one marker at a time, never a printf of the text itself.
+TEST(String, ReplaceFirst)
+{
+	struct Case
+	{
+		const char *text;
+		const char *search;
+		const char *replacement;
+		const char *result;
+	};
+
+	const Case cases[] =
+	{
+		{ "%u gold, %u left", "%u", "250", "250 gold, %u left" },
+		{ "You have %d%% of %s", "%s", "it", "You have %d%% of it" }, // Other markers and percents stay.
+		{ "No marker", "%u", "7", "No marker" },
+		{ "%s", "%s", "%s%d", "%s%d" }, // The filled-in text isn't searched or formatted.
+		{ "abc", "", "y", "abc" },
+		{ "", "%s", "x", "" },
+		{ "", "", "x", "" }
+	};
+
+	for (const Case &c : cases)
+	{
+		std::string text = c.text;
+		String::replaceFirst(text, c.search, c.replacement);
+		EXPECT_EQ(text, c.result) << c.text << " / " << c.search;
+	}
+}
+
 TEST(String, DistributeNewlines)
 {
 	struct Case

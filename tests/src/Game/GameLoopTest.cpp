@@ -1,5 +1,8 @@
+#include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -8,8 +11,11 @@
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
+#include "Interface/GameWorldUiView.h"
+#include "Interface/MainMenuUiMVC.h"
 #include "kit/BootedGame.h"
 #include "kit/FakeInputState.h"
+#include "kit/QuickStartPlaces.h"
 #include "kit/TestPatterns.h"
 
 namespace
@@ -153,4 +159,68 @@ TEST_F(GameLoopDeathTest, AnExceptionInAStageEndsTheProgramWithTheStagesMessage)
 			}
 		}), testing::ExitedWithCode(1), std::string("Error: ") + message + "the stage broke\n");
 	}
+}
+
+// Start-up makes the seven quadtree levels, side by side from the deepest; the render stage draws them over a
+// quick-started world only at profiler level 3, with the player's own leaf white.
+TEST(GameLoopQuadtreeTest, TheRenderStageDrawsTheQuadtreeAtTheHighestProfilerLevel)
+{
+	TestKit::BootedGame booted;
+	TestKit::QuickStartPlaces::add(booted.folders.installation);
+	bool started = false;
+	std::string error;
+	const std::string log = TestKit::captureStderr([&]() { started = booted.boot(false, &error); });
+	ASSERT_TRUE(started) << error << log;
+
+	Game &game = *booted.game;
+	const DebugVoxelVisibilityQuadtreeState &quadtree = game.debugQuadtreeState;
+	const int offsets[] = { 126, 124, 120, 112, 96, 64, 0 };
+	for (int level = 0; level < DebugVoxelVisibilityQuadtreeState::LEVEL_COUNT; level++)
+	{
+		ASSERT_GE(quadtree.textureIDs[level], 0);
+		EXPECT_EQ(quadtree.textureXOffsets[level], offsets[level]);
+	}
+
+	TestKit::FakeFrameClock clock;
+	CoordDouble3 eye;
+	TestKit::captureStderr([&]()
+	{
+		booted.runFrames(3, clock.makeHost(), [&](int frame, FrameStage stage)
+		{
+			if (stage == FrameStage::Render)
+			{
+				eye = game.player.getEyeCoord(); // The body is released when the loop ends.
+			}
+
+			if (stage != FrameStage::Input)
+			{
+				return;
+			}
+
+			game.options.setMisc_ProfilerLevel((frame == 3) ? 3 : 2);
+			if (frame == 1)
+			{
+				MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_MainQuest, 0,
+					TestKit::QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon, DovraWeatherType::Clear, MapType::Interior,
+					[]() { return std::optional<uint32_t>(7); });
+			}
+		});
+	});
+
+	ASSERT_EQ(booted.backend->frames.size(), 3u);
+	EXPECT_TRUE(game.shouldRenderScene);
+	EXPECT_EQ(booted.backend->frames[2].uiElementCount, booted.backend->frames[1].uiElementCount + 7);
+
+	const int leafX = static_cast<int>(std::floor(eye.point.x));
+	const int leafZ = static_cast<int>(std::floor(eye.point.z));
+	const TestKit::RecordingRenderBackend::TextureRecord *leaves = booted.backend->tryGetUiTexture(quadtree.textureIDs[6]);
+	ASSERT_NE(leaves, nullptr);
+	const std::byte *texel = leaves->texels.data() + ((((leafZ * 64) + (63 - leafX))) * 4);
+	uint32_t color = 0;
+	for (int i = 3; i >= 0; i--)
+	{
+		color = (color << 8) | std::to_integer<uint32_t>(texel[i]);
+	}
+
+	EXPECT_EQ(color, GameWorldUiView::QUADTREE_PLAYER_COLOR);
 }

@@ -18,6 +18,7 @@
 #include "gtest/gtest.h"
 
 #include "kit/ByteFile.h"
+#include "kit/GameWorldPictures.h"
 #include "kit/LogOrder.h"
 #include "kit/QuickStartPlaces.h"
 #include "kit/ScopedEnvironmentVariable.h"
@@ -382,9 +383,10 @@ TEST_P(ProgramUnderXvfb, TheLoadKeyOpensTheSaveSlotsWhoseClickShowsAPopUp)
 	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
 }
 
-// F quick-starts the launcher's first place, the start dungeon: the menu leaves the frame for the game world, which
-// shows nothing of its own yet. The program ends on the terminate signal, as on a closed window.
-TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsAwayFromTheMenu)
+// F quick-starts the launcher's first place, the start dungeon, into the game world: the classic bar along the
+// bottom, the arrow of the region under the mouse as the cursor, and R's camp answer in a pop-up that a right click
+// closes. The program ends on the terminate signal, as on a closed window.
+TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsIntoTheGameWorld)
 {
 	TestKit::QuickStartPlaces::add(this->folders.installation);
 	std::string error;
@@ -394,17 +396,71 @@ TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsAwayFromTheMenu)
 
 	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
 	this->sendKey("f");
-	const std::string menuColor = makeHexColor(TestKit::ScreenPictures::getPicture("MENU.IMG"));
+
+	// Palette entry i of PAL.COL is (i, 255 - i, i / 2). The bar, right of its buttons: classic (250, 195).
+	auto makePaletteColor = [](int index)
+	{
+		char text[8];
+		std::snprintf(text, sizeof(text), "#%02X%02X%02X", index, 255 - index, index / 2);
+		return std::string(text);
+	};
+
+	const std::string barColor = makePaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
+	const int barX = CLASSIC_LEFT + (250 * 3);
+	const int barY = (195 * 36) / 10;
 	std::string color;
-	const bool menuLeft = waitFor(
+	auto waitForColorAt = [&](int x, int y, const std::string &expected)
+	{
+		return waitFor(
+		    [&]()
+		    {
+			    const std::string path = this->takeScreenshot();
+			    color = path.empty() ? std::string("no screenshot") : probePixel(path, x, y);
+			    return color == expected;
+		    },
+		    30);
+	};
+
+	ASSERT_TRUE(waitForColorAt(barX, barY, barColor)) << color << "\n" << this->getOutput();
+
+	// Region 0 is the top-left of the scene; its arrow's pivot is its top-left corner, so the arrow lies under and
+	// right of the mouse.
+	const int mouseX = CLASSIC_LEFT + (40 * 3);
+	const int mouseY = (20 * 36) / 10;
+	ASSERT_EQ(std::system(("xdotool mousemove --window " + this->windowID + " " + std::to_string(mouseX) + " " + std::to_string(mouseY))
+	                          .c_str()),
+	          0);
+	const std::string arrowColor = makePaletteColor(TestKit::GameWorldPictures::ARROW_INDEX);
+	ASSERT_TRUE(waitForColorAt(mouseX + 6, mouseY + 6, arrowColor)) << color << "\n" << this->getOutput();
+
+	// R asks to camp: the answer's pop-up covers the middle of the scene until a right click. The mouse moves off the
+	// middle first, and the scene stands still while the world doesn't tick.
+	const int middleX = CLASSIC_LEFT + (160 * 3);
+	const int middleY = (73 * 36) / 10;
+	const std::string before = probeRegion(this->takeScreenshot(), middleX - 20, middleY - 5, 40, 10);
+	ASSERT_FALSE(before.empty());
+	this->sendKey("r");
+	std::string during;
+	ASSERT_TRUE(waitFor(
 	    [&]()
 	    {
 		    const std::string path = this->takeScreenshot();
-		    color = path.empty() ? std::string("no screenshot") : probePixel(path, PROBE_X, PROBE_Y);
-		    return !path.empty() && (color != menuColor);
+		    during = path.empty() ? std::string() : probeRegion(path, middleX - 20, middleY - 5, 40, 10);
+		    return !during.empty() && (during != before);
 	    },
-	    30);
-	ASSERT_TRUE(menuLeft) << color << "\n" << this->getOutput();
+	    20))
+	    << this->getOutput();
+	ASSERT_EQ(std::system("xdotool click 3"), 0);
+	std::string after;
+	ASSERT_TRUE(waitFor(
+	    [&]()
+	    {
+		    const std::string path = this->takeScreenshot();
+		    after = path.empty() ? std::string() : probeRegion(path, middleX - 20, middleY - 5, 40, 10);
+		    return after == before;
+	    },
+	    20))
+	    << this->getOutput();
 
 	kill(this->pid, SIGTERM);
 	const int exitStatus = this->waitForExitStatus();

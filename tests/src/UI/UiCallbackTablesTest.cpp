@@ -6,6 +6,7 @@
 
 #include "kit/TestPatterns.h"
 
+#include "Interface/GameWorldUiState.h"
 #include "UI/UiCallbackTables.h"
 
 namespace
@@ -101,4 +102,11 @@ TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)
 	ASSERT_NE(nullptr, tavernExit);
 	const std::string actionLog = captureStderr([&]() { tavernExit(InputActionCallbackValues(nullptr, true, false, false)); });
 	EXPECT_NE(std::string::npos, actionLog.find("Warning: GameWorldUI.onTavernExitInputAction isn't built yet")) << actionLog;
+
+	// A screen built in part answers its built names with its own functions, in the same places.
+	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onCampButtonSelected"), &GameWorldUI::onCampButtonSelected);
+	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onCampInputAction"), &GameWorldUI::onCampInputAction);
+	const ContextNamespaceCallbackEntry &gameWorld = UiCallbackTables::getContextNamespaceCallbacks()[10];
+	EXPECT_STREQ(gameWorld.buttonCallbacks[8].name, "onCampButtonSelected");
+	EXPECT_STREQ(gameWorld.inputActionCallbacks[11].name, "onCampInputAction");
 }

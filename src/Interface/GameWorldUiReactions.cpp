@@ -1,0 +1,171 @@
+#include "GameWorldUiReactions.h"
+#include "GameWorldUiState.h"
+
+#include "Assets/BinaryAssetLibrary.h"
+#include "Game/Game.h"
+#include "Game/GameMapLogic.h"
+
+#include "utilities/String.h"
+
+namespace
+{
+	void setGameWorldTimedText(int textBoxID, const std::string &text, double &remainingSeconds, double minSeconds, UiManager &uiManager)
+	{
+		uiManager.setTextBoxText(textBoxID, text);
+		remainingSeconds = GameWorldUI::getTextSeconds(text, minSeconds);
+	}
+
+	void lowerGameWorldTimer(double &remainingSeconds, double dt)
+	{
+		if (remainingSeconds > 0.0)
+		{
+			remainingSeconds -= dt;
+		}
+	}
+
+	// The hours left, or while resting until healed the hours rested; empty when the text has nothing to say.
+	std::string makeCampingHoursText(const GameState &gameState, const ExeDataCamping &camping)
+	{
+		const bool untilHealed = gameState.getIsRestingUntilHealed();
+		const int hours = untilHealed ? gameState.getRestHoursDone() : gameState.getRestHours();
+		std::string text;
+		if (untilHealed)
+		{
+			text = (hours == 1) ? camping.singularHourPassed : camping.pluralHoursPassed;
+		}
+		else
+		{
+			text = (hours == 1) ? camping.singularHourRemaining : camping.pluralHoursRemaining;
+		}
+
+		String::replaceFirst(text, "%u", std::to_string(hours));
+		return text;
+	}
+} // namespace
+
+GameWorldUiReactions::GameWorldUiReactions(Game &game) : game(game), standIn(game.audioManager) {}
+
+void GameWorldUiReactions::playSoundAt(const std::string &filename, const Double3 &position)
+{
+	this->game.audioManager.playSoundOneShot(filename, position);
+}
+
+void GameWorldUiReactions::showActionText(const std::string &text, double seconds)
+{
+	GameWorldUiState &state = GameWorldUI::state;
+	this->game.uiManager.setTextBoxText(state.actionTextBoxID, text);
+	state.actionTextRemainingSeconds = seconds;
+}
+
+void GameWorldUiReactions::setEffectText(const std::string &text)
+{
+	GameWorldUiState &state = GameWorldUI::state;
+	setGameWorldTimedText(state.effectTextBoxID, text, state.effectTextRemainingSeconds, GameWorldUI::EFFECT_TEXT_MIN_SECONDS,
+	                      this->game.uiManager);
+}
+
+void GameWorldUiReactions::setTriggerText(const std::string &text)
+{
+	GameWorldUiState &state = GameWorldUI::state;
+	setGameWorldTimedText(state.triggerTextBoxID, text, state.triggerTextRemainingSeconds, GameWorldUI::TRIGGER_TEXT_MIN_SECONDS,
+	                      this->game.uiManager);
+}
+
+void GameWorldUiReactions::tickTextBoxes(double dt)
+{
+	GameWorldUiState &state = GameWorldUI::state;
+	lowerGameWorldTimer(state.triggerTextRemainingSeconds, dt);
+	lowerGameWorldTimer(state.actionTextRemainingSeconds, dt);
+	lowerGameWorldTimer(state.effectTextRemainingSeconds, dt);
+
+	if (this->game.gameState.isResting())
+	{
+		const ExeDataCamping &camping = BinaryAssetLibrary::getInstance().getExeData().camping;
+		const std::string text = makeCampingHoursText(this->game.gameState, camping);
+		UiManager &uiManager = this->game.uiManager;
+		if (!text.empty() && (text != uiManager.getTextBoxText(state.campingHoursTextBoxID)))
+		{
+			uiManager.setTextBoxText(state.campingHoursTextBoxID, text);
+		}
+	}
+}
+
+void GameWorldUiReactions::flashPlayerHurt(double seconds)
+{
+	GameWorldUI::state.playerHurtRemainingSeconds = seconds;
+}
+
+void GameWorldUiReactions::queueCityGuardEncounter(bool isViolence)
+{
+	this->standIn.queueCityGuardEncounter(isViolence);
+}
+
+void GameWorldUiReactions::showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,
+                                         const std::function<void()> &onClosed)
+{
+	GameWorldUI::showTextPopUp(text, fontName, alignment,
+	                           [onClosed]()
+	                           {
+		                           GameWorldUI::closeTopMostPopUp();
+		                           if (onClosed)
+		                           {
+			                           onClosed();
+		                           }
+	                           });
+}
+
+void GameWorldUiReactions::onStaminaExhausted(bool isSwimming, bool isInterior, bool nightLightsActive, bool isParalyzed)
+{
+	this->standIn.onStaminaExhausted(isSwimming, isInterior, nightLightsActive, isParalyzed);
+}
+
+void GameWorldUiReactions::onShowPlayerDeathCinematic()
+{
+	this->standIn.onShowPlayerDeathCinematic();
+}
+
+void GameWorldUiReactions::setInteractionType(GameWorldInteractionType type)
+{
+	GameWorldUI::setInteractionType(type);
+}
+
+void GameWorldUiReactions::startConversation(EntityInstanceID citizenID)
+{
+	this->standIn.startConversation(citizenID);
+}
+
+void GameWorldUiReactions::onStaticNpcInteracted(EntityInstanceID id, StaticNpcEntityDefinitionType type)
+{
+	this->standIn.onStaticNpcInteracted(id, type);
+}
+
+void GameWorldUiReactions::onEnemyCorpseInteractedFirstTime(EntityInstanceID id, const EntityDefinition &entityDef)
+{
+	this->standIn.onEnemyCorpseInteractedFirstTime(id, entityDef);
+}
+
+void GameWorldUiReactions::onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &entityDef)
+{
+	this->standIn.onEnemyCorpseInteracted(id, entityDef);
+}
+
+void GameWorldUiReactions::onContainerInventoryOpened(EntityInstanceID id, ItemInventory &inventory)
+{
+	this->standIn.onContainerInventoryOpened(id, inventory);
+}
+
+void GameWorldUiReactions::onKeyPickedUp(int keyID, const std::function<void()> &onClosed)
+{
+	this->standIn.onKeyPickedUp(keyID, onClosed);
+}
+
+void GameWorldUiReactions::handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
+                                          bool isLockpickingSuccessful, bool isBashed)
+{
+	MapLogic::handleDoorOpen(this->game, *this, chunk, voxel, ceilingScale, isKeyApplied, keyID, isLockpickingSuccessful, isBashed);
+}
+
+void GameWorldUiReactions::handleMapTransition(const RayCastHit &hit, const TransitionDefinition &transitionDef)
+{
+	MapLogic::handleMapTransition(this->game, hit, transitionDef);
+}
