@@ -378,6 +378,84 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 	});
 }
 
+void VoxelFaceCombineChunk::reissueKeys(Span<const Int3> voxels)
+{
+	const int count = this->combinedFacesPool.getCount();
+	if (count == 0)
+	{
+		return;
+	}
+
+	const int height = this->getHeight();
+	VoxelFacesEntry *entries = this->entries.begin();
+
+	VoxelFaceCombineResultID maxKey = 0;
+	for (int i = 0; i < count; i++)
+	{
+		maxKey = std::max(maxKey, this->combinedFacesPool.getKey(i));
+	}
+
+	static thread_local std::vector<uint8_t> isMet;
+	static thread_local std::vector<VoxelFaceCombineResultID> releaseOrder;
+	isMet.assign(maxKey + 1, 0);
+	releaseOrder.clear();
+	for (const Int3 &voxel : voxels)
+	{
+		const VoxelFacesEntry &facesEntry = entries[voxel.x + (Chunk::WIDTH * (voxel.y + (height * voxel.z)))];
+		for (const VoxelFaceCombineResultID faceID : facesEntry.combinedFacesIDs)
+		{
+			if ((faceID >= 0) && (isMet[faceID] == 0))
+			{
+				isMet[faceID] = 1;
+				releaseOrder.emplace_back(faceID);
+			}
+		}
+	}
+
+	// Every face grew from one of the voxels.
+	DebugAssert(static_cast<int>(releaseOrder.size()) == count);
+
+	static thread_local std::vector<VoxelFaceCombineResult> faces;
+	faces.assign(this->combinedFacesPool.begin(), this->combinedFacesPool.end());
+	for (const VoxelFaceCombineResultID faceID : releaseOrder)
+	{
+		this->combinedFacesPool.free(faceID);
+	}
+
+	for (const VoxelFaceCombineResult &face : faces)
+	{
+		const VoxelFaceCombineResultID faceID = this->combinedFacesPool.alloc();
+		this->combinedFacesPool.get(faceID) = face;
+
+		const int faceIndex = static_cast<int>(face.facing);
+		VoxelCombineUtils::forEachVoxel(face.min, face.max, [entries, height, faceID, faceIndex](const Int3 &faceVoxel)
+		{
+			entries[faceVoxel.x + (Chunk::WIDTH * (faceVoxel.y + (height * faceVoxel.z)))].combinedFacesIDs[faceIndex] = faceID;
+		});
+	}
+
+	this->freedResultIDs.insert(this->freedResultIDs.end(), releaseOrder.begin(), releaseOrder.end());
+	std::sort(this->freedResultIDs.begin(), this->freedResultIDs.end());
+	this->freedResultIDs.erase(std::unique(this->freedResultIDs.begin(), this->freedResultIDs.end()), this->freedResultIDs.end());
+}
+
+void VoxelFaceCombineChunk::updateNew(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk)
+{
+	// Handing the keys out again needs the dense order to be the order the faces grew in, which holds when the
+	// update starts without faces. A chunk listed as new again before the frame's clean-up has faces already
+	// and is updated twice in full.
+	const bool hadFaces = this->combinedFacesPool.getCount() > 0;
+	this->update(voxels, voxelChunk, faceEnableChunk);
+	if (hadFaces)
+	{
+		this->update(voxels, voxelChunk, faceEnableChunk);
+	}
+	else
+	{
+		this->reissueKeys(voxels);
+	}
+}
+
 const VoxelFacesEntry &VoxelFaceCombineChunk::getFacesEntry(int x, int y, int z) const
 {
 	return this->entries.get(x, y, z);
