@@ -210,9 +210,15 @@ void SkyInstance::init(const SkyDefinition &skyDef, const SkyInfoDefinition &sky
 		for (const SkyDefinition::MoonPlacementDef &placementDef : skyDef.getMoonPlacementDefs())
 		{
 			const SkyMoonDefinition &skyMoonDef = skyInfoDef.getMoon(placementDef.id);
-			DebugAssert(skyMoonDef.textureAssets.getCount() > 0);
 			for (const SkyDefinition::MoonPlacementDef::Position &position : placementDef.positions)
 			{
+				// A moon whose file couldn't be read has no phase images; the sky goes on without it.
+				if ((position.imageIndex < 0) || (position.imageIndex >= skyMoonDef.textureAssets.getCount()))
+				{
+					DebugLogErrorFormat("Moon %d has no image %d; it is left out of the sky.", placementDef.id, position.imageIndex);
+					continue;
+				}
+
 				const double latitude = position.bonusLatitude * (Constants::PI / 8.0);
 				const double orbit = position.orbitPercent * Constants::TWO_PI;
 				const Double3 direction(std::sin(latitude), -std::cos(latitude) * std::cos(orbit), -std::cos(latitude) * std::sin(orbit));

@@ -48,7 +48,8 @@ private:
 public:
 	SkyInstance();
 
-	// Builds the objects of a sky; moons only on days 0 and up. Call on a cleared instance.
+	// Builds the objects of a sky; moons only on days 0 and up, and only those with their phase image (an error
+	// line for each one left out). Call on a cleared instance.
 	void init(const SkyDefinition &skyDef, const SkyInfoDefinition &skyInfoDef, int currentDay, TextureManager &textureManager);
 
 	// Empties every list and sets every range to -1.

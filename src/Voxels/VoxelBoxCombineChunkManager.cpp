@@ -18,12 +18,8 @@ void VoxelBoxCombineChunkManager::update(Span<const Int2> newChunkPositions, Spa
 
 	this->clearChunkPool();
 
-	for (const Int2 &position : newChunkPositions)
-	{
-		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
-		this->getChunkAtPosition(position).update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk);
-	}
-
+	// New chunks are active too. A second update of a chunk's voxels regrows the same boxes into the same dense
+	// order, which is all collision reads, so a new chunk is combined once.
 	for (const Int2 &position : activeChunkPositions)
 	{
 		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);

@@ -138,6 +138,12 @@ public:
 	VoxelShadingDefID getShadingDefID(int x, int y, int z) const { return this->shadingDefIDs.get(x, y, z); }
 	VoxelTraitsDefID getTraitsDefID(int x, int y, int z) const { return this->traitsDefIDs.get(x, y, z); }
 
+	// Whole grids, x fastest, then y, then z, for a pass that indexes many voxels itself.
+	const VoxelShapeDefID *getShapeDefIDs() const { return this->shapeDefIDs.begin(); }
+	const VoxelTextureDefID *getTextureDefIDs() const { return this->textureDefIDs.begin(); }
+	const VoxelShadingDefID *getShadingDefIDs() const { return this->shadingDefIDs.begin(); }
+	const VoxelTraitsDefID *getTraitsDefIDs() const { return this->traitsDefIDs.begin(); }
+
 	// Writing a shape marks the voxel ShapeDefinition-dirty; the other three don't mark.
 	void setShapeDefID(int x, int y, int z, VoxelShapeDefID id);
 	void setTextureDefID(int x, int y, int z, VoxelTextureDefID id);

@@ -14,6 +14,13 @@
 
 namespace
 {
+	// Freed IDs are kept ascending without duplicates.
+	void sortFreedFaceIDs(std::vector<VoxelFaceCombineResultID> &ids)
+	{
+		std::sort(ids.begin(), ids.end());
+		ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+	}
+
 	// The axis a facing points along: 0 x, 1 y, 2 z. Faces never grow along it.
 	int getFacingAxis(int faceIndex)
 	{
@@ -134,9 +141,7 @@ void VoxelFaceCombineChunk::dissolve(Span<const Int3> voxels)
 		}
 	}
 
-	std::sort(this->freedResultIDs.begin(), this->freedResultIDs.end());
-	this->freedResultIDs.erase(std::unique(this->freedResultIDs.begin(), this->freedResultIDs.end()), this->freedResultIDs.end());
-
+	sortFreedFaceIDs(this->freedResultIDs);
 	VoxelCombineUtils::sortAndRemoveDuplicates(this->dirtyEntryPositions);
 }
 
@@ -151,6 +156,13 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 	{
 		return voxel.x + (Chunk::WIDTH * (voxel.y + (height * voxel.z)));
 	};
+
+	// The voxel chunk's grids have the same layout; read directly, as most tests read several IDs per candidate.
+	DebugAssert(voxelChunk.getHeight() == height);
+	const VoxelChunk::VoxelShapeDefID *shapeDefIDs = voxelChunk.getShapeDefIDs();
+	const VoxelChunk::VoxelTextureDefID *textureDefIDs = voxelChunk.getTextureDefIDs();
+	const VoxelChunk::VoxelShadingDefID *shadingDefIDs = voxelChunk.getShadingDefIDs();
+	const VoxelChunk::VoxelTraitsDefID *traitsDefIDs = voxelChunk.getTraitsDefIDs();
 
 	const bool anyFading = voxelChunk.getFadeAnimInsts().getCount() > 0;
 	auto isFading = [&voxelChunk, anyFading](const Int3 &voxel)
@@ -177,26 +189,30 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 		VoxelFacing3D facing;
 	} seed;
 
-	auto looksAlike = [&voxelChunk, &seed, height](const Int3 &candidate)
+	auto looksAlike = [&](const Int3 &candidate)
 	{
-		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH) ||
-			(voxelChunk.getShapeDefID(candidate.x, candidate.y, candidate.z) != seed.shapeDefID))
+		if ((candidate.x >= Chunk::WIDTH) || (candidate.y >= height) || (candidate.z >= Chunk::DEPTH))
+		{
+			return false;
+		}
+
+		const int candidateIndex = getIndex(candidate);
+		if (shapeDefIDs[candidateIndex] != seed.shapeDefID)
 		{
 			return false;
 		}
 
 		if (!seed.hasLookIDs)
 		{
-			const Int3 &voxel = seed.voxel;
-			seed.textureDefID = voxelChunk.getTextureDefID(voxel.x, voxel.y, voxel.z);
-			seed.shadingDefID = voxelChunk.getShadingDefID(voxel.x, voxel.y, voxel.z);
-			seed.traitsDefID = voxelChunk.getTraitsDefID(voxel.x, voxel.y, voxel.z);
+			const int seedIndex = getIndex(seed.voxel);
+			seed.textureDefID = textureDefIDs[seedIndex];
+			seed.shadingDefID = shadingDefIDs[seedIndex];
+			seed.traitsDefID = traitsDefIDs[seedIndex];
 			seed.hasLookIDs = true;
 		}
 
-		return (voxelChunk.getTextureDefID(candidate.x, candidate.y, candidate.z) == seed.textureDefID) &&
-			(voxelChunk.getShadingDefID(candidate.x, candidate.y, candidate.z) == seed.shadingDefID) &&
-			(voxelChunk.getTraitsDefID(candidate.x, candidate.y, candidate.z) == seed.traitsDefID);
+		return (textureDefIDs[candidateIndex] == seed.textureDefID) && (shadingDefIDs[candidateIndex] == seed.shadingDefID) &&
+			(traitsDefIDs[candidateIndex] == seed.traitsDefID);
 	};
 
 	// Cheapest tests first; none of them has side effects. Growth only goes towards positive coordinates.
@@ -231,7 +247,7 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 			}
 
 			seed.voxel = voxel;
-			seed.shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+			seed.shapeDefID = shapeDefIDs[getIndex(voxel)];
 			if (!shapeInfos.isCombinable(voxelChunk, seed.shapeDefID))
 			{
 				return;
@@ -252,7 +268,7 @@ void VoxelFaceCombineChunk::regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFu
 	{
 		const int voxelIndex = getIndex(voxel);
 		VoxelFaceCombineDirtyEntry &dirtyEntry = dirtyEntries[voxelIndex];
-		seed.shapeDefID = voxelChunk.getShapeDefID(voxel.x, voxel.y, voxel.z);
+		seed.shapeDefID = shapeDefIDs[voxelIndex];
 		if (!shapeInfos.isCombinable(voxelChunk, seed.shapeDefID))
 		{
 			// Drawn per voxel, or not at all.
@@ -376,6 +392,86 @@ void VoxelFaceCombineChunk::update(Span<const Int3> voxels, const VoxelChunk &vo
 	{
 		return faceEnableChunk.getEntry(x, y, z).isFaceEnabled(facing);
 	});
+}
+
+void VoxelFaceCombineChunk::reissueKeys(Span<const Int3> voxels)
+{
+	const int count = this->combinedFacesPool.getCount();
+	if (count == 0)
+	{
+		return;
+	}
+
+	const int height = this->getHeight();
+	VoxelFacesEntry *entries = this->entries.begin();
+	auto getEntry = [entries, height](const Int3 &voxel) -> VoxelFacesEntry&
+	{
+		return entries[voxel.x + (Chunk::WIDTH * (voxel.y + (height * voxel.z)))];
+	};
+
+	VoxelFaceCombineResultID maxKey = 0;
+	for (int i = 0; i < count; i++)
+	{
+		maxKey = std::max(maxKey, this->combinedFacesPool.getKey(i));
+	}
+
+	static thread_local std::vector<uint8_t> isMet;
+	static thread_local std::vector<VoxelFaceCombineResultID> releaseOrder;
+	isMet.assign(maxKey + 1, 0);
+	releaseOrder.clear();
+	for (const Int3 &voxel : voxels)
+	{
+		for (const VoxelFaceCombineResultID faceID : getEntry(voxel).combinedFacesIDs)
+		{
+			if ((faceID >= 0) && (isMet[faceID] == 0))
+			{
+				isMet[faceID] = 1;
+				releaseOrder.emplace_back(faceID);
+			}
+		}
+	}
+
+	// Every face grew from one of the voxels.
+	DebugAssert(static_cast<int>(releaseOrder.size()) == count);
+
+	static thread_local std::vector<VoxelFaceCombineResult> faces;
+	faces.assign(this->combinedFacesPool.begin(), this->combinedFacesPool.end());
+	for (const VoxelFaceCombineResultID faceID : releaseOrder)
+	{
+		this->combinedFacesPool.free(faceID);
+	}
+
+	for (const VoxelFaceCombineResult &face : faces)
+	{
+		const VoxelFaceCombineResultID faceID = this->combinedFacesPool.alloc();
+		this->combinedFacesPool.get(faceID) = face;
+
+		const int faceIndex = static_cast<int>(face.facing);
+		VoxelCombineUtils::forEachVoxel(face.min, face.max, [&getEntry, faceID, faceIndex](const Int3 &faceVoxel)
+		{
+			getEntry(faceVoxel).combinedFacesIDs[faceIndex] = faceID;
+		});
+	}
+
+	this->freedResultIDs.insert(this->freedResultIDs.end(), releaseOrder.begin(), releaseOrder.end());
+	sortFreedFaceIDs(this->freedResultIDs);
+}
+
+void VoxelFaceCombineChunk::updateNew(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk)
+{
+	// Handing the keys out again needs the dense order to be the order the faces grew in, which holds when the
+	// update starts without faces. A chunk listed as new again before the frame's clean-up has faces already
+	// and is updated twice in full.
+	const bool hadFaces = this->combinedFacesPool.getCount() > 0;
+	this->update(voxels, voxelChunk, faceEnableChunk);
+	if (hadFaces)
+	{
+		this->update(voxels, voxelChunk, faceEnableChunk);
+	}
+	else
+	{
+		this->reissueKeys(voxels);
+	}
 }
 
 const VoxelFacesEntry &VoxelFaceCombineChunk::getFacesEntry(int x, int y, int z) const

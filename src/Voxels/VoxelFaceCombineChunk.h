@@ -48,6 +48,10 @@ private:
 	// Templated on the face-enable test so the chunk's own flags are read without a virtual call.
 	template<typename IsFaceEnabledFunc>
 	void regrow(const VoxelChunk &voxelChunk, IsFaceEnabledFunc &&isFaceEnabled);
+
+	// Frees every combined face in the order the voxels meet them and gives each, in dense order, the key the
+	// pool hands out next; the freed keys join this frame's freed IDs.
+	void reissueKeys(Span<const Int3> voxels);
 public:
 	// Grids for the height: no combined faces, nothing dirty.
 	void init(const Int2 &position, int height);
@@ -60,6 +64,12 @@ public:
 
 	// The same with the faces that face enabling left enabled.
 	void update(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk);
+
+	// For a chunk listed as new: the result of update() run twice on its voxels. The second run frees and
+	// regrows the same rectangles, changing only their keys, which rendering orders a chunk's draw calls by;
+	// for a chunk without faces it is replaced by handing the keys out again as that run would (freed in the
+	// order the voxels meet them, reused last freed first, listed as freed).
+	void updateNew(Span<const Int3> voxels, const VoxelChunk &voxelChunk, const VoxelFaceEnableChunk &faceEnableChunk);
 
 	const VoxelFacesEntry &getFacesEntry(int x, int y, int z) const;
 	VoxelFaceCombineResultID getCombinedFaceID(int x, int y, int z, VoxelFacing3D facing) const;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "VoxelChunkManager.h"
 #include "VoxelFaceCombineChunkManager.h"
 #include "VoxelFaceEnableChunkManager.h"
@@ -20,19 +22,22 @@ void VoxelFaceCombineChunkManager::update(Span<const Int2> newChunkPositions, Sp
 
 	this->clearChunkPool();
 
-	for (const Int2 &position : newChunkPositions)
-	{
-		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
-		const VoxelFaceEnableChunk &faceEnableChunk = faceEnableChunkManager.getChunkAtPosition(position);
-		this->getChunkAtPosition(position).update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk, faceEnableChunk);
-	}
-
+	// New chunks are active too, and combined once.
 	for (const Int2 &position : activeChunkPositions)
 	{
 		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
 		const VoxelFaceEnableChunk &faceEnableChunk = faceEnableChunkManager.getChunkAtPosition(position);
 		VoxelFaceCombineChunk &chunk = this->getChunkAtPosition(position);
-		chunk.update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk, faceEnableChunk);
+		const bool isNew = std::find(newChunkPositions.begin(), newChunkPositions.end(), position) != newChunkPositions.end();
+		if (isNew)
+		{
+			chunk.updateNew(voxelChunk.getDirtyShapeDefPositions(), voxelChunk, faceEnableChunk);
+		}
+		else
+		{
+			chunk.update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk, faceEnableChunk);
+		}
+
 		chunk.update(voxelChunk.getDirtyFaceActivationPositions(), voxelChunk, faceEnableChunk);
 		chunk.update(voxelChunk.getDirtyFadeAnimInstPositions(), voxelChunk, faceEnableChunk);
 	}

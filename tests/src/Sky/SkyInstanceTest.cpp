@@ -13,6 +13,7 @@
 #include "Math/Constants.h"
 #include "Math/Random.h"
 #include "Rendering/RenderCamera.h"
+#include "Sky/DovraSkyUtils.h"
 #include "Sky/SkyDefinition.h"
 #include "Sky/SkyGeneration.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
@@ -421,16 +422,6 @@ TEST(SkyInstanceDeathTest, BrokenDefinitionsAreFatal)
 		    SkyFiles files;
 		    SkyDefinition skyDef;
 		    SkyInfoDefinition skyInfoDef;
-		    skyDef.addMoon(skyInfoDef.addMoon(SkyMoonDefinition()), { 0.0, 15.0, 0 });
-		    SkyInstance sky;
-		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
-	    },
-	    testing::ExitedWithCode(1), SkyTest::assertionPattern("skyMoonDef.textureAssets.getCount() > 0"));
-	EXPECT_EXIT(
-	    {
-		    SkyFiles files;
-		    SkyDefinition skyDef;
-		    SkyInfoDefinition skyInfoDef;
 		    SkyStarDefinition star;
 		    star.type = static_cast<SkyStarType>(5);
 		    skyDef.addStar(skyInfoDef.addStar(std::move(star)), Double3(0.0, 1.0, 0.0));
@@ -448,6 +439,48 @@ TEST(SkyInstanceDeathTest, BrokenDefinitionsAreFatal)
 		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
 	    },
 	    testing::ExitedWithCode(1), "Index '0' out of bounds\\.");
+}
+
+TEST(SkyInstance, AMoonWithoutItsImageIsLeftOutWithAnErrorLine)
+{
+	// The first moon's file is missing, so generation gives it no phase images; the second moon's file holds
+	// fewer images than there are phases.
+	SkyFiles files;
+	files.exeData.locations.moonFilenames = { "nomoon.cfa", "moonc.cfa" };
+	files.folder.writeFile("MOONC.CFA", SkyTest::makeAnimation(4, 4, 4));
+	const int day = 3;
+	const int secondPhase = DovraSkyUtils::getMoonPhase(day, false);
+	ASSERT_GE(secondPhase, 4);
+
+	SkyGenerationExteriorInfo info;
+	info.init(0, WeatherType::Clear, false, day, 0, 0, 1, false);
+	SkyDefinition skyDef;
+	SkyInfoDefinition skyInfoDef;
+	SkyTest::captureStderr([&]() { SkyGeneration::generateExteriorSky(info, files.exeData, files.textureManager, &skyDef, &skyInfoDef); });
+	ASSERT_EQ(skyInfoDef.getMoonCount(), 2);
+	ASSERT_EQ(skyInfoDef.getMoon(0).textureAssets.getCount(), 0);
+
+	SkyInstance sky;
+	const std::string log = SkyTest::captureStderr([&]() { sky.init(skyDef, skyInfoDef, day, files.textureManager); });
+	EXPECT_NE(log.find("Error: Moon 0 has no image " + std::to_string(DovraSkyUtils::getMoonPhase(day, true)) + "; it is left out of the sky.\n"),
+	          std::string::npos) << log;
+	EXPECT_NE(log.find("Error: Moon 1 has no image " + std::to_string(secondPhase) + "; it is left out of the sky.\n"), std::string::npos)
+		<< log;
+	EXPECT_EQ(sky.getMoonStart(), sky.getMoonEnd());
+	EXPECT_GT(sky.getSunEnd(), sky.getSunStart());
+
+	// A moon whose images are all there still shows beside a missing one.
+	SkyFiles secondFiles;
+	secondFiles.exeData.locations.moonFilenames = { "nomoon.cfa", "moonb.cfa" };
+	SkyDefinition withSecond;
+	SkyInfoDefinition withSecondInfo;
+	SkyTest::captureStderr(
+	    [&]() { SkyGeneration::generateExteriorSky(info, secondFiles.exeData, secondFiles.textureManager, &withSecond, &withSecondInfo); });
+	SkyInstance oneMoon;
+	SkyTest::captureStderr([&]() { oneMoon.init(withSecond, withSecondInfo, day, secondFiles.textureManager); });
+	ASSERT_EQ(oneMoon.getMoonEnd() - oneMoon.getMoonStart(), 1);
+	const SkyObjectInstance &moon = oneMoon.getObject(oneMoon.getMoonStart());
+	EXPECT_EQ(oneMoon.getTextureAssetEntry(moon.textureAssetEntryID).textureAssets[0], TextureAsset("MOONB.CFA", secondPhase));
 }
 
 // A sweep over seeds, climates, days (negative too), times and latitudes: every placement and every turned

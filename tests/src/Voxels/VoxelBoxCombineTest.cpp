@@ -514,6 +514,66 @@ TEST(VoxelBoxCombineChunkManager, NewChunksMatchAFreshCombinationAndServeCollisi
 	expectValidBoxes(manager.getChunkAtIndex(0), first, "after edit");
 }
 
+TEST(VoxelBoxCombineChunkManager, ANewChunkCombinedOnceServesTheBoxOrderOfOneCombinedTwice)
+{
+	// Collision builds its bodies from the boxes in dense order. A second update of a new chunk's voxels hands
+	// out other keys but the same boxes in the same order, now and after later edits.
+	SpecializedChunkManager<VoxelChunk> voxelChunks;
+	const Int2 position(0, 0);
+	VoxelChunk &voxelChunk = voxelChunks.getChunkAtIndex(voxelChunks.spawnChunk());
+	initAirVoxelChunk(voxelChunk, position, 3);
+	const std::vector<SyntheticVoxelKind> kinds = { SyntheticVoxelKind { 0, 0, 0, 0 }, addVoxelKind(voxelChunk, DovraVoxelType::Wall),
+		addVoxelKind(voxelChunk, DovraVoxelType::Floor), addVoxelKind(voxelChunk, DovraVoxelType::Raised) };
+	std::mt19937 random(4408);
+	std::uniform_int_distribution<int> coordinate(0, Chunk::WIDTH - 1);
+	std::uniform_int_distribution<int> layer(0, 2);
+	std::uniform_int_distribution<int> kindIndex(0, static_cast<int>(kinds.size()) - 1);
+	auto edit = [&](int count)
+	{
+		for (int i = 0; i < count; i++)
+		{
+			setVoxel(voxelChunk, Int3(coordinate(random), layer(random), coordinate(random)), kinds[kindIndex(random)]);
+		}
+	};
+
+	auto servedBoxes = [](Span<const VoxelBoxCombineResult> boxes)
+	{
+		std::vector<Box> tuples;
+		for (const VoxelBoxCombineResult &box : boxes)
+		{
+			tuples.push_back(toTuple(box));
+		}
+
+		return tuples;
+	};
+
+	edit(3000);
+	VoxelBoxCombineChunkManager manager;
+	const Span<const Int2> positionSpan(&position, 1);
+	manager.update(positionSpan, Span<const Int2>(), positionSpan, voxelChunks);
+
+	VoxelBoxCombineChunk twice;
+	twice.init(position, voxelChunk.getHeight());
+	for (int pass = 0; pass < 2; pass++)
+	{
+		twice.update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk);
+	}
+
+	twice.update(voxelChunk.getDirtyFaceActivationPositions(), voxelChunk);
+	ASSERT_GT(twice.getCombinedBoxCount(), 100);
+	EXPECT_EQ(servedBoxes(manager.getCombinedBoxes(position)), servedBoxes(twice.getCombinedBoxes()));
+
+	for (int frame = 0; frame < 5; frame++)
+	{
+		voxelChunk.cleanUp();
+		edit(40);
+		manager.update(Span<const Int2>(), Span<const Int2>(), positionSpan, voxelChunks);
+		twice.update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk);
+		twice.update(voxelChunk.getDirtyFaceActivationPositions(), voxelChunk);
+		EXPECT_EQ(servedBoxes(manager.getCombinedBoxes(position)), servedBoxes(twice.getCombinedBoxes())) << "frame " << frame;
+	}
+}
+
 TEST(VoxelBoxCombineChunkDeathTest, KindsWithoutAMergeRuleAreFatal)
 {
 	Debug::setMessageBoxEnabled(false);

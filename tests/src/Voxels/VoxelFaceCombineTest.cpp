@@ -604,3 +604,73 @@ TEST(VoxelFaceCombineChunkManager, FollowsFaceEnablingThroughRandomFramesAcrossC
 	EXPECT_EQ(faceCombine.getChunkCount(), 1);
 	EXPECT_EQ(faceCombine.tryGetChunkIndex(Int2(0, 0)), -1);
 }
+
+TEST(VoxelFaceCombineChunkManager, ANewChunkCombinedOnceHasTheKeysOfOneCombinedTwice)
+{
+	// Rendering keeps a chunk's draw calls in key order, so a new chunk, combined once, must key its faces (and
+	// list freed IDs) as a second update of the same voxels would.
+	VoxelChunkManager voxelChunks;
+	VoxelFaceEnableChunkManager faceEnable;
+	VoxelFaceCombineChunkManager faceCombine;
+	const Int2 position(0, 0);
+	VoxelChunk &voxelChunk = voxelChunks.getChunkAtIndex(voxelChunks.spawnChunk());
+	initAirVoxelChunk(voxelChunk, position, 3);
+	std::vector<SyntheticVoxelKind> kinds = { AIR };
+	for (const DovraVoxelType type : { DovraVoxelType::Wall, DovraVoxelType::Floor, DovraVoxelType::Raised, DovraVoxelType::Door })
+	{
+		kinds.push_back(addVoxelKind(voxelChunk, type, "A.IMG"));
+	}
+
+	kinds.push_back(addVoxelKind(voxelChunk, DovraVoxelType::Wall, "B.IMG"));
+
+	// The shape list in the random order the voxels are set in, as population leaves it in its own order.
+	std::mt19937 random(4407);
+	std::uniform_int_distribution<int> coordinate(0, Chunk::WIDTH - 1);
+	std::uniform_int_distribution<int> layer(0, 2);
+	std::uniform_int_distribution<int> kindIndex(0, static_cast<int>(kinds.size()) - 1);
+	for (int i = 0; i < 3000; i++)
+	{
+		setVoxel(voxelChunk, Int3(coordinate(random), layer(random), coordinate(random)), kinds[kindIndex(random)]);
+	}
+
+	const std::vector<Int2> positions = { position };
+	const Span<const Int2> positionSpan(positions.data(), 1);
+	faceEnable.update(positionSpan, Span<const Int2>(), positionSpan, voxelChunks);
+	faceCombine.update(positionSpan, Span<const Int2>(), positionSpan, voxelChunks, faceEnable);
+	const VoxelFaceCombineChunk &once = faceCombine.getChunkAtPosition(position);
+
+	VoxelFaceCombineChunk twice;
+	twice.init(position, voxelChunk.getHeight());
+	const FaceEnableChunkFlags flags(faceEnable.getChunkAtPosition(position));
+	for (int pass = 0; pass < 2; pass++)
+	{
+		twice.update(voxelChunk.getDirtyShapeDefPositions(), voxelChunk, flags);
+	}
+
+	ASSERT_EQ(once.getCombinedFaceCount(), twice.getCombinedFaceCount());
+	ASSERT_GT(once.getCombinedFaceCount(), 100);
+	bool isKeyedInDenseOrder = true;
+	for (int i = 0; i < once.getCombinedFaceCount(); i++)
+	{
+		const int key = once.getCombinedFaceKey(i);
+		ASSERT_EQ(key, twice.getCombinedFaceKey(i)) << "position " << i;
+		const VoxelFaceCombineResult &face = once.getCombinedFace(key);
+		const VoxelFaceCombineResult &expected = twice.getCombinedFace(key);
+		EXPECT_EQ(makeFace(face.facing, face.min, face.max), makeFace(expected.facing, expected.min, expected.max)) << "key " << key;
+		isKeyedInDenseOrder &= key == i;
+	}
+
+	// Otherwise the keys would match without being handed out again.
+	EXPECT_FALSE(isKeyedInDenseOrder);
+
+	for (const Int3 &voxel : getAllVoxels(voxelChunk.getHeight()))
+	{
+		EXPECT_EQ(once.getFacesEntry(voxel.x, voxel.y, voxel.z).combinedFacesIDs, twice.getFacesEntry(voxel.x, voxel.y, voxel.z).combinedFacesIDs)
+			<< voxel.toString();
+	}
+
+	const Span<const VoxelFaceCombineResultID> onceFreed = once.getFreedResultIDs();
+	const Span<const VoxelFaceCombineResultID> twiceFreed = twice.getFreedResultIDs();
+	EXPECT_EQ(std::vector<int>(onceFreed.begin(), onceFreed.end()), std::vector<int>(twiceFreed.begin(), twiceFreed.end()));
+	expectValidFaces(once, voxelChunk, flags, "once");
+}
