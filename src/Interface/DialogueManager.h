@@ -59,6 +59,7 @@ public:
 	// Where the conversation's NPC stands (X, Z).
 	Double2 getEntityPosition() const;
 
+private:
 	Game &getGame() const;
 };
 

@@ -30,6 +30,7 @@ namespace TestKit
 		}
 
 		templates.push_back({ PATRON_KEY, 0, TextAssetWriter::makeTemplateLines({ "Drink with me, %pcf.", "Leave me be." }) });
+		templates.push_back({ EMPTY_KEY, 0, {} });
 		installation.files["TEMPLATE.DAT"] = TextAssetWriter::writeTemplateDat(templates);
 	}
 } // namespace TestKit

@@ -369,6 +369,12 @@ TEST_F(DialogueManagerTest, AnNpcWithoutANameComponentGivesAnEmptyNameAndNoGende
 	EXPECT_THAT(log, HasSubstr("has no name"));
 }
 
+TEST_F(DialogueManagerTest, SubstitutingOutsideAConversationIsFatal)
+{
+	this->dialogue().resetConversation();
+	EXPECT_DEATH(this->say("%n"), "this->entityInstID >= 0");
+}
+
 TEST_F(DialogueManagerTest, TheDirectionIsSpokenOnlyOnceSet)
 {
 	std::string text;
@@ -429,6 +435,11 @@ TEST_F(DialogueManagerTest, TheRandomTemplateValueComesFromTheGeneralGeneratorAn
 	{
 		EXPECT_EQ(this->dialogue().getRandomTemplateDatEntryValue(DialogueTemplates::PATRON_KEY), patronLines[expected.next() % 2]) << i;
 	}
+
+	std::string value = "unset";
+	const std::string log = captureStderr([&]() { value = this->dialogue().getRandomTemplateDatEntryValue(DialogueTemplates::EMPTY_KEY); });
+	EXPECT_EQ(value, "");
+	EXPECT_THAT(log, HasSubstr("TEMPLATE.DAT entry 1431 has no values."));
 }
 
 TEST_F(DialogueManagerTest, TheWhereIsListsTakeTheExecutableTexts)
@@ -447,4 +458,20 @@ TEST_F(DialogueManagerTest, TheWhereIsListsTakeTheExecutableTexts)
 		EXPECT_EQ(city.hasSubList, i < 3);
 		EXPECT_EQ(wild.hasSubList, i < 3);
 	}
+}
+
+TEST_F(DialogueManagerTest, TheCentreProvinceHasItsOwnRulerAndNoSiblingNames)
+{
+	this->gameState().setCurrentLocation(8, 0);
+	ASSERT_EQ(this->city().getType(), LocationDefinitionType::City);
+	const ExeDataLocations &locations = this->exeData().locations;
+	const bool rulerIsMale = this->cityDef().rulerIsMale;
+	EXPECT_EQ(this->say("%rf"), locations.centerProvinceRulerName);
+	EXPECT_EQ(this->dialogue().subjectGender, rulerIsMale ? 0 : 1);
+	EXPECT_EQ(this->say("%t"), locations.rulerTitles[rulerIsMale ? 6 : 13]);
+
+	std::string text;
+	const std::string log = captureStderr([&]() { text = this->say("[%sn]"); });
+	EXPECT_EQ(text, "[]");
+	EXPECT_THAT(log, HasSubstr("(%sn)"));
 }
