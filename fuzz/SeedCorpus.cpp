@@ -923,6 +923,27 @@ namespace
 			     { "marker-in-value", seed(0, "%s and %s", "%s") } };
 	}
 
+	// A text, then NUL-separated values the codes take in turn: a greeting with several codes, a value that
+	// holds a code again, one that names its own code (stopped by the substitution limit) and a long line.
+	Seeds makeDialogueCodesSeeds()
+	{
+		auto seed = [](const std::string &text, const std::vector<std::string> &values)
+		{
+			std::string bytes = text;
+			for (const std::string &value : values)
+			{
+				bytes += std::string(1, '\0') + value;
+			}
+
+			return toBytes(bytes);
+		};
+
+		return { { "greeting", seed("Well met. I am %n of %cn, and %g serves the %t.", { "Ria Venn", "Vaskar" }) },
+			     { "nested", seed("Have you heard? %jok", { "They say %n is back" }) },
+			     { "self-naming", seed("%jok", { "again %jok" }) },
+			     { "long-line", seed(std::string(150, 'x') + " %lp %nap %", { "somewhere" }) } };
+	}
+
 	Seeds makeScreenshotNameSeeds()
 	{
 		return { { "first", toBytes("screenshot0000.bmp") },
@@ -1152,6 +1173,7 @@ int main(int argc, char **argv)
 		                                                     { "KeyValueFile", makeKeyValueFileSeeds },
 		                                                     { "LevelLayers", makeLevelLayersSeeds },
 		                                                     { "MarkerText", makeMarkerTextSeeds },
+		                                                     { "DialogueCodes", makeDialogueCodesSeeds },
 		                                                     { "MIFFile", makeMifSeeds },
 		                                                     { "MusicLibrary", makeMusicLibrarySeeds },
 		                                                     { "NamesDat", makeNamesDatSeeds },

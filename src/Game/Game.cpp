@@ -215,8 +215,8 @@ bool Game::init()
 		return false;
 	}
 
-	// The dialogue manager is initialised after the UI manager once it exists.
 	this->uiManager.init();
+	this->dialogueManager.init(*this);
 	this->initGlobalContext(CommonUiView::allocDefaultCursorTexture(this->textureManager, this->renderer));
 
 	const std::string iconPath = dataFolderPath + "icon.bmp";

@@ -16,6 +16,7 @@
 #include "Interface/CharacterCreationState.h"
 #include "Interface/CharacterLevelUpState.h"
 #include "Interface/DebugVoxelVisibilityQuadtreeState.h"
+#include "Interface/DialogueManager.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
@@ -60,6 +61,7 @@ public:
 	std::array<double, FRAME_TIME_HISTORY_COUNT> frameTimeHistory; // Seconds, newest first.
 	SceneManager sceneManager;
 	UiManager uiManager;
+	DialogueManager dialogueManager; // Initialised once the UI manager is.
 	int globalContextID; // -1 until start-up makes it, likewise the three below.
 	int cursorImageElementID;
 	int defaultCursorTextureID; // Owned: freed with the game.

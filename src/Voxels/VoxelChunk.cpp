@@ -176,6 +176,11 @@ void VoxelChunk::addChasmDefPosition(VoxelChasmDefID id, const Int3 &voxel)
 	this->chasmDefIndices.emplace(voxel, id);
 }
 
+const std::unordered_map<Int3, VoxelChunk::VoxelTransitionDefID> &VoxelChunk::getTransitionDefPositions() const
+{
+	return this->transitionDefIndices;
+}
+
 bool VoxelChunk::tryGetTransitionDefID(int x, int y, int z, VoxelTransitionDefID *outID) const
 {
 	int id = -1;

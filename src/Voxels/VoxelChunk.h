@@ -166,6 +166,9 @@ public:
 	bool tryGetDoorDefID(int x, int y, int z, VoxelDoorDefID *outID) const;
 	bool tryGetChasmDefID(int x, int y, int z, VoxelChasmDefID *outID) const;
 
+	// Every voxel mapped to a transition, with its definition; in no particular order.
+	const std::unordered_map<Int3, VoxelTransitionDefID> &getTransitionDefPositions() const;
+
 	// A voxel that fades away loses all six mappings.
 	void removeVoxelMappings(const Int3 &voxel);
 

@@ -45,6 +45,7 @@
 #include "Audio/VOCFile.h"
 #include "Audio/WAVFile.h"
 #include "Game/ScreenshotUtils.h"
+#include "Interface/DialogueManager.h"
 #include "Interface/LoadSaveUiMVC.h"
 #include "Rendering/VulkanRenderBackend/VulkanShaderUtils.h"
 #include "Time/ClockLibrary.h"
@@ -177,6 +178,17 @@ namespace
 		String::replaceFirst(filled, marker, value);
 		return (position != std::string::npos) && (filled.compare(position, value.size(), value) == 0) &&
 		       (filled.substr(position + value.size()) == text.substr(position + marker.size()));
+	}
+
+	// Every seed's text holds a code that the substitution replaces with one of its values.
+	bool acceptsDialogueCodes(const Bytes &seed)
+	{
+		const std::string input(seed.begin(), seed.end());
+		const size_t separator = input.find('\0');
+		const std::string text = input.substr(0, separator);
+		const std::string value = (separator == std::string::npos) ? std::string() : input.substr(separator + 1, input.find('\0', separator + 1) - separator - 1);
+		const std::string result = DialogueManager::substituteCodes(text, [&value](int) { return value; });
+		return (separator != std::string::npos) && (text.find('%') != std::string::npos) && (result.find(value) != std::string::npos);
 	}
 
 	bool acceptsScreenshotName(const Bytes &seed)
@@ -532,6 +544,7 @@ namespace
 		                                                                       { "KeyValueFile", acceptsKeyValueFile },
 		                                                                       { "LevelLayers", acceptsLevelLayers },
 		                                                                       { "MarkerText", acceptsMarkerText },
+		                                                                       { "DialogueCodes", acceptsDialogueCodes },
 		                                                                       { "Loot", acceptsLoot },
 		                                                                       { "CombatRules", acceptsCombatRules },
 		                                                                       { "Encounters", acceptsEncounters },

@@ -1,0 +1,14 @@
+#ifndef DIALOGUE_DIRECTIONS_ENTRY_H
+#define DIALOGUE_DIRECTIONS_ENTRY_H
+
+#include <string>
+
+// One option of the where-is question: its text, the kind of building asked for and whether it opens a list.
+struct DialogueDirectionsEntry
+{
+	std::string name;
+	int menuType = 0;
+	bool hasSubList = false;
+};
+
+#endif

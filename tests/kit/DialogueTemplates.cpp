@@ -1,0 +1,36 @@
+#include "DialogueTemplates.h"
+#include "TextAssetWriter.h"
+
+namespace TestKit
+{
+	std::string DialogueTemplates::makeValue(const char *prefix, int number)
+	{
+		return std::string(prefix) + " " + std::to_string(number);
+	}
+
+	void DialogueTemplates::add(SyntheticInstallation &installation)
+	{
+		std::vector<TextAssetWriter::TemplateEntry> &templates = installation.assets.templates;
+		std::vector<std::string> occupations;
+		for (int i = 0; i < 100; i++)
+		{
+			occupations.push_back(makeValue("occupation", i));
+		}
+
+		templates.push_back({ OCCUPATION_KEY, 0, TextAssetWriter::makeTemplateLines(occupations) });
+		for (int key = DOCTRINE_KEY; key < JOKE_KEY; key++)
+		{
+			templates.push_back({ key, 0, TextAssetWriter::makeTemplateLines({ makeValue("doctrine", key) }) });
+		}
+
+		templates.push_back({ JOKE_KEY, 0, TextAssetWriter::makeTemplateLines({ "a joke", "another joke" }) });
+		for (int key = RUMOUR_KEY; key < (RUMOUR_KEY + 8); key++)
+		{
+			templates.push_back({ key, 0, TextAssetWriter::makeTemplateLines({ makeValue("rumour", key) }) });
+		}
+
+		templates.push_back({ PATRON_KEY, 0, TextAssetWriter::makeTemplateLines({ "Drink with me, %pcf.", "Leave me be." }) });
+		templates.push_back({ EMPTY_KEY, 0, {} });
+		installation.files["TEMPLATE.DAT"] = TextAssetWriter::writeTemplateDat(templates);
+	}
+} // namespace TestKit

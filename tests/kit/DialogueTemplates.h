@@ -1,0 +1,29 @@
+#ifndef TESTKIT_DIALOGUE_TEMPLATES_H
+#define TESTKIT_DIALOGUE_TEMPLATES_H
+
+#include <string>
+
+#include "SyntheticInstallation.h"
+
+namespace TestKit
+{
+	// The TEMPLATE.DAT entries the dialogue codes draw from, each value naming its key: 262 with 100
+	// occupations "occupation <n>", the doctrines 263 to 362 "doctrine <key>", the jokes 363 (two values),
+	// the other-province rumours 364 to 371 "rumour <key>", the tavern patrons' lines 1430 and 1431 without values.
+	namespace DialogueTemplates
+	{
+		constexpr int OCCUPATION_KEY = 262;
+		constexpr int DOCTRINE_KEY = 263;
+		constexpr int JOKE_KEY = 363;
+		constexpr int RUMOUR_KEY = 364;
+		constexpr int PATRON_KEY = 1430;
+		constexpr int EMPTY_KEY = 1431;
+
+		// Adds the entries to the installation's assets and rewrites its TEMPLATE.DAT.
+		void add(SyntheticInstallation &installation);
+
+		std::string makeValue(const char *prefix, int number);
+	} // namespace DialogueTemplates
+} // namespace TestKit
+
+#endif
