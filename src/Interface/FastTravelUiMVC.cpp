@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FastTravelUiMVC.h"
+#include "GameWorldUiState.h"
 #include "MainQuestSplashUiState.h"
 #include "ProvinceMapUiMVC.h"
 #include "WorldMapUiState.h"
@@ -108,7 +109,7 @@ namespace
 		gameState.queueMusicOnSceneChange(MapLogic::chooseExteriorMusic, MapLogic::chooseCityJingle);
 
 		const std::string greeting = makeArrivalGreeting(game, provinceID, locationID, locationDef, provinceDef);
-		WorldMapUI::state.arrivalText =
+		GameWorldUI::state.pendingPopUpText =
 		    FastTravelUiModel::makeArrivalText(BinaryAssetLibrary::getInstance().getExeData(), provinceID, locationID,
 		                                       locationDef.getName(), provinceDef.getName(), gameState.getDate(), travelDays, greeting);
 		game.setNextContext(ArrivalGameWorldContextName);
@@ -321,6 +322,7 @@ void FastTravelUiController::onAnimationFinished(Game &game, int provinceID, int
 
 	Player &player = game.player;
 	player.keyInventory.fill(-1);
+	GameWorldUI::state.triggerTextRemainingSeconds = 0.0;
 	gameState.setTavernRoom(-1, 0.0);
 	gameState.clearAutomapDirectionsEntries();
 

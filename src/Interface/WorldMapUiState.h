@@ -27,9 +27,6 @@ struct WorldMapUiState
 	double targetSeconds;  // How long the animation plays.
 	int frameIndex;
 
-	// The greeting of the last arrival in a city, for the game world to show when it opens.
-	std::string arrivalText;
-
 	WorldMapUiState();
 	WorldMapUiState(const WorldMapUiState &) = delete;
 	~WorldMapUiState();

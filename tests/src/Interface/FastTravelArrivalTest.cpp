@@ -6,6 +6,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraTemplateDat.h"
 #include "Interface/FastTravelUiMVC.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/MainQuestSplashUiState.h"
 #include "Interface/ProvinceMapUiMVC.h"
 #include "Interface/WorldMapUiState.h"
@@ -74,7 +75,7 @@ namespace
 
 		void TearDown() override
 		{
-			WorldMapUI::state.arrivalText.clear();
+			GameWorldUI::state.pendingPopUpText.clear();
 			MainQuestSplashUI::state.provinceID = -1;
 		}
 
@@ -291,7 +292,7 @@ TEST_F(FastTravelArrivalTest, AJourneyOfNoDaysStillTakesHoursRollsTheWeatherAndF
 	                                              ProvinceLibrary::getInstance().getDefinition(0).getName() + ". " + Kit::ArrivalPopUpDate +
 	                                              DovraDateUtils::makeDateString(gameState.getDate(), exeData) + " 0 days on the road. " +
 	                                              Kit::getCityStateGreeting(0, CITY_STATE_ID));
-	const std::string &text = WorldMapUI::state.arrivalText;
+	const std::string &text = GameWorldUI::state.pendingPopUpText;
 	EXPECT_EQ(makeSingleSpaced(text), expected);
 	for (const std::string &line : String::split(text, '\n'))
 	{
@@ -346,7 +347,7 @@ TEST_F(FastTravelArrivalTest, TwoArrivalsInOneTownMeetTheSameRuler)
 		game.dovraRandom.setState(state);
 		this->arrive(0, TOWN_ID, 2);
 		ASSERT_TRUE(game.gameState.hasPendingMapDefChange());
-		const std::string text = makeSingleSpaced(WorldMapUI::state.arrivalText);
+		const std::string text = makeSingleSpaced(GameWorldUI::state.pendingPopUpText);
 		const size_t greetingStart = text.find("road. ");
 		ASSERT_NE(greetingStart, std::string::npos) << text;
 		greetings.push_back(text.substr(greetingStart + 6));
@@ -408,7 +409,7 @@ TEST_F(FastTravelArrivalTest, DungeonsOpenWithTheirOwnMusicOrTheStaffDungeonsSpl
 	EXPECT_TRUE(static_cast<bool>(gameState.getNextMusicFunc()));
 	EXPECT_FALSE(static_cast<bool>(gameState.getNextJingleMusicFunc()));
 	EXPECT_EQ(game.getNextContextName(), "GameWorld");
-	EXPECT_TRUE(WorldMapUI::state.arrivalText.empty());
+	EXPECT_TRUE(GameWorldUI::state.pendingPopUpText.empty());
 
 	// The first quest dungeon: no offset, music, the game world.
 	this->arrive(0, QUEST_DUNGEON_ID, 4);
@@ -456,6 +457,6 @@ TEST_F(FastTravelUnbuildableTest, ACityOrNamedDungeonThatCantBeBuiltLeavesThePla
 		EXPECT_FALSE(this->game().gameState.hasPendingSceneChange());
 		EXPECT_FALSE(static_cast<bool>(this->game().gameState.getNextMusicFunc()));
 		EXPECT_EQ(this->game().getNextContextName(), "GameWorld");
-		EXPECT_TRUE(WorldMapUI::state.arrivalText.empty());
+		EXPECT_TRUE(GameWorldUI::state.pendingPopUpText.empty());
 	}
 }

@@ -13,6 +13,7 @@
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/Game.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainQuestSplashUiState.h"
 #include "Interface/ProvinceMapUiState.h"
@@ -118,7 +119,7 @@ namespace
 				this->booted = nullptr;
 			}
 
-			WorldMapUI::state.arrivalText.clear();
+			GameWorldUI::state.pendingPopUpText.clear();
 		}
 
 		Game &game() { return *this->booted->game; }
@@ -222,7 +223,7 @@ TEST_F(WorldMapUnderXvfb, AJourneyChosenByClicksRunsTheHorseAndArrivesWithItsTex
 	EXPECT_EQ(game.getNextContextName(), "");
 	EXPECT_TRUE(game.gameState.hasPendingMapDefChange());
 	EXPECT_EQ(game.gameState.getNextMapDefLocationIDs()->provinceID, provinceID);
-	const std::string text = String::replace(WorldMapUI::state.arrivalText, '\n', ' ');
+	const std::string text = String::replace(GameWorldUI::state.pendingPopUpText, '\n', ' ');
 	EXPECT_NE(text.find("days on the road."), std::string::npos) << text;
 	EXPECT_EQ(text.find('%'), std::string::npos) << text;
 }
