@@ -1,11 +1,8 @@
 #include "GameEntityFrameListener.h"
 #include "Game.h"
+#include "GameCombatContext.h"
 
-#include "Assets/BinaryAssetLibrary.h"
-#include "Entities/CreatureDefinitionLibrary.h"
-#include "Entities/EntityDefinitionLibrary.h"
 #include "Player/CombatLogic.h"
-#include "Stats/CharacterClassLibrary.h"
 
 GameEntityFrameListener::GameEntityFrameListener(Game &game) : game(game) {}
 
@@ -17,16 +14,6 @@ void GameEntityFrameListener::playSoundAt(const std::string &filename, const Dou
 void GameEntityFrameListener::onPlayerHitByEntity(EntityInstanceID attackerID)
 {
 	Game &game = this->game;
-	CombatLogic::Context context { game.player,
-		                           game.sceneManager.entityChunkManager,
-		                           game.gameState,
-		                           game.random,
-		                           game.dovraRandom,
-		                           BinaryAssetLibrary::getInstance().getExeData(),
-		                           EntityDefinitionLibrary::getInstance(),
-		                           CreatureDefinitionLibrary::getInstance(),
-		                           CharacterClassLibrary::getInstance(),
-		                           game.options.getMisc_ImmuneToDamage(),
-		                           game.getGameWorldReactions() };
+	CombatLogic::Context context = GameCombatContext::make(game);
 	CombatLogic::onPlayerHitByEntity(attackerID, context);
 }

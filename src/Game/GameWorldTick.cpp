@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "GameCombatContext.h"
 #include "GameMapLogic.h"
 #include "GameState.h"
 #include "LevelTransitionCalculation.h"
@@ -195,17 +196,7 @@ void Game::tickWorld(double dt, int physicsStepCount)
 	gameState.tickPlayerCondition(dt, *this, reactions);
 
 	const double ceilingScale = gameState.getActiveCeilingScale();
-	CombatLogic::Context combatContext { player,
-		                                 scene.entityChunkManager,
-		                                 gameState,
-		                                 this->random,
-		                                 this->dovraRandom,
-		                                 BinaryAssetLibrary::getInstance().getExeData(),
-		                                 EntityDefinitionLibrary::getInstance(),
-		                                 CreatureDefinitionLibrary::getInstance(),
-		                                 CharacterClassLibrary::getInstance(),
-		                                 options.getMisc_ImmuneToDamage(),
-		                                 reactions };
+	CombatLogic::Context combatContext = GameCombatContext::make(*this);
 	player.weaponAnimInst.update(dt);
 	PlayerLogic::tickWeaponAttack(makeAttackInput(*this), PlayerLogic::canAct(player, gameState), scene.voxelChunkManager, ceilingScale,
 	                              combatContext);

@@ -15,6 +15,7 @@
 #include "Entities/CreatureDefinitionLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Game/Game.h"
+#include "Game/GameCombatContext.h"
 #include "Input/InputActionMapName.h"
 #include "Items/ItemLibrary.h"
 #include "Player/Player.h"
@@ -288,17 +289,7 @@ namespace
 		}
 
 		const LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfoForLevel(gameState.getActiveLevelIndex());
-		CombatLogic::Context combat { game.player,
-			                          game.sceneManager.entityChunkManager,
-			                          gameState,
-			                          game.random,
-			                          game.dovraRandom,
-			                          BinaryAssetLibrary::getInstance().getExeData(),
-			                          EntityDefinitionLibrary::getInstance(),
-			                          CreatureDefinitionLibrary::getInstance(),
-			                          CharacterClassLibrary::getInstance(),
-			                          game.options.getMisc_ImmuneToDamage(),
-			                          game.getGameWorldReactions() };
+		CombatLogic::Context combat = GameCombatContext::make(game);
 
 		const Int2 sceneViewDims = getGameWorldSceneViewDims(game);
 		PlayerLogic::ScreenView screenView;

@@ -1,0 +1,14 @@
+#ifndef GAME_COMBAT_CONTEXT_H
+#define GAME_COMBAT_CONTEXT_H
+
+#include "Player/CombatLogic.h"
+
+class Game;
+
+namespace GameCombatContext
+{
+	// The combat rules' view of the running game; their outcomes reach the game world's reactions.
+	CombatLogic::Context make(Game &game);
+}
+
+#endif
