@@ -31,6 +31,7 @@
 #include "Interface/MainMenuUiState.h"
 #include "Interface/MainQuestSplashUiState.h"
 #include "Interface/OptionsUiState.h"
+#include "Interface/PauseMenuUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiState.h"
@@ -246,6 +247,7 @@ namespace
 		{ "OptionsInput", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Input); } },
 		{ "OptionsMisc", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Misc); } },
 		{ "OptionsDev", openOptions, [](Game &) { OptionsUI::onTabButtonSelected(OptionsUiModel::Tab::Dev); } },
+		{ PauseMenuUI::ContextName, [](Game &game) { openCharacterSheet(game, PauseMenuUI::ContextName); }, nullptr },
 		{ ProvinceMapUI::ContextName, openProvinceMap, nullptr },
 		{ PROVINCE_MAP_ESTIMATE_NAME, openProvinceMap, [](Game &) { ProvinceMapUI::trySelectLocation(8); } }, // The first town's estimate.
 		{ PROVINCE_MAP_SEARCH_NAME, openProvinceMap,
@@ -337,6 +339,6 @@ namespace
 	      "wearing a leather helmet and a chain chest piece, holding weapon 0 and carrying three potions; in the second frame "
 	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it. "
 	      "GameWorld is the main menu's quick start (the start dungeon) in the classic interface, GameWorldModern the same in the "
-	      "modern one.",
+	      "modern one. PauseMenu shows the character sheet's player.",
 	      runScreen });
 }

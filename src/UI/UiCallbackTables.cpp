@@ -21,6 +21,7 @@
 #include "Interface/MainMenuUiState.h"
 #include "Interface/MainQuestSplashUiState.h"
 #include "Interface/OptionsUiState.h"
+#include "Interface/PauseMenuUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiState.h"
@@ -225,18 +226,6 @@ namespace
 		{ "onBackInputAction", "onCharacterSheetInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<10, 1> PauseMenuNames
-	{
-		"PauseMenuUI",
-		{
-			"onNewGameButtonSelected", "onLoadGameButtonSelected", "onSaveGameButtonSelected",
-			"onExitGameButtonSelected", "onResumeGameButtonSelected", "onOptionsButtonSelected",
-			"onSoundUpButtonSelected", "onSoundDownButtonSelected", "onMusicUpButtonSelected",
-			"onMusicDownButtonSelected"
-		},
-		{ "onBackInputAction" }
-	};
-
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeUnbuiltEntry<AutomapNames>(),
 		makeBuiltEntry(CharacterUI::NamespaceString, CharacterUI::ButtonCallbacks, CharacterUI::InputActionCallbacks),
@@ -259,7 +248,7 @@ namespace
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),
 		makeBuiltEntry(MainQuestSplashUI::NamespaceString, MainQuestSplashUI::ButtonCallbacks, MainQuestSplashUI::InputActionCallbacks),
 		makeBuiltEntry(OptionsUI::NamespaceString, OptionsUI::ButtonCallbacks, OptionsUI::InputActionCallbacks),
-		makeUnbuiltEntry<PauseMenuNames>(),
+		makeBuiltEntry(PauseMenuUI::NamespaceString, PauseMenuUI::ButtonCallbacks, PauseMenuUI::InputActionCallbacks),
 		makeBuiltEntry(ProvinceMapUI::NamespaceString, ProvinceMapUI::ButtonCallbacks, ProvinceMapUI::InputActionCallbacks),
 		makeBuiltEntry(TextCinematicUI::NamespaceString, TextCinematicUI::ButtonCallbacks, TextCinematicUI::InputActionCallbacks),
 		makeBuiltEntry(WorldMapUI::NamespaceString, WorldMapUI::ButtonCallbacks, WorldMapUI::InputActionCallbacks)

@@ -18,6 +18,7 @@
 #include "Interface/MainMenuUiState.h"
 #include "Interface/MainQuestSplashUiState.h"
 #include "Interface/OptionsUiState.h"
+#include "Interface/PauseMenuUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiState.h"
@@ -43,6 +44,7 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 		{ MainMenuUI::ContextName, MainMenuUI::create, MainMenuUI::destroy, MainMenuUI::update },
 		{ MainQuestSplashUI::ContextName, MainQuestSplashUI::create, MainQuestSplashUI::destroy, MainQuestSplashUI::update },
 		{ OptionsUI::ContextName, OptionsUI::create, OptionsUI::destroy, OptionsUI::update },
+		{ PauseMenuUI::ContextName, PauseMenuUI::create, PauseMenuUI::destroy, PauseMenuUI::update },
 		{ ProvinceMapUI::ContextName, ProvinceMapUI::create, ProvinceMapUI::destroy, ProvinceMapUI::update },
 		{ TextCinematicUI::ContextName, TextCinematicUI::create, TextCinematicUI::destroy, TextCinematicUI::update },
 		{ WorldMapUI::ContextName, WorldMapUI::create, WorldMapUI::destroy, WorldMapUI::update }

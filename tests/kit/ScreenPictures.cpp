@@ -24,7 +24,7 @@ namespace TestKit
 			{ "INTRO03.IMG", 0, 0, 85, false },      { "INTRO04.IMG", 170, 0, 0, false },  { "INTRO05.IMG", 0, 170, 0, false },
 			{ "INTRO06.IMG", 0, 0, 170, false },     { "INTRO07.IMG", 85, 85, 0, false },  { "INTRO08.IMG", 0, 85, 85, false },
 			{ "INTRO09.IMG", 85, 0, 85, false },     { "VISION.FLC", 0, 85, 170, false },  { "HESKO.FLC", 170, 85, 0, false },
-			{ "STARTGAM.MNU", 170, 170, 85, false }, { "PARCH.CIF", 255, 170, 85, false }
+			{ "STARTGAM.MNU", 170, 170, 85, false }, { "PARCH.CIF", 255, 170, 85, false }, { "OP.IMG", 170, 85, 170, false }
 		};
 
 		constexpr int PARCHMENT_TILE_COUNT = 9;

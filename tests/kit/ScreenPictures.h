@@ -29,7 +29,7 @@ namespace TestKit
 		// palette of SCROLL03.IMG), MENU.IMG, UPDOWN.IMG, LOADSAVE.IMG, the new game's pages INTRO01.IMG to
 		// INTRO09.IMG (every picture's palette holds every picture's colour), the visions' VISION.FLC and HESKO.FLC, the
 		// character creation picture STARTGAM.MNU and the parchment tiles PARCH.CIF (nine 20 x 20 tiles, painted with the
-		// palette of STARTGAM.MNU).
+		// palette of STARTGAM.MNU) and the pause menu's picture OP.IMG.
 		const std::vector<Picture> &getPictures();
 
 		// The colour of a file of the list; fatal for another name.

@@ -41,7 +41,7 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 
 	const ScreenCase cases[] = { { "Cinematic", "SCROLL.FLC" },  { "Image", "TITLE.IMG" },         { "ImageSequence", "SCROLL01.IMG" },
 		                         { "LoadSave", "LOADSAVE.IMG" }, { "LoadSavePopUp", nullptr }, // The dark box over the middle.
-		                         { "MainMenu", "MENU.IMG" },     { "TextCinematic", "VISION.FLC" } };
+		                         { "MainMenu", "MENU.IMG" },     { "PauseMenu", "OP.IMG" },        { "TextCinematic", "VISION.FLC" } };
 
 	TestKit::TempDirectory temp;
 	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
@@ -77,7 +77,7 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	                              "CharacterEquipmentItemDetail ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern Image ImageSequence LoadSave "
 	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
-	                              "ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
+	                              "PauseMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
 	                              "WorldMapTravel"),
 	          std::string::npos)
 	    << refused.errors;
