@@ -124,7 +124,7 @@ TEST_F(PauseMenuUiTest, ShowsThePlayerAndVolumesAndFreesOnlyItsOwnTexture)
 	EXPECT_EQ(this->getUiTexel(state.statusBarsTextureID, 0, 6), healthColor);
 	EXPECT_NE(this->getUiTexel(state.statusBarsTextureID, 0, 5), healthColor);
 
-	// Every name of the layout reaches the screen's own function.
+	// Every name the layout binds reaches the screen's own function, no longer a stand-in.
 	for (const UiButtonCallbackEntry &entry : PauseMenuUI::ButtonCallbacks)
 	{
 		EXPECT_EQ(UiCallbackTables::findButtonCallback("PauseMenuUI", entry.name), entry.callback) << entry.name;
