@@ -181,6 +181,10 @@ namespace GameWorldUI
 	void setActionText(const std::string &text);
 	void setInteractionType(GameWorldInteractionType type);
 
+	// A click into the scene (primary: activate, secondary: inspect): what lies under the window point is used,
+	// talked to or taken.
+	void interactWithWorld(Game &game, const Int2 &windowPoint, bool primary, bool isGKeyHeld);
+
 	void onMouseButtonChanged(Game &game, MouseButtonType type, const Int2 &position, bool pressed);
 	void onMouseButtonHeld(Game &game, MouseButtonType type, const Int2 &position, double dt);
 	void onWindowResized(int width, int height);
