@@ -44,6 +44,7 @@ namespace
 	constexpr char USAGE[] = "<game folder> <context> <file.png> [frames]";
 
 	constexpr char GAME_WORLD_MODERN_NAME[] = "GameWorldModern";
+	constexpr char GAME_WORLD_STATUS_NAME[] = "GameWorldStatus";
 	constexpr char LOAD_SAVE_POP_UP_NAME[] = "LoadSavePopUp";
 	constexpr char PROVINCE_MAP_ESTIMATE_NAME[] = "ProvinceMapEstimate";
 	constexpr char PROVINCE_MAP_SEARCH_NAME[] = "ProvinceMapSearch";
@@ -235,6 +236,8 @@ namespace
 		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr },        // The opening scroll animation.
 		{ GameWorldUI::ContextName, [](Game &game) { openGameWorld(game, false); }, nullptr },
 		{ GAME_WORLD_MODERN_NAME, [](Game &game) { openGameWorld(game, true); }, nullptr },
+		{ GAME_WORLD_STATUS_NAME, [](Game &game) { openGameWorld(game, false); },
+		  [](Game &) { GameWorldUI::onStatusButtonSelected(MouseButtonType::Left); } },
 		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
@@ -295,10 +298,10 @@ namespace
 			}
 
 			std::fprintf(stderr,
-			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, the province map's pop-ups and the options' "
-			             "other tabs.\n",
+			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, the province map's pop-ups and the "
+			             "options' other tabs.\n",
 			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME, CHARACTER_ITEM_DETAIL_NAME,
-			             CHARACTER_DROP_ITEM_NAME);
+			             CHARACTER_DROP_ITEM_NAME, GAME_WORLD_STATUS_NAME);
 			return 2;
 		}
 
@@ -339,6 +342,7 @@ namespace
 	      "wearing a leather helmet and a chain chest piece, holding weapon 0 and carrying three potions; in the second frame "
 	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it. "
 	      "GameWorld is the main menu's quick start (the start dungeon) in the classic interface, GameWorldModern the same in the "
-	      "modern one. PauseMenu shows the character sheet's player.",
+	      "modern one; GameWorldStatus opens the classic one's status pop-up in the second frame. PauseMenu shows the character "
+	      "sheet's player.",
 	      runScreen });
 }

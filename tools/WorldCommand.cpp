@@ -25,6 +25,7 @@
 #include "Entities/EntityGenInfo.h"
 #include "Game/GameState.h"
 #include "Game/RenderStageUtils.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Player/CombatReactionsStandIn.h"
@@ -393,7 +394,7 @@ namespace
 			                          CharacterClassLibrary::getInstance(),
 			                          false,
 			                          reactions };
-		PlayerLogic::ScreenView screenView;
+		GameWorldUiModel::ScreenView screenView;
 		screenView.windowWidth = windowDims.x;
 		screenView.sceneViewHeight = windowDims.y;
 		screenView.verticalFov = VERTICAL_FOV;
@@ -410,9 +411,9 @@ namespace
 			                                      ceilingScale };
 
 		RayCastHit hit;
-		const bool isHit = Physics::rayCast(player.getEyeCoord(), PlayerLogic::screenToWorldRayDirection(player, screenView, windowPoint),
-		                                    ceilingScale, player.forward, true, sceneManager.voxelChunkManager,
-		                                    sceneManager.entityChunkManager, sceneManager.collisionChunkManager, hit);
+		const bool isHit = Physics::rayCast(
+		    player.getEyeCoord(), GameWorldUiModel::screenToWorldRayDirection(player, screenView, windowPoint), ceilingScale,
+		    player.forward, true, sceneManager.voxelChunkManager, sceneManager.entityChunkManager, sceneManager.collisionChunkManager, hit);
 		PlayerLogic::handleScreenToWorldInteraction(windowPoint, true, false, context);
 
 		player.freePhysics();

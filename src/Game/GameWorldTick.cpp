@@ -18,6 +18,7 @@
 #include "Entities/CreatureDefinitionLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Input/MouseButtonType.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Math/Rect.h"
 #include "Player/CombatLogic.h"
 #include "Player/CombatReactions.h"
@@ -98,12 +99,7 @@ namespace
 			const Int2 mousePosition = inputManager.getMousePosition();
 			if (game.window.nativeToOriginal(mousePosition).y < (200 - barHeight))
 			{
-				PlayerLogic::ScreenView screenView;
-				screenView.windowWidth = input.windowDims.x;
-				screenView.sceneViewHeight = game.window.getSceneViewDimensions().y;
-				screenView.verticalFov = game.options.getGraphics_VerticalFOV();
-				screenView.isTallPixelCorrected = game.options.getGraphics_TallPixelCorrection();
-				input.rangedAim = PlayerLogic::screenToWorldRayDirection(game.player, screenView, mousePosition);
+				input.rangedAim = GameWorldUiModel::screenToWorldRayDirection(game, mousePosition);
 			}
 		}
 

@@ -5,6 +5,7 @@
 
 #include "SDL_scancode.h"
 
+#include "GameWorldUiModel.h"
 #include "GameWorldUiReactions.h"
 #include "GameWorldUiState.h"
 
@@ -276,46 +277,6 @@ namespace
 		}
 
 		game.setCursorOverride(std::nullopt);
-	}
-
-	// A click into the scene: what lies under the window point is used, talked to or taken.
-	void interactWithGameWorld(Game &game, const Int2 &windowPoint, bool primary, bool isGKeyHeld)
-	{
-		GameState &gameState = game.gameState;
-		const MapDefinition &mapDef = gameState.getActiveMapDef();
-		if (mapDef.getMapType() == MapType::None)
-		{
-			return;
-		}
-
-		const LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfoForLevel(gameState.getActiveLevelIndex());
-		CombatLogic::Context combat = GameCombatContext::make(game);
-
-		const Int2 sceneViewDims = getGameWorldSceneViewDims(game);
-		PlayerLogic::ScreenView screenView;
-		screenView.windowWidth = sceneViewDims.x;
-		screenView.sceneViewHeight = sceneViewDims.y;
-		screenView.verticalFov = game.options.getGraphics_VerticalFOV();
-		screenView.isTallPixelCorrected = game.options.getGraphics_TallPixelCorrection();
-
-		std::optional<DovraCityType> cityType;
-		if (mapDef.getMapType() == MapType::City)
-		{
-			cityType = gameState.getLocationDefinition().getCityDef().cityType;
-		}
-
-		PlayerLogic::InteractionContext context { combat,
-			                                      game.sceneManager.voxelChunkManager,
-			                                      game.sceneManager.collisionChunkManager,
-			                                      TextAssetLibrary::getInstance().getTemplateDat(),
-			                                      ClockLibrary::getInstance(),
-			                                      levelInfoDef,
-			                                      screenView,
-			                                      GameWorldUI::state.interactionType,
-			                                      mapDef.getMapType(),
-			                                      cityType,
-			                                      levelInfoDef.getCeilingScale() };
-		PlayerLogic::handleScreenToWorldInteraction(windowPoint, primary, isGKeyHeld, context);
 	}
 
 	void freeGameWorldTexture(Renderer &renderer, int &textureID)
@@ -689,6 +650,38 @@ void GameWorldUI::setInteractionType(GameWorldInteractionType type)
 	}
 }
 
+void GameWorldUI::interactWithWorld(Game &game, const Int2 &windowPoint, bool primary, bool isGKeyHeld)
+{
+	GameState &gameState = game.gameState;
+	const MapDefinition &mapDef = gameState.getActiveMapDef();
+	if (mapDef.getMapType() == MapType::None)
+	{
+		return;
+	}
+
+	const LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfoForLevel(gameState.getActiveLevelIndex());
+	CombatLogic::Context combat = GameCombatContext::make(game);
+
+	std::optional<DovraCityType> cityType;
+	if (mapDef.getMapType() == MapType::City)
+	{
+		cityType = gameState.getLocationDefinition().getCityDef().cityType;
+	}
+
+	PlayerLogic::InteractionContext context { combat,
+		                                      game.sceneManager.voxelChunkManager,
+		                                      game.sceneManager.collisionChunkManager,
+		                                      TextAssetLibrary::getInstance().getTemplateDat(),
+		                                      ClockLibrary::getInstance(),
+		                                      levelInfoDef,
+		                                      GameWorldUiModel::makeScreenView(game),
+		                                      GameWorldUI::state.interactionType,
+		                                      mapDef.getMapType(),
+		                                      cityType,
+		                                      levelInfoDef.getCeilingScale() };
+	PlayerLogic::handleScreenToWorldInteraction(windowPoint, primary, isGKeyHeld, context);
+}
+
 void GameWorldUI::onMouseButtonChanged(Game &game, MouseButtonType type, const Int2 &position, bool pressed)
 {
 	if (!pressed)
@@ -708,11 +701,11 @@ void GameWorldUI::onMouseButtonChanged(Game &game, MouseButtonType type, const I
 		if (type == MouseButtonType::Left)
 		{
 			const bool isGKeyHeld = game.inputManager.keyIsDown(SDL_SCANCODE_G);
-			interactWithGameWorld(game, position, true, isGKeyHeld);
+			GameWorldUI::interactWithWorld(game, position, true, isGKeyHeld);
 		}
 		else if (type == MouseButtonType::Right)
 		{
-			interactWithGameWorld(game, position, false, false);
+			GameWorldUI::interactWithWorld(game, position, false, false);
 		}
 
 		return;

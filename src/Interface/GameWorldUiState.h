@@ -181,6 +181,10 @@ namespace GameWorldUI
 	void setActionText(const std::string &text);
 	void setInteractionType(GameWorldInteractionType type);
 
+	// A click into the scene (primary: activate, secondary: inspect): what lies under the window point is used,
+	// talked to or taken.
+	void interactWithWorld(Game &game, const Int2 &windowPoint, bool primary, bool isGKeyHeld);
+
 	void onMouseButtonChanged(Game &game, MouseButtonType type, const Int2 &position, bool pressed);
 	void onMouseButtonHeld(Game &game, MouseButtonType type, const Int2 &position, double dt);
 	void onWindowResized(int width, int height);
@@ -199,12 +203,63 @@ namespace GameWorldUI
 	void showCampManualHoursModal();
 	void onCampManualHoursTextInput(std::string_view text);
 
+	// The bar's buttons and the "GameWorld" actions. Nothing but the compass, the camp and the pause menu answers
+	// while the player rests; an action answers only to its press.
+	void onCharacterSheetButtonSelected(MouseButtonType mouseButtonType);
+	void onWeaponToggleButtonSelected(MouseButtonType mouseButtonType);
+	void onMapButtonSelected(MouseButtonType mouseButtonType); // Left: the automap, right: the world map.
+	void onStealButtonSelected(MouseButtonType mouseButtonType);
+	void onStatusButtonSelected(MouseButtonType mouseButtonType);
+	void onMagicButtonSelected(MouseButtonType mouseButtonType);
+	void onLogbookButtonSelected(MouseButtonType mouseButtonType);
+	void onUseItemButtonSelected(MouseButtonType mouseButtonType);
 	void onCampButtonSelected(MouseButtonType mouseButtonType);
+	void onScrollUpButtonSelected(MouseButtonType mouseButtonType);
+	void onScrollDownButtonSelected(MouseButtonType mouseButtonType);
+
+	void onActivateInputAction(const InputActionCallbackValues &values); // The modern interface's only.
+	void onInspectInputAction(const InputActionCallbackValues &values);  // The modern interface's only.
+	void onCharacterSheetInputAction(const InputActionCallbackValues &values);
+	void onToggleWeaponInputAction(const InputActionCallbackValues &values);
+	void onAutomapInputAction(const InputActionCallbackValues &values);
+	void onWorldMapInputAction(const InputActionCallbackValues &values);
+	void onStealInputAction(const InputActionCallbackValues &values);
+	void onStatusInputAction(const InputActionCallbackValues &values);
+	void onCastMagicInputAction(const InputActionCallbackValues &values);
+	void onLogbookInputAction(const InputActionCallbackValues &values);
+	void onUseItemInputAction(const InputActionCallbackValues &values);
 	void onCampInputAction(const InputActionCallbackValues &values);
+	void onToggleCompassInputAction(const InputActionCallbackValues &values);
+	void onPlayerPositionInputAction(const InputActionCallbackValues &values);
+	void onPauseMenuInputAction(const InputActionCallbackValues &values); // While resting it only ends the rest.
 
 	// The screen's built callbacks; the rest of its names stand in until they are built.
-	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onCampButtonSelected", onCampButtonSelected } };
-	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onCampInputAction", onCampInputAction } };
+	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onCharacterSheetButtonSelected", onCharacterSheetButtonSelected },
+		                                                  { "onWeaponToggleButtonSelected", onWeaponToggleButtonSelected },
+		                                                  { "onMapButtonSelected", onMapButtonSelected },
+		                                                  { "onStealButtonSelected", onStealButtonSelected },
+		                                                  { "onStatusButtonSelected", onStatusButtonSelected },
+		                                                  { "onMagicButtonSelected", onMagicButtonSelected },
+		                                                  { "onLogbookButtonSelected", onLogbookButtonSelected },
+		                                                  { "onUseItemButtonSelected", onUseItemButtonSelected },
+		                                                  { "onCampButtonSelected", onCampButtonSelected },
+		                                                  { "onScrollUpButtonSelected", onScrollUpButtonSelected },
+		                                                  { "onScrollDownButtonSelected", onScrollDownButtonSelected } };
+	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onActivateInputAction", onActivateInputAction },
+		                                                            { "onInspectInputAction", onInspectInputAction },
+		                                                            { "onCharacterSheetInputAction", onCharacterSheetInputAction },
+		                                                            { "onToggleWeaponInputAction", onToggleWeaponInputAction },
+		                                                            { "onAutomapInputAction", onAutomapInputAction },
+		                                                            { "onWorldMapInputAction", onWorldMapInputAction },
+		                                                            { "onStealInputAction", onStealInputAction },
+		                                                            { "onStatusInputAction", onStatusInputAction },
+		                                                            { "onCastMagicInputAction", onCastMagicInputAction },
+		                                                            { "onLogbookInputAction", onLogbookInputAction },
+		                                                            { "onUseItemInputAction", onUseItemInputAction },
+		                                                            { "onCampInputAction", onCampInputAction },
+		                                                            { "onToggleCompassInputAction", onToggleCompassInputAction },
+		                                                            { "onPlayerPositionInputAction", onPlayerPositionInputAction },
+		                                                            { "onPauseMenuInputAction", onPauseMenuInputAction } };
 } // namespace GameWorldUI
 
 #endif

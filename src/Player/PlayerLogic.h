@@ -6,6 +6,7 @@
 #include "CombatLogic.h"
 
 #include "Interface/GameWorldInteractionType.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Math/Rect.h"
 #include "Math/Vector2i.h"
 #include "Math/Vector3f.h"
@@ -50,15 +51,6 @@ namespace PlayerLogic
 		std::optional<Double3> rangedAim;
 	};
 
-	// The scene's part of the window, for the ray under a window point.
-	struct ScreenView
-	{
-		int windowWidth = 0;
-		int sceneViewHeight = 0;  // Above the classic interface bar, or the whole window.
-		double verticalFov = 0.0; // Degrees.
-		bool isTallPixelCorrected = false;
-	};
-
 	// What a click into the world reads and changes besides the combat context.
 	struct InteractionContext
 	{
@@ -68,7 +60,7 @@ namespace PlayerLogic
 		const DovraTemplateDat &templateDat;
 		const ClockLibrary &clockLibrary;
 		const LevelInfoDefinition &levelInfoDef; // The active level's: its transition entities lead by it.
-		ScreenView screenView;
+		GameWorldUiModel::ScreenView screenView;
 		GameWorldInteractionType interactionType; // Back to Normal, here and through the reactions, when a steal ends.
 		MapType mapType;
 		std::optional<DovraCityType> cityType; // The current location's while it is a city.
@@ -100,9 +92,6 @@ namespace PlayerLogic
 	// whose lock wasn't opened before sounds, hurts a bare-handed player most of the time and may give way
 	// to Strength.
 	void resolveVoxelHits(SpecializedChunkManager<VoxelChunk> &voxelChunkManager, double ceilingScale, CombatLogic::Context &context);
-
-	// The unit direction from the eye through the window point (pixel centres).
-	Double3 screenToWorldRayDirection(const Player &player, const ScreenView &screenView, const Int2 &windowPoint);
 
 	// 1 to the maximum from a container's position; a maximum below 1 gives 1.
 	int getContainerLockLevel(const Double3 &position, int maxLockLevel);

@@ -17,9 +17,9 @@
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityUtils.h"
 #include "Game/GameState.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
-#include "Rendering/RenderCamera.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Time/DovraClockUtils.h"
 #include "Voxels/VoxelChunk.h"
@@ -74,7 +74,7 @@ namespace
 		const ExeData &exeData = context.combat.exeData;
 		const int index = DovraPlayerUtils::getLockDifficultyMessageIndex(std::max(lockLevel, 1), classDef.thievingDivisor, player.level,
 		                                                                  player.attributes, exeData, context.combat.dovraRandom);
-		showInteractionText(exeData.status.lockDifficultyMessages[index], context);
+		showInteractionText(GameWorldUiModel::getLockDifficultyMessage(index, exeData), context);
 	}
 
 	// A text of the TEMPLATE.DAT entry chosen by the general generator, or none (after an error line) for an
@@ -428,19 +428,6 @@ namespace
 	}
 } // namespace
 
-Double3 PlayerLogic::screenToWorldRayDirection(const Player &player, const ScreenView &screenView, const Int2 &windowPoint)
-{
-	const double width = static_cast<double>(screenView.windowWidth);
-	const double height = static_cast<double>(screenView.sceneViewHeight);
-	const double tallPixelRatio = screenView.isTallPixelCorrected ? RenderCamera::TALL_PIXEL_RATIO : 1.0;
-	RenderCamera camera;
-	camera.init(player.getEyePosition(), player.yaw, player.pitch, screenView.verticalFov, width / height, tallPixelRatio);
-
-	const double u = (((static_cast<double>(windowPoint.x) + 0.5) / width) * 2.0) - 1.0;
-	const double v = 1.0 - (((static_cast<double>(windowPoint.y) + 0.5) / height) * 2.0);
-	return (camera.forwardScaled + (camera.rightScaled * u) + (camera.upScaledRecip * v)).normalized();
-}
-
 int PlayerLogic::getContainerLockLevel(const Double3 &position, int maxLockLevel)
 {
 	const int x = static_cast<int>(position.x * 128.0);
@@ -473,7 +460,7 @@ int PlayerLogic::getNightEntranceLockLevel(int worldX, int worldZ, bool isWilder
 void PlayerLogic::handleScreenToWorldInteraction(const Int2 &windowPoint, bool primary, bool isGKeyHeld, InteractionContext &context)
 {
 	const Player &player = context.combat.player;
-	const Double3 rayDirection = screenToWorldRayDirection(player, context.screenView, windowPoint);
+	const Double3 rayDirection = GameWorldUiModel::screenToWorldRayDirection(player, context.screenView, windowPoint);
 	RayCastHit hit;
 	if (!Physics::rayCast(player.getEyeCoord(), rayDirection, context.ceilingScale, player.forward, true, context.voxelChunkManager,
 	                      context.combat.entityChunkManager, context.collisionChunkManager, hit))

@@ -75,7 +75,8 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	EXPECT_EQ(refused.status, 2);
 	EXPECT_NE(refused.errors.find("<context> is one of: Character CharacterEquipment CharacterEquipmentDropItemModal "
 	                              "CharacterEquipmentItemDetail ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
-	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern Image ImageSequence LoadSave "
+	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus "
+	                              "Image ImageSequence LoadSave "
 	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
 	                              "PauseMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
 	                              "WorldMapTravel"),
@@ -84,7 +85,7 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 }
 
 // The main menu's quick start in both interfaces: the classic bar along the bottom, or the scene down to the window's
-// bottom edge.
+// bottom edge; and the classic one's status pop-up over the middle in the second frame.
 TEST(ScreenCommand, WritesTheGameWorldInBothInterfaces)
 {
 	TestKit::StartUpFolders folders;
@@ -101,19 +102,31 @@ TEST(ScreenCommand, WritesTheGameWorldInBothInterfaces)
 
 	TestKit::TempDirectory temp;
 	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
-	for (const char *contextName : { "GameWorld", "GameWorldModern" })
+	std::optional<uint32_t> middleColor;
+	for (const char *contextName : { "GameWorld", "GameWorldModern", "GameWorldStatus" })
 	{
 		SCOPED_TRACE(contextName);
 		const std::string path = temp.file(std::string(contextName) + ".png");
 		const TestKit::CommandRun run =
 		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
 		ASSERT_EQ(run.status, 0) << run.errors;
-		EXPECT_EQ(run.output, path + ": frame 1, 1280x720\n"); // The synthetic world logs errors of its own.
+		const bool status = std::string(contextName) == "GameWorldStatus";
+		// The synthetic world logs errors of its own.
+		EXPECT_EQ(run.output, path + (status ? ": frame 2, 1280x720\n" : ": frame 1, 1280x720\n"));
 
 		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
 		ASSERT_TRUE(image.has_value());
-		const bool classic = std::string(contextName) == "GameWorld";
+		const bool classic = std::string(contextName) != "GameWorldModern";
 		EXPECT_EQ(image->getPixel(barX, barY) == barColor, classic);
+		if (std::string(contextName) == "GameWorld")
+		{
+			middleColor = image->getPixel(640, 300);
+		}
+		else if (status)
+		{
+			ASSERT_TRUE(middleColor.has_value());
+			EXPECT_NE(image->getPixel(640, 300), *middleColor);
+		}
 	}
 }
 

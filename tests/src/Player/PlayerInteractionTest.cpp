@@ -14,6 +14,7 @@
 #include "Collision/Physics.h"
 #include "Entities/EntityUtils.h"
 #include "Game/GameState.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Math/Constants.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
@@ -179,7 +180,7 @@ namespace
 				                          CharacterClassLibrary::getInstance(),
 				                          false,
 				                          *this->reactions };
-			PlayerLogic::ScreenView screenView;
+			GameWorldUiModel::ScreenView screenView;
 			screenView.windowWidth = WINDOW_WIDTH;
 			screenView.sceneViewHeight = SCENE_VIEW_HEIGHT;
 			screenView.verticalFov = 60.0;

@@ -96,8 +96,10 @@ TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)
 	EXPECT_NE(gameWorldScrollUp, chooseClassScrollUp);
 
 	// Until its screen provides it, a callback says what it stands for and does nothing else.
-	const std::string buttonLog = captureStderr([&]() { gameWorldScrollUp(MouseButtonType::Left); });
-	EXPECT_NE(std::string::npos, buttonLog.find("Warning: GameWorldUI.onScrollUpButtonSelected isn't built yet")) << buttonLog;
+	const UiButtonCallback whereIs = UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcWhereIsButtonSelected");
+	ASSERT_NE(nullptr, whereIs);
+	const std::string buttonLog = captureStderr([&]() { whereIs(MouseButtonType::Left); });
+	EXPECT_NE(std::string::npos, buttonLog.find("Warning: GameWorldUI.onNpcWhereIsButtonSelected isn't built yet")) << buttonLog;
 	const UiInputActionCallback tavernExit = UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernExitInputAction");
 	ASSERT_NE(nullptr, tavernExit);
 	const std::string actionLog = captureStderr([&]() { tavernExit(InputActionCallbackValues(nullptr, true, false, false)); });
@@ -109,4 +111,17 @@ TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)
 	const ContextNamespaceCallbackEntry &gameWorld = UiCallbackTables::getContextNamespaceCallbacks()[10];
 	EXPECT_STREQ(gameWorld.buttonCallbacks[8].name, "onCampButtonSelected");
 	EXPECT_STREQ(gameWorld.inputActionCallbacks[11].name, "onCampInputAction");
+
+	// The game world's own 11 buttons and 15 actions lead, in their order, before the conversation's.
+	for (size_t i = 0; i < 11; i++)
+	{
+		EXPECT_STREQ(gameWorld.buttonCallbacks[i].name, GameWorldUI::ButtonCallbacks[i].name);
+		EXPECT_EQ(gameWorld.buttonCallbacks[i].callback, GameWorldUI::ButtonCallbacks[i].callback);
+	}
+
+	for (size_t i = 0; i < 15; i++)
+	{
+		EXPECT_STREQ(gameWorld.inputActionCallbacks[i].name, GameWorldUI::InputActionCallbacks[i].name);
+		EXPECT_EQ(gameWorld.inputActionCallbacks[i].callback, GameWorldUI::InputActionCallbacks[i].callback);
+	}
 }

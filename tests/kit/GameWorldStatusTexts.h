@@ -1,0 +1,38 @@
+#ifndef TESTKIT_GAME_WORLD_STATUS_TEXTS_H
+#define TESTKIT_GAME_WORLD_STATUS_TEXTS_H
+
+#include <string>
+
+#include "ExeImageBuilder.h"
+
+namespace TestKit
+{
+	// The executable texts of the game world's status pop-up, its travel refusals and its position line, with
+	// carriage returns and markers as the game's own have them. Each fits the room its item has in the kit's
+	// executable, which for the pop-up is exactly its markers and two separators.
+	namespace GameWorldStatusTexts
+	{
+		constexpr const char *PopUp = "%s\r%s%s%d/%d";
+		constexpr const char *Disease = "Sick: %s\r";
+		constexpr const char *Effect = "You're %s\r";
+		constexpr const char *NotSafeToTravel = "Enemies near";
+		constexpr const char *NotAllowedToTravel = "Go outside";
+		constexpr const char *CurrentWorldPosition = "At %d, %d";
+
+		// "Fine", "Diseased", "Poisoned", "Hurt", "Drunk", then "Effect5" to "Effect22".
+		const char *getEffectsListEntry(int index);
+
+		// "Paralyzed", then "Name1" to "Name7".
+		const char *getEffectName(int index);
+
+		// "Pox10" to "Pox26" by disease ID.
+		std::string getDiseaseName(int diseaseID);
+
+		// By index: "Dawn", "Morning", "Noon", "Afternoon", "Evening", "Night", "Midnight".
+		constexpr const char *TimesOfDay[] = { "Dawn", "Morning", "Noon", "Afternoon", "Evening", "Night", "Midnight" };
+
+		ExePlants makeExePlants();
+	} // namespace GameWorldStatusTexts
+} // namespace TestKit
+
+#endif
