@@ -6,12 +6,12 @@
 #include "benchmark/benchmark.h"
 
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsContactListener.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Game/FramePacer.h"
 #include "Game/Game.h"
+#include "Game/PhysicsContactListener.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "kit/BootedGame.h"
 #include "kit/QuickStartPlaces.h"
