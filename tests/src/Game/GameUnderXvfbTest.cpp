@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SDL_scancode.h"
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"

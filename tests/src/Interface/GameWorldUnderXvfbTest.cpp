@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "SDL_scancode.h"
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
