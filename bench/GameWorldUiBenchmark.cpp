@@ -8,9 +8,6 @@
 #include "benchmark/benchmark.h"
 
 #include "AllocationCounter.h"
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/GameWorldUiView.h"
 #include "Interface/MainMenuUiMVC.h"
@@ -18,34 +15,23 @@
 #include "Rendering/RenderCamera.h"
 #include "Voxels/VoxelFrustumCullingChunk.h"
 #include "kit/BootedGame.h"
+#include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
 
 namespace
 {
 	// A started game quick-started into the start dungeon with the game-world screen open over it, classic.
-	class GameWorldBench
+	class GameWorldBench : public TestKit::QuickStartGame
 	{
-	private:
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-
 	public:
-		TestKit::BootedGame booted;
-
 		bool open()
 		{
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
-			std::string error;
-			if (!this->booted.boot(false, &error))
+			if (!this->boot())
 			{
 				return false;
 			}
 
 			Game &game = *this->booted.game;
-			game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
-			                        this->objectLayerPairFilter);
 			game.setNextContext(MainMenuUI::ContextName);
 			game.handleContextChanges();
 			MainMenuUiController::onQuickStartButtonSelected(
@@ -62,11 +48,6 @@ namespace
 			if (GameWorldUI::state.contextID >= 0)
 			{
 				GameWorldUI::destroy();
-			}
-
-			if (this->booted.game != nullptr)
-			{
-				this->booted.game->player.freePhysics();
 			}
 		}
 	};

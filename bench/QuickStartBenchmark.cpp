@@ -1,16 +1,11 @@
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "benchmark/benchmark.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/ExeData.h"
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/Game.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
@@ -23,7 +18,7 @@
 #include "WorldMap/LocationDefinition.h"
 #include "WorldMap/ProvinceDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
-#include "kit/BootedGame.h"
+#include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
 
 namespace
@@ -31,37 +26,8 @@ namespace
 	// The quick start of each map type over the kit's places (a fixed location order, so that every run lands
 	// in the same place) beside the bare build of the map it queues: what the quick start adds is the new game
 	// state, the player with its capsule and weapon, the location search and the queueing.
-	struct QuickStartBench
+	struct QuickStartBench : TestKit::QuickStartGame
 	{
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-		TestKit::BootedGame booted;
-
-		bool boot()
-		{
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			setenv("ALSOFT_DRIVERS", "null", 0);
-			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
-			std::string error;
-			if (!this->booted.boot(false, &error))
-			{
-				return false;
-			}
-
-			this->booted.game->physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface,
-			                                      this->objectVsBroadPhaseLayerFilter, this->objectLayerPairFilter);
-			return true;
-		}
-
-		~QuickStartBench()
-		{
-			if (this->booted.game != nullptr)
-			{
-				this->booted.game->player.freePhysics();
-			}
-		}
-
 		bool quickStart(int testType, const char *name, std::optional<DovraInteriorType> interiorType, MapType mapType)
 		{
 			Game &game = *this->booted.game;

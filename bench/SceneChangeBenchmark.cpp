@@ -1,54 +1,28 @@
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "benchmark/benchmark.h"
 
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/Game.h"
 #include "Game/RenderStageUtils.h"
 #include "Interface/MainMenuUiMVC.h"
-#include "kit/BootedGame.h"
-#include "kit/QuickStartPlaces.h"
+#include "kit/QuickStartGame.h"
 
 namespace
 {
 	// A game started over the kit's quick-start places with the frame loop's physics world, entering the kit's
 	// synthetic city (128 x 128 voxels of city blocks) as the quick start queues it.
-	struct SceneBench
+	struct SceneBench : TestKit::QuickStartGame
 	{
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-		TestKit::BootedGame booted;
-
 		bool boot(int chunkDistance)
 		{
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			setenv("ALSOFT_DRIVERS", "null", 0);
-			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
-			std::string error;
-			if (!this->booted.boot(false, &error))
+			if (!this->QuickStartGame::boot())
 			{
 				return false;
 			}
 
-			Game &game = *this->booted.game;
-			game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
-			                        this->objectLayerPairFilter);
-			game.options.setMisc_ChunkDistance(chunkDistance);
+			this->booted.game->options.setMisc_ChunkDistance(chunkDistance);
 			return true;
-		}
-
-		~SceneBench()
-		{
-			if (this->booted.game != nullptr)
-			{
-				this->booted.game->player.freePhysics();
-			}
 		}
 
 		bool queueCity()

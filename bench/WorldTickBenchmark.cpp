@@ -1,20 +1,14 @@
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "benchmark/benchmark.h"
 
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsContactListener.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Game/FramePacer.h"
 #include "Game/Game.h"
+#include "Game/PhysicsContactListener.h"
 #include "Interface/MainMenuUiMVC.h"
-#include "kit/BootedGame.h"
-#include "kit/QuickStartPlaces.h"
+#include "kit/QuickStartGame.h"
 
 namespace
 {
@@ -23,28 +17,18 @@ namespace
 
 	// The kit's synthetic city entered as the quick start enters it, with the frame loop's physics world and
 	// contact listener, enemies added around the player until the scene holds 200 entities, and the world simulated.
-	struct WorldBench
+	struct WorldBench : TestKit::QuickStartGame
 	{
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-		TestKit::BootedGame booted;
 		std::optional<PhysicsContactListener> contactListener;
 
 		bool boot(int chunkDistance)
 		{
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			setenv("ALSOFT_DRIVERS", "null", 0);
-			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
-			std::string error;
-			if (!this->booted.boot(false, &error))
+			if (!this->QuickStartGame::boot())
 			{
 				return false;
 			}
 
 			Game &game = *this->booted.game;
-			game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
-			                        this->objectLayerPairFilter);
 			this->contactListener.emplace(game);
 			game.physicsSystem.SetContactListener(&*this->contactListener);
 			game.options.setMisc_ChunkDistance(chunkDistance);
@@ -68,7 +52,6 @@ namespace
 			if (this->booted.game != nullptr)
 			{
 				this->booted.game->physicsSystem.SetContactListener(nullptr);
-				this->booted.game->player.freePhysics();
 			}
 		}
 

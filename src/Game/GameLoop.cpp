@@ -6,13 +6,13 @@
 
 #include "FramePacer.h"
 #include "Game.h"
+#include "PhysicsContactListener.h"
 #include "RenderStageUtils.h"
 
 #include "Audio/MusicDefinition.h"
 #include "Audio/MusicLibrary.h"
 #include "Collision/PhysicsBodyActivationListener.h"
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsContactListener.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Interface/GameWorldUiView.h"

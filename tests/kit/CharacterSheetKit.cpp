@@ -18,6 +18,13 @@ namespace TestKit
 {
 	namespace
 	{
+		template <typename Record> ItemDefinition makeDefinition(const Record &record)
+		{
+			ItemDefinition def;
+			def.init(record);
+			return def;
+		}
+
 		std::vector<uint8_t> makePixels(uint8_t colorIndex, int width, int height)
 		{
 			std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
@@ -189,6 +196,29 @@ namespace TestKit
 		}
 
 		return plants;
+	}
+
+	ItemDefinition CharacterSheetKit::makeArmorDefinition(int16_t pieceIndex, int material)
+	{
+		ItemDefinition::Armor record {};
+		record.index = pieceIndex;
+		record.material = material;
+		return makeDefinition(record);
+	}
+
+	ItemDefinition CharacterSheetKit::makeShieldDefinition(int16_t pieceIndex)
+	{
+		ItemDefinition::Shield record {};
+		record.index = pieceIndex;
+		return makeDefinition(record);
+	}
+
+	ItemDefinition CharacterSheetKit::makeWeaponDefinition(int16_t weaponID, int handCount)
+	{
+		ItemDefinition::Weapon record {};
+		record.index = weaponID;
+		record.handCount = handCount;
+		return makeDefinition(record);
 	}
 
 	int CharacterSheetKit::findItemDefID(const std::function<bool(const ItemDefinition &)> &predicate)

@@ -98,6 +98,11 @@ namespace TestKit
 		// attributes, part of the health, and one item of every type.
 		EveryItemSlots setUpSheetPlayer(Player &player, const ExeData &exeData);
 
+		// Definitions of one record each, the rest of the record zero.
+		ItemDefinition makeArmorDefinition(int16_t pieceIndex, int material);
+		ItemDefinition makeShieldDefinition(int16_t pieceIndex);
+		ItemDefinition makeWeaponDefinition(int16_t weaponID, int handCount);
+
 		// The library's first item the predicate takes; fatal when none.
 		int findItemDefID(const std::function<bool(const ItemDefinition &)> &predicate);
 	} // namespace CharacterSheetKit

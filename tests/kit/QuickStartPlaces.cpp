@@ -41,8 +41,9 @@ namespace TestKit
 			return InfWriter::scramble(InfWriter::writePlain(lines), INFFile::SCRAMBLE_KEY);
 		}
 
-		// Floor everywhere, walls along the edges (or only the low edges, so that blocks join into one dungeon).
-		std::vector<uint8_t> writeRoomMif(int levelCount, bool lowEdgesOnly)
+		// Floor everywhere, walls along the edges (or only the low edges, so that blocks join into one dungeon), and
+		// on request four short walls two voxels from the start point, one ahead whichever way the player looks.
+		std::vector<uint8_t> writeRoomMif(int levelCount, bool lowEdgesOnly, bool wallsAroundStart = false)
 		{
 			std::vector<uint16_t> flor(ROOM_SIZE * ROOM_SIZE, SyntheticCity::GROUND), map1(ROOM_SIZE * ROOM_SIZE, 0);
 			for (int y = 0; y < ROOM_SIZE; y++)
@@ -51,7 +52,9 @@ namespace TestKit
 				{
 					const bool isLowEdge = (x == 0) || (y == 0);
 					const bool isHighEdge = (x == (ROOM_SIZE - 1)) || (y == (ROOM_SIZE - 1));
-					map1[(y * ROOM_SIZE) + x] = (isLowEdge || (isHighEdge && !lowEdgesOnly)) ? ROOM_WALL : 0;
+					const bool isNearStart = wallsAroundStart && (((x == 13) || (x == 18)) != ((y == 13) || (y == 18))) && (x >= 13) &&
+					                         (x <= 18) && (y >= 13) && (y <= 18);
+					map1[(y * ROOM_SIZE) + x] = (isLowEdge || (isHighEdge && !lowEdgesOnly) || isNearStart) ? ROOM_WALL : 0;
 				}
 			}
 
@@ -199,6 +202,11 @@ namespace TestKit
 		{
 			files[DovraLevelLibrary::makeWildernessBlockName(blockNumber)] = wildBlock;
 		}
+	}
+
+	void QuickStartPlaces::addWallsAroundStart(SyntheticInstallation &installation)
+	{
+		installation.files[START_DUNGEON_MIF] = asString(writeRoomMif(1, false, true));
 	}
 
 	void QuickStartPlaces::setTerrain(SyntheticInstallation &installation, uint8_t terrainCode)

@@ -22,6 +22,10 @@ namespace TestKit
 
 		void add(SyntheticInstallation &installation);
 
+		// Gives the start dungeon four short walls two voxels from its start point, within the reach of the player's
+		// light (option PlayerHasLight): a step changes what the player sees. After add.
+		void addWallsAroundStart(SyntheticInstallation &installation);
+
 		// Makes every pixel of the world's terrain one climate code (248 to 254), so that every city has it.
 		void setTerrain(SyntheticInstallation &installation, uint8_t terrainCode);
 	} // namespace QuickStartPlaces

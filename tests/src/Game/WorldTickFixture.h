@@ -7,8 +7,8 @@
 #include "GameSceneTestUtils.h"
 
 #include "Audio/AudioManager.h"
-#include "Collision/PhysicsContactListener.h"
 #include "Game/FramePacer.h"
+#include "Game/PhysicsContactListener.h"
 #include "Player/CombatReactionsStandIn.h"
 #include "Voxels/VoxelChunk.h"
 

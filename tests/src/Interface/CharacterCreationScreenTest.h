@@ -24,35 +24,10 @@
 #include "Stats/CharacterClassLibrary.h"
 #include "kit/FakeInputState.h"
 #include "kit/GameRig.h"
+#include "kit/WindowPoint.h"
 
 namespace CharacterCreationTestUtils
 {
-	// The window point at the middle of the window pixels that show a classic pixel.
-	inline Int2 toWindow(const Window &window, const Int2 &classic)
-	{
-		const Int2 dims = window.getPixelDimensions();
-		Int2 first(-1, -1), last(-1, -1);
-		for (int x = 0; x < dims.x; x++)
-		{
-			if (window.nativeToOriginal(Int2(x, dims.y / 2)).x == classic.x)
-			{
-				first.x = (first.x < 0) ? x : first.x;
-				last.x = x;
-			}
-		}
-
-		for (int y = 0; y < dims.y; y++)
-		{
-			if (window.nativeToOriginal(Int2(dims.x / 2, y)).y == classic.y)
-			{
-				first.y = (first.y < 0) ? y : first.y;
-				last.y = y;
-			}
-		}
-
-		return Int2((first.x + last.x) / 2, (first.y + last.y) / 2);
-	}
-
 	// The first point of the classic screen, in reading order, that exactly the masks the predicate names mark
 	// among the world map's masks 0 to 8.
 	inline std::optional<Int2> findMaskPoint(const std::function<bool(int mask)> &isMarkedBy)
@@ -156,7 +131,7 @@ namespace CharacterCreationTestUtils
 		// One input stage with the mouse at the classic point and the events pushed before; the log of it.
 		std::string updateInputAt(const Int2 &classic)
 		{
-			this->input.mousePosition = toWindow(this->game().window, classic);
+			this->input.mousePosition = TestKit::getWindowPoint(this->game().window, classic);
 			return TestKit::captureStderr(
 			    [&]()
 			    {

@@ -1,12 +1,8 @@
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "SDL.h"
+#include "SDL_keyboard.h"
 
 #include "gtest/gtest.h"
 
@@ -16,139 +12,48 @@
 #include "Interface/CharacterCreationState.h"
 #include "Interface/ChooseNameUiState.h"
 #include "Interface/ChooseRaceUiState.h"
-#include "kit/BootedGame.h"
-#include "kit/ScopedEnvironmentVariable.h"
-#include "kit/ScopedLeakCheckerPause.h"
 #include "kit/TestPatterns.h"
-#include "kit/XvfbServer.h"
+#include "kit/XvfbGameTest.h"
 
 namespace
 {
-	bool runXdotool(const std::string &arguments)
-	{
-		const std::string command = "xdotool " + arguments + " > /dev/null 2>&1";
-		return std::system(command.c_str()) == 0;
-	}
-
-	// The game on a virtual X server, its window focused, reading SDL's own keyboard and mouse; input stages and UI
-	// updates run as the frame loop runs them.
-	class CharacterCreationUnderXvfb : public testing::Test
+	// The game on a virtual X server reading SDL's own keyboard and mouse, with no screen open.
+	class CharacterCreationUnderXvfb : public TestKit::XvfbGameTest
 	{
 	protected:
-		TestKit::XvfbServer server;
-		std::optional<TestKit::ScopedEnvironmentVariable> driver, display;
-		std::unique_ptr<TestKit::ScopedLeakCheckerPause> leakCheckerPause;
-		std::unique_ptr<TestKit::BootedGame> booted;
-		std::string windowID;
-
 		void SetUp() override
 		{
-			if (!TestKit::XvfbServer::isInstalled() || (std::system("command -v xdotool > /dev/null 2>&1") != 0))
-			{
-				FAIL() << "Xvfb and xdotool are needed (scripts/install-deps.sh --tests installs them).";
-			}
-
-			ASSERT_TRUE(this->server.start(1280, 800)) << "Xvfb didn't start.";
-			this->leakCheckerPause = std::make_unique<TestKit::ScopedLeakCheckerPause>();
-			this->driver.emplace("SDL_VIDEODRIVER", "x11");
-			this->display.emplace("DISPLAY", this->server.getDisplayName().c_str());
-
-			this->booted = std::make_unique<TestKit::BootedGame>();
-			bool started = false;
-			std::string error;
-			const std::string log = TestKit::captureStderr([&]() { started = this->booted->boot(false, &error); });
-			ASSERT_TRUE(started) << error << log;
-			ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-			this->game().inputManager.setStateSource(InputStateSource::makeSystem());
-
-			// No window manager runs: the window is given the focus directly.
-			ASSERT_TRUE(runXdotool("search --sync --name '^Greyvault$' windowfocus --sync"));
-			ASSERT_TRUE(
-			    this->updateUntil([this]() { return (SDL_GetWindowFlags(this->game().window.window) & SDL_WINDOW_INPUT_FOCUS) != 0; }));
+			ASSERT_NO_FATAL_FAILURE(this->startGame(1280, 800));
+			ASSERT_NO_FATAL_FAILURE(this->focusWindow());
 		}
 
 		void TearDown() override
 		{
-			if (this->booted != nullptr)
+			if (this->game().window.window == nullptr)
 			{
-				TestKit::captureStderr(
-				    [this]()
-				    {
-					    for (const char *contextName : { "ChooseName", "ChooseGender", "ChooseRace" })
-					    {
-						    // Ends whichever creation screen is open, as a switch away would.
-						    const UiManager &uiManager = this->game().uiManager;
-						    const int contextID = uiManager.getContextByName(contextName);
-						    if ((contextID >= 0) && (uiManager.tryGetEndContextFunc(contextName) != nullptr))
-						    {
-							    (*uiManager.tryGetEndContextFunc(contextName))();
-						    }
-					    }
-				    });
+				return;
 			}
 
-			this->booted = nullptr;
-		}
-
-		Game &game() { return *this->booted->game; }
-
-		// One frame's input stage and UI update.
-		void runFrame()
-		{
-			Game &game = this->game();
 			TestKit::captureStderr(
-			    [&game]()
+			    [this]()
 			    {
-				    game.inputManager.update(game, 1.0 / 60.0, game.uiManager, [&game]() { game.handleContextChanges(); });
-				    game.handleContextChanges();
-				    game.uiManager.update(1.0 / 60.0, game.renderer, game.textureManager, game.window.getPixelDimensions(),
-				                          game.window.getLetterboxAspectRatio());
+				    for (const char *contextName : { "ChooseName", "ChooseGender", "ChooseRace" })
+				    {
+					    // Ends whichever creation screen is open, as a switch away would.
+					    const UiManager &uiManager = this->game().uiManager;
+					    const int contextID = uiManager.getContextByName(contextName);
+					    if ((contextID >= 0) && (uiManager.tryGetEndContextFunc(contextName) != nullptr))
+					    {
+						    (*uiManager.tryGetEndContextFunc(contextName))();
+					    }
+				    }
 			    });
-		}
-
-		// Frames until the condition holds; false when five seconds pass first.
-		bool updateUntil(const std::function<bool()> &condition)
-		{
-			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-			while (std::chrono::steady_clock::now() < deadline)
-			{
-				this->runFrame();
-				if (condition())
-				{
-					return true;
-				}
-
-				SDL_Delay(5);
-			}
-
-			return false;
-		}
-
-		std::string getTopMostContextName()
-		{
-			const UiManager &uiManager = this->game().uiManager;
-			return uiManager.getContext(uiManager.getTopMostActiveContext()).name;
 		}
 
 		std::string getEntry()
 		{
 			const UiManager &uiManager = this->game().uiManager;
 			return uiManager.getTextBoxText(uiManager.getElementByName(ChooseNameUI::EntryTextBoxName));
-		}
-
-		// Moves the X pointer there and lets the game see it arrive before pressing: a press is hit-tested where the
-		// mouse was when its frame began.
-		bool clickAt(const Int2 &classic)
-		{
-			const Int2 point = CharacterCreationTestUtils::toWindow(this->game().window, classic);
-			const std::string windowOption = "--window $(xdotool search --name '^Greyvault$' | head -n 1) ";
-			if (!runXdotool("mousemove " + windowOption + std::to_string(point.x) + " " + std::to_string(point.y)) ||
-			    !this->updateUntil([&]() { return this->game().inputManager.getMousePosition() == point; }))
-			{
-				return false;
-			}
-
-			return runXdotool("click 1");
 		}
 	};
 } // namespace

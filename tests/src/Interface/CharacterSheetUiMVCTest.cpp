@@ -14,34 +14,9 @@
 namespace
 {
 	using TestKit::CharacterSheetKit::getEquipmentOffset;
-
-	ItemDefinition makeArmor(int16_t pieceIndex, int material)
-	{
-		ItemDefinition::Armor record {};
-		record.index = pieceIndex;
-		record.material = material;
-		ItemDefinition def;
-		def.init(record);
-		return def;
-	}
-
-	ItemDefinition makeShield(int16_t pieceIndex)
-	{
-		ItemDefinition::Shield record {};
-		record.index = pieceIndex;
-		ItemDefinition def;
-		def.init(record);
-		return def;
-	}
-
-	ItemDefinition makeWeapon(int16_t weaponID)
-	{
-		ItemDefinition::Weapon record {};
-		record.index = weaponID;
-		ItemDefinition def;
-		def.init(record);
-		return def;
-	}
+	using TestKit::CharacterSheetKit::makeArmorDefinition;
+	using TestKit::CharacterSheetKit::makeShieldDefinition;
+	using TestKit::CharacterSheetKit::makeWeaponDefinition;
 
 	constexpr const char *DollPrefix = "Test";
 	constexpr const char *PieceFormats[] = { CharacterSheetUiView::LegsArmorImageNameFormat,
@@ -110,9 +85,10 @@ TEST(CharacterSheetUiView, EquipmentImagesFollowTheTypePieceAndMaterial)
 	};
 
 	const Case cases[] = {
-		{ "plate chest", makeArmor(0, 0), 18 },    { "chain chest", makeArmor(0, 1), 29 },  { "leather chest", makeArmor(0, 2), 36 },
-		{ "leather helmet", makeArmor(5, 2), 41 }, { "odd material", makeArmor(6, 9), 24 }, { "chain piece 8", makeArmor(8, 1), 26 },
-		{ "shield 9", makeShield(9), 27 },         { "weapon 17", makeWeapon(17), 17 },
+		{ "plate chest", makeArmorDefinition(0, 0), 18 },   { "chain chest", makeArmorDefinition(0, 1), 29 },
+		{ "leather chest", makeArmorDefinition(0, 2), 36 }, { "leather helmet", makeArmorDefinition(5, 2), 41 },
+		{ "odd material", makeArmorDefinition(6, 9), 24 },  { "chain piece 8", makeArmorDefinition(8, 1), 26 },
+		{ "shield 9", makeShieldDefinition(9), 27 },        { "weapon 17", makeWeaponDefinition(17, 0), 17 },
 	};
 
 	for (const Case &c : cases)

@@ -2,8 +2,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,24 +16,13 @@
 
 #include "Game/Game.h"
 #include "Interface/OptionsUiState.h"
-#include "kit/BootedGame.h"
-#include "kit/ScopedEnvironmentVariable.h"
-#include "kit/ScopedLeakCheckerPause.h"
 #include "kit/TestPatterns.h"
-#include "kit/XvfbServer.h"
-
-#include "ScreenTestUtils.h"
+#include "kit/XvfbGameTest.h"
 
 namespace
 {
 	constexpr int SCREEN_WIDTH = 1024;
 	constexpr int SCREEN_HEIGHT = 768;
-
-	bool runXdotool(const std::string &arguments)
-	{
-		const std::string command = "xdotool " + arguments + " > /dev/null 2>&1";
-		return std::system(command.c_str()) == 0;
-	}
 
 	// The game window's size as the X server reports it to xwininfo; nothing when it can't be read.
 	std::optional<Int2> getXWindowSize()
@@ -118,101 +105,46 @@ namespace
 		}
 	};
 
-	// The program's own window and renderer on a virtual X server with a window manager, a 640 x 400 window,
-	// the options screen opened as the pause menu opens it, and the X server's real mouse and keyboard.
-	class OptionsUnderXvfb : public testing::Test
+	// A window manager on the display, a 640 x 400 window and the options screen opened as the pause menu opens it.
+	class OptionsUnderXvfb : public TestKit::XvfbGameTest
 	{
 	protected:
-		TestKit::XvfbServer server;
 		WindowManagerProcess windowManager;
-		std::unique_ptr<TestKit::ScopedLeakCheckerPause> leakCheckerPause;
-		std::unique_ptr<TestKit::ScopedEnvironmentVariable> driver, display;
-		std::unique_ptr<TestKit::BootedGame> booted;
 
 		void SetUp() override
 		{
-			if (!TestKit::XvfbServer::isInstalled() || (std::system("command -v xdotool xwininfo xprop evilwm > /dev/null 2>&1") != 0))
-			{
-				FAIL() << "Xvfb, xdotool, xwininfo, xprop and evilwm are needed (scripts/install-deps.sh --tests installs them).";
-			}
-
-			ASSERT_TRUE(this->server.start(SCREEN_WIDTH, SCREEN_HEIGHT)) << "Xvfb didn't start.";
-			ASSERT_TRUE(this->windowManager.start(this->server.getDisplayName())) << "The window manager didn't start.";
-			this->leakCheckerPause = std::make_unique<TestKit::ScopedLeakCheckerPause>();
-			this->driver = std::make_unique<TestKit::ScopedEnvironmentVariable>("SDL_VIDEODRIVER", "x11");
-			this->display = std::make_unique<TestKit::ScopedEnvironmentVariable>("DISPLAY", this->server.getDisplayName().c_str());
-
-			this->booted = std::make_unique<TestKit::BootedGame>(false);
-			bool started = false;
-			std::string error;
-			const std::string log = TestKit::captureStderr(
-			    [&]()
-			    {
-				    started = this->booted->boot(
-				        false, &error,
-				        [this]() { this->booted->folders.writeChangesFile("[Graphics]\nScreenWidth=640\nScreenHeight=400\n"); });
-			    });
-			ASSERT_TRUE(started) << error << log;
-			ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-
-			Game &game = this->game();
-			TestKit::captureStderr(
-			    [&game]()
-			    {
-				    game.setNextContext(OptionsUI::ContextName);
-				    game.handleContextChanges();
-			    });
+			ASSERT_NO_FATAL_FAILURE(this->startServer(SCREEN_WIDTH, SCREEN_HEIGHT, "xwininfo xprop evilwm"));
+			ASSERT_TRUE(this->windowManager.start(this->getDisplayName())) << "The window manager didn't start.";
+			ASSERT_NO_FATAL_FAILURE(
+			    this->bootGame([this]() { this->booted->folders.writeChangesFile("[Graphics]\nScreenWidth=640\nScreenHeight=400\n"); }));
+			this->openContext(OptionsUI::ContextName);
 
 			// The window manager gives the focus to the window under the pointer; the window is focused directly.
-			ASSERT_TRUE(runXdotool("search --sync --name '^Greyvault$' windowfocus --sync"));
-			ASSERT_TRUE(this->updateUntil([&game]() { return (SDL_GetWindowFlags(game.window.window) & SDL_WINDOW_INPUT_FOCUS) != 0; }));
+			ASSERT_NO_FATAL_FAILURE(this->focusWindow());
 		}
 
 		void TearDown() override
 		{
-			if (this->booted != nullptr)
+			if (OptionsUI::state.contextInstID >= 0)
 			{
-				if (OptionsUI::state.contextInstID >= 0)
-				{
-					TestKit::captureStderr([]() { OptionsUI::destroy(); });
-				}
-
-				this->booted = nullptr;
+				TestKit::captureStderr([]() { OptionsUI::destroy(); });
 			}
 		}
 
-		Game &game() { return *this->booted->game; }
-
-		// Input stages, each followed by the UI update, until the condition holds; false when two seconds pass
-		// first. A requested switch stays pending: the pause menu isn't built.
-		bool updateUntil(const std::function<bool()> &condition)
+		// The input stage alone: a requested switch stays pending, since the pause menu isn't built.
+		void runFrame() override
 		{
 			Game &game = this->game();
-			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-			while (std::chrono::steady_clock::now() < deadline)
-			{
-				TestKit::captureStderr([&game]() { game.inputManager.update(game, 1.0 / 60.0, game.uiManager, []() {}); });
-				if (condition())
-				{
-					return true;
-				}
-
-				SDL_Delay(5);
-			}
-
-			return false;
+			TestKit::captureStderr([&game]() { game.inputManager.update(game, 1.0 / 60.0, game.uiManager, []() {}); });
 		}
 
-		// Moves the X server's pointer over the middle of an option's line and waits until the game sees it there,
-		// so that a click lands on that line also right after the window changed size.
+		// Moves the X server's pointer over the middle of an option's line; a click lands on that line also right after
+		// the window changed size.
 		bool moveMouseToLine(int index)
 		{
 			const UiManager &uiManager = this->game().uiManager;
 			const Rect rect = uiManager.getListBoxItemGlobalRect(uiManager.getElementByName("OptionsListBox"), index);
-			const Int2 point = ScreenTestUtils::getWindowPoint(this->game().window, Int2(rect.x + 20, rect.y + (rect.height / 2)));
-			return runXdotool("search --name '^Greyvault$' mousemove --window %1 " + std::to_string(point.x) + " " +
-			                  std::to_string(point.y)) &&
-			       this->updateUntil([this, point]() { return this->game().inputManager.getMousePosition() == point; });
+			return this->moveMouse(Int2(rect.x + 20, rect.y + (rect.height / 2)));
 		}
 
 		std::string getLine(int index)
@@ -221,7 +153,7 @@ namespace
 			return uiManager.getListBox(uiManager.getElementByName("OptionsListBox")).items.at(index).texts.at(0);
 		}
 
-		// Until the X server reports the size; false after two seconds.
+		// Until the X server reports the size; false after five seconds.
 		bool waitForXWindowSize(const Int2 &size)
 		{
 			return this->updateUntil([&size]() { return getXWindowSize() == size; });

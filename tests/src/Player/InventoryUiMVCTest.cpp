@@ -7,39 +7,15 @@
 #include "Player/InventoryUiMVC.h"
 #include "Player/Player.h"
 #include "Stats/CharacterClassLibrary.h"
+#include "kit/CharacterSheetKit.h"
 #include "kit/PlayerLibraries.h"
 #include "kit/TestPatterns.h"
 
 namespace
 {
-	ItemDefinition makeArmor(int material)
-	{
-		ItemDefinition::Armor record {};
-		record.index = 0;
-		record.material = material;
-		ItemDefinition def;
-		def.init(record);
-		return def;
-	}
-
-	ItemDefinition makeShield(int16_t index)
-	{
-		ItemDefinition::Shield record {};
-		record.index = index;
-		ItemDefinition def;
-		def.init(record);
-		return def;
-	}
-
-	ItemDefinition makeWeapon(int16_t weaponID)
-	{
-		ItemDefinition::Weapon record {};
-		record.index = weaponID;
-		record.handCount = 1;
-		ItemDefinition def;
-		def.init(record);
-		return def;
-	}
+	using TestKit::CharacterSheetKit::makeArmorDefinition;
+	using TestKit::CharacterSheetKit::makeShieldDefinition;
+	using TestKit::CharacterSheetKit::makeWeaponDefinition;
 
 	template <typename Record> ItemDefinition makeItem(bool equippable)
 	{
@@ -91,12 +67,12 @@ TEST(InventoryUiModel, TheClassListsDecideArmourShieldsAndWeaponsOnly)
 	};
 
 	const Case cases[] = {
-		{ "leather", makeArmor(2), true },
-		{ "chain", makeArmor(1), false },
-		{ "shield 7", makeShield(7), true },
-		{ "shield 8", makeShield(8), false },
-		{ "weapon 3", makeWeapon(3), true },
-		{ "weapon 4", makeWeapon(4), false },
+		{ "leather", makeArmorDefinition(0, 2), true },
+		{ "chain", makeArmorDefinition(0, 1), false },
+		{ "shield 7", makeShieldDefinition(7), true },
+		{ "shield 8", makeShieldDefinition(8), false },
+		{ "weapon 3", makeWeaponDefinition(3, 1), true },
+		{ "weapon 4", makeWeaponDefinition(4, 1), false },
 		{ "enhancement", makeItem<ItemDefinition::Accessory>(true), true },
 		{ "spellcasting", makeItem<ItemDefinition::Trinket>(true), true },
 		{ "enhancement, not equippable", makeItem<ItemDefinition::Accessory>(false), false },

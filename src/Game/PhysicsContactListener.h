@@ -1,8 +1,7 @@
 #ifndef PHYSICS_CONTACT_LISTENER_GAME_H
 #define PHYSICS_CONTACT_LISTENER_GAME_H
 
-#include "EntityRayCastView.h"
-
+#include "Collision/EntityRayCastView.h"
 #include "Entities/EntityDefinitionType.h"
 #include "Physics/ContactListener.h"
 #include "Physics/SubShapeID.h"

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "Game.h"
+#include "LevelTransitionCalculation.h"
 #include "PhysicsContactListener.h"
 
 #include "Audio/AudioManager.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinitionLibrary.h"
-#include "Game/Game.h"
-#include "Game/LevelTransitionCalculation.h"
 #include "Physics/Body.h"
 #include "Physics/Shape.h"
 #include "Player/CombatLogic.h"

@@ -6,7 +6,7 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
-#include "../Game/WorldTickFixture.h"
+#include "WorldTickFixture.h"
 
 #include "Collision/CollisionChunk.h"
 #include "Entities/EntityDefinitionLibrary.h"

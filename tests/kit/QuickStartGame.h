@@ -1,0 +1,38 @@
+#ifndef TESTKIT_QUICK_START_GAME_H
+#define TESTKIT_QUICK_START_GAME_H
+
+#include "BootedGame.h"
+
+#include "Collision/PhysicsBroadPhaseLayerInterface.h"
+#include "Collision/PhysicsObjectLayerPairFilter.h"
+#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+
+namespace TestKit
+{
+	// A game booted headless over the kit's quick-start places with its physics system set up as the frame loop sets
+	// it up, for work on a quick-started scene without the loop. The player's physics characters are released before
+	// the game goes.
+	class QuickStartGame
+	{
+	private:
+		// Declared before the game, whose physics system refers to them until it goes.
+		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
+		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
+		PhysicsObjectLayerPairFilter objectLayerPairFilter;
+
+	public:
+		BootedGame booted;
+
+		QuickStartGame() = default;
+		QuickStartGame(const QuickStartGame &) = delete;
+		~QuickStartGame();
+
+		QuickStartGame &operator=(const QuickStartGame &) = delete;
+
+		// The CD edition on the dummy video and null audio drivers (unless the environment names others). False when
+		// it doesn't start.
+		bool boot();
+	};
+} // namespace TestKit
+
+#endif
