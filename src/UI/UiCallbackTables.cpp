@@ -7,6 +7,7 @@
 
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
+#include "Interface/ChooseAttributesUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
 #include "Interface/ChooseGenderUiState.h"
@@ -150,23 +151,6 @@ namespace
 		{ "onExitInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<26, 1> ChooseAttributesNames
-	{
-		"ChooseAttributesUI",
-		{
-			"onStrengthButtonSelected", "onIntelligenceButtonSelected", "onWillpowerButtonSelected",
-			"onAgilityButtonSelected", "onSpeedButtonSelected", "onEnduranceButtonSelected",
-			"onPersonalityButtonSelected", "onLuckButtonSelected", "onStrengthUpButtonSelected",
-			"onStrengthDownButtonSelected", "onIntelligenceUpButtonSelected", "onIntelligenceDownButtonSelected",
-			"onWillpowerUpButtonSelected", "onWillpowerDownButtonSelected", "onAgilityUpButtonSelected",
-			"onAgilityDownButtonSelected", "onSpeedUpButtonSelected", "onSpeedDownButtonSelected",
-			"onEnduranceUpButtonSelected", "onEnduranceDownButtonSelected", "onPersonalityUpButtonSelected",
-			"onPersonalityDownButtonSelected", "onLuckUpButtonSelected", "onLuckDownButtonSelected",
-			"onPortraitButtonSelected", "onDoneButtonSelected"
-		},
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<41, 49> GameWorldNames
 	{
 		"GameWorldUI",
@@ -242,7 +226,8 @@ namespace
 		makeBuiltEntry(CharacterUI::NamespaceString, CharacterUI::ButtonCallbacks, CharacterUI::InputActionCallbacks),
 		makeBuiltEntry(CharacterEquipmentUI::NamespaceString, CharacterEquipmentUI::ButtonCallbacks,
 		               CharacterEquipmentUI::InputActionCallbacks),
-		makeUnbuiltEntry<ChooseAttributesNames>(),
+		makeBuiltEntry(ChooseAttributesUI::NamespaceString, ChooseAttributesUI::ButtonCallbacks,
+		               ChooseAttributesUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseClassUI::NamespaceString, ChooseClassUI::ButtonCallbacks, ChooseClassUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseClassCreationUI::NamespaceString, ChooseClassCreationUI::ButtonCallbacks,
 		               ChooseClassCreationUI::InputActionCallbacks),

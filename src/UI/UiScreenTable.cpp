@@ -4,6 +4,7 @@
 
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
+#include "Interface/ChooseAttributesUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
 #include "Interface/ChooseGenderUiState.h"
@@ -28,6 +29,7 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 	static const std::vector<UiScreenRegistration> registrations = {
 		{ CharacterUI::ContextName, CharacterUI::create, CharacterUI::destroy, CharacterUI::update },
 		{ CharacterEquipmentUI::ContextName, CharacterEquipmentUI::create, CharacterEquipmentUI::destroy, CharacterEquipmentUI::update },
+		{ ChooseAttributesUI::ContextName, ChooseAttributesUI::create, ChooseAttributesUI::destroy, ChooseAttributesUI::update },
 		{ ChooseClassUI::ContextName, ChooseClassUI::create, ChooseClassUI::destroy, ChooseClassUI::update },
 		{ ChooseClassCreationUI::ContextName, ChooseClassCreationUI::create, ChooseClassCreationUI::destroy,
 		  ChooseClassCreationUI::update },
