@@ -17,6 +17,7 @@
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
+#include "Interface/LevelUpUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
@@ -192,23 +193,6 @@ namespace
 		}
 	};
 
-	constexpr ScreenCallbackNames<25, 2> LevelUpNames
-	{
-		"LevelUpUI",
-		{
-			"onStrengthButtonSelected", "onIntelligenceButtonSelected", "onWillpowerButtonSelected",
-			"onAgilityButtonSelected", "onSpeedButtonSelected", "onEnduranceButtonSelected",
-			"onPersonalityButtonSelected", "onLuckButtonSelected", "onStrengthUpButtonSelected",
-			"onStrengthDownButtonSelected", "onIntelligenceUpButtonSelected", "onIntelligenceDownButtonSelected",
-			"onWillpowerUpButtonSelected", "onWillpowerDownButtonSelected", "onAgilityUpButtonSelected",
-			"onAgilityDownButtonSelected", "onSpeedUpButtonSelected", "onSpeedDownButtonSelected",
-			"onEnduranceUpButtonSelected", "onEnduranceDownButtonSelected", "onPersonalityUpButtonSelected",
-			"onPersonalityDownButtonSelected", "onLuckUpButtonSelected", "onLuckDownButtonSelected",
-			"onDoneButtonSelected"
-		},
-		{ "onBackInputAction", "onCharacterSheetInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<10, 1> PauseMenuNames
 	{
 		"PauseMenuUI",
@@ -238,7 +222,7 @@ namespace
 		makePartlyBuiltEntry<GameWorldNames, GameWorldUI::ButtonCallbacks, GameWorldUI::InputActionCallbacks>(),
 		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
-		makeUnbuiltEntry<LevelUpNames>(),
+		makeBuiltEntry(LevelUpUI::NamespaceString, LevelUpUI::ButtonCallbacks, LevelUpUI::InputActionCallbacks),
 		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
 		makeBuiltEntry(LogbookUI::NamespaceString, LogbookUI::ButtonCallbacks, LogbookUI::InputActionCallbacks),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),

@@ -14,6 +14,7 @@
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
+#include "Interface/LevelUpUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
@@ -40,6 +41,7 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 		{ GameWorldUI::ContextName, GameWorldUI::create, GameWorldUI::destroy, GameWorldUI::update },
 		{ ImageUI::ContextName, ImageUI::create, ImageUI::destroy, ImageUI::update },
 		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },
+		{ LevelUpUI::ContextName, LevelUpUI::create, LevelUpUI::destroy, LevelUpUI::update },
 		{ LoadSaveUI::ContextName, LoadSaveUI::create, LoadSaveUI::destroy, LoadSaveUI::update },
 		{ LogbookUI::ContextName, LogbookUI::create, LogbookUI::destroy, LogbookUI::update },
 		{ MainMenuUI::ContextName, MainMenuUI::create, MainMenuUI::destroy, MainMenuUI::update },
