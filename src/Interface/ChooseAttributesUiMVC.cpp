@@ -7,7 +7,6 @@
 #include "CinematicUtils.h"
 #include "TextCinematicUiState.h"
 
-#include "Assets/BinaryAssetLibrary.h"
 #include "Audio/MusicDefinition.h"
 #include "Audio/MusicUtils.h"
 #include "Game/Game.h"

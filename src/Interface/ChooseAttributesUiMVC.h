@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "Assets/TextureAsset.h"
 #include "Math/Color.h"
 #include "Math/Vector2i.h"
 
