@@ -388,3 +388,37 @@ TEST_F(ChooseAttributesHeadlessTest, AHeadSetWithoutImagesShowsNoHead)
 	ChooseAttributesUI::onPortraitButtonSelected(MouseButtonType::Right);
 	EXPECT_EQ(this->record().portraitID, 0);
 }
+
+// The layout binds the buttons by name: each attribute's own, Up and Down callbacks reach that attribute.
+TEST_F(ChooseAttributesUiStateTest, EachRowsCallbacksReachItsAttribute)
+{
+	this->walkToChooseAttributes(getNamedClass(0), true, 0);
+	CharacterCreationState &record = this->record();
+	auto find = [](const std::string &name)
+	{
+		for (const UiButtonCallbackEntry &entry : ChooseAttributesUI::ButtonCallbacks)
+		{
+			if (name == entry.name)
+			{
+				return entry.callback;
+			}
+		}
+
+		ADD_FAILURE() << name;
+		return static_cast<UiButtonCallback>(nullptr);
+	};
+
+	ASSERT_EQ(ChooseAttributesUI::ButtonCallbacks.size(), 26u);
+	const char *names[] = { "Strength", "Intelligence", "Willpower", "Agility", "Speed", "Endurance", "Personality", "Luck" };
+	for (int i = 0; i < PrimaryAttributes::COUNT; i++)
+	{
+		SCOPED_TRACE(names[i]);
+		const std::string prefix = std::string("on") + names[i];
+		find(prefix + "ButtonSelected")(MouseButtonType::Left);
+		EXPECT_EQ(ChooseAttributesUI::state.selectedAttributeIndex, i);
+		find(prefix + "UpButtonSelected")(MouseButtonType::Left);
+		EXPECT_EQ(record.changedPoints[i], 1);
+		find(prefix + "DownButtonSelected")(MouseButtonType::Left);
+		EXPECT_EQ(record.changedPoints[i], 0);
+	}
+}
