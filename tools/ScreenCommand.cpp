@@ -14,6 +14,7 @@
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
 #include "Interface/CharacterCreationState.h"
+#include "Interface/ChooseAttributesUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
 #include "Interface/ChooseGenderUiState.h"
@@ -26,6 +27,7 @@
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
 #include "Interface/IntroUiMVC.h"
+#include "Interface/LevelUpUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
@@ -82,6 +84,30 @@ namespace
 		record->male = true;
 		game.setCharacterCreationState(std::move(record));
 		game.setNextContext(contextName);
+	}
+
+	// The attribute screen of that character, of the first race, under its first prompt.
+	void openAttributes(Game &game)
+	{
+		openCharacterCreation(game, ChooseAttributesUI::ContextName);
+		game.getCharacterCreationState().raceID = 0;
+	}
+
+	// The prompt closed, and Done pressed with the points left or, when spent first, once more after the save.
+	void showAttributesPopUp(bool spendPoints, bool save)
+	{
+		ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
+		const CharacterCreationState &record = ChooseAttributesUI::state.game->getCharacterCreationState();
+		while (spendPoints && (record.bonusPoints > 0))
+		{
+			ChooseAttributesUI::onPrimaryAttributeButtonUpDownSelected(0, true);
+		}
+
+		ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
+		if (save)
+		{
+			ChooseAttributesUI::onSaveRerollSaveButtonSelected(MouseButtonType::Left);
+		}
 	}
 
 	constexpr char RACE_CONFIRM_NAME[] = "ChooseRaceProvinceConfirm";
@@ -197,6 +223,20 @@ namespace
 		game.setNextContext(contextName);
 	}
 
+	// The sheet's character just past a level, with three points to give.
+	void openLevelUp(Game &game)
+	{
+		openCharacterSheet(game, LevelUpUI::ContextName);
+		const Player &player = game.player;
+		auto record = std::make_unique<CharacterLevelUpState>();
+		record->attributes = player.attributes;
+		record->maxHealth = static_cast<int32_t>(player.maxHealth);
+		record->maxStamina = static_cast<int32_t>(player.maxStamina);
+		record->maxSpellPoints = static_cast<int32_t>(player.maxSpellPoints);
+		record->bonusPoints = 3;
+		game.charLevelUpState = std::move(record);
+	}
+
 	// Each screen as one of its openers sets it up and asks for it; a follow-up acts on it in the second frame,
 	// which the screen's frame count then includes by default.
 	struct ScreenOpener
@@ -219,6 +259,10 @@ namespace
 		      const std::function<void(MouseButtonType)> callback = game.uiManager.getListBox(listBoxID).items.at(0).callback;
 		      callback(MouseButtonType::Right);
 		  } },
+		{ ChooseAttributesUI::ContextName, openAttributes, nullptr },
+		{ ChooseAttributesUI::ContextName_SaveReroll, openAttributes, [](Game &) { showAttributesPopUp(false, false); } },
+		{ ChooseAttributesUI::ContextName_RemainingPointsPopUp, openAttributes, [](Game &) { showAttributesPopUp(false, true); } },
+		{ ChooseAttributesUI::ContextName_PortraitPopUp, openAttributes, [](Game &) { showAttributesPopUp(true, true); } },
 		{ ChooseClassUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseClassUI::ContextName); }, nullptr },
 		{ ChooseClassCreationUI::ContextName, [](Game &game) { openCharacterCreation(game, ChooseClassCreationUI::ContextName); },
 		  nullptr },
@@ -240,6 +284,7 @@ namespace
 		  [](Game &) { GameWorldUI::onStatusButtonSelected(MouseButtonType::Left); } },
 		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
+		{ LevelUpUI::ContextName, openLevelUp, nullptr },
 		{ LoadSaveUI::ContextName, openLoadSave, nullptr },
 		{ LOAD_SAVE_POP_UP_NAME, openLoadSave, [](Game &) { LoadSaveUI::showSlotPopUp(0); } }, // The first slot's pop-up.
 		{ LogbookUI::ContextName, [](Game &game) { game.setNextContext(LogbookUI::ContextName); }, nullptr },
@@ -298,8 +343,8 @@ namespace
 			}
 
 			std::fprintf(stderr,
-			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, the province map's pop-ups and the "
-			             "options' other tabs.\n",
+			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, the attribute screen's and the "
+			             "province map's pop-ups and the options' other tabs.\n",
 			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME, CHARACTER_ITEM_DETAIL_NAME,
 			             CHARACTER_DROP_ITEM_NAME, GAME_WORLD_STATUS_NAME);
 			return 2;
@@ -332,7 +377,10 @@ namespace
 	      "links for the picture and animation screens, the main-quest vision for the text cinematic), runs the frames and writes "
 	      "the last one as a PNG file. LoadSavePopUp is the load/save screen with the first slot's pop-up, shown in the second frame. The "
 	      "character creation screens show a character of the first class; ChooseRaceProvinceConfirm and ChooseRaceProvinceConfirmed2 "
-	      "are the race screen with the first province's confirmation or second page, shown in the second frame. ProvinceMap shows the "
+	      "are the race screen with the first province's confirmation or second page, shown in the second frame. ChooseAttributes rolls "
+	      "that character of the first race; in the second frame ChooseAttributesSaveReroll presses Done, "
+	      "ChooseAttributesRemainingPointsPopUp saves with the points left and ChooseAttributesPortraitPopUp saves them spent. "
+	      "LevelUp shows the sheet's character below with three points to give. ProvinceMap shows the "
 	      "first province of a new game begun at its first city-state; in the second frame ProvinceMapEstimate selects its first "
 	      "town, ProvinceMapSearch types \"location\" into the search and ProvinceMapSearchResults lists every visible location. WorldMap "
 	      "shows the same game's world map, WorldMapTravel its horse on a journey of 48 days to the first town, MainQuestSplash the "

@@ -179,7 +179,7 @@ void GameState::onLevelUpPopUpClosed(Game &game, int attributePoints, int health
 	levelUpState->maxHealth = static_cast<int32_t>(player.maxHealth);
 	levelUpState->maxStamina = static_cast<int32_t>(player.maxStamina);
 	levelUpState->maxSpellPoints = static_cast<int32_t>(player.maxSpellPoints);
-	levelUpState->attributePoints = attributePoints;
+	levelUpState->bonusPoints = attributePoints;
 	game.charLevelUpState = std::move(levelUpState);
 
 	game.uiManager.disableTopMostContext();

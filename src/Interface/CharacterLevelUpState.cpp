@@ -1,3 +1,6 @@
 #include "CharacterLevelUpState.h"
 
-CharacterLevelUpState::CharacterLevelUpState() : maxHealth(0), maxStamina(0), maxSpellPoints(0), attributePoints(0), reserved() {}
+CharacterLevelUpState::CharacterLevelUpState()
+    : derivedAttributes(), maxHealth(0), maxStamina(0), maxSpellPoints(0), bonusPoints(0), changedPoints()
+{
+}

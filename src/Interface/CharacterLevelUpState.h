@@ -10,14 +10,13 @@
 // close of the level-up pop-up until the screen is done.
 struct CharacterLevelUpState
 {
-	static constexpr int RESERVED_BYTE_COUNT = 32;
-
 	PrimaryAttributes attributes;
-	int32_t maxHealth;
+	std::array<int32_t, PrimaryAttributes::COUNT> derivedAttributes; // Recomputed by the screen.
+	int32_t maxHealth;                                               // After the level's gain; shown only.
 	int32_t maxStamina;
 	int32_t maxSpellPoints;
-	int32_t attributePoints; // Still to distribute.
-	std::array<uint8_t, RESERVED_BYTE_COUNT> reserved;
+	int32_t bonusPoints;                                         // Still to distribute.
+	std::array<int32_t, PrimaryAttributes::COUNT> changedPoints; // Given per attribute on the screen.
 
 	// All zero but the attributes, which are the default ones.
 	CharacterLevelUpState();

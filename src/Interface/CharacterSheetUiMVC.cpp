@@ -317,36 +317,54 @@ TextureAsset CharacterSheetUiView::getHeadTextureAsset(Game &game)
 	return TextureAsset(player.male ? raceDef.maleCharSheetHeadsFilename : raceDef.femaleCharSheetHeadsFilename, player.portraitID);
 }
 
-TextureAsset CharacterSheetUiView::getShirtTextureAsset(Game &game)
+TextureAsset CharacterSheetUiView::getShirtTextureAsset(bool male, bool castsMagic)
 {
-	const bool magic = playerCastsMagic(game);
-	if (game.player.male)
+	if (male)
 	{
-		return TextureAsset(magic ? DovraTextureName::MaleMagicShirt : DovraTextureName::MaleNonMagicShirt);
+		return TextureAsset(castsMagic ? DovraTextureName::MaleMagicShirt : DovraTextureName::MaleNonMagicShirt);
 	}
 
-	return TextureAsset(magic ? DovraTextureName::FemaleMagicShirt : DovraTextureName::FemaleNonMagicShirt);
+	return TextureAsset(castsMagic ? DovraTextureName::FemaleMagicShirt : DovraTextureName::FemaleNonMagicShirt);
+}
+
+TextureAsset CharacterSheetUiView::getShirtTextureAsset(Game &game)
+{
+	return getShirtTextureAsset(game.player.male, playerCastsMagic(game));
+}
+
+TextureAsset CharacterSheetUiView::getPantsTextureAsset(bool male)
+{
+	return TextureAsset(male ? DovraTextureName::MalePants : DovraTextureName::FemalePants);
 }
 
 TextureAsset CharacterSheetUiView::getPantsTextureAsset(Game &game)
 {
-	return TextureAsset(game.player.male ? DovraTextureName::MalePants : DovraTextureName::FemalePants);
+	return getPantsTextureAsset(game.player.male);
+}
+
+Int2 CharacterSheetUiView::getShirtPosition(bool male, bool castsMagic)
+{
+	if (male)
+	{
+		return castsMagic ? MaleMagicShirtPosition : MaleNonMagicShirtPosition;
+	}
+
+	return castsMagic ? FemaleMagicShirtPosition : FemaleNonMagicShirtPosition;
 }
 
 Int2 CharacterSheetUiView::getShirtPosition(Game &game)
 {
-	const bool magic = playerCastsMagic(game);
-	if (game.player.male)
-	{
-		return magic ? MaleMagicShirtPosition : MaleNonMagicShirtPosition;
-	}
+	return getShirtPosition(game.player.male, playerCastsMagic(game));
+}
 
-	return magic ? FemaleMagicShirtPosition : FemaleNonMagicShirtPosition;
+Int2 CharacterSheetUiView::getPantsPosition(bool male)
+{
+	return male ? MalePantsPosition : FemalePantsPosition;
 }
 
 Int2 CharacterSheetUiView::getPantsPosition(Game &game)
 {
-	return game.player.male ? MalePantsPosition : FemalePantsPosition;
+	return getPantsPosition(game.player.male);
 }
 
 TextureAsset CharacterSheetUiView::getChestArmorTextureAsset(Game &game)

@@ -83,11 +83,15 @@ namespace CharacterSheetUiView
 	// The helmet's image while one is worn, else the face of the player's portrait.
 	TextureAsset getHeadTextureAsset(Game &game);
 
-	// By gender and whether the class casts magic.
+	// By gender and whether the class casts magic: the player's, or a character's still being made.
 	TextureAsset getShirtTextureAsset(Game &game);
+	TextureAsset getShirtTextureAsset(bool male, bool castsMagic);
 	TextureAsset getPantsTextureAsset(Game &game);
+	TextureAsset getPantsTextureAsset(bool male);
 	Int2 getShirtPosition(Game &game);
+	Int2 getShirtPosition(bool male, bool castsMagic);
 	Int2 getPantsPosition(Game &game);
+	Int2 getPantsPosition(bool male);
 
 	// The equipped piece's image in the gender's equipment set, else the empty asset.
 	TextureAsset getChestArmorTextureAsset(Game &game);

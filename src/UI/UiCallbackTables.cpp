@@ -7,6 +7,7 @@
 
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
+#include "Interface/ChooseAttributesUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
 #include "Interface/ChooseGenderUiState.h"
@@ -16,6 +17,7 @@
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
+#include "Interface/LevelUpUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
@@ -151,23 +153,6 @@ namespace
 		{ "onExitInputAction" }
 	};
 
-	constexpr ScreenCallbackNames<26, 1> ChooseAttributesNames
-	{
-		"ChooseAttributesUI",
-		{
-			"onStrengthButtonSelected", "onIntelligenceButtonSelected", "onWillpowerButtonSelected",
-			"onAgilityButtonSelected", "onSpeedButtonSelected", "onEnduranceButtonSelected",
-			"onPersonalityButtonSelected", "onLuckButtonSelected", "onStrengthUpButtonSelected",
-			"onStrengthDownButtonSelected", "onIntelligenceUpButtonSelected", "onIntelligenceDownButtonSelected",
-			"onWillpowerUpButtonSelected", "onWillpowerDownButtonSelected", "onAgilityUpButtonSelected",
-			"onAgilityDownButtonSelected", "onSpeedUpButtonSelected", "onSpeedDownButtonSelected",
-			"onEnduranceUpButtonSelected", "onEnduranceDownButtonSelected", "onPersonalityUpButtonSelected",
-			"onPersonalityDownButtonSelected", "onLuckUpButtonSelected", "onLuckDownButtonSelected",
-			"onPortraitButtonSelected", "onDoneButtonSelected"
-		},
-		{ "onBackInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<41, 49> GameWorldNames
 	{
 		"GameWorldUI",
@@ -209,29 +194,13 @@ namespace
 		}
 	};
 
-	constexpr ScreenCallbackNames<25, 2> LevelUpNames
-	{
-		"LevelUpUI",
-		{
-			"onStrengthButtonSelected", "onIntelligenceButtonSelected", "onWillpowerButtonSelected",
-			"onAgilityButtonSelected", "onSpeedButtonSelected", "onEnduranceButtonSelected",
-			"onPersonalityButtonSelected", "onLuckButtonSelected", "onStrengthUpButtonSelected",
-			"onStrengthDownButtonSelected", "onIntelligenceUpButtonSelected", "onIntelligenceDownButtonSelected",
-			"onWillpowerUpButtonSelected", "onWillpowerDownButtonSelected", "onAgilityUpButtonSelected",
-			"onAgilityDownButtonSelected", "onSpeedUpButtonSelected", "onSpeedDownButtonSelected",
-			"onEnduranceUpButtonSelected", "onEnduranceDownButtonSelected", "onPersonalityUpButtonSelected",
-			"onPersonalityDownButtonSelected", "onLuckUpButtonSelected", "onLuckDownButtonSelected",
-			"onDoneButtonSelected"
-		},
-		{ "onBackInputAction", "onCharacterSheetInputAction" }
-	};
-
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeUnbuiltEntry<AutomapNames>(),
 		makeBuiltEntry(CharacterUI::NamespaceString, CharacterUI::ButtonCallbacks, CharacterUI::InputActionCallbacks),
 		makeBuiltEntry(CharacterEquipmentUI::NamespaceString, CharacterEquipmentUI::ButtonCallbacks,
 		               CharacterEquipmentUI::InputActionCallbacks),
-		makeUnbuiltEntry<ChooseAttributesNames>(),
+		makeBuiltEntry(ChooseAttributesUI::NamespaceString, ChooseAttributesUI::ButtonCallbacks,
+		               ChooseAttributesUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseClassUI::NamespaceString, ChooseClassUI::ButtonCallbacks, ChooseClassUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseClassCreationUI::NamespaceString, ChooseClassCreationUI::ButtonCallbacks,
 		               ChooseClassCreationUI::InputActionCallbacks),
@@ -242,7 +211,7 @@ namespace
 		makePartlyBuiltEntry<GameWorldNames, GameWorldUI::ButtonCallbacks, GameWorldUI::InputActionCallbacks>(),
 		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
-		makeUnbuiltEntry<LevelUpNames>(),
+		makeBuiltEntry(LevelUpUI::NamespaceString, LevelUpUI::ButtonCallbacks, LevelUpUI::InputActionCallbacks),
 		makeBuiltEntry(LoadSaveUI::NamespaceString, LoadSaveUI::ButtonCallbacks, LoadSaveUI::InputActionCallbacks),
 		makeBuiltEntry(LogbookUI::NamespaceString, LogbookUI::ButtonCallbacks, LogbookUI::InputActionCallbacks),
 		makeBuiltEntry(MainMenuUI::NamespaceString, MainMenuUI::ButtonCallbacks, MainMenuUI::InputActionCallbacks),

@@ -4,6 +4,7 @@
 
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
+#include "Interface/ChooseAttributesUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
 #include "Interface/ChooseClassUiState.h"
 #include "Interface/ChooseGenderUiState.h"
@@ -13,6 +14,7 @@
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
+#include "Interface/LevelUpUiState.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/LogbookUiState.h"
 #include "Interface/MainMenuUiState.h"
@@ -29,6 +31,7 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 	static const std::vector<UiScreenRegistration> registrations = {
 		{ CharacterUI::ContextName, CharacterUI::create, CharacterUI::destroy, CharacterUI::update },
 		{ CharacterEquipmentUI::ContextName, CharacterEquipmentUI::create, CharacterEquipmentUI::destroy, CharacterEquipmentUI::update },
+		{ ChooseAttributesUI::ContextName, ChooseAttributesUI::create, ChooseAttributesUI::destroy, ChooseAttributesUI::update },
 		{ ChooseClassUI::ContextName, ChooseClassUI::create, ChooseClassUI::destroy, ChooseClassUI::update },
 		{ ChooseClassCreationUI::ContextName, ChooseClassCreationUI::create, ChooseClassCreationUI::destroy,
 		  ChooseClassCreationUI::update },
@@ -39,6 +42,7 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 		{ GameWorldUI::ContextName, GameWorldUI::create, GameWorldUI::destroy, GameWorldUI::update },
 		{ ImageUI::ContextName, ImageUI::create, ImageUI::destroy, ImageUI::update },
 		{ ImageSequenceUI::ContextName, ImageSequenceUI::create, ImageSequenceUI::destroy, ImageSequenceUI::update },
+		{ LevelUpUI::ContextName, LevelUpUI::create, LevelUpUI::destroy, LevelUpUI::update },
 		{ LoadSaveUI::ContextName, LoadSaveUI::create, LoadSaveUI::destroy, LoadSaveUI::update },
 		{ LogbookUI::ContextName, LogbookUI::create, LogbookUI::destroy, LogbookUI::update },
 		{ MainMenuUI::ContextName, MainMenuUI::create, MainMenuUI::destroy, MainMenuUI::update },

@@ -58,6 +58,7 @@ namespace TestKit
 		plants[{ "Locations", "CharCreationProvinceNames" }] =
 		    makeExeTextsPlant(std::vector<std::string>(std::begin(ProvinceNames), std::end(ProvinceNames)));
 		plants[{ "CharacterClasses", "AllowedShieldsLists" }] = makeListsPlant({ { 9, 10 }, {}, { 7 }, { 7, 8, 9, 10 }, {} });
+		plants[{ "CharacterClasses", "MagicClassIntelligenceMultipliers" }] = { 0, 2, 1, 0, 2, 3, 0 };
 		plants[{ "CharacterClasses", "AllowedWeaponsLists" }] = makeListsPlant({ { 0, 1, 2 }, {}, { 7, 8 }, { 3 }, { 2 }, { 16, 17 }, {} });
 		return plants;
 	}

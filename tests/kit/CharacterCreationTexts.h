@@ -25,7 +25,9 @@ namespace TestKit
 			                                      "Coldbrook", "Emberfall" };
 
 		// The texts above, the province names, the shield lists {9, 10}, {}, {7}, {7, 8, 9, 10}, {} and the weapon lists
-		// {0, 1, 2}, {}, {7, 8}, {3}, {2}, {16, 17}, {}; a class without a list of its own may use every weapon.
+		// {0, 1, 2}, {}, {7, 8}, {3}, {2}, {16, 17}, {}; a class without a list of its own may use every weapon. The
+		// intelligence multipliers {0, 2, 1, 0, 2, 3, 0} give the first class 1.5 spell points per intelligence; the
+		// classes from the seventh on cast no magic (0).
 		ExePlants makeExePlants();
 
 	} // namespace CharacterCreationTexts

@@ -74,9 +74,9 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
 	EXPECT_NE(refused.errors.find("<context> is one of: Character CharacterEquipment CharacterEquipmentDropItemModal "
-	                              "CharacterEquipmentItemDetail ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
-	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus "
-	                              "Image ImageSequence LoadSave "
+	                              "CharacterEquipmentItemDetail ChooseAttributes ChooseAttributesSaveReroll ChooseAttributesRemainingPointsPopUp "
+	                              "ChooseAttributesPortraitPopUp ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
+	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus Image ImageSequence LevelUp LoadSave "
 	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
 	                              "PauseMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
 	                              "WorldMapTravel"),
@@ -516,4 +516,54 @@ TEST(ScreenCommand, WritesTheCharacterSheetAndItsDollAgreesWithImageMagick)
 	}
 
 	EXPECT_GT(compared, 20000);
+}
+
+// The attribute screen and its pop-ups, and the level-up screen: the body of the paper doll fills the lower right
+// corner; the save or reroll pop-up lies over the middle of the screen, which the other two pop-ups leave bare.
+TEST(ScreenCommand, WritesTheAttributeAndLevelUpScreens)
+{
+	TestKit::StartUpFolders folders;
+	std::string error;
+	ASSERT_TRUE(folders.write(false, &error)) << error;
+
+	struct ScreenCase
+	{
+		const char *contextName;
+		int frame;
+	};
+
+	const ScreenCase cases[] = { { "ChooseAttributes", 1 },
+		                         { "ChooseAttributesSaveReroll", 2 },
+		                         { "ChooseAttributesRemainingPointsPopUp", 2 },
+		                         { "ChooseAttributesPortraitPopUp", 2 },
+		                         { "LevelUp", 1 } };
+
+	// Classic (318, 198) in the 4:3 screen of the 1280 x 720 window: 3 pixels across, 3.6 down.
+	const int cornerX = 160 + (318 * 3) + 1;
+	const int cornerY = (198 * 36) / 10 + 1;
+	namespace CharacterSheetKit = TestKit::CharacterSheetKit;
+	const uint32_t bodyColor = CharacterSheetKit::getABGR(CharacterSheetKit::getBodyColorIndex(true, 0));
+	ASSERT_NE(CharacterSheetKit::getPixel(CharacterSheetKit::getBodyColorIndex(true, 0), CharacterSheetKit::BODY_WIDTH - 2, 198), 0);
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	std::map<std::string, uint32_t> middles;
+	for (const ScreenCase &screenCase : cases)
+	{
+		SCOPED_TRACE(screenCase.contextName);
+		const std::string path = temp.file(std::string(screenCase.contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), screenCase.contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.output, path + ": frame " + std::to_string(screenCase.frame) + ", 1280x720\n");
+		EXPECT_EQ(run.errors.find("Error: "), std::string::npos) << run.errors;
+
+		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		EXPECT_EQ(image->getPixel(cornerX, cornerY), bodyColor);
+		middles[screenCase.contextName] = image->getPixel(640, 78 * 36 / 10);
+	}
+
+	EXPECT_NE(middles["ChooseAttributesSaveReroll"], middles["ChooseAttributesRemainingPointsPopUp"]);
+	EXPECT_EQ(middles["ChooseAttributesRemainingPointsPopUp"], middles["ChooseAttributesPortraitPopUp"]);
 }

@@ -222,12 +222,13 @@ TEST_F(GameStateTicksTest, ExperienceRaisesLevelsAndTheCloseOpensTheLevelUpScree
 	EXPECT_EQ(player.currentHealth, std::round(30.4 + gains.healthGain));
 	ASSERT_NE(this->game().charLevelUpState, nullptr);
 	const CharacterLevelUpState &levelUpState = *this->game().charLevelUpState;
-	EXPECT_EQ(levelUpState.attributePoints, gains.attributePoints);
+	EXPECT_EQ(levelUpState.bonusPoints, gains.attributePoints);
 	EXPECT_EQ(levelUpState.maxHealth, 50 + gains.healthGain);
 	EXPECT_EQ(levelUpState.maxStamina, 100);
 	EXPECT_EQ(levelUpState.maxSpellPoints, 20);
 	EXPECT_EQ(levelUpState.attributes.get(PrimaryAttributes::ENDURANCE).maxValue, 100);
-	EXPECT_EQ(levelUpState.reserved, (std::array<uint8_t, CharacterLevelUpState::RESERVED_BYTE_COUNT> {}));
+	EXPECT_EQ(levelUpState.changedPoints, (std::array<int32_t, PrimaryAttributes::COUNT> {}));
+	EXPECT_EQ(levelUpState.derivedAttributes, (std::array<int32_t, PrimaryAttributes::COUNT> {}));
 	EXPECT_EQ(this->game().getNextContextName(), "LevelUp");
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -495,3 +496,140 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramUnderXvfb, testing::Bool(), [](const t
 {
 	return info.param ? std::string("Floppy") : std::string("CD");
 });
+
+// A whole new game by real input: S on the main menu, Escapes through the opening scenes, clicks through the class,
+// a typed name, the gender, a province with its confirmation and four pages, every bonus point given by clicks on
+// strength's Up arrow, Done, S to save, a click for the second head, Done, and Escape through the vision. The game
+// world's bar then shows the chosen head: the bar portraits of the kit paint their first texel with the head's
+// number + 1 and the rest with the race's own index.
+TEST_P(ProgramUnderXvfb, ANewGameFromTheMainMenuEndsInTheGameWorldWithTheChosenHead)
+{
+	TestKit::QuickStartPlaces::add(this->folders.installation);
+	std::string error;
+	ASSERT_TRUE(this->folders.write(GetParam(), &error)) << error;
+	this->folders.writeChangesFile("[Misc]\nShowIntro=false\n");
+	ASSERT_NO_FATAL_FAILURE(this->startFocused());
+	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
+
+	auto toWindowX = [](int classicX) { return CLASSIC_LEFT + (classicX * 3) + 1; };
+	auto toWindowY = [](int classicY) { return ((classicY * 36) + 18) / 10; };
+	auto frameSignature = [this]()
+	{
+		const std::string path = this->takeScreenshot();
+		return path.empty() ? std::string() : probeRegion(path, CLASSIC_LEFT, 0, 960, WINDOW_HEIGHT);
+	};
+
+	// Runs the input once the frame stands still and waits for the frame to change.
+	auto actAndWaitForChange = [&](const std::string &xdotoolArguments)
+	{
+		const std::string before = frameSignature();
+		EXPECT_EQ(std::system(("xdotool " + xdotoolArguments + " > /dev/null 2>&1").c_str()), 0) << xdotoolArguments;
+		const bool changed = waitFor(
+		    [&]()
+		    {
+			    const std::string after = frameSignature();
+			    return !after.empty() && (after != before);
+		    },
+		    20);
+		EXPECT_TRUE(changed) << xdotoolArguments << "\n" << this->getOutput();
+		return changed;
+	};
+
+	// The mouse arrives a moment before the press: a press is hit-tested where the mouse was when its frame began.
+	auto clickAt = [&](int classicX, int classicY, const char *button = "1")
+	{
+		const std::string move =
+		    "mousemove --window " + this->windowID + " " + std::to_string(toWindowX(classicX)) + " " + std::to_string(toWindowY(classicY));
+		EXPECT_EQ(std::system(("xdotool " + move + " sleep 0.5").c_str()), 0);
+		return actAndWaitForChange(std::string("click ") + button);
+	};
+
+	// S, then Escape through the opening scroll and pages until the creation picture shows.
+	ASSERT_TRUE(actAndWaitForChange("key s"));
+	const std::string creationColor = makeHexColor(TestKit::ScreenPictures::getPicture("STARTGAM.MNU"));
+	const int cornerX = toWindowX(2);
+	const int cornerY = toWindowY(190);
+	for (int scene = 0; scene < 12; scene++)
+	{
+		const std::string path = this->takeScreenshot();
+		if (!path.empty() && (probePixel(path, cornerX, cornerY) == creationColor))
+		{
+			break;
+		}
+
+		actAndWaitForChange("key Escape");
+	}
+
+	ASSERT_TRUE(clickAt(160, 156)); // Select.
+	ASSERT_TRUE(clickAt(100, 48));  // The first class of the list.
+	ASSERT_TRUE(actAndWaitForChange("type --delay 50 Ayla"));
+	ASSERT_TRUE(actAndWaitForChange("key Return"));
+	ASSERT_TRUE(clickAt(160, 104)); // Male.
+	ASSERT_TRUE(clickAt(20, 30));   // The race screen's prompt.
+
+	// A point that province 6 alone marks first, as the map is painted by the masks.
+	constexpr int PROVINCE_ID = 6;
+	const std::vector<uint8_t> &map = this->folders.installation.assets.worldMapPicture.pixels;
+	const auto provincePixel = std::find(map.begin(), map.end(), static_cast<uint8_t>(PROVINCE_ID + 1));
+	ASSERT_NE(provincePixel, map.end());
+	const int provinceIndex = static_cast<int>(provincePixel - map.begin());
+	ASSERT_TRUE(clickAt(provinceIndex % 320, provinceIndex / 320));
+	ASSERT_TRUE(clickAt(160, 128)); // Yes, below the confirmation's title.
+	for (int page = 0; page < 4; page++)
+	{
+		ASSERT_TRUE(clickAt(20, 30));
+	}
+
+	// The attributes: the prompt, then strength's Up arrow until no point is left (25 at most), Done and S to save.
+	ASSERT_TRUE(clickAt(20, 30));
+	EXPECT_EQ(std::system(("xdotool mousemove --window " + this->windowID + " " + std::to_string(toWindowX(42)) + " " +
+	                       std::to_string(toWindowY(51)) + " sleep 0.5 click --repeat 25 --delay 80 1")
+	                          .c_str()),
+	          0);
+	ASSERT_TRUE(clickAt(26, 188)); // Done.
+	ASSERT_TRUE(actAndWaitForChange("key s"));
+	ASSERT_TRUE(clickAt(20, 30));   // The head pop-up.
+	ASSERT_TRUE(clickAt(250, 100)); // The second head.
+	ASSERT_TRUE(clickAt(26, 188));  // Done: the vision.
+
+	// The bar portrait at classic (14, 166) of PAL.COL, whose entry i is (i, 255 - i, i / 2).
+	auto makePaletteColor = [](int index)
+	{
+		char text[8];
+		std::snprintf(text, sizeof(text), "#%02X%02X%02X", index, 255 - index, index / 2);
+		return std::string(text);
+	};
+
+	const std::string firstTexel = makePaletteColor(2);
+	const std::string raceColor = makePaletteColor(TestKit::GameWorldPictures::getPortraitIndex(PROVINCE_ID, true));
+	std::string first, inside;
+	auto showsHead = [&]()
+	{
+		const std::string path = this->takeScreenshot();
+		first = path.empty() ? std::string() : probePixel(path, toWindowX(14), toWindowY(166));
+		inside = path.empty() ? std::string() : probePixel(path, toWindowX(24), toWindowY(176));
+		return (first == firstTexel) && (inside == raceColor);
+	};
+
+	// The floppy edition's vision waits for the player; the CD edition's ends with its voice clips, of which the kit
+	// has none.
+	if (!waitFor(showsHead, 5))
+	{
+		this->sendKey("Escape");
+		ASSERT_TRUE(waitFor(showsHead, 30)) << first << " " << inside << "\n" << this->getOutput();
+	}
+
+	EXPECT_NE(this->getOutput().find("music DREAMGD.MID."), std::string::npos); // The vision's, asked for though the kit has no music.
+
+	kill(this->pid, SIGTERM);
+	const int exitStatus = this->waitForExitStatus();
+	const std::string output = this->getOutput();
+	EXPECT_EQ(exitStatus, 0) << output;
+
+	// The kit's start dungeon lacks some of a level's files and the vision's voice clips, which are reported; the start
+	// itself must have gone through.
+	for (const char *failure : { "start dungeon", "main quest start", "Assertion" })
+	{
+		EXPECT_EQ(output.find(failure), std::string::npos) << failure << "\n" << output;
+	}
+}
