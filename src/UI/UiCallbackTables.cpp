@@ -5,6 +5,7 @@
 
 #include "UiCallbackTables.h"
 
+#include "Interface/AutomapUiState.h"
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
 #include "Interface/ChooseClassCreationUiState.h"
@@ -143,13 +144,6 @@ namespace
 			std::data(inputActions), static_cast<int>(std::size(inputActions)) };
 	}
 
-	constexpr ScreenCallbackNames<1, 1> AutomapNames
-	{
-		"AutomapUI",
-		{ "onExitButtonSelected" },
-		{ "onExitInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<26, 1> ChooseAttributesNames
 	{
 		"ChooseAttributesUI",
@@ -238,7 +232,7 @@ namespace
 	};
 
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
-		makeUnbuiltEntry<AutomapNames>(),
+		makeBuiltEntry(AutomapUI::NamespaceString, AutomapUI::ButtonCallbacks, AutomapUI::InputActionCallbacks),
 		makeBuiltEntry(CharacterUI::NamespaceString, CharacterUI::ButtonCallbacks, CharacterUI::InputActionCallbacks),
 		makeBuiltEntry(CharacterEquipmentUI::NamespaceString, CharacterEquipmentUI::ButtonCallbacks,
 		               CharacterEquipmentUI::InputActionCallbacks),
