@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "AutomapUiMVC.h"
 
@@ -41,31 +43,48 @@ namespace
 	constexpr int AUTOMAP_TEXTURE_X_BASE = 114;
 	constexpr int AUTOMAP_TEXTURE_Y_BASE = 102;
 
-	Color warnNotImplemented(const char *what, int value)
+	// A column's colour, or the value outside the tables that made it ColorNotImplemented.
+	struct AutomapColumnColor
 	{
-		DebugLogWarningFormat("Unrecognized %s \"%d\".", what, value);
-		return AutomapUiView::ColorNotImplemented;
+		Color color;
+		const char *unexpectedWhat; // Null when the column is as expected.
+		int unexpectedValue;
+	};
+
+	constexpr AutomapColumnColor makeColumnColor(const Color &color)
+	{
+		return AutomapColumnColor { color, nullptr, 0 };
+	}
+
+	constexpr AutomapColumnColor makeUnexpectedColumnColor(const char *what, int value)
+	{
+		return AutomapColumnColor { AutomapUiView::ColorNotImplemented, what, value };
+	}
+
+	void logUnexpectedColumn(const AutomapColumnColor &columnColor)
+	{
+		DebugLogWarningFormat("Unrecognized %s \"%d\".", columnColor.unexpectedWhat, columnColor.unexpectedValue);
 	}
 
 	// The wall colour of a transition: interior level changes go up or down, every other kind is a door.
-	Color getTransitionColor(const TransitionDefinition &transition, const Color &doorColor)
+	AutomapColumnColor getTransitionColor(const TransitionDefinition &transition, const Color &doorColor)
 	{
 		const int type = static_cast<int>(transition.type);
 		if (type > static_cast<int>(TransitionType::InteriorLevelChange))
 		{
-			return warnNotImplemented("transition type", type);
+			return makeUnexpectedColumnColor("transition type", type);
 		}
 
 		if (transition.type == TransitionType::InteriorLevelChange)
 		{
-			return transition.isLevelUp ? AutomapUiView::ColorLevelUp : AutomapUiView::ColorLevelDown;
+			return makeColumnColor(transition.isLevelUp ? AutomapUiView::ColorLevelUp : AutomapUiView::ColorLevelDown);
 		}
 
-		return doorColor;
+		return makeColumnColor(doorColor);
 	}
 
-	Color getFloorColumnColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
-	                          const TransitionDefinition *wallTransition, bool isWilderness)
+	AutomapColumnColor getFloorColumnColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
+	                                       const TransitionDefinition *wallTransition, bool isWilderness)
 	{
 		using namespace AutomapUiView;
 		const Color &wallColor = isWilderness ? ColorWildWall : ColorWall;
@@ -73,50 +92,83 @@ namespace
 		switch (wallTraits.type)
 		{
 		case DovraVoxelType::None:
-			return (isWilderness && floorTraits.floor.isWildWallColored) ? ColorWildWall : ColorFloor;
+			return makeColumnColor((isWilderness && floorTraits.floor.isWildWallColored) ? ColorWildWall : ColorFloor);
 		case DovraVoxelType::Wall:
-			return (wallTransition != nullptr) ? getTransitionColor(*wallTransition, doorColor) : wallColor;
+			return (wallTransition != nullptr) ? getTransitionColor(*wallTransition, doorColor) : makeColumnColor(wallColor);
 		case DovraVoxelType::Raised:
-			return isWilderness ? ColorWildWall : ColorRaised;
+			return makeColumnColor(isWilderness ? ColorWildWall : ColorRaised);
 		case DovraVoxelType::Diagonal:
-			return ColorFloor;
+			return makeColumnColor(ColorFloor);
 		case DovraVoxelType::TransparentWall:
-			return (!isWilderness && wallTraits.transparentWall.collides) ? ColorWall : ColorFloor;
+			return makeColumnColor((!isWilderness && wallTraits.transparentWall.collides) ? ColorWall : ColorFloor);
 		case DovraVoxelType::Edge:
 			if (isWilderness)
 			{
-				return (wallTraits.edge.facing == VoxelFacing2D::PositiveZ) ? ColorWildWall : ColorFloor;
+				return makeColumnColor((wallTraits.edge.facing == VoxelFacing2D::PositiveZ) ? ColorWildWall : ColorFloor);
 			}
 
-			return ColorWall;
+			return makeColumnColor(ColorWall);
 		case DovraVoxelType::Door:
-			return doorColor;
+			return makeColumnColor(doorColor);
 		default:
-			return warnNotImplemented("wall data type", static_cast<int>(wallTraits.type));
+			return makeUnexpectedColumnColor("wall data type", static_cast<int>(wallTraits.type));
 		}
 	}
 
 	// Dry chasms are bridged by a wall voxel, wet and lava ones by a raised platform.
-	Color getChasmColumnColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits, bool isWilderness)
+	AutomapColumnColor getChasmColumnColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
+	                                       bool isWilderness)
 	{
 		using namespace AutomapUiView;
 		const Color &bridgeColor = isWilderness ? ColorWildWall : ColorRaised;
 		switch (floorTraits.chasm.type)
 		{
 		case DovraChasmType::Dry:
-			return (wallTraits.type == DovraVoxelType::Wall) ? bridgeColor : ColorDryChasm;
+			return makeColumnColor((wallTraits.type == DovraVoxelType::Wall) ? bridgeColor : ColorDryChasm);
 		case DovraChasmType::Wet:
-			return (wallTraits.type == DovraVoxelType::Raised) ? bridgeColor : ColorWetChasm;
+			return makeColumnColor((wallTraits.type == DovraVoxelType::Raised) ? bridgeColor : ColorWetChasm);
 		case DovraChasmType::Lava:
-			return (wallTraits.type == DovraVoxelType::Raised) ? bridgeColor : ColorLavaChasm;
+			return makeColumnColor((wallTraits.type == DovraVoxelType::Raised) ? bridgeColor : ColorLavaChasm);
 		default:
-			return warnNotImplemented("chasm type", static_cast<int>(floorTraits.chasm.type));
+			return makeUnexpectedColumnColor("chasm type", static_cast<int>(floorTraits.chasm.type));
 		}
 	}
 
+	AutomapColumnColor getColumnColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
+	                                  const TransitionDefinition *wallTransition, bool isWilderness)
+	{
+		switch (floorTraits.type)
+		{
+		case DovraVoxelType::Floor:
+			return getFloorColumnColor(floorTraits, wallTraits, (wallTraits.type == DovraVoxelType::Wall) ? wallTransition : nullptr,
+			                           isWilderness);
+		case DovraVoxelType::Chasm:
+			return getChasmColumnColor(floorTraits, wallTraits, isWilderness);
+		default:
+			return makeUnexpectedColumnColor("floor data type", static_cast<int>(floorTraits.type));
+		}
+	}
+
+	// What one picture has warned about: each unexpected value once, however many voxels hold it.
+	class AutomapWarnings
+	{
+	private:
+		std::vector<std::pair<const char *, int>> warned;
+	public:
+		void warn(const AutomapColumnColor &columnColor)
+		{
+			const std::pair<const char *, int> key(columnColor.unexpectedWhat, columnColor.unexpectedValue);
+			if (std::find(this->warned.begin(), this->warned.end(), key) == this->warned.end())
+			{
+				this->warned.emplace_back(key);
+				logUnexpectedColumn(columnColor);
+			}
+		}
+	};
+
 	// One chunk of the window, (windowX, windowZ) 0 to 2 from the north-east corner's chunk.
 	void drawAutomapChunk(const AutomapUiView::MapSource &source, const VoxelChunk &chunk, int windowX, int windowZ,
-	                      Buffer2D<Color> &texels)
+	                      AutomapWarnings &warnings, Buffer2D<Color> &texels)
 	{
 		const Int2 chunkPosition = chunk.getPosition();
 		const bool isWilderness = source.mapType == MapType::Wilderness;
@@ -149,8 +201,14 @@ namespace
 				int transitionID = -1;
 				const bool hasTransition = hasTransitions && (wallTraits.type == DovraVoxelType::Wall) &&
 				                           chunk.tryGetTransitionDefID(x, 1, z, &transitionID);
-				const Color color = AutomapUiView::getVoxelColor(floorTraits, wallTraits,
-				                                                 hasTransition ? &chunk.getTransitionDef(transitionID) : nullptr, isWilderness);
+				const AutomapColumnColor columnColor =
+				    getColumnColor(floorTraits, wallTraits, hasTransition ? &chunk.getTransitionDef(transitionID) : nullptr, isWilderness);
+				if (columnColor.unexpectedWhat != nullptr)
+				{
+					warnings.warn(columnColor);
+				}
+
+				const Color &color = columnColor.color;
 				if (color == AutomapUiView::ColorFloor)
 				{
 					continue; // Already clear.
@@ -225,16 +283,13 @@ const std::array<AutomapUiView::ArrowPattern, 8> AutomapUiView::PlayerArrowPatte
 Color AutomapUiView::getVoxelColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
                                    const TransitionDefinition *wallTransition, bool isWilderness)
 {
-	switch (floorTraits.type)
+	const AutomapColumnColor columnColor = getColumnColor(floorTraits, wallTraits, wallTransition, isWilderness);
+	if (columnColor.unexpectedWhat != nullptr)
 	{
-	case DovraVoxelType::Floor:
-		return getFloorColumnColor(floorTraits, wallTraits, (wallTraits.type == DovraVoxelType::Wall) ? wallTransition : nullptr,
-		                           isWilderness);
-	case DovraVoxelType::Chasm:
-		return getChasmColumnColor(floorTraits, wallTraits, isWilderness);
-	default:
-		return warnNotImplemented("floor data type", static_cast<int>(floorTraits.type));
+		logUnexpectedColumn(columnColor);
 	}
+
+	return columnColor.color;
 }
 
 AutomapUiView::MapSource AutomapUiView::makeMapSource(const Game &game)
@@ -268,6 +323,7 @@ void AutomapUiView::drawMap(const MapSource &source, Buffer2D<Color> &texels)
 	}
 
 	texels.fill(ColorFloor);
+	AutomapWarnings warnings;
 	for (int windowX = 0; windowX < WINDOW_CHUNKS; windowX++)
 	{
 		for (int windowZ = 0; windowZ < WINDOW_CHUNKS; windowZ++)
@@ -276,7 +332,7 @@ void AutomapUiView::drawMap(const MapSource &source, Buffer2D<Color> &texels)
 			const int chunkIndex = source.voxelChunkManager->tryGetChunkIndex(chunkPosition);
 			if (chunkIndex >= 0)
 			{
-				drawAutomapChunk(source, source.voxelChunkManager->getChunkAtIndex(chunkIndex), windowX, windowZ, texels);
+				drawAutomapChunk(source, source.voxelChunkManager->getChunkAtIndex(chunkIndex), windowX, windowZ, warnings, texels);
 			}
 		}
 	}

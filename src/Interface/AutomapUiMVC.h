@@ -101,7 +101,7 @@ namespace AutomapUiView
 	MapSource makeMapSource(const Game &game);
 
 	// Redraws the 576 x 576 picture: every texel cleared, each loaded chunk of the window coloured, then the player's
-	// arrow. A chunk that isn't loaded stays transparent.
+	// arrow. A chunk that isn't loaded stays transparent. Each unexpected value is warned about once per picture.
 	void drawMap(const MapSource &source, Buffer2D<Color> &texels);
 
 	// Where the picture's top-left corner goes on the classic screen for the offset.
