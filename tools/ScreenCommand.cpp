@@ -11,6 +11,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Game/Game.h"
 #include "Game/TravelData.h"
+#include "Interface/AutomapUiState.h"
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
 #include "Interface/CharacterCreationState.h"
@@ -205,6 +206,8 @@ namespace
 	};
 
 	const ScreenOpener Openers[] = {
+		{ AutomapUI::ContextName, [](Game &game) { openGameWorld(game, false); },
+		  [](Game &game) { game.setNextContext(AutomapUI::ContextName); } }, // Over the start dungeon.
 		{ CharacterUI::ContextName, [](Game &game) { openCharacterSheet(game, CharacterUI::ContextName); }, nullptr },
 		{ CharacterEquipmentUI::ContextName, [](Game &game) { openCharacterSheet(game, CharacterEquipmentUI::ContextName); }, nullptr },
 		{ CHARACTER_DROP_ITEM_NAME, [](Game &game) { openCharacterSheet(game, CharacterEquipmentUI::ContextName); },
@@ -293,10 +296,10 @@ namespace
 			}
 
 			std::fprintf(stderr,
-			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, the province map's pop-ups and the options' "
-			             "other tabs.\n",
-			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME, CHARACTER_ITEM_DETAIL_NAME,
-			             CHARACTER_DROP_ITEM_NAME);
+			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, the province map's pop-ups and the "
+			             "options' other tabs.\n",
+			             ToolGameRun::MAX_FRAMES, AutomapUI::ContextName, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME,
+			             CHARACTER_ITEM_DETAIL_NAME, CHARACTER_DROP_ITEM_NAME);
 			return 2;
 		}
 
@@ -337,6 +340,6 @@ namespace
 	      "wearing a leather helmet and a chain chest piece, holding weapon 0 and carrying three potions; in the second frame "
 	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it. "
 	      "GameWorld is the main menu's quick start (the start dungeon) in the classic interface, GameWorldModern the same in the "
-	      "modern one.",
+	      "modern one; Automap opens the automap over it in the second frame.",
 	      runScreen });
 }
