@@ -29,12 +29,10 @@ namespace
 		Double2 direction;
 	};
 
-	constexpr AutomapScrollArea AutomapScrollAreas[] = {
-		{ 245, 41, 258, 54, Double2(1.0, 0.0) },
-		{ 284, 41, 297, 54, Double2(-1.0, 0.0) },
-		{ 264, 23, 277, 36, Double2(0.0, 1.0) },
-		{ 264, 60, 277, 73, Double2(0.0, -1.0) }
-	};
+	constexpr AutomapScrollArea AutomapScrollAreas[] = { { 245, 41, 258, 54, Double2(1.0, 0.0) },
+		                                                 { 284, 41, 297, 54, Double2(-1.0, 0.0) },
+		                                                 { 264, 23, 277, 36, Double2(0.0, 1.0) },
+		                                                 { 264, 60, 277, 73, Double2(0.0, -1.0) } };
 
 	// Where the screen puts the middle chunk's origin relative to the picture's corner: the player's block lands on
 	// (112, 100) when the offset is the initial one.
@@ -154,6 +152,7 @@ namespace
 	{
 	private:
 		std::vector<std::pair<const char *, int>> warned;
+
 	public:
 		void warn(const AutomapColumnColor &columnColor)
 		{
@@ -199,8 +198,8 @@ namespace
 				const VoxelTraitsDefinition &floorTraits = chunk.getTraitsDef(chunk.getTraitsDefID(x, 0, z));
 				const VoxelTraitsDefinition &wallTraits = hasWallLayer ? chunk.getTraitsDef(chunk.getTraitsDefID(x, 1, z)) : airTraits;
 				int transitionID = -1;
-				const bool hasTransition = hasTransitions && (wallTraits.type == DovraVoxelType::Wall) &&
-				                           chunk.tryGetTransitionDefID(x, 1, z, &transitionID);
+				const bool hasTransition =
+				    hasTransitions && (wallTraits.type == DovraVoxelType::Wall) && chunk.tryGetTransitionDefID(x, 1, z, &transitionID);
 				const AutomapColumnColor columnColor =
 				    getColumnColor(floorTraits, wallTraits, hasTransition ? &chunk.getTransitionDef(transitionID) : nullptr, isWilderness);
 				if (columnColor.unexpectedWhat != nullptr)
@@ -269,16 +268,16 @@ std::string AutomapUiModel::getLocationName(const GameState &gameState)
 	return locationInst.getName(locationDef);
 }
 
-const std::array<AutomapUiView::ArrowPattern, 8> AutomapUiView::PlayerArrowPatterns = { {
-	{ 3, { Int2(1, 0), Int2(0, 1), Int2(2, 1) } },
-	{ 5, { Int2(0, 0), Int2(1, 0), Int2(2, 0), Int2(2, 1), Int2(2, 2) } },
-	{ 3, { Int2(1, 0), Int2(2, 1), Int2(1, 2) } },
-	{ 5, { Int2(2, 0), Int2(2, 1), Int2(0, 2), Int2(1, 2), Int2(2, 2) } },
-	{ 3, { Int2(0, 1), Int2(2, 1), Int2(1, 2) } },
-	{ 5, { Int2(0, 0), Int2(0, 1), Int2(0, 2), Int2(1, 2), Int2(2, 2) } },
-	{ 3, { Int2(1, 0), Int2(0, 1), Int2(1, 2) } },
-	{ 5, { Int2(0, 0), Int2(1, 0), Int2(2, 0), Int2(0, 1), Int2(0, 2) } }
-} };
+const std::array<AutomapUiView::ArrowPattern, 8> AutomapUiView::PlayerArrowPatterns = {
+	{ { 3, { Int2(1, 0), Int2(0, 1), Int2(2, 1) } },
+	  { 5, { Int2(0, 0), Int2(1, 0), Int2(2, 0), Int2(2, 1), Int2(2, 2) } },
+	  { 3, { Int2(1, 0), Int2(2, 1), Int2(1, 2) } },
+	  { 5, { Int2(2, 0), Int2(2, 1), Int2(0, 2), Int2(1, 2), Int2(2, 2) } },
+	  { 3, { Int2(0, 1), Int2(2, 1), Int2(1, 2) } },
+	  { 5, { Int2(0, 0), Int2(0, 1), Int2(0, 2), Int2(1, 2), Int2(2, 2) } },
+	  { 3, { Int2(1, 0), Int2(0, 1), Int2(1, 2) } },
+	  { 5, { Int2(0, 0), Int2(1, 0), Int2(2, 0), Int2(0, 1), Int2(0, 2) } } }
+};
 
 Color AutomapUiView::getVoxelColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
                                    const TransitionDefinition *wallTransition, bool isWilderness)

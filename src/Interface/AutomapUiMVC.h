@@ -91,7 +91,7 @@ namespace AutomapUiView
 	{
 		const VoxelChunkManager *voxelChunkManager = nullptr;
 		MapType mapType = MapType::None;
-		Int2 levelDims;   // Width and depth of the active level.
+		Int2 levelDims; // Width and depth of the active level.
 		Int2 playerChunk;
 		Int2 playerVoxel; // X and Z inside the player's chunk.
 		CardinalDirectionName direction = CardinalDirectionName::North;

@@ -47,8 +47,8 @@ namespace
 		}
 
 		const int byteCount = texels.getWidth() * texels.getHeight() * static_cast<int>(sizeof(Color));
-		if (!game.renderer.populateUiTexture(textureID, Span<const std::byte>(reinterpret_cast<const std::byte *>(texels.begin()), byteCount),
-		                                     nullptr))
+		if (!game.renderer.populateUiTexture(
+		        textureID, Span<const std::byte>(reinterpret_cast<const std::byte *>(texels.begin()), byteCount), nullptr))
 		{
 			DebugLogError("Couldn't populate UI texture for automap.");
 		}
@@ -85,8 +85,8 @@ void AutomapUI::create(Game &game)
 
 	// Without its cursor the screen keeps the default one.
 	const TextureAsset paletteAsset { std::string(DovraTextureName::Automap) };
-	if (!TextureUtils::tryAllocUiTexture(TextureAsset(std::string(DovraTextureName::QuillCursor)), paletteAsset, game.textureManager, game.renderer,
-	                                     &state.cursorTextureID))
+	if (!TextureUtils::tryAllocUiTexture(TextureAsset(std::string(DovraTextureName::QuillCursor)), paletteAsset, game.textureManager,
+	                                     game.renderer, &state.cursorTextureID))
 	{
 		DebugLogError("Couldn't create UI texture for automap cursor.");
 		state.cursorTextureID = -1;
@@ -164,13 +164,15 @@ void AutomapUI::update(double)
 	}
 
 	const Double3 position = game.player.getPhysicsPosition();
-	const Int2 playerChunk(static_cast<int>(std::floor(position.x / Chunk::WIDTH)), static_cast<int>(std::floor(position.z / Chunk::DEPTH)));
+	const Int2 playerChunk(static_cast<int>(std::floor(position.x / Chunk::WIDTH)),
+	                       static_cast<int>(std::floor(position.z / Chunk::DEPTH)));
 	for (const DialogueDirectionsDetailEntry &entry : game.gameState.getAutomapDirectionsEntries())
 	{
 		const int elementID = uiManager.getElementByName(AutomapUiModel::makeDirectionsEntryElementName(entry).c_str());
 		if (elementID >= 0)
 		{
-			uiManager.setTransformPosition(elementID, AutomapUiView::getDirectionsEntryPosition(texturePosition, entry.position, playerChunk));
+			uiManager.setTransformPosition(elementID,
+			                               AutomapUiView::getDirectionsEntryPosition(texturePosition, entry.position, playerChunk));
 		}
 	}
 }

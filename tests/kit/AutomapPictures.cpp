@@ -15,11 +15,11 @@ namespace TestKit
 		};
 
 		// The map's window, then the arrows: right (+X), left, up and down.
-		constexpr AutomapPictureArea AutomapPictureAreas[] = {
-			{ 25, 40, 203, 164, AutomapPictures::WINDOW_INDEX }, { 245, 41, 258, 54, AutomapPictures::ARROW_INDEX },
-			{ 284, 41, 297, 54, AutomapPictures::ARROW_INDEX },  { 264, 23, 277, 36, AutomapPictures::ARROW_INDEX },
-			{ 264, 60, 277, 73, AutomapPictures::ARROW_INDEX }
-		};
+		constexpr AutomapPictureArea AutomapPictureAreas[] = { { 25, 40, 203, 164, AutomapPictures::WINDOW_INDEX },
+			                                                   { 245, 41, 258, 54, AutomapPictures::ARROW_INDEX },
+			                                                   { 284, 41, 297, 54, AutomapPictures::ARROW_INDEX },
+			                                                   { 264, 23, 277, 36, AutomapPictures::ARROW_INDEX },
+			                                                   { 264, 60, 277, 73, AutomapPictures::ARROW_INDEX } };
 
 		// 6-bit components.
 		constexpr uint8_t AutomapPaletteEntries[][3] = { { 0, 0, 0 }, { 40, 28, 16 }, { 8, 8, 12 }, { 60, 52, 20 }, { 63, 63, 63 } };

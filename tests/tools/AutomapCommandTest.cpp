@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <filesystem>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -48,7 +48,8 @@ TEST(AutomapCommand, WritesTheKitsInteriorAndWildernessAsTheGoldenPictures)
 		ASSERT_TRUE(image.has_value());
 		EXPECT_EQ(image->width, 576);
 
-		const TestKit::CommandRun compare = TestKit::CommandRun::run("compare", { "-metric", "AE", goldenFolder + golden, path, "null:" }, temp);
+		const TestKit::CommandRun compare =
+		    TestKit::CommandRun::run("compare", { "-metric", "AE", goldenFolder + golden, path, "null:" }, temp);
 		if ((compare.status != 0) || (compare.errors != "0"))
 		{
 			const std::filesystem::path kept = std::filesystem::temp_directory_path() / (std::string("actual-") + golden);

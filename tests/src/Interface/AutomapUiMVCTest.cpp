@@ -148,7 +148,8 @@ namespace
 			{ "open floor", makeFloor(), makeKind(DovraVoxelType::None), std::nullopt, ColorFloor, ColorFloor },
 			{ "wild-wall floor", makeFloor(true), makeKind(DovraVoxelType::None), std::nullopt, ColorFloor, ColorWildWall },
 			{ "wall", makeFloor(), makeKind(DovraVoxelType::Wall), std::nullopt, ColorWall, ColorWildWall },
-			{ "city gate", makeFloor(), makeKind(DovraVoxelType::Wall), makeTransition(TransitionType::CityGate), ColorDoor, ColorWildDoor },
+			{ "city gate", makeFloor(), makeKind(DovraVoxelType::Wall), makeTransition(TransitionType::CityGate), ColorDoor,
+			  ColorWildDoor },
 			{ "entrance", makeFloor(), makeKind(DovraVoxelType::Wall), makeTransition(TransitionType::EnterInterior), ColorDoor,
 			  ColorWildDoor },
 			{ "exit", makeFloor(), makeKind(DovraVoxelType::Wall), makeTransition(TransitionType::ExitInterior), ColorDoor, ColorWildDoor },
@@ -224,7 +225,8 @@ TEST(AutomapUiView, UnexpectedValuesAreDrawnAsNotImplementedWithAWarning)
 		{ makeKind(DovraVoxelType::Wall), makeKind(DovraVoxelType::None), std::nullopt, "Unrecognized floor data type \"1\"." },
 		{ makeKind(DovraVoxelType::None), makeKind(DovraVoxelType::None), std::nullopt, "Unrecognized floor data type \"0\"." },
 		{ makeFloor(), makeKind(DovraVoxelType::Ceiling), std::nullopt, "Unrecognized wall data type \"3\"." },
-		{ makeFloor(), makeKind(DovraVoxelType::Wall), makeTransition(static_cast<TransitionType>(4)), "Unrecognized transition type \"4\"." },
+		{ makeFloor(), makeKind(DovraVoxelType::Wall), makeTransition(static_cast<TransitionType>(4)),
+		  "Unrecognized transition type \"4\"." },
 		{ makeChasm(static_cast<DovraChasmType>(3)), makeKind(DovraVoxelType::None), std::nullopt, "Unrecognized chasm type \"3\"." }
 	};
 
@@ -236,7 +238,8 @@ TEST(AutomapUiView, UnexpectedValuesAreDrawnAsNotImplementedWithAWarning)
 		AutomapMap::setColumn(chunk, 5, 6, testCase.floor, testCase.wall, testCase.transition);
 		AutomapMap::setColumn(chunk, 7, 8, testCase.floor, testCase.wall, testCase.transition);
 		std::string log;
-		const Buffer2D<Color> texels = map.draw(MapType::Interior, Int2(0, 0), Int2(64, 64), Int2(63, 63), CardinalDirectionName::North, &log);
+		const Buffer2D<Color> texels =
+		    map.draw(MapType::Interior, Int2(0, 0), Int2(64, 64), Int2(63, 63), CardinalDirectionName::North, &log);
 		EXPECT_EQ(getBlockColor(texels, Int2(0, 0), 5, 6), ColorNotImplemented);
 		EXPECT_EQ(getBlockColor(texels, Int2(0, 0), 7, 8), ColorNotImplemented);
 		EXPECT_EQ(getBlockColor(texels, Int2(0, 0), 6, 6), ColorFloor);
@@ -245,8 +248,11 @@ TEST(AutomapUiView, UnexpectedValuesAreDrawnAsNotImplementedWithAWarning)
 
 		// The single-voxel rule warns as well.
 		const std::string voxelLog = TestKit::captureStderr(
-		    [&]() { EXPECT_EQ(getVoxelColor(testCase.floor, testCase.wall, testCase.transition ? &*testCase.transition : nullptr, false),
-		                      ColorNotImplemented); });
+		    [&]()
+		    {
+			    EXPECT_EQ(getVoxelColor(testCase.floor, testCase.wall, testCase.transition ? &*testCase.transition : nullptr, false),
+			              ColorNotImplemented);
+		    });
 		EXPECT_NE(voxelLog.find(testCase.warning), std::string::npos) << voxelLog;
 	}
 }
@@ -364,12 +370,12 @@ TEST(AutomapUiModel, HeldArrowsScrollAHundredVoxelsASecond)
 		Double2 expected;
 	};
 
-	const Case cases[] = {
-		{ Int2(250, 45), 1.0, Double2(100.0, 0.0) }, { Int2(245, 41), 0.5, Double2(50.0, 0.0) }, { Int2(258, 54), 0.25, Double2(25.0, 0.0) },
-		{ Int2(290, 45), 1.0, Double2(-100.0, 0.0) }, { Int2(270, 30), 1.0, Double2(0.0, 100.0) }, { Int2(270, 65), 1.0, Double2(0.0, -100.0) },
-		{ Int2(244, 45), 1.0, Double2() },           { Int2(259, 45), 1.0, Double2() },            { Int2(250, 55), 1.0, Double2() },
-		{ Int2(270, 45), 1.0, Double2() },           { Int2(160, 100), 1.0, Double2() }
-	};
+	const Case cases[] = { { Int2(250, 45), 1.0, Double2(100.0, 0.0) }, { Int2(245, 41), 0.5, Double2(50.0, 0.0) },
+		                   { Int2(258, 54), 0.25, Double2(25.0, 0.0) }, { Int2(290, 45), 1.0, Double2(-100.0, 0.0) },
+		                   { Int2(270, 30), 1.0, Double2(0.0, 100.0) }, { Int2(270, 65), 1.0, Double2(0.0, -100.0) },
+		                   { Int2(244, 45), 1.0, Double2() },           { Int2(259, 45), 1.0, Double2() },
+		                   { Int2(250, 55), 1.0, Double2() },           { Int2(270, 45), 1.0, Double2() },
+		                   { Int2(160, 100), 1.0, Double2() } };
 
 	for (const Case &testCase : cases)
 	{

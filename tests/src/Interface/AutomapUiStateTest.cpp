@@ -227,7 +227,8 @@ TEST_F(AutomapUiStateTest, TheLocationLabelNamesCitiesAndMainQuestDungeonsOnly)
 		if (testCase.named)
 		{
 			ASSERT_FALSE(name.empty());
-			EXPECT_EQ(text, this->game().gameState.getWorldMapInstance()
+			EXPECT_EQ(text, this->game()
+			                    .gameState.getWorldMapInstance()
 			                    .getProvinceInstance(gameState.getProvinceIndex())
 			                    .getLocationInstance(gameState.getLocationIndex())
 			                    .getName(gameState.getLocationDefinition()));

@@ -107,9 +107,10 @@ namespace
 			    {
 				    game.setNextContext(MainMenuUI::ContextName);
 				    game.handleContextChanges();
-				    MainMenuUiController::onQuickStartButtonSelected(
-				        game, MainMenuUiModel::TestType_MainQuest, 0, TestKit::QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon,
-				        DovraWeatherType::Clear, MapType::Interior, []() { return std::optional<uint32_t>(7); });
+				    MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_MainQuest, 0,
+				                                                     TestKit::QuickStartPlaces::START_DUNGEON_MIF,
+				                                                     DovraInteriorType::Dungeon, DovraWeatherType::Clear, MapType::Interior,
+				                                                     []() { return std::optional<uint32_t>(7); });
 				    game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
 				    game.handleContextChanges();
 				    game.setNextContext(AutomapUI::ContextName);
