@@ -22,7 +22,7 @@
 
 namespace
 {
-	// Inclusive bounds of a scroll arrow on the classic screen and what it adds to the offset per voxel of scroll.
+	// Inclusive bounds of a scroll arrow on the classic screen and the direction it moves the offset in.
 	struct AutomapScrollArea
 	{
 		int left, top, right, bottom;
@@ -34,8 +34,9 @@ namespace
 		                                                 { 264, 23, 277, 36, Double2(0.0, 1.0) },
 		                                                 { 264, 60, 277, 73, Double2(0.0, -1.0) } };
 
-	// Where the screen puts the middle chunk's origin relative to the picture's corner: the player's block lands on
-	// (112, 100) when the offset is the initial one.
+	// The picture's corner is at 114 + floor(3 x offset X) across and 102 + floor(3 x offset Y) down; the initial offset
+	// (Z - 127.5, -(X + 64.5)) then puts the block of the player's voxel (X, Z), 381 - 3 Z across and 192 + 3 X down the
+	// picture, at (112, 100).
 	constexpr double AUTOMAP_OFFSET_X_BASE = 127.5;
 	constexpr double AUTOMAP_OFFSET_Y_BASE = 64.5;
 	constexpr int AUTOMAP_TEXTURE_X_BASE = 114;
@@ -57,11 +58,6 @@ namespace
 	constexpr AutomapColumnColor makeUnexpectedColumnColor(const char *what, int value)
 	{
 		return AutomapColumnColor { AutomapUiView::ColorNotImplemented, what, value };
-	}
-
-	void logUnexpectedColumn(const AutomapColumnColor &columnColor)
-	{
-		DebugLogWarningFormat("Unrecognized %s \"%d\".", columnColor.unexpectedWhat, columnColor.unexpectedValue);
 	}
 
 	// The wall colour of a transition: interior level changes go up or down, every other kind is a door.
@@ -160,7 +156,7 @@ namespace
 			if (std::find(this->warned.begin(), this->warned.end(), key) == this->warned.end())
 			{
 				this->warned.emplace_back(key);
-				logUnexpectedColumn(columnColor);
+				DebugLogWarningFormat("Unrecognized %s \"%d\".", columnColor.unexpectedWhat, columnColor.unexpectedValue);
 			}
 		}
 	};
@@ -278,18 +274,6 @@ const std::array<AutomapUiView::ArrowPattern, 8> AutomapUiView::PlayerArrowPatte
 	  { 3, { Int2(1, 0), Int2(0, 1), Int2(1, 2) } },
 	  { 5, { Int2(0, 0), Int2(1, 0), Int2(2, 0), Int2(0, 1), Int2(0, 2) } } }
 };
-
-Color AutomapUiView::getVoxelColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
-                                   const TransitionDefinition *wallTransition, bool isWilderness)
-{
-	const AutomapColumnColor columnColor = getColumnColor(floorTraits, wallTraits, wallTransition, isWilderness);
-	if (columnColor.unexpectedWhat != nullptr)
-	{
-		logUnexpectedColumn(columnColor);
-	}
-
-	return columnColor.color;
-}
 
 AutomapUiView::MapSource AutomapUiView::makeMapSource(const Game &game)
 {

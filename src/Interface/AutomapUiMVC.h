@@ -18,9 +18,6 @@ class Game;
 class GameState;
 class VoxelChunkManager;
 
-struct TransitionDefinition;
-struct VoxelTraitsDefinition;
-
 // The automap's rules: where the picture starts, how the held arrows scroll it and what its labels say.
 namespace AutomapUiModel
 {
@@ -80,11 +77,6 @@ namespace AutomapUiView
 	};
 
 	extern const std::array<ArrowPattern, 8> PlayerArrowPatterns;
-
-	// A column's colour from its floor (Y = 0) and wall (Y = 1) voxels and the wall's transition, if any. Values
-	// outside the tables give ColorNotImplemented after a warning.
-	Color getVoxelColor(const VoxelTraitsDefinition &floorTraits, const VoxelTraitsDefinition &wallTraits,
-	                    const TransitionDefinition *wallTransition, bool isWilderness);
 
 	// What the picture is drawn from. Outside the wilderness the level's width (X) and depth (Z) bound it.
 	struct MapSource

@@ -197,6 +197,6 @@ void AutomapUI::onExitInputAction(const InputActionCallbackValues &values)
 {
 	if (values.performed)
 	{
-		values.game->setNextContext(AutomapUI::GameWorldContextName);
+		AutomapUI::state.game->setNextContext(AutomapUI::GameWorldContextName);
 	}
 }

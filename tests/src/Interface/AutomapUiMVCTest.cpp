@@ -245,15 +245,6 @@ TEST(AutomapUiView, UnexpectedValuesAreDrawnAsNotImplementedWithAWarning)
 		EXPECT_EQ(getBlockColor(texels, Int2(0, 0), 6, 6), ColorFloor);
 		EXPECT_NE(log.find(std::string("Warning: ") + testCase.warning), std::string::npos) << log;
 		EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-
-		// The single-voxel rule warns as well.
-		const std::string voxelLog = TestKit::captureStderr(
-		    [&]()
-		    {
-			    EXPECT_EQ(getVoxelColor(testCase.floor, testCase.wall, testCase.transition ? &*testCase.transition : nullptr, false),
-			              ColorNotImplemented);
-		    });
-		EXPECT_NE(voxelLog.find(testCase.warning), std::string::npos) << voxelLog;
 	}
 }
 
