@@ -264,3 +264,25 @@ TEST_F(AutomapUiStateTest, TheExitButtonAndTheAutomapKeyReturnToTheGameWorld)
 	this->pressKey(SDLK_n);
 	EXPECT_EQ(this->getTopMostContextName(), "GameWorld");
 }
+
+namespace
+{
+	class AutomapWithoutCursorTest : public AutomapUiStateTest
+	{
+	protected:
+		void beforeBoot() override { this->booted.folders.installation.files.erase("POINTER.IMG"); }
+	};
+} // namespace
+
+// Without its cursor image the automap still opens, with the default cursor, after one error line.
+TEST_F(AutomapWithoutCursorTest, KeepsTheDefaultCursorWithoutItsOwn)
+{
+	this->start();
+	const std::string log = this->openAutomap();
+	EXPECT_NE(log.find("Error: Couldn't create UI texture for automap cursor."), std::string::npos) << log;
+	ASSERT_EQ(this->getTopMostContextName(), "Automap");
+	EXPECT_EQ(AutomapUI::state.cursorTextureID, -1);
+	EXPECT_GE(AutomapUI::state.automapTextureID, 0);
+	Game &game = this->game();
+	EXPECT_EQ(game.uiManager.getImageTextureID(game.cursorImageElementID), game.defaultCursorTextureID);
+}
