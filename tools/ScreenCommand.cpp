@@ -11,6 +11,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Game/Game.h"
 #include "Game/TravelData.h"
+#include "Interface/AutomapUiState.h"
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
 #include "Interface/CharacterCreationState.h"
@@ -247,6 +248,8 @@ namespace
 	};
 
 	const ScreenOpener Openers[] = {
+		{ AutomapUI::ContextName, [](Game &game) { openGameWorld(game, false); },
+		  [](Game &game) { game.setNextContext(AutomapUI::ContextName); } }, // Over the start dungeon.
 		{ CharacterUI::ContextName, [](Game &game) { openCharacterSheet(game, CharacterUI::ContextName); }, nullptr },
 		{ CharacterEquipmentUI::ContextName, [](Game &game) { openCharacterSheet(game, CharacterEquipmentUI::ContextName); }, nullptr },
 		{ CHARACTER_DROP_ITEM_NAME, [](Game &game) { openCharacterSheet(game, CharacterEquipmentUI::ContextName); },
@@ -343,10 +346,10 @@ namespace
 			}
 
 			std::fprintf(stderr,
-			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, the attribute screen's and the "
+			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, %s, the attribute screen's and the "
 			             "province map's pop-ups and the options' other tabs.\n",
-			             ToolGameRun::MAX_FRAMES, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME, CHARACTER_ITEM_DETAIL_NAME,
-			             CHARACTER_DROP_ITEM_NAME, GAME_WORLD_STATUS_NAME);
+			             ToolGameRun::MAX_FRAMES, AutomapUI::ContextName, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME,
+			             CHARACTER_ITEM_DETAIL_NAME, CHARACTER_DROP_ITEM_NAME, GAME_WORLD_STATUS_NAME);
 			return 2;
 		}
 
@@ -390,7 +393,7 @@ namespace
 	      "wearing a leather helmet and a chain chest piece, holding weapon 0 and carrying three potions; in the second frame "
 	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it. "
 	      "GameWorld is the main menu's quick start (the start dungeon) in the classic interface, GameWorldModern the same in the "
-	      "modern one; GameWorldStatus opens the classic one's status pop-up in the second frame. PauseMenu shows the character "
-	      "sheet's player.",
+	      "modern one; GameWorldStatus opens the classic one's status pop-up and Automap the automap over it in the second "
+	      "frame. PauseMenu shows the character sheet's player.",
 	      runScreen });
 }

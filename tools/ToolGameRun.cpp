@@ -161,15 +161,22 @@ int ToolGameRun::run(const Settings &settings)
 
 			game.loop(loopHost);
 
-			const Surface screenshot = game.renderer.getScreenshot();
-			if (!screenshot.isValid() || !writeScreenshot(screenshot, settings.pngPath))
+			if (settings.writeOutput)
 			{
-				std::fprintf(stderr, "Couldn't write \"%s\".\n", settings.pngPath.c_str());
-				status = 1;
+				status = settings.writeOutput(game) ? 0 : 1;
 			}
 			else
 			{
-				std::printf("%s: frame %d, %dx%d\n", settings.pngPath.c_str(), frame, screenshot.getWidth(), screenshot.getHeight());
+				const Surface screenshot = game.renderer.getScreenshot();
+				if (!screenshot.isValid() || !writeScreenshot(screenshot, settings.pngPath))
+				{
+					std::fprintf(stderr, "Couldn't write \"%s\".\n", settings.pngPath.c_str());
+					status = 1;
+				}
+				else
+				{
+					std::printf("%s: frame %d, %dx%d\n", settings.pngPath.c_str(), frame, screenshot.getWidth(), screenshot.getHeight());
+				}
 			}
 		}
 	}

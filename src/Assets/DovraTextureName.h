@@ -11,6 +11,8 @@ namespace DovraTextureName
 	constexpr const char *BarterTitleRight = "MENU_RT.IMG";
 	constexpr const char *IntroTitle = "TITLE.IMG";
 	constexpr const char *IntroQuote = "QUOTE.IMG";
+	constexpr const char *Automap = "AUTOMAP.IMG";
+	constexpr const char *QuillCursor = "POINTER.IMG";
 
 	// The character sheet's paper doll: equipment image sets by gender, shirts by gender and magic, pants.
 	constexpr const char *MaleEquipment = "0EQUIP.CIF";

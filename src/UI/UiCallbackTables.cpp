@@ -5,6 +5,7 @@
 
 #include "UiCallbackTables.h"
 
+#include "Interface/AutomapUiState.h"
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
 #include "Interface/ChooseAttributesUiState.h"
@@ -146,13 +147,6 @@ namespace
 			std::data(inputActions), static_cast<int>(std::size(inputActions)) };
 	}
 
-	constexpr ScreenCallbackNames<1, 1> AutomapNames
-	{
-		"AutomapUI",
-		{ "onExitButtonSelected" },
-		{ "onExitInputAction" }
-	};
-
 	constexpr ScreenCallbackNames<41, 49> GameWorldNames
 	{
 		"GameWorldUI",
@@ -195,7 +189,7 @@ namespace
 	};
 
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
-		makeUnbuiltEntry<AutomapNames>(),
+		makeBuiltEntry(AutomapUI::NamespaceString, AutomapUI::ButtonCallbacks, AutomapUI::InputActionCallbacks),
 		makeBuiltEntry(CharacterUI::NamespaceString, CharacterUI::ButtonCallbacks, CharacterUI::InputActionCallbacks),
 		makeBuiltEntry(CharacterEquipmentUI::NamespaceString, CharacterEquipmentUI::ButtonCallbacks,
 		               CharacterEquipmentUI::InputActionCallbacks),

@@ -2,6 +2,7 @@
 
 #include "UiScreenTable.h"
 
+#include "Interface/AutomapUiState.h"
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
 #include "Interface/ChooseAttributesUiState.h"
@@ -29,6 +30,7 @@ Span<const UiScreenRegistration> UiScreenTable::getRegistrations()
 {
 	// One row per screen, sorted by context name; each screen adds its own row when it is built.
 	static const std::vector<UiScreenRegistration> registrations = {
+		{ AutomapUI::ContextName, AutomapUI::create, AutomapUI::destroy, AutomapUI::update },
 		{ CharacterUI::ContextName, CharacterUI::create, CharacterUI::destroy, CharacterUI::update },
 		{ CharacterEquipmentUI::ContextName, CharacterEquipmentUI::create, CharacterEquipmentUI::destroy, CharacterEquipmentUI::update },
 		{ ChooseAttributesUI::ContextName, ChooseAttributesUI::create, ChooseAttributesUI::destroy, ChooseAttributesUI::update },

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "AutomapPictures.h"
 #include "BsaWriter.h"
 #include "ByteFile.h"
 #include "CharacterCreationTexts.h"
@@ -286,6 +287,7 @@ namespace TestKit
 		this->files.merge(ScreenPictures::writeFiles());
 		this->files.merge(CharacterSheetKit::writeFiles());
 		this->files.merge(GameWorldPictures::writeFiles());
+		this->files.merge(AutomapPictures::writeFiles());
 
 		// The creature, human, citizen, effect and weapon sprites the planted names lead to (the palette stays
 		// the start-up one).

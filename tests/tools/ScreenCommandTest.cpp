@@ -13,7 +13,9 @@
 
 #include "gtest/gtest.h"
 
+#include "Interface/AutomapUiMVC.h"
 #include "Math/Vector2i.h"
+#include "kit/AutomapPictures.h"
 #include "kit/CharacterSheetKit.h"
 #include "kit/CommandRun.h"
 #include "kit/GameWorldPictures.h"
@@ -70,10 +72,10 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 		}
 	}
 
-	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Automap", temp.file("a.png") };
+	const std::vector<std::string> unknownContext = { "screen", folders.getGamePath(), "Nowhere", temp.file("a.png") };
 	const TestKit::CommandRun refused = TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, unknownContext, temp, environment);
 	EXPECT_EQ(refused.status, 2);
-	EXPECT_NE(refused.errors.find("<context> is one of: Character CharacterEquipment CharacterEquipmentDropItemModal "
+	EXPECT_NE(refused.errors.find("<context> is one of: Automap Character CharacterEquipment CharacterEquipmentDropItemModal "
 	                              "CharacterEquipmentItemDetail ChooseAttributes ChooseAttributesSaveReroll ChooseAttributesRemainingPointsPopUp "
 	                              "ChooseAttributesPortraitPopUp ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus Image ImageSequence LevelUp LoadSave "
@@ -128,6 +130,54 @@ TEST(ScreenCommand, WritesTheGameWorldInBothInterfaces)
 			EXPECT_NE(image->getPixel(640, 300), *middleColor);
 		}
 	}
+}
+
+// The automap over the quick start's start dungeon: the kit's frame around the map's window, where the room's walls
+// and the player's arrow are drawn, and the automap's own cursor.
+TEST(ScreenCommand, WritesTheAutomapOverTheStartDungeon)
+{
+	TestKit::StartUpFolders folders;
+	TestKit::QuickStartPlaces::add(folders.installation);
+	std::string error;
+	ASSERT_TRUE(folders.write(true, &error)) << error;
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	const std::string path = temp.file("Automap.png");
+	const TestKit::CommandRun run =
+	    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), "Automap", path }, temp, environment);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_EQ(run.output, path + ": frame 2, 1280x720\n");
+	const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+	ASSERT_TRUE(image.has_value());
+
+	// Classic points in the 4:3 screen of the 1280 x 720 window: 3 pixels across, 3.6 down.
+	std::map<uint32_t, int> colorCounts;
+	for (int y = 0; y < 200; y++)
+	{
+		for (int x = 0; x < 320; x++)
+		{
+			colorCounts[image->getPixel(160 + (x * 3) + 1, ((y * 36) / 10) + 1)]++;
+		}
+	}
+
+	namespace Pictures = TestKit::AutomapPictures;
+	auto toABGR = [](const Color &color) { return color.toBits(); };
+	EXPECT_GT(colorCounts[toABGR(Pictures::getColor(Pictures::FRAME_INDEX))], 20000);
+	EXPECT_GT(colorCounts[toABGR(Pictures::getColor(Pictures::WINDOW_INDEX))], 1000);
+	EXPECT_GT(colorCounts[toABGR(Pictures::getColor(Pictures::ARROW_INDEX))], 500);
+	EXPECT_GT(colorCounts[toABGR(AutomapUiView::ColorWall)], 100);
+	EXPECT_GE(colorCounts[toABGR(AutomapUiView::ColorPlayerArrow)], 3);
+	int arrowPixels = 0;
+	for (int y = 100; y <= 102; y++)
+	{
+		for (int x = 112; x <= 114; x++)
+		{
+			arrowPixels += (image->getPixel(160 + (x * 3) + 1, ((y * 36) / 10) + 1) == toABGR(AutomapUiView::ColorPlayerArrow)) ? 1 : 0;
+		}
+	}
+
+	EXPECT_GE(arrowPixels, 3);
 }
 
 // The province map of a new game's first province, and its pop-ups over it in the second frame.

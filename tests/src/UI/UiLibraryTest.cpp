@@ -4,6 +4,8 @@
 
 #include "gtest/gtest.h"
 
+#include "Game/Game.h"
+#include "Interface/AutomapUiState.h"
 #include "UI/UiCallbackTables.h"
 #include "UI/UiLibrary.h"
 #include "kit/TempDirectory.h"
@@ -357,14 +359,18 @@ TEST(UiLibraryTest, LayoutsBecomeContexts)
 	EXPECT_EQ((std::vector<int> { ui.getImageTextureID(ui.getElementByName("Backdrop")), ui.getListBox(ui.getElementByName("Notes")).textureID,
 		ui.getTextBox(title).textureID }), drawn);
 
-	// Bound callbacks are the screen's; unbound ones do nothing.
-	std::string pressLog = captureStderr([&]() { ui.handleMouseButtonPressed(MouseButtonType::Left, Int2(14, 6)); });
-	EXPECT_NE(std::string::npos, pressLog.find("AutomapUI.onExitButtonSelected")) << pressLog;
-	pressLog = captureStderr([&]() { ui.handleMouseButtonPressed(MouseButtonType::Left, Int2(305, 195)); });
+	// Bound callbacks are the screen's: the automap's exits ask its game for the game world. Unbound ones do nothing.
+	Game game;
+	AutomapUI::state.game = &game;
+	ui.handleMouseButtonPressed(MouseButtonType::Left, Int2(14, 6));
+	EXPECT_EQ("GameWorld", game.getNextContextName());
+	game.setNextContext("");
+	const std::string pressLog = captureStderr([&]() { ui.handleMouseButtonPressed(MouseButtonType::Left, Int2(305, 195)); });
 	EXPECT_EQ("", pressLog);
-	std::string actionLog = captureStderr([&]() { EXPECT_EQ(1, rig.inputRegistry.dispatchInputAction("Back", ui)); });
-	EXPECT_NE(std::string::npos, actionLog.find("AutomapUI.onExitInputAction")) << actionLog;
-	actionLog = captureStderr([&]() { EXPECT_EQ(1, rig.inputRegistry.dispatchInputAction("Quiet", ui)); });
+	EXPECT_EQ(1, rig.inputRegistry.dispatchInputAction("Back", ui));
+	EXPECT_EQ("GameWorld", game.getNextContextName());
+	AutomapUI::state.game = nullptr;
+	const std::string actionLog = captureStderr([&]() { EXPECT_EQ(1, rig.inputRegistry.dispatchInputAction("Quiet", ui)); });
 	EXPECT_EQ("", actionLog);
 
 	// An image that never got a Texture key can't be made.
