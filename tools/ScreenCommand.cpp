@@ -24,6 +24,7 @@
 #include "Interface/CinematicLibrary.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/CinematicUtils.h"
+#include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
@@ -134,6 +135,18 @@ namespace
 		game.options.setGraphics_ModernInterface(modern);
 		game.window.fullGameWindow = modern;
 		MainMenuUI::onTestGameInputAction(InputActionCallbackValues(&game, true, false, false));
+	}
+
+	void openClassicGameWorld(Game &game)
+	{
+		openGameWorld(game, false);
+	}
+
+	// A conversation box over the quick-started world, as a click on an NPC opens it.
+	template<ConversationMessageBoxType Type>
+	void showGameWorldConversationBox(Game &)
+	{
+		GameWorldUI::showConversationMessageBox(Type);
 	}
 
 	// Province 0 of a new game whose player stands at its first city-state.
@@ -281,10 +294,21 @@ namespace
 		      ChooseRaceUI::onProvinceConfirmed1PopUpBackButtonSelected(MouseButtonType::Left);
 		  } },
 		{ CinematicUI::ContextName, IntroUiController::onIntroQuoteFinished, nullptr },        // The opening scroll animation.
-		{ GameWorldUI::ContextName, [](Game &game) { openGameWorld(game, false); }, nullptr },
+		{ GameWorldUI::ContextName, openClassicGameWorld, nullptr },
 		{ GAME_WORLD_MODERN_NAME, [](Game &game) { openGameWorld(game, true); }, nullptr },
-		{ GAME_WORLD_STATUS_NAME, [](Game &game) { openGameWorld(game, false); },
+		{ GAME_WORLD_STATUS_NAME, openClassicGameWorld,
 		  [](Game &) { GameWorldUI::onStatusButtonSelected(MouseButtonType::Left); } },
+		{ "GameWorldNpcGeneral", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::NpcGeneral> },
+		{ "GameWorldNpcRumors", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::NpcRumors> },
+		{ "GameWorldEquipmentStore", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::EquipmentStore> },
+		{ "GameWorldEquipmentStoreBuy", openClassicGameWorld,
+		  showGameWorldConversationBox<ConversationMessageBoxType::EquipmentStoreBuy> },
+		{ "GameWorldMagesGuild", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::MagesGuild> },
+		{ "GameWorldMagesGuildBuy", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::MagesGuildBuy> },
+		{ "GameWorldMagesGuildSteal", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::MagesGuildSteal> },
+		{ "GameWorldTavern", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::Tavern> },
+		{ "GameWorldTavernRumors", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::TavernRumors> },
+		{ "GameWorldTemple", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::Temple> },
 		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LevelUpUI::ContextName, openLevelUp, nullptr },
@@ -347,7 +371,7 @@ namespace
 
 			std::fprintf(stderr,
 			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, %s, the attribute screen's and the "
-			             "province map's pop-ups and the options' other tabs.\n",
+			             "province map's pop-ups, the options' other tabs and the game world's conversation boxes.\n",
 			             ToolGameRun::MAX_FRAMES, AutomapUI::ContextName, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME,
 			             CHARACTER_ITEM_DETAIL_NAME, CHARACTER_DROP_ITEM_NAME, GAME_WORLD_STATUS_NAME);
 			return 2;
@@ -394,6 +418,8 @@ namespace
 	      "CharacterEquipmentItemDetail describes the helmet and CharacterEquipmentDropItemModal asks to drop it. "
 	      "GameWorld is the main menu's quick start (the start dungeon) in the classic interface, GameWorldModern the same in the "
 	      "modern one; GameWorldStatus opens the classic one's status pop-up and Automap the automap over it in the second "
-	      "frame. PauseMenu shows the character sheet's player.",
+	      "frame; GameWorld followed by a conversation box type (NpcGeneral, NpcRumors, EquipmentStore, EquipmentStoreBuy, "
+	      "MagesGuild, MagesGuildBuy, MagesGuildSteal, Tavern, TavernRumors, Temple) shows that box over the classic one in the "
+	      "second frame. PauseMenu shows the character sheet's player.",
 	      runScreen });
 }

@@ -1,5 +1,7 @@
 #include "GameWorldUiReactions.h"
+#include "GameWorldUiConversation.h"
 #include "GameWorldUiState.h"
+#include "GameWorldUiStaticNpc.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Game/Game.h"
@@ -131,12 +133,13 @@ void GameWorldUiReactions::setInteractionType(GameWorldInteractionType type)
 
 void GameWorldUiReactions::startConversation(EntityInstanceID citizenID)
 {
-	this->standIn.startConversation(citizenID);
+	this->game.dialogueManager.entityInstID = citizenID;
+	GameWorldUI::showConversationMessageBox(ConversationMessageBoxType::NpcGeneral);
 }
 
 void GameWorldUiReactions::onStaticNpcInteracted(EntityInstanceID id, StaticNpcEntityDefinitionType type)
 {
-	this->standIn.onStaticNpcInteracted(id, type);
+	GameWorldUiController::onStaticNpcInteracted(this->game, id, type);
 }
 
 void GameWorldUiReactions::onEnemyCorpseInteractedFirstTime(EntityInstanceID id, const EntityDefinition &entityDef)

@@ -451,6 +451,7 @@ void GameWorldUI::destroy()
 
 	game.setGameWorldReactions(nullptr);
 	state.reactions.reset();
+	game.dialogueManager.resetConversation();
 
 	for (int *contextID : { &state.contextID, &state.textPopUpContextID, &state.lootPopUpContextID, &state.campModalContextID,
 	                        &state.campManualHoursModalContextID, &state.conversationModalContextID, &state.shopkeeperBackgroundContextID })

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "Interface/ChooseNameUiState.h"
 #include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
+#include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
@@ -188,6 +190,21 @@ namespace
 		}
 	};
 
+	template<typename Entry, size_t FirstCount, size_t SecondCount>
+	constexpr std::array<Entry, FirstCount + SecondCount> joinCallbackEntries(const Entry (&first)[FirstCount],
+		const Entry (&second)[SecondCount])
+	{
+		std::array<Entry, FirstCount + SecondCount> joined {};
+		std::copy(std::begin(first), std::end(first), joined.begin());
+		std::copy(std::begin(second), std::end(second), joined.begin() + FirstCount);
+		return joined;
+	}
+
+	// The game world's callbacks come from the screen and its conversations.
+	constexpr auto GameWorldBuiltButtons = joinCallbackEntries(GameWorldUI::ButtonCallbacks, GameWorldUI::ConversationButtonCallbacks);
+	constexpr auto GameWorldBuiltInputActions =
+		joinCallbackEntries(GameWorldUI::InputActionCallbacks, GameWorldUI::ConversationInputActionCallbacks);
+
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeBuiltEntry(AutomapUI::NamespaceString, AutomapUI::ButtonCallbacks, AutomapUI::InputActionCallbacks),
 		makeBuiltEntry(CharacterUI::NamespaceString, CharacterUI::ButtonCallbacks, CharacterUI::InputActionCallbacks),
@@ -202,7 +219,7 @@ namespace
 		makeBuiltEntry(ChooseNameUI::NamespaceString, ChooseNameUI::ButtonCallbacks, ChooseNameUI::InputActionCallbacks),
 		makeBuiltEntry(ChooseRaceUI::NamespaceString, ChooseRaceUI::ButtonCallbacks, ChooseRaceUI::InputActionCallbacks),
 		makeBuiltEntry(CinematicUI::NamespaceString, CinematicUI::ButtonCallbacks, CinematicUI::InputActionCallbacks),
-		makePartlyBuiltEntry<GameWorldNames, GameWorldUI::ButtonCallbacks, GameWorldUI::InputActionCallbacks>(),
+		makePartlyBuiltEntry<GameWorldNames, GameWorldBuiltButtons, GameWorldBuiltInputActions>(),
 		makeBuiltEntry(ImageUI::NamespaceString, ImageUI::ButtonCallbacks, ImageUI::InputActionCallbacks),
 		makeBuiltEntry(ImageSequenceUI::NamespaceString, ImageSequenceUI::ButtonCallbacks, ImageSequenceUI::InputActionCallbacks),
 		makeBuiltEntry(LevelUpUI::NamespaceString, LevelUpUI::ButtonCallbacks, LevelUpUI::InputActionCallbacks),

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "DialogueTemplates.h"
 #include "TextAssetWriter.h"
 
@@ -27,6 +29,14 @@ namespace TestKit
 		for (int key = RUMOUR_KEY; key < (RUMOUR_KEY + 8); key++)
 		{
 			templates.push_back({ key, 0, TextAssetWriter::makeTemplateLines({ makeValue("rumour", key) }) });
+		}
+
+		for (int offset = 0; offset <= MAX_PERSONALITY; offset++)
+		{
+			for (const auto &[key, prefix] : { std::pair<int, const char *>(GREETING_KEY, "greeting"), { AGAIN_KEY, "again" } })
+			{
+				templates.push_back({ key + offset, 0, TextAssetWriter::makeTemplateLines({ makeValue(prefix, key + offset) }) });
+			}
 		}
 
 		templates.push_back({ PATRON_KEY, 0, TextAssetWriter::makeTemplateLines({ "Drink with me, %pcf.", "Leave me be." }) });

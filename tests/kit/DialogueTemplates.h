@@ -9,7 +9,9 @@ namespace TestKit
 {
 	// The TEMPLATE.DAT entries the dialogue codes draw from, each value naming its key: 262 with 100
 	// occupations "occupation <n>", the doctrines 263 to 362 "doctrine <key>", the jokes 363 (two values),
-	// the other-province rumours 364 to 371 "rumour <key>", the tavern patrons' lines 1430 and 1431 without values.
+	// the other-province rumours 364 to 371 "rumour <key>", the tavern patrons' lines 1430 and 1431 without values, and
+	// the who-are-you answers: first greetings 100 to 112 "greeting <key>" and later ones 115 to 127 "again <key>"
+	// (the base key plus the NPC's personality, 0 for citizens, 1 to 12 for static NPCs).
 	namespace DialogueTemplates
 	{
 		constexpr int OCCUPATION_KEY = 262;
@@ -18,6 +20,9 @@ namespace TestKit
 		constexpr int RUMOUR_KEY = 364;
 		constexpr int PATRON_KEY = 1430;
 		constexpr int EMPTY_KEY = 1431;
+		constexpr int GREETING_KEY = 100;
+		constexpr int AGAIN_KEY = 115;
+		constexpr int MAX_PERSONALITY = 12;
 
 		// Adds the entries to the installation's assets and rewrites its TEMPLATE.DAT.
 		void add(SyntheticInstallation &installation);

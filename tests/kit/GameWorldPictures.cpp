@@ -61,6 +61,10 @@ namespace TestKit
 		files["NEWPOP.IMG"] = writeFlatImg(208, 112, LOOT_INDEX);
 		files["P1.IMG"] = writeFlatImg(320, 53, BAR_INDEX);
 		files["NOSPELL.IMG"] = writeFlatImg(29, 22, NO_MAGIC_INDEX);
+		files["MENUSCRN.IMG"] = writeFlatImg(320, 56, BARTER_INDEX);
+		files["MENU_LFT.IMG"] = writeFlatImg(8, 20, BARTER_TITLE_INDEX);
+		files["MENU_CTR.IMG"] = writeFlatImg(8, 20, BARTER_TITLE_INDEX + 1);
+		files["MENU_RT.IMG"] = writeFlatImg(8, 20, BARTER_TITLE_INDEX + 2);
 
 		ImgWriter::Image compass;
 		compass.width = 48;

@@ -78,7 +78,10 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	EXPECT_NE(refused.errors.find("<context> is one of: Automap Character CharacterEquipment CharacterEquipmentDropItemModal "
 	                              "CharacterEquipmentItemDetail ChooseAttributes ChooseAttributesSaveReroll ChooseAttributesRemainingPointsPopUp "
 	                              "ChooseAttributesPortraitPopUp ChooseClass ChooseClassCreation ChooseGender ChooseName ChooseRace "
-	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus Image ImageSequence LevelUp LoadSave "
+	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus "
+	                              "GameWorldNpcGeneral GameWorldNpcRumors GameWorldEquipmentStore GameWorldEquipmentStoreBuy "
+	                              "GameWorldMagesGuild GameWorldMagesGuildBuy GameWorldMagesGuildSteal GameWorldTavern GameWorldTavernRumors "
+	                              "GameWorldTemple Image ImageSequence LevelUp LoadSave "
 	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
 	                              "PauseMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
 	                              "WorldMapTravel"),
@@ -178,6 +181,39 @@ TEST(ScreenCommand, WritesTheAutomapOverTheStartDungeon)
 	}
 
 	EXPECT_GE(arrowPixels, 3);
+}
+
+// Conversation boxes over the classic game world in the second frame: a five-row box reaches up to the title row at
+// y 40, where a two-row box leaves the world showing.
+TEST(ScreenCommand, WritesEachConversationBoxOverTheGameWorld)
+{
+	TestKit::StartUpFolders folders;
+	TestKit::QuickStartPlaces::add(folders.installation);
+	std::string error;
+	ASSERT_TRUE(folders.write(true, &error)) << error;
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	const int probeX = 64 + static_cast<int>(160 * 3.6);
+	const int probeY = static_cast<int>(40 * 3.6);
+	std::map<std::string, uint32_t> probes;
+	for (const char *contextName : { "GameWorld", "GameWorldNpcRumors", "GameWorldEquipmentStore" })
+	{
+		SCOPED_TRACE(contextName);
+		const std::string path = temp.file(std::string(contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		const bool isBox = std::string(contextName) != "GameWorld";
+		EXPECT_EQ(run.output, path + (isBox ? ": frame 2, 1280x720\n" : ": frame 1, 1280x720\n"));
+
+		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		probes[contextName] = image->getPixel(probeX, probeY);
+	}
+
+	EXPECT_EQ(probes["GameWorldNpcRumors"], probes["GameWorld"]);
+	EXPECT_NE(probes["GameWorldEquipmentStore"], probes["GameWorld"]);
 }
 
 // The province map of a new game's first province, and its pop-ups over it in the second frame.

@@ -6,6 +6,7 @@
 
 #include "kit/TestPatterns.h"
 
+#include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiState.h"
 #include "UI/UiCallbackTables.h"
 
@@ -100,14 +101,16 @@ TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)
 	ASSERT_NE(nullptr, whereIs);
 	const std::string buttonLog = captureStderr([&]() { whereIs(MouseButtonType::Left); });
 	EXPECT_NE(std::string::npos, buttonLog.find("Warning: GameWorldUI.onNpcWhereIsButtonSelected isn't built yet")) << buttonLog;
-	const UiInputActionCallback tavernExit = UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernExitInputAction");
-	ASSERT_NE(nullptr, tavernExit);
-	const std::string actionLog = captureStderr([&]() { tavernExit(InputActionCallbackValues(nullptr, true, false, false)); });
-	EXPECT_NE(std::string::npos, actionLog.find("Warning: GameWorldUI.onTavernExitInputAction isn't built yet")) << actionLog;
+	const UiInputActionCallback tavernDrinks = UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernBuyDrinksInputAction");
+	ASSERT_NE(nullptr, tavernDrinks);
+	const std::string actionLog = captureStderr([&]() { tavernDrinks(InputActionCallbackValues(nullptr, true, false, false)); });
+	EXPECT_NE(std::string::npos, actionLog.find("Warning: GameWorldUI.onTavernBuyDrinksInputAction isn't built yet")) << actionLog;
 
 	// A screen built in part answers its built names with its own functions, in the same places.
 	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onCampButtonSelected"), &GameWorldUI::onCampButtonSelected);
 	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onCampInputAction"), &GameWorldUI::onCampInputAction);
+	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcRumorsButtonSelected"), &GameWorldUI::onNpcRumorsButtonSelected);
+	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernExitInputAction"), &GameWorldUI::onTavernExitInputAction);
 	const ContextNamespaceCallbackEntry &gameWorld = UiCallbackTables::getContextNamespaceCallbacks()[10];
 	EXPECT_STREQ(gameWorld.buttonCallbacks[8].name, "onCampButtonSelected");
 	EXPECT_STREQ(gameWorld.inputActionCallbacks[11].name, "onCampInputAction");
