@@ -5,20 +5,20 @@
 #include <string>
 
 #include "Player/CombatReactions.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 
 class Game;
 
 // The game-world screen's answers to the world: its timed texts, the hurt flash, text pop-ups and the
 // interaction type, with doors and transitions handed to the map logic. The controller's answers (stamina,
-// death, keys, conversations, corpses and containers) and the guards still go to the stand-in.
+// death, keys, conversations, corpses and containers) and the guards are still only recorded.
 class GameWorldUiReactions final : public CombatReactions
 {
 private:
 	Game &game;
 
 public:
-	CombatReactionsStandIn standIn;
+	CombatReactionsRecorder standIn;
 
 	explicit GameWorldUiReactions(Game &game);
 

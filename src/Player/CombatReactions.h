@@ -21,7 +21,7 @@ struct TransitionDefinition;
 // What the player's combat, interaction and condition outcomes reach outside the entities and the player: sounds,
 // the game-world screen (action text, hurt flash, pop-ups, conversations, the interaction type and its controller's
 // answers, the exhaustion and death sequences), the map logic (doors and transitions) and the city guards. The game
-// world implements it; tests record it.
+// world implements it; without it (and in tests) a recorder keeps the calls.
 class CombatReactions
 {
 public:

@@ -11,7 +11,7 @@
 #include "Assets/ExeData.h"
 #include "Collision/RayCastHit.h"
 #include "Game/GameMapLogic.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Voxels/VoxelChunk.h"
 #include "World/MapLogic.h"
 #include "WorldMap/LocationDefinition.h"
@@ -34,7 +34,7 @@ namespace
 	class GameMapLogicTest : public SceneFixture
 	{
 	protected:
-		std::optional<CombatReactionsStandIn> reactions;
+		std::optional<CombatReactionsRecorder> reactions;
 
 		void SetUp() override
 		{
@@ -113,7 +113,7 @@ TEST_F(GameMapLogicTest, AKeyOpensTheDoorWithItsPopUpThenTheSound)
 	MapLogic::handleDoorOpen(this->game(), *this->reactions, chunk, DOOR_VOXEL, 1.0, true, DOOR_KEY_ID, false, false);
 	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
 	ASSERT_EQ(this->reactions->textPopUps.size(), 1u);
-	const CombatReactionsStandIn::TextPopUp &popUp = this->reactions->textPopUps[0];
+	const CombatReactionsRecorder::TextPopUp &popUp = this->reactions->textPopUps[0];
 	EXPECT_THAT(popUp.text, HasSubstr(exeData.status.keyNames[DOOR_KEY_ID]));
 	EXPECT_THAT(popUp.text, testing::Not(HasSubstr("%s")));
 	EXPECT_EQ(popUp.fontName, "DOVRAFNT.DAT");

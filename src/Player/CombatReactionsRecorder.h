@@ -1,5 +1,5 @@
-#ifndef COMBAT_REACTIONS_STAND_IN_H
-#define COMBAT_REACTIONS_STAND_IN_H
+#ifndef COMBAT_REACTIONS_RECORDER_H
+#define COMBAT_REACTIONS_RECORDER_H
 
 #include <functional>
 #include <string>
@@ -13,10 +13,10 @@
 
 class AudioManager;
 
-// The reactions until the game-world screen, the map logic and the guard encounters exist: sounds play
-// through the audio manager; everything else is logged as not built. Every call is remembered (a pop-up's close
-// action is never run).
-class CombatReactionsStandIn final : public CombatReactions
+// The outcomes where no game-world screen answers them (headless runs, tools, tests): sounds play through the
+// audio manager and every call is remembered; nothing else happens (a pop-up's close action is never run, a door
+// isn't opened).
+class CombatReactionsRecorder final : public CombatReactions
 {
 private:
 	AudioManager &audioManager;
@@ -92,7 +92,7 @@ public:
 	std::vector<DoorOpen> doorOpens;
 	std::vector<MapTransition> mapTransitions;
 
-	explicit CombatReactionsStandIn(AudioManager &audioManager);
+	explicit CombatReactionsRecorder(AudioManager &audioManager);
 
 	void playSoundAt(const std::string &filename, const Double3 &position) override;
 	void showActionText(const std::string &text, double seconds) override;
