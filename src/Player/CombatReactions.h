@@ -65,6 +65,10 @@ public:
 	// The key's pick-up pop-up; onClosed runs when the player closes it.
 	virtual void onKeyPickedUp(int keyID, const std::function<void()> &onClosed) = 0;
 
+	// The key's unlocking pop-up for a door the map logic opened with it; the door's sound plays at the position
+	// once the player closes it.
+	virtual void onDoorUnlockedWithKey(int keyID, const std::string &soundFilename, const Double3 &soundPosition) = 0;
+
 	// The door voxel (inside the chunk) starts opening.
 	virtual void handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
 	                            bool isLockpickingSuccessful, bool isBashed) = 0;

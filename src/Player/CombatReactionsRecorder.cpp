@@ -81,6 +81,11 @@ void CombatReactionsRecorder::onKeyPickedUp(int keyID, const std::function<void(
 	this->keyPickUps.push_back({ keyID, onClosed });
 }
 
+void CombatReactionsRecorder::onDoorUnlockedWithKey(int keyID, const std::string &soundFilename, const Double3 &soundPosition)
+{
+	this->doorUnlocks.push_back({ keyID, soundFilename, soundPosition });
+}
+
 void CombatReactionsRecorder::handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double, bool isKeyApplied, int keyID,
                                              bool isLockpickingSuccessful, bool isBashed)
 {

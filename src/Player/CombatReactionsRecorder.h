@@ -57,6 +57,13 @@ public:
 		bool isBashed;
 	};
 
+	struct DoorUnlock
+	{
+		int keyID;
+		std::string soundFilename;
+		Double3 soundPosition;
+	};
+
 	struct TextPopUp
 	{
 		std::string text;
@@ -90,6 +97,7 @@ public:
 	std::vector<EntityCall> entityCalls;
 	std::vector<KeyPickUp> keyPickUps;
 	std::vector<DoorOpen> doorOpens;
+	std::vector<DoorUnlock> doorUnlocks;
 	std::vector<MapTransition> mapTransitions;
 
 	explicit CombatReactionsRecorder(AudioManager &audioManager);
@@ -112,6 +120,7 @@ public:
 	void onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &entityDef) override;
 	void onContainerInventoryOpened(EntityInstanceID id, ItemInventory &inventory) override;
 	void onKeyPickedUp(int keyID, const std::function<void()> &onClosed) override;
+	void onDoorUnlockedWithKey(int keyID, const std::string &soundFilename, const Double3 &soundPosition) override;
 	void handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
 	                    bool isLockpickingSuccessful, bool isBashed) override;
 	void handleMapTransition(const RayCastHit &hit, const TransitionDefinition &transitionDef) override;

@@ -13,6 +13,7 @@
 #include "MifWriter.h"
 #include "RmdWriter.h"
 #include "GameWorldPictures.h"
+#include "GameWorldStatusTexts.h"
 #include "ScreenPictures.h"
 #include "SyntheticInstallation.h"
 
@@ -279,6 +280,7 @@ namespace TestKit
 		this->exePlants.merge(CharacterCreationTexts::makeExePlants());
 		this->exePlants.merge(CharacterSheetKit::makeExePlants());
 		this->exePlants.merge(GameWorldPictures::makeExePlants());
+		this->exePlants.merge(GameWorldStatusTexts::makeExePlants());
 		this->files = this->assets.writeFiles();
 		this->files.merge(SyntheticInstallation::makeStartUpFiles());
 		this->files.merge(ScreenPictures::writeFiles());

@@ -39,6 +39,7 @@ TEST(CombatReactionsRecorderTest, EveryOutcomeIsRememberedWithoutALogLine)
 		    reactions.onContainerInventoryOpened(7, inventory);
 		    reactions.onKeyPickedUp(3, [&closedCount]() { closedCount++; });
 		    reactions.handleDoorOpen(chunk, Int3(1, 0, 2), 1.0, true, 3, false, false);
+		    reactions.onDoorUnlockedWithKey(3, "OPENDOOR.VOC", Double3(1.5, 0.5, 2.5));
 		    reactions.handleMapTransition(hit, gate);
 		    reactions.onStaminaExhausted(true, false, true, false);
 		    reactions.onShowPlayerDeathCinematic();
@@ -90,6 +91,11 @@ TEST(CombatReactionsRecorderTest, EveryOutcomeIsRememberedWithoutALogLine)
 	EXPECT_TRUE(door.isKeyApplied);
 	EXPECT_EQ(door.keyID, 3);
 	EXPECT_FALSE(door.isLockpickingSuccessful || door.isBashed);
+	ASSERT_EQ(reactions.doorUnlocks.size(), 1u);
+	EXPECT_EQ(reactions.doorUnlocks[0].keyID, 3);
+	EXPECT_EQ(reactions.doorUnlocks[0].soundFilename, "OPENDOOR.VOC");
+	EXPECT_EQ(reactions.doorUnlocks[0].soundPosition, Double3(1.5, 0.5, 2.5));
+	EXPECT_TRUE(reactions.sounds.empty());
 	ASSERT_EQ(reactions.mapTransitions.size(), 1u);
 	EXPECT_EQ(reactions.mapTransitions[0].hit.t, 1.25);
 	EXPECT_EQ(reactions.mapTransitions[0].transitionDef.type, TransitionType::CityGate);
