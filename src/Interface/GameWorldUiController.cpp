@@ -36,9 +36,8 @@ namespace
 		return (entityInst.itemInventoryInstID >= 0) ? &entityChunkManager.getItemInventory(entityInst.itemInventoryInstID) : nullptr;
 	}
 
-	bool hasGameWorldEntityItems(Game &game, EntityInstanceID entityID)
+	bool hasGameWorldInventoryItems(const ItemInventory *inventory)
 	{
-		const ItemInventory *inventory = tryGetGameWorldEntityInventory(game, entityID);
 		return (inventory != nullptr) && (inventory->findFirstSlotIndex([](const ItemInstance &) { return true; }) >= 0);
 	}
 
@@ -47,9 +46,10 @@ namespace
 	{
 		return [&game, entityID, destroyWhenEmpty]()
 		{
-			if (hasGameWorldEntityItems(game, entityID))
+			ItemInventory *inventory = tryGetGameWorldEntityInventory(game, entityID);
+			if (hasGameWorldInventoryItems(inventory))
 			{
-				tryGetGameWorldEntityInventory(game, entityID)->compact();
+				inventory->compact();
 			}
 			else if (destroyWhenEmpty)
 			{
@@ -58,11 +58,6 @@ namespace
 
 			GameWorldUI::closeTopMostPopUp();
 		};
-	}
-
-	void showGameWorldEntityLoot(Game &game, EntityInstanceID entityID, bool destroyWhenEmpty)
-	{
-		GameWorldUI::showLootPopUp(entityID, makeGameWorldContainerClosingCallback(game, entityID, destroyWhenEmpty));
 	}
 
 	// Each roll is taken only when the one before passed; none when one fails.
@@ -128,14 +123,14 @@ namespace
 
 void GameWorldUiController::onContainerInventoryOpened(Game &game, EntityInstanceID entityID, bool destroyWhenEmpty)
 {
-	showGameWorldEntityLoot(game, entityID, destroyWhenEmpty);
+	GameWorldUI::showLootPopUp(entityID, makeGameWorldContainerClosingCallback(game, entityID, destroyWhenEmpty));
 }
 
 void GameWorldUiController::onEnemyCorpseInteracted(Game &game, EntityInstanceID entityID, const EntityDefinition &entityDef)
 {
-	if (hasGameWorldEntityItems(game, entityID))
+	if (hasGameWorldInventoryItems(tryGetGameWorldEntityInventory(game, entityID)))
 	{
-		showGameWorldEntityLoot(game, entityID, false);
+		GameWorldUiController::onContainerInventoryOpened(game, entityID, false);
 		return;
 	}
 
@@ -167,9 +162,9 @@ void GameWorldUiController::onEnemyCorpseInteractedFirstTime(Game &game, EntityI
 			showGameWorldControllerPopUp(text,
 			                             [&game, entityID]()
 			                             {
-				                             if (hasGameWorldEntityItems(game, entityID))
+				                             if (hasGameWorldInventoryItems(tryGetGameWorldEntityInventory(game, entityID)))
 				                             {
-					                             showGameWorldEntityLoot(game, entityID, false);
+					                             GameWorldUiController::onContainerInventoryOpened(game, entityID, false);
 				                             }
 			                             });
 			return;
