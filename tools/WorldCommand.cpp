@@ -28,7 +28,7 @@
 #include "Interface/GameWorldUiModel.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/Player.h"
 #include "Player/PlayerLogic.h"
 #include "Player/WeaponAnimationLibrary.h"
@@ -295,8 +295,8 @@ namespace
 		return text;
 	}
 
-	// The calls a click made through the stand-in, one line each, by kind.
-	std::string describeCalls(const CombatReactionsStandIn &reactions)
+	// The calls a click made, as the recorder kept them, one line each, by kind.
+	std::string describeCalls(const CombatReactionsRecorder &reactions)
 	{
 		std::string text;
 		for (const GameWorldInteractionType type : reactions.interactionTypes)
@@ -304,27 +304,27 @@ namespace
 			text += "  GameWorldUI::setInteractionType " + std::to_string(static_cast<int>(type)) + "\n";
 		}
 
-		for (const CombatReactionsStandIn::ActionText &actionText : reactions.actionTexts)
+		for (const CombatReactionsRecorder::ActionText &actionText : reactions.actionTexts)
 		{
 			text += "  GameWorldUI action text \"" + actionText.text + "\"\n";
 		}
 
-		for (const CombatReactionsStandIn::TextPopUp &popUp : reactions.textPopUps)
+		for (const CombatReactionsRecorder::TextPopUp &popUp : reactions.textPopUps)
 		{
 			text += "  GameWorldUI::showTextPopUp \"" + popUp.text + "\"\n";
 		}
 
-		for (const CombatReactionsStandIn::EntityCall &call : reactions.entityCalls)
+		for (const CombatReactionsRecorder::EntityCall &call : reactions.entityCalls)
 		{
 			text += "  " + call.name + " entity " + std::to_string(call.id) + "\n";
 		}
 
-		for (const CombatReactionsStandIn::KeyPickUp &keyPickUp : reactions.keyPickUps)
+		for (const CombatReactionsRecorder::KeyPickUp &keyPickUp : reactions.keyPickUps)
 		{
 			text += "  onKeyPickedUp key " + std::to_string(keyPickUp.keyID) + "\n";
 		}
 
-		for (const CombatReactionsStandIn::DoorOpen &door : reactions.doorOpens)
+		for (const CombatReactionsRecorder::DoorOpen &door : reactions.doorOpens)
 		{
 			char line[160];
 			std::snprintf(line, sizeof(line), "  MapLogic::handleDoorOpen chunk (%d, %d) voxel (%d, %d, %d) key %d%s%s\n", door.chunk.x,
@@ -333,7 +333,7 @@ namespace
 			text += line;
 		}
 
-		for (const CombatReactionsStandIn::MapTransition &transition : reactions.mapTransitions)
+		for (const CombatReactionsRecorder::MapTransition &transition : reactions.mapTransitions)
 		{
 			text += "  MapLogic::handleMapTransition type " + std::to_string(static_cast<int>(transition.transitionDef.type)) + " face " +
 			        std::to_string(static_cast<int>(transition.hit.voxelHit.facing)) + "\n";
@@ -344,7 +344,7 @@ namespace
 			text += std::string("  GameState::queueCityGuardEncounter") + (isViolence ? " (violence)" : "") + "\n";
 		}
 
-		for (const CombatReactionsStandIn::Sound &sound : reactions.sounds)
+		for (const CombatReactionsRecorder::Sound &sound : reactions.sounds)
 		{
 			text += "  sound " + sound.filename + "\n";
 		}
@@ -382,7 +382,7 @@ namespace
 		Random random(ENTITY_RANDOM_SEED);
 		DovraRandom dovraRandom(ENTITY_RANDOM_SEED);
 		AudioManager audioManager;
-		CombatReactionsStandIn reactions(audioManager);
+		CombatReactionsRecorder reactions(audioManager);
 		CombatLogic::Context combat { player,
 			                          sceneManager.entityChunkManager,
 			                          gameState,

@@ -24,7 +24,7 @@
 #include "Items/ItemConditionLibrary.h"
 #include "Items/ItemLibrary.h"
 #include "Items/ItemMaterialLibrary.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
@@ -106,7 +106,7 @@ Game::Game(const Renderer::BackendFactory &backendFactory)
 	this->cursorImageElementID = -1;
 	this->defaultCursorTextureID = -1;
 	this->debugTextBoxElementID = -1;
-	this->reactionsStandIn = std::make_unique<CombatReactionsStandIn>(this->audioManager);
+	this->reactionsRecorder = std::make_unique<CombatReactionsRecorder>(this->audioManager);
 	this->gameWorldReactions = nullptr;
 	this->shouldSimulateScene = false;
 	this->shouldRenderScene = false;
@@ -115,7 +115,7 @@ Game::Game(const Renderer::BackendFactory &backendFactory)
 
 CombatReactions &Game::getGameWorldReactions()
 {
-	return (this->gameWorldReactions != nullptr) ? *this->gameWorldReactions : *this->reactionsStandIn;
+	return (this->gameWorldReactions != nullptr) ? *this->gameWorldReactions : *this->reactionsRecorder;
 }
 
 void Game::setGameWorldReactions(CombatReactions *reactions)

@@ -16,7 +16,6 @@
 #include "Player/CombatReactions.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Sky/SkyUtils.h"
-#include "UI/TextAlignment.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
 #include "Voxels/VoxelChunkManager.h"
@@ -34,7 +33,6 @@
 #include "WorldMap/ProvinceLibrary.h"
 
 #include "debug/Debug.h"
-#include "utilities/String.h"
 
 namespace
 {
@@ -219,14 +217,8 @@ void MapLogic::handleDoorOpen(Game &game, CombatReactions &reactions, VoxelChunk
 	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
 	if (opening.isUnlockedWithKey)
 	{
-		DebugAssertIndex(keyID, static_cast<int>(exeData.status.keyNames.size()));
-		std::string text = exeData.status.doorUnlockedWithKey;
-		String::replaceFirst(text, "%s", exeData.status.keyNames[keyID]);
-
 		// The door is heard once the player has read which key opened it.
-		reactions.showTextPopUp(text, DOOR_KEY_POP_UP_FONT_NAME, TextAlignment::MiddleCenter,
-		                        [&reactions, sound = opening.openSoundFilename, position = opening.soundPosition]()
-		                        { reactions.playSoundAt(sound, position); });
+		reactions.onDoorUnlockedWithKey(keyID, opening.openSoundFilename, opening.soundPosition);
 		game.player.removeFromKeyInventory(keyID);
 		return;
 	}

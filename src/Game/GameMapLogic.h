@@ -20,7 +20,6 @@ struct WeatherDefinition;
 // map and level. The parts that need only the chunk or the coordinates are in World/MapLogic.h.
 namespace MapLogic
 {
-	constexpr char DOOR_KEY_POP_UP_FONT_NAME[] = "DOVRAFNT.DAT";
 	constexpr double LOCKPICK_TEXT_SECONDS_PER_CHARACTER = 0.05;
 	constexpr double LOCKPICK_TEXT_MIN_SECONDS = 2.25;
 
@@ -35,8 +34,8 @@ namespace MapLogic
 	                              const WeatherDefinition &weatherDef, MapDefinition *outMapDef);
 
 	// The door voxel (inside the chunk) starts opening and its sound plays. A door newly unlocked with the key
-	// first shows the key pop-up, plays the sound once it closes and takes the key from the player; a picked
-	// lock says so in the action text. The melee bash passes (false, -1, false, true).
+	// hands its sound to the key's pop-up (the reactions' onDoorUnlockedWithKey) and takes the key from the
+	// player; a picked lock says so in the action text. The melee bash passes (false, -1, false, true).
 	void handleDoorOpen(Game &game, CombatReactions &reactions, VoxelChunk &chunk, const Int3 &voxel, double ceilingScale,
 	                    bool isKeyApplied, int keyID, bool isLockpickingSuccessful, bool isBashed);
 

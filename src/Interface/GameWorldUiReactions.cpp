@@ -1,11 +1,16 @@
 #include "GameWorldUiReactions.h"
 #include "GameWorldUiConversation.h"
+#include "GameWorldUiController.h"
 #include "GameWorldUiState.h"
 #include "GameWorldUiStaticNpc.h"
 
 #include "Assets/BinaryAssetLibrary.h"
+#include "Entities/EntityChunkManager.h"
+#include "Entities/EntityDefinition.h"
 #include "Game/Game.h"
 #include "Game/GameMapLogic.h"
+
+#include "debug/Debug.h"
 
 #include "utilities/String.h"
 
@@ -45,7 +50,7 @@ namespace
 	}
 } // namespace
 
-GameWorldUiReactions::GameWorldUiReactions(Game &game) : game(game), standIn(game.audioManager) {}
+GameWorldUiReactions::GameWorldUiReactions(Game &game) : game(game) {}
 
 void GameWorldUiReactions::playSoundAt(const std::string &filename, const Double3 &position)
 {
@@ -99,7 +104,7 @@ void GameWorldUiReactions::flashPlayerHurt(double seconds)
 
 void GameWorldUiReactions::queueCityGuardEncounter(bool isViolence)
 {
-	this->standIn.queueCityGuardEncounter(isViolence);
+	this->game.gameState.queueCityGuardEncounter(this->game, isViolence);
 }
 
 void GameWorldUiReactions::showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,
@@ -118,12 +123,12 @@ void GameWorldUiReactions::showTextPopUp(const std::string &text, const std::str
 
 void GameWorldUiReactions::onStaminaExhausted(bool isSwimming, bool isInterior, bool nightLightsActive, bool isParalyzed)
 {
-	this->standIn.onStaminaExhausted(isSwimming, isInterior, nightLightsActive, isParalyzed);
+	GameWorldUiController::onStaminaExhausted(this->game, isSwimming, isInterior, nightLightsActive, isParalyzed);
 }
 
 void GameWorldUiReactions::onShowPlayerDeathCinematic()
 {
-	this->standIn.onShowPlayerDeathCinematic();
+	GameWorldUiController::onShowPlayerDeathCinematic(this->game);
 }
 
 void GameWorldUiReactions::setInteractionType(GameWorldInteractionType type)
@@ -144,22 +149,33 @@ void GameWorldUiReactions::onStaticNpcInteracted(EntityInstanceID id, StaticNpcE
 
 void GameWorldUiReactions::onEnemyCorpseInteractedFirstTime(EntityInstanceID id, const EntityDefinition &entityDef)
 {
-	this->standIn.onEnemyCorpseInteractedFirstTime(id, entityDef);
+	GameWorldUiController::onEnemyCorpseInteractedFirstTime(this->game, id, entityDef);
 }
 
 void GameWorldUiReactions::onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &entityDef)
 {
-	this->standIn.onEnemyCorpseInteracted(id, entityDef);
+	GameWorldUiController::onEnemyCorpseInteracted(this->game, id, entityDef);
 }
 
-void GameWorldUiReactions::onContainerInventoryOpened(EntityInstanceID id, ItemInventory &inventory)
+void GameWorldUiReactions::onContainerInventoryOpened(EntityInstanceID id, ItemInventory &)
 {
-	this->standIn.onContainerInventoryOpened(id, inventory);
+	// A pile of items goes once it is emptied; a chest stays.
+	EntityChunkManager &entityChunkManager = this->game.sceneManager.entityChunkManager;
+	const EntityDefinition &entityDef = entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID);
+	const bool isPile =
+	    (entityDef.type == EntityDefinitionType::Container) && (entityDef.container.type == ContainerEntityDefinitionType::Pile);
+	GameWorldUiController::onContainerInventoryOpened(this->game, id, isPile);
 }
 
 void GameWorldUiReactions::onKeyPickedUp(int keyID, const std::function<void()> &onClosed)
 {
-	this->standIn.onKeyPickedUp(keyID, onClosed);
+	GameWorldUiController::onKeyPickedUp(this->game, keyID, BinaryAssetLibrary::getInstance().getExeData(), onClosed);
+}
+
+void GameWorldUiReactions::onDoorUnlockedWithKey(int keyID, const std::string &soundFilename, const Double3 &soundPosition)
+{
+	GameWorldUiController::onDoorUnlockedWithKey(this->game, keyID, soundFilename, soundPosition,
+	                                             BinaryAssetLibrary::getInstance().getExeData());
 }
 
 void GameWorldUiReactions::handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,

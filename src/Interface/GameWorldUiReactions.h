@@ -5,21 +5,18 @@
 #include <string>
 
 #include "Player/CombatReactions.h"
-#include "Player/CombatReactionsStandIn.h"
 
 class Game;
 
 // The game-world screen's answers to the world: its timed texts, the hurt flash, text pop-ups and the
-// interaction type, with doors and transitions handed to the map logic. The controller's answers (stamina,
-// death, keys, conversations, corpses and containers) and the guards still go to the stand-in.
+// interaction type; the controller's answers (stamina, death, keys, corpses and containers); doors and
+// transitions handed to the map logic and the city guards to the game state.
 class GameWorldUiReactions final : public CombatReactions
 {
 private:
 	Game &game;
 
 public:
-	CombatReactionsStandIn standIn;
-
 	explicit GameWorldUiReactions(Game &game);
 
 	void playSoundAt(const std::string &filename, const Double3 &position) override;
@@ -40,6 +37,7 @@ public:
 	void onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &entityDef) override;
 	void onContainerInventoryOpened(EntityInstanceID id, ItemInventory &inventory) override;
 	void onKeyPickedUp(int keyID, const std::function<void()> &onClosed) override;
+	void onDoorUnlockedWithKey(int keyID, const std::string &soundFilename, const Double3 &soundPosition) override;
 	void handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
 	                    bool isLockpickingSuccessful, bool isBashed) override;
 	void handleMapTransition(const RayCastHit &hit, const TransitionDefinition &transitionDef) override;

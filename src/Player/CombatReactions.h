@@ -21,7 +21,7 @@ struct TransitionDefinition;
 // What the player's combat, interaction and condition outcomes reach outside the entities and the player: sounds,
 // the game-world screen (action text, hurt flash, pop-ups, conversations, the interaction type and its controller's
 // answers, the exhaustion and death sequences), the map logic (doors and transitions) and the city guards. The game
-// world implements it; tests record it.
+// world implements it; without it (and in tests) a recorder keeps the calls.
 class CombatReactions
 {
 public:
@@ -64,6 +64,10 @@ public:
 
 	// The key's pick-up pop-up; onClosed runs when the player closes it.
 	virtual void onKeyPickedUp(int keyID, const std::function<void()> &onClosed) = 0;
+
+	// The key's unlocking pop-up for a door the map logic opened with it; the door's sound plays at the position
+	// once the player closes it.
+	virtual void onDoorUnlockedWithKey(int keyID, const std::string &soundFilename, const Double3 &soundPosition) = 0;
 
 	// The door voxel (inside the chunk) starts opening.
 	virtual void handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,

@@ -1,5 +1,6 @@
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameWorldStatusTexts.h"
@@ -65,6 +66,21 @@ namespace TestKit
 		plants[{ "Travel", "NotSafeToTravel" }] = makeTextPlant(NotSafeToTravel);
 		plants[{ "Travel", "NotAllowedToTravel" }] = makeTextPlant(NotAllowedToTravel);
 		plants[{ "UI", "CurrentWorldPosition" }] = makeTextPlant(CurrentWorldPosition);
+
+		plants[{ "Status", "KeyNames" }] = makeExeTextsPlant(std::vector<std::string>(KeyNames.begin(), KeyNames.end()));
+		const std::pair<const char *, const char *> controllerTexts[] = { { "KeyPickedUp", KeyPickedUp },
+			                                                              { "DoorUnlockedWithKey", DoorUnlockedWithKey },
+			                                                              { "StaminaExhaustedRecover", StaminaExhaustedRecover },
+			                                                              { "StaminaExhaustedDeath", StaminaExhaustedDeath },
+			                                                              { "StaminaDrowning", StaminaDrowning },
+			                                                              { "StaminaDrowningParalyzed", StaminaDrowningParalyzed },
+			                                                              { "EnemyCorpseEmptyInventory", EnemyCorpseEmptyInventory },
+			                                                              { "EnemyCorpseGold", EnemyCorpseGold } };
+		for (const auto &[key, text] : controllerTexts)
+		{
+			plants[{ "Status", key }] = makeTextPlant(text);
+		}
+
 		return plants;
 	}
 } // namespace TestKit

@@ -1,15 +1,17 @@
 #ifndef TESTKIT_GAME_WORLD_STATUS_TEXTS_H
 #define TESTKIT_GAME_WORLD_STATUS_TEXTS_H
 
+#include <array>
 #include <string>
 
 #include "ExeImageBuilder.h"
 
 namespace TestKit
 {
-	// The executable texts of the game world's status pop-up, its travel refusals and its position line, with
-	// carriage returns and markers as the game's own have them. Each fits the room its item has in the kit's
-	// executable, which for the pop-up is exactly its markers and two separators.
+	// The executable texts of the game world's status pop-up, its travel refusals, its position line and the
+	// controller's answers, with carriage returns and markers as the game's own have them: "%s" for names, "%u" for the
+	// gold, and carriage returns in the exhaustion texts, whose last line the screen drops. Each fits the room its item
+	// has in the kit's executable, which for the pop-up is exactly its markers and two separators.
 	namespace GameWorldStatusTexts
 	{
 		constexpr const char *PopUp = "%s\r%s%s%d/%d";
@@ -30,6 +32,17 @@ namespace TestKit
 
 		// By index: "Dawn", "Morning", "Noon", "Afternoon", "Evening", "Night", "Midnight".
 		constexpr const char *TimesOfDay[] = { "Dawn", "Morning", "Noon", "Afternoon", "Evening", "Night", "Midnight" };
+
+		constexpr std::array<const char *, 12> KeyNames = { "Iron key",   "Brass key", "Bone key",  "Glass key", "Jade key",   "Red key",
+			                                                "Copper key", "Horn key",  "Steel key", "Blue key",  "Silver key", "Gold key" };
+		constexpr const char *KeyPickedUp = "You got the %s.";
+		constexpr const char *DoorUnlockedWithKey = "The %s fits.";
+		constexpr const char *StaminaExhaustedRecover = "You faint.\rYou wake.\rX";
+		constexpr const char *StaminaExhaustedDeath = "You faint.\rYou freeze.\rX";
+		constexpr const char *StaminaDrowning = "You sink.\rDrowned.\rX";
+		constexpr const char *StaminaDrowningParalyzed = "You can't move.\rDrowned.\rX";
+		constexpr const char *EnemyCorpseEmptyInventory = "The %s has nothing.";
+		constexpr const char *EnemyCorpseGold = "You find %u gold.";
 
 		ExePlants makeExePlants();
 	} // namespace GameWorldStatusTexts

@@ -11,7 +11,7 @@
 #include "Assets/ExeData.h"
 #include "Collision/RayCastHit.h"
 #include "Game/GameMapLogic.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Voxels/VoxelChunk.h"
 #include "World/MapLogic.h"
 #include "WorldMap/LocationDefinition.h"
@@ -34,7 +34,7 @@ namespace
 	class GameMapLogicTest : public SceneFixture
 	{
 	protected:
-		std::optional<CombatReactionsStandIn> reactions;
+		std::optional<CombatReactionsRecorder> reactions;
 
 		void SetUp() override
 		{
@@ -100,7 +100,7 @@ namespace
 	}
 } // namespace
 
-// The key pop-up comes first; the door is heard when it closes, and the key has left its slot.
+// The key's pop-up comes first with the door's sound for its closing, and the key has left its slot.
 TEST_F(GameMapLogicTest, AKeyOpensTheDoorWithItsPopUpThenTheSound)
 {
 	this->enter(STAIRS);
@@ -111,22 +111,16 @@ TEST_F(GameMapLogicTest, AKeyOpensTheDoorWithItsPopUpThenTheSound)
 	player.addToKeyInventory(8);
 
 	MapLogic::handleDoorOpen(this->game(), *this->reactions, chunk, DOOR_VOXEL, 1.0, true, DOOR_KEY_ID, false, false);
-	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
-	ASSERT_EQ(this->reactions->textPopUps.size(), 1u);
-	const CombatReactionsStandIn::TextPopUp &popUp = this->reactions->textPopUps[0];
-	EXPECT_THAT(popUp.text, HasSubstr(exeData.status.keyNames[DOOR_KEY_ID]));
-	EXPECT_THAT(popUp.text, testing::Not(HasSubstr("%s")));
-	EXPECT_EQ(popUp.fontName, "DOVRAFNT.DAT");
+	ASSERT_EQ(this->reactions->doorUnlocks.size(), 1u);
+	const CombatReactionsRecorder::DoorUnlock &unlock = this->reactions->doorUnlocks[0];
+	EXPECT_EQ(unlock.keyID, DOOR_KEY_ID);
+	EXPECT_EQ(unlock.soundFilename, OPEN_SOUND);
+	EXPECT_EQ(unlock.soundPosition, Double3(5.5, 1.5, 5.5));
 	EXPECT_TRUE(this->reactions->sounds.empty());
+	EXPECT_TRUE(this->reactions->textPopUps.empty());
 	EXPECT_EQ(player.keyInventory[0], 8);
 	EXPECT_EQ(player.keyInventory[1], -1);
 	EXPECT_TRUE(chunk.hasTriggerInst(DOOR_VOXEL.x, DOOR_VOXEL.y, DOOR_VOXEL.z));
-
-	ASSERT_TRUE(popUp.onClosed);
-	popUp.onClosed();
-	ASSERT_EQ(this->reactions->sounds.size(), 1u);
-	EXPECT_EQ(this->reactions->sounds[0].filename, OPEN_SOUND);
-	EXPECT_EQ(this->reactions->sounds[0].position, Double3(5.5, 1.5, 5.5));
 }
 
 // A picked lock says so for at least 2.25 s; a bashed one just opens; both are heard at once.
@@ -141,7 +135,7 @@ TEST_F(GameMapLogicTest, APickedOrBashedLockOpensWithItsSound)
 	EXPECT_EQ(this->reactions->actionTexts[0].seconds, std::max(0.05 * static_cast<double>(success.size()), 2.25));
 	ASSERT_EQ(this->reactions->sounds.size(), 1u);
 	EXPECT_EQ(this->reactions->sounds[0].position, Double3(5.5, 3.0, 5.5));
-	EXPECT_TRUE(this->reactions->textPopUps.empty());
+	EXPECT_TRUE(this->reactions->doorUnlocks.empty());
 
 	// A second door bashed open: no text, the sound, unlocked.
 	chunk.removeDoorAnimInst(DOOR_VOXEL);

@@ -25,7 +25,7 @@
 #include "Game/DovraEncounterUtils.h"
 #include "Game/Game.h"
 #include "Game/GameState.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/DovraLevelUpUtils.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Voxels/VoxelChasmDefinition.h"
@@ -295,7 +295,7 @@ TEST_F(GameStateEncountersTest, NearEnemiesHoldBackLevelsEncountersAndGuards)
 {
 	Game &game = this->game();
 	Player &player = game.player;
-	CombatReactionsStandIn reactions(game.audioManager);
+	CombatReactionsRecorder reactions(game.audioManager);
 	const CharacterClassDefinition &charClassDef = CharacterClassLibrary::getInstance().getDefinition(player.classID);
 	player.experience = static_cast<int>(*DovraLevelUpUtils::getExperienceThreshold(1, charClassDef.initialExperienceCap));
 

@@ -19,7 +19,7 @@
 #include "Audio/MusicLibrary.h"
 #include "Game/Game.h"
 #include "Game/GameState.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/DovraLevelUpUtils.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
@@ -39,7 +39,7 @@ namespace
 		TestKit::GameRig rig;
 		const ExeData &exeData = TestKit::getGameExeData();
 		GameState state { ProvinceLibrary::getInstance(), exeData, BinaryAssetLibrary::getInstance().getCityDataFile() };
-		std::optional<CombatReactionsStandIn> reactions;
+		std::optional<CombatReactionsRecorder> reactions;
 
 		void SetUp() override
 		{

@@ -7,7 +7,7 @@
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "kit/GameRig.h"
 #include "kit/TestPatterns.h"
 
@@ -256,19 +256,19 @@ TEST(GameDeathTest, TheCharacterCreationRecordIsHeldUntilReplacedOrEndedAndAskin
 	EXPECT_FALSE(game.characterCreationIsActive());
 }
 
-TEST(GameTest, TheWorldsOutcomesReachTheScreensReactionsWhileSetAndTheStandInOtherwise)
+TEST(GameTest, TheWorldsOutcomesReachTheScreensReactionsWhileSetAndTheRecorderOtherwise)
 {
 	TestKit::GameRig rig;
 	Game &game = *rig.game;
-	auto *standIn = dynamic_cast<CombatReactionsStandIn*>(&game.getGameWorldReactions());
-	ASSERT_NE(standIn, nullptr);
+	auto *recorder = dynamic_cast<CombatReactionsRecorder*>(&game.getGameWorldReactions());
+	ASSERT_NE(recorder, nullptr);
 
-	CombatReactionsStandIn screenReactions(game.audioManager);
+	CombatReactionsRecorder screenReactions(game.audioManager);
 	game.setGameWorldReactions(&screenReactions);
 	game.getGameWorldReactions().setTriggerText("Beware");
 	ASSERT_EQ(screenReactions.triggerTexts.size(), 1u);
-	EXPECT_TRUE(standIn->triggerTexts.empty());
+	EXPECT_TRUE(recorder->triggerTexts.empty());
 
 	game.setGameWorldReactions(nullptr);
-	EXPECT_EQ(&game.getGameWorldReactions(), standIn);
+	EXPECT_EQ(&game.getGameWorldReactions(), recorder);
 }

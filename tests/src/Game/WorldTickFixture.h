@@ -9,7 +9,7 @@
 #include "Audio/AudioManager.h"
 #include "Game/FramePacer.h"
 #include "Game/PhysicsContactListener.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Voxels/VoxelChunk.h"
 
 // The started game of the scene tests with the frame loop's contact listener installed and the game world
@@ -75,7 +75,7 @@ namespace GameSceneTest
 		}
 
 		// What reached the game world while no game-world screen is there.
-		CombatReactionsStandIn &reactions() { return dynamic_cast<CombatReactionsStandIn &>(this->game().getGameWorldReactions()); }
+		CombatReactionsRecorder &reactions() { return dynamic_cast<CombatReactionsRecorder &>(this->game().getGameWorldReactions()); }
 
 		VoxelChunk &chunkAt(const Int2 &position) { return this->scene().voxelChunkManager.getChunkAtPosition(position); }
 

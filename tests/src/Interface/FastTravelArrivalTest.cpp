@@ -10,7 +10,7 @@
 #include "Interface/MainQuestSplashUiState.h"
 #include "Interface/ProvinceMapUiMVC.h"
 #include "Interface/WorldMapUiState.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Time/DovraDateUtils.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/ProvinceMapPlaces.h"
@@ -88,9 +88,9 @@ namespace
 			return captureStderr([&]() { FastTravelUiController::onAnimationFinished(game, provinceID, locationID, travelDays); });
 		}
 
-		const CombatReactionsStandIn &getReactions()
+		const CombatReactionsRecorder &getReactions()
 		{
-			return dynamic_cast<const CombatReactionsStandIn &>(this->game().getGameWorldReactions());
+			return dynamic_cast<const CombatReactionsRecorder &>(this->game().getGameWorldReactions());
 		}
 	};
 

@@ -9,7 +9,7 @@
 #include "Assets/DovraPaletteName.h"
 #include "Interface/GameWorldUiReactions.h"
 #include "Interface/GameWorldUiView.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Player/WeaponAnimationUtils.h"
 #include "kit/CifWriter.h"
@@ -114,7 +114,7 @@ TEST_F(GameWorldUiTest, TheQuickStartLandsInAPlayableClassicWorld)
 	EXPECT_EQ(this->getPosition(GameWorldUI::PlayerStatusBarsImageName), Int2(57, 194));
 	EXPECT_EQ(this->getPosition(GameWorldUI::ModernModeReticleImageName), Int2(160, 73));
 
-	// Leaving frees every texture it made and hands the world back to the stand-in.
+	// Leaving frees every texture it made and hands the world back to the recorder.
 	std::vector<int> ownTextureIDs = state.keyTextureIDs;
 	ownTextureIDs.insert(ownTextureIDs.end(), state.arrowCursorTextureIDs.begin(), state.arrowCursorTextureIDs.end());
 	ownTextureIDs.insert(ownTextureIDs.end(), { state.statusBarsTextureID, state.playerHurtTextureID, state.modernModeCursorTextureID });
@@ -123,7 +123,7 @@ TEST_F(GameWorldUiTest, TheQuickStartLandsInAPlayableClassicWorld)
 	EXPECT_FALSE(game.shouldSimulateScene);
 	EXPECT_FALSE(game.shouldRenderScene);
 	EXPECT_FALSE(this->isInputMapActive("GameWorld"));
-	EXPECT_NE(dynamic_cast<CombatReactionsStandIn *>(&game.getGameWorldReactions()), nullptr);
+	EXPECT_NE(dynamic_cast<CombatReactionsRecorder *>(&game.getGameWorldReactions()), nullptr);
 	EXPECT_TRUE(state.keyTextureIDs.empty());
 	EXPECT_EQ(state.playerHurtTextureID, -1);
 	for (const int textureID : ownTextureIDs)

@@ -8,7 +8,7 @@
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/WorldMapUiMVC.h"
 #include "Interface/WorldMapUiState.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "kit/FakeInputState.h"
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/WorldMapTravel.h"
@@ -368,7 +368,7 @@ TEST_F(WorldMapUiTest, WhileTravellingTheHorseLoopsInputIsIgnoredAndTheArrivalRu
 	// The first update that reaches the time hands over to the arrival, and only that one.
 	const std::string log = this->update(0.3);
 	EXPECT_NE(log.find("Player died from disease while fast traveling."), std::string::npos) << log;
-	const auto &reactions = dynamic_cast<const CombatReactionsStandIn &>(game.getGameWorldReactions());
+	const auto &reactions = dynamic_cast<const CombatReactionsRecorder &>(game.getGameWorldReactions());
 	EXPECT_EQ(reactions.deathCinematicCount, 1);
 	EXPECT_FALSE(game.gameState.getTravelData().has_value());
 	EXPECT_FALSE(state.fastTravelRequested);

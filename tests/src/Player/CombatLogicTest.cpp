@@ -12,7 +12,7 @@
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Player/CombatLogic.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/Player.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "kit/EntityRig.h"
@@ -27,10 +27,10 @@ namespace
 	constexpr int SPELL_INDEX = 5;
 	constexpr double EXPLOSION_HEIGHT = 0.75;
 
-	std::vector<std::string> getSoundNames(const CombatReactionsStandIn &reactions)
+	std::vector<std::string> getSoundNames(const CombatReactionsRecorder &reactions)
 	{
 		std::vector<std::string> names;
-		for (const CombatReactionsStandIn::Sound &sound : reactions.sounds)
+		for (const CombatReactionsRecorder::Sound &sound : reactions.sounds)
 		{
 			names.push_back(sound.filename);
 		}
@@ -38,10 +38,10 @@ namespace
 		return names;
 	}
 
-	std::vector<std::string> getActionTexts(const CombatReactionsStandIn &reactions)
+	std::vector<std::string> getActionTexts(const CombatReactionsRecorder &reactions)
 	{
 		std::vector<std::string> texts;
-		for (const CombatReactionsStandIn::ActionText &actionText : reactions.actionTexts)
+		for (const CombatReactionsRecorder::ActionText &actionText : reactions.actionTexts)
 		{
 			texts.push_back(actionText.text);
 		}
@@ -58,7 +58,7 @@ namespace
 		Random random { 11 };
 		DovraRandom dovraRandom { 1 };
 		AudioManager audioManager;
-		CombatReactionsStandIn reactions { audioManager };
+		CombatReactionsRecorder reactions { audioManager };
 		bool isImmuneToDamage = false;
 		int humanDefID = -1, creatureDefID = -1, citizenDefID = -1, projectileDefID = -1;
 		int strikeDefID = -1, explosionDefID = -1;

@@ -12,7 +12,7 @@
 #include "Items/ItemLibrary.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/Player.h"
 #include "Player/PlayerLogic.h"
 #include "Player/WeaponAnimationLibrary.h"
@@ -38,7 +38,7 @@ namespace
 		Random random { 3 };
 		DovraRandom dovraRandom { 1 };
 		AudioManager audioManager;
-		CombatReactionsStandIn reactions { audioManager };
+		CombatReactionsRecorder reactions { audioManager };
 		int enemyDefID = -1;
 
 		void SetUp() override
@@ -375,7 +375,7 @@ TEST_F(PlayerAttackTest, ASwingBashesOnlyLockedDoorsThatArentOpening)
 		if (breaks)
 		{
 			ASSERT_EQ(this->reactions.doorOpens.size(), 1u);
-			const CombatReactionsStandIn::DoorOpen &door = this->reactions.doorOpens[0];
+			const CombatReactionsRecorder::DoorOpen &door = this->reactions.doorOpens[0];
 			EXPECT_EQ(door.voxel, bashable);
 			EXPECT_TRUE(door.isBashed);
 			EXPECT_FALSE(door.isKeyApplied || door.isLockpickingSuccessful);

@@ -20,7 +20,7 @@
 #include "Math/Random.h"
 #include "Physics/RayCast.h"
 #include "Physics/RayCastResult.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/DovraPlayerUtils.h"
 #include "Player/Player.h"
 #include "Player/PlayerLogic.h"
@@ -59,7 +59,7 @@ namespace
 		Random random { 3 };
 		DovraRandom dovraRandom { 1 };
 		AudioManager audioManager;
-		std::optional<CombatReactionsStandIn> reactions; // Made anew for each scenario.
+		std::optional<CombatReactionsRecorder> reactions; // Made anew for each scenario.
 		ClockLibrary clocks;
 		DovraTemplateDat templateDat;
 		LevelInfoDefinition levelInfoDef;
@@ -278,10 +278,10 @@ namespace
 	}
 
 	// The pop-ups' texts; every interaction pop-up is in the conversation font.
-	std::vector<std::string> getPopUpTexts(const CombatReactionsStandIn &reactions)
+	std::vector<std::string> getPopUpTexts(const CombatReactionsRecorder &reactions)
 	{
 		std::vector<std::string> texts;
-		for (const CombatReactionsStandIn::TextPopUp &popUp : reactions.textPopUps)
+		for (const CombatReactionsRecorder::TextPopUp &popUp : reactions.textPopUps)
 		{
 			EXPECT_EQ(popUp.fontName, "DOVRAFNT.DAT");
 			texts.push_back(popUp.text);
@@ -315,7 +315,7 @@ TEST_F(PlayerInteractionTest, TalkAndActivationRangesAndTheClickedPoint)
 		const EntityInstanceID id = testCase.isContainer ? this->create(makeHolder(false), testCase.distance, false)
 		                                                 : this->create(makeCitizen(), testCase.distance);
 		this->click();
-		const std::vector<CombatReactionsStandIn::EntityCall> &calls = this->reactions->entityCalls;
+		const std::vector<CombatReactionsRecorder::EntityCall> &calls = this->reactions->entityCalls;
 		if (testCase.acts)
 		{
 			ASSERT_EQ(calls.size(), 1u);
@@ -665,20 +665,20 @@ TEST_F(PlayerInteractionTest, DoorsOpenByKeyPickOrGKey)
 		bool hasKey;
 		bool isGKeyHeld;
 		uint32_t state;
-		std::optional<CombatReactionsStandIn::DoorOpen> open; // Chunk and voxel aside.
+		std::optional<CombatReactionsRecorder::DoorOpen> open; // Chunk and voxel aside.
 		std::string actionText;
 	};
 
 	const Case cases[] = {
 		{ "the key", GameWorldInteractionType::Normal, true, false, 1,
-		  CombatReactionsStandIn::DoorOpen { {}, {}, true, KEY_ID, false, false }, "" },
+		  CombatReactionsRecorder::DoorOpen { {}, {}, true, KEY_ID, false, false }, "" },
 		{ "the key while stealing", GameWorldInteractionType::Steal, true, false, 1,
-		  CombatReactionsStandIn::DoorOpen { {}, {}, true, KEY_ID, false, false }, "" },
+		  CombatReactionsRecorder::DoorOpen { {}, {}, true, KEY_ID, false, false }, "" },
 		{ "no key", GameWorldInteractionType::Normal, false, false, 1, std::nullopt, this->getLockText(4) },
 		{ "no key with the G key", GameWorldInteractionType::Normal, false, true, 1,
-		  CombatReactionsStandIn::DoorOpen { {}, {}, false, KEY_ID, false, false }, "" },
+		  CombatReactionsRecorder::DoorOpen { {}, {}, false, KEY_ID, false, false }, "" },
 		{ "a picked lock", GameWorldInteractionType::Steal, false, false, pickState,
-		  CombatReactionsStandIn::DoorOpen { {}, {}, false, KEY_ID, true, false }, "" },
+		  CombatReactionsRecorder::DoorOpen { {}, {}, false, KEY_ID, true, false }, "" },
 		{ "a lock that holds", GameWorldInteractionType::Steal, false, false, failState, std::nullopt, "You fail." },
 	};
 
@@ -700,7 +700,7 @@ TEST_F(PlayerInteractionTest, DoorsOpenByKeyPickOrGKey)
 		if (testCase.open.has_value())
 		{
 			ASSERT_EQ(this->reactions->doorOpens.size(), 1u);
-			const CombatReactionsStandIn::DoorOpen &open = this->reactions->doorOpens[0];
+			const CombatReactionsRecorder::DoorOpen &open = this->reactions->doorOpens[0];
 			EXPECT_EQ(open.isKeyApplied, testCase.open->isKeyApplied);
 			EXPECT_EQ(open.keyID, testCase.open->keyID);
 			EXPECT_EQ(open.isLockpickingSuccessful, testCase.open->isLockpickingSuccessful);
@@ -826,7 +826,7 @@ TEST_F(PlayerInteractionTest, TransitionWallsAtNight)
 		}
 
 		std::vector<std::string> actionTexts;
-		for (const CombatReactionsStandIn::ActionText &actionText : this->reactions->actionTexts)
+		for (const CombatReactionsRecorder::ActionText &actionText : this->reactions->actionTexts)
 		{
 			actionTexts.push_back(actionText.text);
 		}

@@ -1,5 +1,5 @@
-#ifndef COMBAT_REACTIONS_STAND_IN_H
-#define COMBAT_REACTIONS_STAND_IN_H
+#ifndef COMBAT_REACTIONS_RECORDER_H
+#define COMBAT_REACTIONS_RECORDER_H
 
 #include <functional>
 #include <string>
@@ -13,10 +13,10 @@
 
 class AudioManager;
 
-// The reactions until the game-world screen, the map logic and the guard encounters exist: sounds play
-// through the audio manager; everything else is logged as not built. Every call is remembered (a pop-up's close
-// action is never run).
-class CombatReactionsStandIn final : public CombatReactions
+// The outcomes where no game-world screen answers them (headless runs, tools, tests): sounds play through the
+// audio manager and every call is remembered; nothing else happens (a pop-up's close action is never run, a door
+// isn't opened).
+class CombatReactionsRecorder final : public CombatReactions
 {
 private:
 	AudioManager &audioManager;
@@ -57,6 +57,13 @@ public:
 		bool isBashed;
 	};
 
+	struct DoorUnlock
+	{
+		int keyID;
+		std::string soundFilename;
+		Double3 soundPosition;
+	};
+
 	struct TextPopUp
 	{
 		std::string text;
@@ -90,9 +97,10 @@ public:
 	std::vector<EntityCall> entityCalls;
 	std::vector<KeyPickUp> keyPickUps;
 	std::vector<DoorOpen> doorOpens;
+	std::vector<DoorUnlock> doorUnlocks;
 	std::vector<MapTransition> mapTransitions;
 
-	explicit CombatReactionsStandIn(AudioManager &audioManager);
+	explicit CombatReactionsRecorder(AudioManager &audioManager);
 
 	void playSoundAt(const std::string &filename, const Double3 &position) override;
 	void showActionText(const std::string &text, double seconds) override;
@@ -112,6 +120,7 @@ public:
 	void onEnemyCorpseInteracted(EntityInstanceID id, const EntityDefinition &entityDef) override;
 	void onContainerInventoryOpened(EntityInstanceID id, ItemInventory &inventory) override;
 	void onKeyPickedUp(int keyID, const std::function<void()> &onClosed) override;
+	void onDoorUnlockedWithKey(int keyID, const std::string &soundFilename, const Double3 &soundPosition) override;
 	void handleDoorOpen(VoxelChunk &chunk, const Int3 &voxel, double ceilingScale, bool isKeyApplied, int keyID,
 	                    bool isLockpickingSuccessful, bool isBashed) override;
 	void handleMapTransition(const RayCastHit &hit, const TransitionDefinition &transitionDef) override;

@@ -1,20 +1,20 @@
 #include <string>
 #include <vector>
 
-#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 #include "Audio/AudioManager.h"
 #include "Entities/EntityDefinition.h"
 #include "Items/ItemInventory.h"
-#include "Player/CombatReactionsStandIn.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Voxels/VoxelChunk.h"
 #include "kit/TestPatterns.h"
 
-TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
+// Every outcome is kept, silently; no pop-up is shown or closed and no door opens.
+TEST(CombatReactionsRecorderTest, EveryOutcomeIsRememberedWithoutALogLine)
 {
 	AudioManager audioManager;
-	CombatReactionsStandIn reactions(audioManager);
+	CombatReactionsRecorder reactions(audioManager);
 	VoxelChunk chunk;
 	chunk.init(Int2(2, -1), 3);
 	EntityDefinition corpseDef;
@@ -39,20 +39,13 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 		    reactions.onContainerInventoryOpened(7, inventory);
 		    reactions.onKeyPickedUp(3, [&closedCount]() { closedCount++; });
 		    reactions.handleDoorOpen(chunk, Int3(1, 0, 2), 1.0, true, 3, false, false);
+		    reactions.onDoorUnlockedWithKey(3, "OPENDOOR.VOC", Double3(1.5, 0.5, 2.5));
 		    reactions.handleMapTransition(hit, gate);
 		    reactions.onStaminaExhausted(true, false, true, false);
 		    reactions.onShowPlayerDeathCinematic();
 	    });
 
-	for (const char *name : { "GameWorldUI action text", "GameWorldUI hurt flash", "GameState::queueCityGuardEncounter",
-	                          "GameWorldUI::showTextPopUp", "GameWorldUI::setInteractionType", "GameWorldUI::showConversationMessageBox",
-	                          "GameWorldUiController::onStaticNpcInteracted", "GameWorldUiController::onEnemyCorpseInteractedFirstTime",
-	                          "GameWorldUiController::onEnemyCorpseInteracted", "GameWorldUiController::onContainerInventoryOpened",
-	                          "GameWorldUiController::onKeyPickedUp", "MapLogic::handleDoorOpen", "MapLogic::handleMapTransition",
-	                          "GameWorldUiController::onStaminaExhausted", "GameWorldUiController::onShowPlayerDeathCinematic" })
-	{
-		EXPECT_THAT(log, testing::HasSubstr(std::string(name) + " isn't built yet; nothing happens."));
-	}
+	EXPECT_EQ(log, "");
 
 	ASSERT_EQ(reactions.actionTexts.size(), 1u);
 	EXPECT_EQ(reactions.actionTexts[0].text, "You find 3 gold.");
@@ -74,7 +67,7 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 
 	std::vector<std::string> names;
 	std::vector<EntityInstanceID> ids;
-	for (const CombatReactionsStandIn::EntityCall &call : reactions.entityCalls)
+	for (const CombatReactionsRecorder::EntityCall &call : reactions.entityCalls)
 	{
 		names.push_back(call.name);
 		ids.push_back(call.id);
@@ -92,12 +85,17 @@ TEST(CombatReactionsStandInTest, UnbuiltReactionsAreLoggedAndRemembered)
 	EXPECT_EQ(closedCount, 1);
 
 	ASSERT_EQ(reactions.doorOpens.size(), 1u);
-	const CombatReactionsStandIn::DoorOpen &door = reactions.doorOpens[0];
+	const CombatReactionsRecorder::DoorOpen &door = reactions.doorOpens[0];
 	EXPECT_EQ(door.chunk, Int2(2, -1));
 	EXPECT_EQ(door.voxel, Int3(1, 0, 2));
 	EXPECT_TRUE(door.isKeyApplied);
 	EXPECT_EQ(door.keyID, 3);
 	EXPECT_FALSE(door.isLockpickingSuccessful || door.isBashed);
+	ASSERT_EQ(reactions.doorUnlocks.size(), 1u);
+	EXPECT_EQ(reactions.doorUnlocks[0].keyID, 3);
+	EXPECT_EQ(reactions.doorUnlocks[0].soundFilename, "OPENDOOR.VOC");
+	EXPECT_EQ(reactions.doorUnlocks[0].soundPosition, Double3(1.5, 0.5, 2.5));
+	EXPECT_TRUE(reactions.sounds.empty());
 	ASSERT_EQ(reactions.mapTransitions.size(), 1u);
 	EXPECT_EQ(reactions.mapTransitions[0].hit.t, 1.25);
 	EXPECT_EQ(reactions.mapTransitions[0].transitionDef.type, TransitionType::CityGate);
