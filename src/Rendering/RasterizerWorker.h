@@ -5,6 +5,7 @@
 #include "DrawCallCache.h"
 #include "DrawCallTransform.h"
 #include "RasterizerConstants.h"
+#include "RasterizerCounters.h"
 #include "RasterizerInputCache.h"
 #include "RasterizerWorkItem.h"
 
@@ -96,8 +97,8 @@ public:
 	void clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const;
 
 	// Draws one tile from the bins of workers 0 to workerCount - 1 in worker order, which is the batch's
-	// order of draw calls.
-	static void rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY);
+	// order of draw calls. Returns the tile's counts for the caller to add to the frame's.
+	static RasterizerCounters rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY);
 
 	// Draws tiles from the bins of workers 0 to binWorkerCount - 1: this worker's work items in order, then
 	// those that the other workers of poolWorkers haven't reached, from the end of their lists. A tile is drawn

@@ -89,13 +89,16 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		else if (workerIndex == 0)
 		{
 			const RasterizerInputCache &cache = worker.rasterizerInputCache;
+			RasterizerCounters counters;
 			for (int binY = 0; binY < cache.binCountY; binY++)
 			{
 				for (int binX = 0; binX < cache.binCountX; binX++)
 				{
-					RasterizerWorker::rasterizeBin(frame, workers, rasterizeWorkerCount, binX, binY);
+					counters += RasterizerWorker::rasterizeBin(frame, workers, rasterizeWorkerCount, binX, binY);
 				}
 			}
+
+			frame.addCounters(counters);
 		}
 
 		worker.rasterizeSeconds += getSecondsSince(rasterizeStart);
