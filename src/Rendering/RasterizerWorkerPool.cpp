@@ -1,10 +1,12 @@
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <system_error>
 
 #include "RasterizerFrame.h"
 #include "RasterizerLightBinning.h"
 #include "RasterizerWorkerPool.h"
+#include "SoftwareIndexBuffer.h"
 
 #include "debug/Debug.h"
 
@@ -13,6 +15,12 @@ namespace
 	double getSecondsSince(std::chrono::steady_clock::time_point start)
 	{
 		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+
+	// The geometry stage's work for a draw call: its triangles, and about two more for its transform.
+	int64_t getGeometryWeight(const DrawCallCache &drawCall)
+	{
+		return static_cast<int64_t>(drawCall.indexBuffer->triangleCount) + 2;
 	}
 }
 
@@ -277,10 +285,16 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 	std::unique_lock<std::mutex> lock(this->mutex);
 	this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isReadyToStartWork; });
 
-	// Contiguous runs in worker order, so that every tile sees the batch's draw calls in order.
-	const int baseCount = count / workerCount;
-	const int extraCount = count % workerCount;
+	// Contiguous runs in worker order, so that every tile sees the batch's draw calls in order. The runs are
+	// even in triangles rather than draw calls: a run of many-triangle meshes kept the others waiting.
+	int64_t totalWeight = 0;
+	for (int i = 0; i < count; i++)
+	{
+		totalWeight += getGeometryWeight(drawCallCaches[i]);
+	}
+
 	int start = 0;
+	int64_t weightBefore = 0;
 	for (int j = 0; j < workerCount; j++)
 	{
 		RasterizerWorker &worker = this->workers.get(j);
@@ -291,7 +305,22 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		DebugAssert(!worker.shouldWorkOnRasterizing);
 		DebugAssert(!worker.isFinishedRasterizing);
 
-		const int workerDrawCallCount = baseCount + ((j < extraCount) ? 1 : 0);
+		// A draw call goes to the run that holds the middle of its weight; the last run takes what is left.
+		const int64_t runEndWeight = (totalWeight * (j + 1)) / workerCount;
+		int end = start;
+		while (end < count)
+		{
+			const int64_t weight = getGeometryWeight(drawCallCaches[end]);
+			if ((j < (workerCount - 1)) && (((weightBefore * 2) + weight) > (runEndWeight * 2)))
+			{
+				break;
+			}
+
+			weightBefore += weight;
+			end++;
+		}
+
+		const int workerDrawCallCount = end - start;
 		worker.drawCallStartIndex = start;
 		worker.drawCallCount = workerDrawCallCount;
 		for (int k = 0; k < workerDrawCallCount; k++)
