@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -154,6 +155,35 @@ void RasterizerWorkerPool::stopLocked(std::unique_lock<std::mutex> &lock)
 	this->workers.clear();
 }
 
+void RasterizerWorkerPool::orderWorkItems(int drawnWorkerCount)
+{
+	for (const RasterizerWorker &worker : this->workers)
+	{
+		for (const RasterizerWorkItem &workItem : worker.rasterizerWorkItems)
+		{
+			int64_t cost = 0;
+			for (int k = 0; k < drawnWorkerCount; k++)
+			{
+				cost += this->workers.get(k).rasterizerInputCache.binSlotPixelCounts.get(workItem.binIndex);
+			}
+
+			this->tileCosts[workItem.binIndex] = cost;
+		}
+	}
+
+	const int64_t *tileCosts = this->tileCosts.get();
+	for (RasterizerWorker &worker : this->workers)
+	{
+		std::sort(worker.rasterizerWorkItems.begin(), worker.rasterizerWorkItems.end(),
+			[tileCosts](const RasterizerWorkItem &a, const RasterizerWorkItem &b)
+			{
+				const int64_t costA = tileCosts[a.binIndex];
+				const int64_t costB = tileCosts[b.binIndex];
+				return (costA != costB) ? (costA > costB) : (a.binIndex < b.binIndex);
+			});
+	}
+}
+
 void RasterizerWorkerPool::stop()
 {
 	std::unique_lock<std::mutex> lock(this->mutex);
@@ -209,6 +239,7 @@ bool RasterizerWorkerPool::init(int threadCount, int frameBufferWidth, int frame
 	if (newTileCount != this->tileCount)
 	{
 		this->tileClaims = std::make_unique<std::atomic<bool>[]>(newTileCount);
+		this->tileCosts = std::make_unique<int64_t[]>(newTileCount);
 		this->tileCount = newTileCount;
 	}
 
@@ -392,6 +423,12 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->rasterizeWorkerCount = drawnWorkerCount;
+		if (!isSerial)
+		{
+			// A costly tile started last would keep the others waiting for it.
+			this->orderWorkItems(drawnWorkerCount);
+		}
+
 		for (int i = 0; i < this->tileCount; i++)
 		{
 			this->tileClaims[i].store(false, std::memory_order_relaxed);
