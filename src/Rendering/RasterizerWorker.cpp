@@ -114,6 +114,8 @@ RasterizerWorker::RasterizerWorker()
 	this->drawCallStartIndex = -1;
 	this->drawCallCount = 0;
 	this->isGeometryDone = true;
+	this->runDrawCallCaches = nullptr;
+	this->runModels = nullptr;
 	this->geometrySeconds = 0.0;
 	this->rasterizeSeconds = 0.0;
 	this->clearFlags();
@@ -230,6 +232,17 @@ void RasterizerWorker::transformDrawCall(int drawCallIndex, const RasterizerFram
 
 		output.append(clips[0], clips[1], clips[2], uvs[0], uvs[1], uvs[2]);
 	}
+}
+
+void RasterizerWorker::beginBatch(const DrawCallCache *runDrawCallCaches, const Matrix4d *runModels)
+{
+	for (int k = 0; k < this->drawCallCount; k++)
+	{
+		this->drawCallCaches.get(k) = runDrawCallCaches[k];
+		this->drawCallTransforms.get(k).model = runModels[k];
+	}
+
+	this->beginBatch();
 }
 
 void RasterizerWorker::beginBatch()

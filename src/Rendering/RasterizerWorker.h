@@ -8,6 +8,7 @@
 #include "RasterizerCounters.h"
 #include "RasterizerInputCache.h"
 #include "RasterizerWorkItem.h"
+#include "Math/Matrix4.h"
 
 #include <atomic>
 #include <thread>
@@ -36,6 +37,8 @@ public:
 	Buffer<DrawCallTransform> drawCallTransforms;
 	int drawCallStartIndex; // First draw call of the batch's run; only the director reads it.
 	int drawCallCount;
+	const DrawCallCache *runDrawCallCaches; // The batch's run to copy when the worker starts it, or null; under the pool's mutex.
+	const Matrix4d *runModels;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_MESH_TRIANGLES> clipSpaceMeshTriangles;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_FRUSTUM_TRIANGLES> frustumTriangles;
 	ClipList clipList;
@@ -83,6 +86,9 @@ public:
 
 	// Empties the tiles and starts the geometry stage at the batch's first draw call.
 	void beginBatch();
+
+	// Copies drawCallCount draw calls and their model matrices into this worker's storage, then begins the batch.
+	void beginBatch(const DrawCallCache *runDrawCallCaches, const Matrix4d *runModels);
 
 	// Gathers, clips, sets up and bins the batch's draw calls from where it last stopped. Stops early when
 	// the triangle records or a tile are full; the tiles must then be drawn and emptied (resetBins) before

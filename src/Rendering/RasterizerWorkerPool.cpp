@@ -62,9 +62,19 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		const int workerCount = this->workers.getCount();
 		const bool shouldClearFrameBuffer = worker.shouldClearFrameBuffer;
 		const bool shouldBinLights = this->shouldBinLights;
+		const DrawCallCache *runDrawCallCaches = worker.runDrawCallCaches;
+		const Matrix4d *runModels = worker.runModels;
+		worker.runDrawCallCaches = nullptr;
+		worker.runModels = nullptr;
 		lock.unlock();
 
 		const auto geometryStart = std::chrono::steady_clock::now();
+		if (runDrawCallCaches != nullptr)
+		{
+			// Each worker copies its own run, so that the director doesn't copy every run one after another.
+			worker.beginBatch(runDrawCallCaches, runModels);
+		}
+
 		if (!worker.isGeometryDone)
 		{
 			worker.runGeometry(frame);
@@ -354,13 +364,8 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		const int workerDrawCallCount = end - start;
 		worker.drawCallStartIndex = start;
 		worker.drawCallCount = workerDrawCallCount;
-		for (int k = 0; k < workerDrawCallCount; k++)
-		{
-			worker.drawCallCaches.get(k) = drawCallCaches[start + k];
-			worker.drawCallTransforms.get(k).model = models[start + k];
-		}
-
-		worker.beginBatch();
+		worker.runDrawCallCaches = drawCallCaches + start;
+		worker.runModels = models + start;
 		start += workerDrawCallCount;
 	}
 
