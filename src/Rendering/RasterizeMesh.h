@@ -11,6 +11,7 @@
 #include "DrawCallCache.h"
 #include "RasterizerBin.h"
 #include "RasterizerConstants.h"
+#include "RasterizerCounters.h"
 #include "RasterizerFrame.h"
 #include "RasterizerInputCache.h"
 #include "RasterizerInstances.h"
@@ -547,7 +548,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 	// - shadeBlock(): for the pixels still passing, the palette index to write, or the pixel dropped;
 	// - optionally READS_TEX_COORDS = false when none of its texels is sampled at texture coordinates.
 	template<typename Coverage, typename Weights, typename Depth, typename Lighting, typename Shader>
-	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 	{
 		constexpr int UNROLL = RasterizerConstants::TYPICAL_LOOP_UNROLL;
@@ -555,18 +556,18 @@ RASTERIZE_MESH_INLINE_BEGIN
 		constexpr bool WITH_W = readsTexCoords<Shader>() || Lighting::READS_PIXEL_POINT;
 		if ((frame.ditheringMode < 0) || (frame.ditheringMode > 2))
 		{
-			return;
+			return {};
 		}
 
 		const Shader shader(frame, drawCall);
 		if (!shader.isUsable() || !RasterizerInstances::hasUsableColorTables(frame.paletteTexture, frame.lightTableTexture))
 		{
-			return;
+			return {};
 		}
 
 		if (entry.triangleIndicesCount < 1)
 		{
-			return;
+			return {};
 		}
 
 		const Lighting lighting(frame, drawCall);
@@ -817,10 +818,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 			}
 		}
 
-		frame.totalCoverageTests += coverageTests;
-		frame.totalDepthTests += depthTests;
-		frame.totalDepthTestsRun += depthTestsRun;
-		frame.totalColorWrites += colorWrites;
+		return { coverageTests, depthTests, depthTestsRun, colorWrites };
 	}
 
 RASTERIZE_MESH_INLINE_END
@@ -828,58 +826,57 @@ RASTERIZE_MESH_INLINE_END
 	// One combination's walk for the baseline and for AVX2, whichever the processor has. The build never
 	// contracts to fused multiply-adds, so both give the same bits.
 	template<typename Depth, typename Lighting, typename Shader>
-	void rasterizeEntryBaseline(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizeEntryBaseline(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 	{
-		rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+		return rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 	}
 
 #if defined(__x86_64__) || defined(__i386__)
 	template<typename Depth, typename Lighting, typename Shader>
-	__attribute__((target("avx2"))) void rasterizeEntryAvx2(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	__attribute__((target("avx2"))) RasterizerCounters rasterizeEntryAvx2(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 	{
-		rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+		return rasterizeEntry<EdgeCoverage, ReciprocalWeights, Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 	}
 #endif
 
 	template<typename Depth, typename Lighting, typename Shader>
-	void rasterizeDepthVariant(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizeDepthVariant(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 	{
 #if defined(__x86_64__) || defined(__i386__)
 		if (RasterizerInstances::usesAvx2())
 		{
-			rasterizeEntryAvx2<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
-			return;
+			return rasterizeEntryAvx2<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		}
 #endif
-		rasterizeEntryBaseline<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+		return rasterizeEntryBaseline<Depth, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 	}
 
 	// The four depth variants of one lighting and shader combination, chosen once per call.
 	template<typename Lighting, typename Shader>
-	void rasterizeDepthToggles(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizeDepthToggles(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 	{
 		if (drawCall.enableDepthRead)
 		{
 			if (drawCall.enableDepthWrite)
 			{
-				rasterizeDepthVariant<DepthPolicy<true, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+				return rasterizeDepthVariant<DepthPolicy<true, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 			}
 			else
 			{
-				rasterizeDepthVariant<DepthPolicy<true, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+				return rasterizeDepthVariant<DepthPolicy<true, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 			}
 		}
 		else if (drawCall.enableDepthWrite)
 		{
-			rasterizeDepthVariant<DepthPolicy<false, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			return rasterizeDepthVariant<DepthPolicy<false, true>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		}
 		else
 		{
-			rasterizeDepthVariant<DepthPolicy<false, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+			return rasterizeDepthVariant<DepthPolicy<false, false>, Lighting, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		}
 	}
 }

@@ -6,26 +6,26 @@ namespace
 	using Lighting = RasterizeMesh::MeshLighting<RasterizeMesh::NoDithering>;
 }
 
-void RasterizerInstances::rasterizePerMeshAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+RasterizerCounters RasterizerInstances::rasterizePerMeshAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
-	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::LightLevelOpacityShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::LightLevelOpacityShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }
 
-void RasterizerInstances::rasterizePerMeshAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+RasterizerCounters RasterizerInstances::rasterizePerMeshAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
-	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::BrightnessLimitShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::BrightnessLimitShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }
 
-void RasterizerInstances::rasterizePerMeshAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+RasterizerCounters RasterizerInstances::rasterizePerMeshAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
-	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorFirstPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorFirstPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }
 
-void RasterizerInstances::rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+RasterizerCounters RasterizerInstances::rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
-	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorSecondPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorSecondPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }

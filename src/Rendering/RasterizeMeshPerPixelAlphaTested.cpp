@@ -2,9 +2,9 @@
 #include "RasterizeMeshShaders.h"
 #include "RasterizerInstances.h"
 
-void RasterizerInstances::rasterizePerPixelAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+RasterizerCounters RasterizerInstances::rasterizePerPixelAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
 	using Shader = RasterizeMesh::AlphaTestedShader<RasterizeMesh::WrappedTexels>;
-	RasterizeMesh::rasterizeDitheringModes<Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDitheringModes<Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }

@@ -2,8 +2,8 @@
 #include "RasterizeMeshShaders.h"
 #include "RasterizerInstances.h"
 
-void RasterizerInstances::rasterizePerPixelAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
+RasterizerCounters RasterizerInstances::rasterizePerPixelAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
 	const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
-	RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::MirrorFirstPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::MirrorFirstPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }

@@ -5,9 +5,9 @@
 // The mirror copies palette indices unlit, so the dithering mode can't change what it draws: one dithering
 // policy serves every mode (a mode outside 0 to 2 still draws nothing), and each block's light tile is
 // located as in the other per-pixel members but never read.
-void RasterizerInstances::rasterizePerPixelAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
+RasterizerCounters RasterizerInstances::rasterizePerPixelAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
 	const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
 	using Lighting = RasterizeMesh::PixelLighting<RasterizeMesh::NoDithering>;
-	RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorSecondPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDepthToggles<Lighting, RasterizeMesh::MirrorSecondPassShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }

@@ -2,8 +2,8 @@
 #include "RasterizeMeshShaders.h"
 #include "RasterizerInstances.h"
 
-void RasterizerInstances::rasterizePerPixelAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall,
+RasterizerCounters RasterizerInstances::rasterizePerPixelAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall,
 	const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
-	RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::BrightnessLimitShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::BrightnessLimitShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }

@@ -2,8 +2,8 @@
 #include "RasterizeMeshShaders.h"
 #include "RasterizerInstances.h"
 
-void RasterizerInstances::rasterizePerPixelOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+RasterizerCounters RasterizerInstances::rasterizePerPixelOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
-	RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::OpaqueShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::OpaqueShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }

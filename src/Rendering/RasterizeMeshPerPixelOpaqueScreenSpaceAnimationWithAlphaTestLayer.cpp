@@ -2,9 +2,9 @@
 #include "RasterizeMeshShaders.h"
 #include "RasterizerInstances.h"
 
-void RasterizerInstances::rasterizePerPixelOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame,
+RasterizerCounters RasterizerInstances::rasterizePerPixelOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame,
 	const DrawCallCache &drawCall, const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX,
 	int binY)
 {
-	RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::AnimatedLayeredShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
+	return RasterizeMesh::rasterizeDitheringModes<RasterizeMesh::AnimatedLayeredShader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 }

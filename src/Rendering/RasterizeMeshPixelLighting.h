@@ -272,7 +272,7 @@ RASTERIZE_MESH_INLINE_END
 	// variant. A mode whose texture can't serve it (the director has said so in the log) dithers as None;
 	// a mode outside 0 to 2 draws nothing.
 	template<typename Shader>
-	void rasterizeDitheringModes(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizeDitheringModes(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 	{
 		int mode = frame.ditheringMode;
@@ -284,16 +284,13 @@ RASTERIZE_MESH_INLINE_END
 		switch (mode)
 		{
 		case static_cast<int>(DitheringMode::None):
-			rasterizeDepthToggles<PixelLighting<NoDithering>, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
-			break;
+			return rasterizeDepthToggles<PixelLighting<NoDithering>, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		case static_cast<int>(DitheringMode::Classic):
-			rasterizeDepthToggles<PixelLighting<ClassicDithering>, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
-			break;
+			return rasterizeDepthToggles<PixelLighting<ClassicDithering>, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		case static_cast<int>(DitheringMode::Modern):
-			rasterizeDepthToggles<PixelLighting<ModernDithering>, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
-			break;
+			return rasterizeDepthToggles<PixelLighting<ModernDithering>, Shader>(frame, drawCall, inputCache, bin, entry, binX, binY);
 		default:
-			break;
+			return {};
 		}
 	}
 }

@@ -68,6 +68,14 @@ void RasterizerFrame::resetCounters()
 	this->totalDepthTestsRun.store(0);
 }
 
+void RasterizerFrame::addCounters(const RasterizerCounters &counters)
+{
+	this->totalCoverageTests += counters.coverageTests;
+	this->totalDepthTests += counters.depthTests;
+	this->totalDepthTestsRun += counters.depthTestsRun;
+	this->totalColorWrites += counters.colorWrites;
+}
+
 void RasterizerFrame::clearDepthRows(int startRow, int rowCount)
 {
 	constexpr double EMPTY = std::numeric_limits<double>::infinity();

@@ -9,6 +9,7 @@
 #include "DitheringMode.h"
 #include "LightBin.h"
 #include "RasterizerConstants.h"
+#include "RasterizerCounters.h"
 #include "RenderCamera.h"
 #include "SoftwareObjectTexture.h"
 #include "VisibleLight.h"
@@ -79,6 +80,9 @@ struct RasterizerFrame
 	void setFrameBuffer(int width, int height, uint8_t *paletteIndexBuffer, double *depthBuffer, uint32_t *colorBuffer);
 
 	void resetCounters();
+
+	// Adds a worker's counts to the totals.
+	void addCounters(const RasterizerCounters &counters);
 
 	// Sets depth rows startRow to startRow + rowCount - 1 to +infinity, with their depth bounds.
 	void clearDepthRows(int startRow, int rowCount);

@@ -104,6 +104,8 @@ void RasterizerInputCache::createBins(int frameBufferWidth, int frameBufferHeigh
 	const int countY = (frameBufferHeight + powerOfTwoBinHeight - 1) / powerOfTwoBinHeight;
 	this->bins.clear();
 	this->bins.init(countX, countY);
+	this->binSlotPixelCounts.init(countX * countY);
+	std::fill(this->binSlotPixelCounts.begin(), this->binSlotPixelCounts.end(), 0);
 	for (int y = 0; y < countY; y++)
 	{
 		for (int x = 0; x < countX; x++)
@@ -121,6 +123,7 @@ void RasterizerInputCache::createBins(int frameBufferWidth, int frameBufferHeigh
 void RasterizerInputCache::reset()
 {
 	this->triangleCount = 0;
+	std::fill(this->binSlotPixelCounts.begin(), this->binSlotPixelCounts.end(), 0);
 	for (int y = 0; y < this->binCountY; y++)
 	{
 		for (int x = 0; x < this->binCountX; x++)
@@ -308,6 +311,8 @@ int RasterizerInputCache::setUpTriangles(int workerDrawCallIndex, bool enableBac
 				bin.binPixelEndX[slot] = localEndX;
 				bin.binPixelStartY[slot] = localStartY;
 				bin.binPixelEndY[slot] = localEndY;
+				const int64_t slotPixelCount = static_cast<int64_t>(localEndX - localStartX) * (localEndY - localStartY);
+				this->binSlotPixelCounts.get(binX + (binY * this->binCountX)) += slotPixelCount;
 
 				// Draw calls arrive in order, so a draw call's entry can only be the last one.
 				if ((bin.entryCount == 0) || (bin.entries[bin.entryCount - 1].workerDrawCallIndex != workerDrawCallIndex))

@@ -24,6 +24,7 @@ public:
 	Buffer<RasterizerTriangle> triangles; // MAX_FRUSTUM_TRIANGLES records.
 	int32_t triangleCount;
 	Buffer2D<RasterizerBin> bins;
+	Buffer<int64_t> binSlotPixelCounts; // Per tile (binX + binY * binCountX): its slots' bounds in pixels, the tile's expected work.
 	int32_t binWidth, binHeight;
 	int32_t binCountX, binCountY;
 

@@ -109,14 +109,11 @@ RasterizerInstances::Function RasterizerInstances::find(const DrawCallCache &dra
 	}
 }
 
-void RasterizerInstances::rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+RasterizerCounters RasterizerInstances::rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 	const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY)
 {
 	const Function function = RasterizerInstances::find(drawCall);
-	if (function != nullptr)
-	{
-		function(frame, drawCall, inputCache, bin, entry, binX, binY);
-	}
+	return (function != nullptr) ? function(frame, drawCall, inputCache, bin, entry, binX, binY) : RasterizerCounters();
 }
 
 int RasterizerInstances::getReadTextureCount(FragmentShaderType fragmentShaderType)

@@ -1,6 +1,7 @@
 #ifndef RASTERIZER_INSTANCES_H
 #define RASTERIZER_INSTANCES_H
 
+#include "RasterizerCounters.h"
 #include "RenderShaderUtils.h"
 
 struct DrawCallCache;
@@ -14,57 +15,57 @@ struct SoftwareObjectTexture;
 // choosing among its depth variants. They are spread over several files to keep compile units small.
 namespace RasterizerInstances
 {
-	using Function = void(*)(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	using Function = RasterizerCounters(*)(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
-	void rasterizePerMeshOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshOpaqueWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshOpaqueWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshOpaqueScreenSpaceAnimation(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshOpaqueScreenSpaceAnimation(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTestedWithVariableTexCoordUMin(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTestedWithVariableTexCoordUMin(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTestedWithVariableTexCoordVMin(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTestedWithVariableTexCoordVMin(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTestedWithPaletteIndexLookup(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTestedWithPaletteIndexLookup(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerMeshAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
-	void rasterizePerPixelOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerPixelOpaque(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelOpaqueWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelOpaqueWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelOpaqueScreenSpaceAnimation(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelOpaqueScreenSpaceAnimation(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelOpaqueScreenSpaceAnimationWithAlphaTestLayer(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizePerPixelAlphaTested(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTestedWithVariableTexCoordUMin(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelAlphaTestedWithVariableTexCoordUMin(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTestedWithVariableTexCoordVMin(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelAlphaTestedWithVariableTexCoordVMin(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTestedWithPaletteIndexLookup(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelAlphaTestedWithPaletteIndexLookup(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelAlphaTestedWithLightLevelOpacity(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelAlphaTestedWithPreviousBrightnessLimit(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelAlphaTestedWithHorizonMirrorFirstPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
-	void rasterizePerPixelAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
+	RasterizerCounters rasterizePerPixelAlphaTestedWithHorizonMirrorSecondPass(RasterizerFrame &frame, const DrawCallCache &drawCall,
 		const RasterizerInputCache &inputCache, const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
 	// The per-mesh-lit member for the draw call's fragment shader, or null when none draws it.
@@ -83,7 +84,7 @@ namespace RasterizerInstances
 	bool hasAvx2(); // Whether the processor has AVX2 and the system keeps its registers.
 
 	// Draws one bin entry through the member for its draw call; an entry without a member is skipped.
-	void rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
+	RasterizerCounters rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
 		const RasterizerBin &bin, const RasterizerBinEntry &entry, int binX, int binY);
 
 	// How many of a draw call's texture IDs its fragment shader kind reads: the first in every kind that is

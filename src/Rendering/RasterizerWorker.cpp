@@ -114,6 +114,8 @@ RasterizerWorker::RasterizerWorker()
 	this->drawCallStartIndex = -1;
 	this->drawCallCount = 0;
 	this->isGeometryDone = true;
+	this->runDrawCallCaches = nullptr;
+	this->runModels = nullptr;
 	this->geometrySeconds = 0.0;
 	this->rasterizeSeconds = 0.0;
 	this->clearFlags();
@@ -232,6 +234,17 @@ void RasterizerWorker::transformDrawCall(int drawCallIndex, const RasterizerFram
 	}
 }
 
+void RasterizerWorker::beginBatch(const DrawCallCache *runDrawCallCaches, const Matrix4d *runModels)
+{
+	for (int k = 0; k < this->drawCallCount; k++)
+	{
+		this->drawCallCaches.get(k) = runDrawCallCaches[k];
+		this->drawCallTransforms.get(k).model = runModels[k];
+	}
+
+	this->beginBatch();
+}
+
 void RasterizerWorker::beginBatch()
 {
 	this->rasterizerInputCache.reset();
@@ -312,8 +325,9 @@ void RasterizerWorker::clearDepthRows(RasterizerFrame &frame, int workerIndex, i
 	frame.clearDepthRows(startRow, rowCount);
 }
 
-void RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY)
+RasterizerCounters RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY)
 {
+	RasterizerCounters counters;
 	for (int k = 0; k < workerCount; k++)
 	{
 		const RasterizerWorker &worker = workers[k];
@@ -333,20 +347,23 @@ void RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWork
 			}
 
 			const DrawCallCache &drawCall = worker.drawCallCaches.get(entry.workerDrawCallIndex);
-			RasterizerInstances::rasterizeEntry(frame, drawCall, cache, bin, entry, binX, binY);
+			counters += RasterizerInstances::rasterizeEntry(frame, drawCall, cache, bin, entry, binX, binY);
 		}
 	}
+
+	return counters;
 }
 
 void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *poolWorkers, int poolWorkerCount,
 	int binWorkerCount, std::atomic<bool> *tileClaims) const
 {
 	// Each tile is drawn whole by one worker, so who draws it doesn't change a pixel.
+	RasterizerCounters counters;
 	auto drawIfUnclaimed = [&](const RasterizerWorkItem &workItem)
 	{
 		if (!tileClaims[workItem.binIndex].exchange(true, std::memory_order_relaxed))
 		{
-			RasterizerWorker::rasterizeBin(frame, poolWorkers, binWorkerCount, workItem.binX, workItem.binY);
+			counters += RasterizerWorker::rasterizeBin(frame, poolWorkers, binWorkerCount, workItem.binX, workItem.binY);
 		}
 	};
 
@@ -365,6 +382,8 @@ void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const Rasteriz
 			drawIfUnclaimed(*it);
 		}
 	}
+
+	frame.addCounters(counters);
 }
 
 void RasterizerWorker::drawBatch(RasterizerFrame &frame)
@@ -376,13 +395,16 @@ void RasterizerWorker::drawBatch(RasterizerFrame &frame)
 	{
 		const bool isDone = this->runGeometry(frame);
 		frame.totalPresentedTriangleCount += cache.triangleCount;
+		RasterizerCounters counters;
 		for (int binY = 0; binY < cache.binCountY; binY++)
 		{
 			for (int binX = 0; binX < cache.binCountX; binX++)
 			{
-				RasterizerWorker::rasterizeBin(frame, this, 1, binX, binY);
+				counters += RasterizerWorker::rasterizeBin(frame, this, 1, binX, binY);
 			}
 		}
+
+		frame.addCounters(counters);
 
 		this->resetBins();
 		if (isDone)

@@ -5,8 +5,10 @@
 #include "DrawCallCache.h"
 #include "DrawCallTransform.h"
 #include "RasterizerConstants.h"
+#include "RasterizerCounters.h"
 #include "RasterizerInputCache.h"
 #include "RasterizerWorkItem.h"
+#include "Math/Matrix4.h"
 
 #include <atomic>
 #include <thread>
@@ -35,6 +37,8 @@ public:
 	Buffer<DrawCallTransform> drawCallTransforms;
 	int drawCallStartIndex; // First draw call of the batch's run; only the director reads it.
 	int drawCallCount;
+	const DrawCallCache *runDrawCallCaches; // The batch's run to copy when the worker starts it, or null; under the pool's mutex.
+	const Matrix4d *runModels;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_MESH_TRIANGLES> clipSpaceMeshTriangles;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_FRUSTUM_TRIANGLES> frustumTriangles;
 	ClipList clipList;
@@ -83,6 +87,9 @@ public:
 	// Empties the tiles and starts the geometry stage at the batch's first draw call.
 	void beginBatch();
 
+	// Copies drawCallCount draw calls and their model matrices into this worker's storage, then begins the batch.
+	void beginBatch(const DrawCallCache *runDrawCallCaches, const Matrix4d *runModels);
+
 	// Gathers, clips, sets up and bins the batch's draw calls from where it last stopped. Stops early when
 	// the triangle records or a tile are full; the tiles must then be drawn and emptied (resetBins) before
 	// it goes on. Returns isGeometryDone.
@@ -96,8 +103,8 @@ public:
 	void clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const;
 
 	// Draws one tile from the bins of workers 0 to workerCount - 1 in worker order, which is the batch's
-	// order of draw calls.
-	static void rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY);
+	// order of draw calls. Returns the tile's counts for the caller to add to the frame's.
+	static RasterizerCounters rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY);
 
 	// Draws tiles from the bins of workers 0 to binWorkerCount - 1: this worker's work items in order, then
 	// those that the other workers of poolWorkers haven't reached, from the end of their lists. A tile is drawn

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <system_error>
 
 #include "RasterizerFrame.h"
 #include "RasterizerLightBinning.h"
 #include "RasterizerWorkerPool.h"
+#include "SoftwareIndexBuffer.h"
 
 #include "debug/Debug.h"
 
@@ -13,6 +16,12 @@ namespace
 	double getSecondsSince(std::chrono::steady_clock::time_point start)
 	{
 		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+
+	// The geometry stage's work for a draw call: its triangles, and about two more for its transform.
+	int64_t getGeometryWeight(const DrawCallCache &drawCall)
+	{
+		return static_cast<int64_t>(drawCall.indexBuffer->triangleCount) + 2;
 	}
 }
 
@@ -53,9 +62,19 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		const int workerCount = this->workers.getCount();
 		const bool shouldClearFrameBuffer = worker.shouldClearFrameBuffer;
 		const bool shouldBinLights = this->shouldBinLights;
+		const DrawCallCache *runDrawCallCaches = worker.runDrawCallCaches;
+		const Matrix4d *runModels = worker.runModels;
+		worker.runDrawCallCaches = nullptr;
+		worker.runModels = nullptr;
 		lock.unlock();
 
 		const auto geometryStart = std::chrono::steady_clock::now();
+		if (runDrawCallCaches != nullptr)
+		{
+			// Each worker copies its own run, so that the director doesn't copy every run one after another.
+			worker.beginBatch(runDrawCallCaches, runModels);
+		}
+
 		if (!worker.isGeometryDone)
 		{
 			worker.runGeometry(frame);
@@ -89,13 +108,16 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		else if (workerIndex == 0)
 		{
 			const RasterizerInputCache &cache = worker.rasterizerInputCache;
+			RasterizerCounters counters;
 			for (int binY = 0; binY < cache.binCountY; binY++)
 			{
 				for (int binX = 0; binX < cache.binCountX; binX++)
 				{
-					RasterizerWorker::rasterizeBin(frame, workers, rasterizeWorkerCount, binX, binY);
+					counters += RasterizerWorker::rasterizeBin(frame, workers, rasterizeWorkerCount, binX, binY);
 				}
 			}
+
+			frame.addCounters(counters);
 		}
 
 		worker.rasterizeSeconds += getSecondsSince(rasterizeStart);
@@ -141,6 +163,35 @@ void RasterizerWorkerPool::stopLocked(std::unique_lock<std::mutex> &lock)
 	}
 
 	this->workers.clear();
+}
+
+void RasterizerWorkerPool::orderWorkItems(int drawnWorkerCount)
+{
+	for (const RasterizerWorker &worker : this->workers)
+	{
+		for (const RasterizerWorkItem &workItem : worker.rasterizerWorkItems)
+		{
+			int64_t cost = 0;
+			for (int k = 0; k < drawnWorkerCount; k++)
+			{
+				cost += this->workers.get(k).rasterizerInputCache.binSlotPixelCounts.get(workItem.binIndex);
+			}
+
+			this->tileCosts[workItem.binIndex] = cost;
+		}
+	}
+
+	const int64_t *tileCosts = this->tileCosts.get();
+	for (RasterizerWorker &worker : this->workers)
+	{
+		std::sort(worker.rasterizerWorkItems.begin(), worker.rasterizerWorkItems.end(),
+			[tileCosts](const RasterizerWorkItem &a, const RasterizerWorkItem &b)
+			{
+				const int64_t costA = tileCosts[a.binIndex];
+				const int64_t costB = tileCosts[b.binIndex];
+				return (costA != costB) ? (costA > costB) : (a.binIndex < b.binIndex);
+			});
+	}
 }
 
 void RasterizerWorkerPool::stop()
@@ -198,6 +249,7 @@ bool RasterizerWorkerPool::init(int threadCount, int frameBufferWidth, int frame
 	if (newTileCount != this->tileCount)
 	{
 		this->tileClaims = std::make_unique<std::atomic<bool>[]>(newTileCount);
+		this->tileCosts = std::make_unique<int64_t[]>(newTileCount);
 		this->tileCount = newTileCount;
 	}
 
@@ -274,10 +326,16 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 	std::unique_lock<std::mutex> lock(this->mutex);
 	this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isReadyToStartWork; });
 
-	// Contiguous runs in worker order, so that every tile sees the batch's draw calls in order.
-	const int baseCount = count / workerCount;
-	const int extraCount = count % workerCount;
+	// Contiguous runs in worker order, so that every tile sees the batch's draw calls in order. The runs are
+	// even in triangles rather than draw calls: a run of many-triangle meshes kept the others waiting.
+	int64_t totalWeight = 0;
+	for (int i = 0; i < count; i++)
+	{
+		totalWeight += getGeometryWeight(drawCallCaches[i]);
+	}
+
 	int start = 0;
+	int64_t weightBefore = 0;
 	for (int j = 0; j < workerCount; j++)
 	{
 		RasterizerWorker &worker = this->workers.get(j);
@@ -288,16 +346,26 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		DebugAssert(!worker.shouldWorkOnRasterizing);
 		DebugAssert(!worker.isFinishedRasterizing);
 
-		const int workerDrawCallCount = baseCount + ((j < extraCount) ? 1 : 0);
-		worker.drawCallStartIndex = start;
-		worker.drawCallCount = workerDrawCallCount;
-		for (int k = 0; k < workerDrawCallCount; k++)
+		// A draw call goes to the run that holds the middle of its weight; the last run takes what is left.
+		const int64_t runEndWeight = (totalWeight * (j + 1)) / workerCount;
+		int end = start;
+		while (end < count)
 		{
-			worker.drawCallCaches.get(k) = drawCallCaches[start + k];
-			worker.drawCallTransforms.get(k).model = models[start + k];
+			const int64_t weight = getGeometryWeight(drawCallCaches[end]);
+			if ((j < (workerCount - 1)) && (((weightBefore * 2) + weight) > (runEndWeight * 2)))
+			{
+				break;
+			}
+
+			weightBefore += weight;
+			end++;
 		}
 
-		worker.beginBatch();
+		const int workerDrawCallCount = end - start;
+		worker.drawCallStartIndex = start;
+		worker.drawCallCount = workerDrawCallCount;
+		worker.runDrawCallCaches = drawCallCaches + start;
+		worker.runModels = models + start;
 		start += workerDrawCallCount;
 	}
 
@@ -360,6 +428,12 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->rasterizeWorkerCount = drawnWorkerCount;
+		if (!isSerial)
+		{
+			// A costly tile started last would keep the others waiting for it.
+			this->orderWorkItems(drawnWorkerCount);
+		}
+
 		for (int i = 0; i < this->tileCount; i++)
 		{
 			this->tileClaims[i].store(false, std::memory_order_relaxed);

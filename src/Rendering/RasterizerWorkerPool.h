@@ -25,6 +25,7 @@ private:
 	std::condition_variable directorCondVar; // The director waits here; each worker notifies one.
 	Buffer<RasterizerWorker> workers;
 	std::unique_ptr<std::atomic<bool>[]> tileClaims; // One per tile, cleared before each rasterization phase.
+	std::unique_ptr<int64_t[]> tileCosts; // One per tile: the drawn workers' slot pixels there, for ordering work items.
 	int tileCount;
 	int binsWidth, binsHeight; // The frame-buffer size the workers' tiles were made for.
 
@@ -44,6 +45,10 @@ private:
 	void waitForAll(std::unique_lock<std::mutex> &lock, Predicate predicate);
 
 	void stopLocked(std::unique_lock<std::mutex> &lock);
+
+	// Orders every worker's work items by the tiles' slot pixels in the bins of workers 0 to
+	// drawnWorkerCount - 1, most first (ties in row-major order).
+	void orderWorkItems(int drawnWorkerCount);
 public:
 	// Called with the worker index before each thread is started; lets tests make a start fail by throwing.
 	std::function<void(int)> beforeThreadStart;
@@ -55,8 +60,9 @@ public:
 	RasterizerWorkerPool &operator=(const RasterizerWorkerPool&) = delete;
 
 	// Makes the pool hold threadCount idle workers with tiles for the frame buffer (stopping and joining the
-	// old ones first when the count changes) and deals the tiles out in row-major order, round-robin; a worker
-	// done with its own tiles takes those that others haven't reached. When a
+	// old ones first when the count changes) and deals the tiles out in row-major order, round-robin. Each
+	// rasterization phase a worker draws its own tiles costliest first, then takes the cheapest of those that
+	// others haven't reached. When a
 	// thread can't start, the workers that did are stopped and joined, the pool is left empty and false is
 	// returned after an error line.
 	bool init(int threadCount, int frameBufferWidth, int frameBufferHeight);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "kit/SoftwareRendererScene.h"
 
 #include "Rendering/RasterizerLightBinning.h"
+#include "Rendering/SoftwareIndexBuffer.h"
 
 using RenderingTest::captureStderr;
 using TestKit::RasterizerScene;
@@ -445,6 +447,58 @@ TEST(SoftwareRendererThreads, ThreadCountChangesAndTileDealing)
 		// The quad covers the middle of the frame at any size.
 		EXPECT_NE(renderer.paletteIndexBuffer.get(step.width / 2, step.height / 2), 0) << step.width;
 	}
+}
+
+// Draw calls are handed out in contiguous runs, in order, that hold about equal shares of the triangles: 30
+// quads followed by two meshes of 60 triangles gave the last worker of four both meshes when runs were even
+// in draw calls.
+TEST(SoftwareRendererThreads, DrawCallRunsAreEvenInTriangles)
+{
+	RasterizerScene scene(64, 64);
+	SceneDrawSettings settings;
+	settings.textureID = scene.addTexture(1, 1, { 7 });
+	for (int i = 0; i < 30; i++)
+	{
+		addQuad(scene, -0.5, 0.5, 0.5, -0.5, 0.5, settings);
+	}
+
+	for (int i = 0; i < 2; i++)
+	{
+		std::vector<double> positions, texCoords;
+		std::vector<int32_t> indices;
+		for (int t = 0; t < 60; t++)
+		{
+			positions.insert(positions.end(), { -0.5, -0.5, 0.5, 0.5, -0.5, 0.5, 0.0, 0.5, 0.5 });
+			texCoords.insert(texCoords.end(), { 0.0, 0.0, 1.0, 0.0, 0.5, 1.0 });
+			indices.insert(indices.end(), { t * 3, (t * 3) + 1, (t * 3) + 2 });
+		}
+
+		scene.addDrawCall(positions, texCoords, indices, settings);
+	}
+
+	SoftwareRendererScene rendererScene(scene);
+	rendererScene.draw(Matrix4d::identity(), 4);
+	const RasterizerWorkerPool &pool = rendererScene.renderer.workerPool;
+	ASSERT_EQ(pool.getWorkerCount(), 4);
+
+	// A draw call weighs its triangles and two more; a run may miss its share by half the heaviest one.
+	constexpr int TOTAL_WEIGHT = (30 * 4) + (2 * 62);
+	int nextStart = 0;
+	for (int w = 0; w < pool.getWorkerCount(); w++)
+	{
+		const RasterizerWorker &worker = pool.getWorker(w);
+		EXPECT_EQ(worker.drawCallStartIndex, nextStart) << w;
+		nextStart += worker.drawCallCount;
+		int weight = 0;
+		for (int k = 0; k < worker.drawCallCount; k++)
+		{
+			weight += worker.drawCallCaches.get(k).indexBuffer->triangleCount + 2;
+		}
+
+		EXPECT_LE(std::abs(weight - (TOTAL_WEIGHT / 4)), 31) << w;
+	}
+
+	EXPECT_EQ(nextStart, 32);
 }
 
 // A thread that can't start: the started ones are stopped and joined, the failure is reported, and the
