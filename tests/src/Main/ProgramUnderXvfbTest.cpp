@@ -68,6 +68,14 @@ namespace
 		return (pclose(pipe) == 0) ? output : std::string();
 	}
 
+	// Palette entry i of the kit's PAL.COL is (i, 255 - i, i / 2).
+	std::string makePaletteColor(int index)
+	{
+		char text[8];
+		std::snprintf(text, sizeof(text), "#%02X%02X%02X", index, 255 - index, index / 2);
+		return text;
+	}
+
 	bool waitFor(const std::function<bool()> &condition, int seconds)
 	{
 		const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -256,6 +264,19 @@ namespace
 			return text;
 		}
 
+		// Screenshots until the window pixel shows the colour; the last colour read is left in `color`.
+		bool waitForColorAt(int x, int y, const std::string &expected, std::string &color)
+		{
+			return waitFor(
+			    [&]()
+			    {
+				    const std::string path = this->takeScreenshot();
+				    color = path.empty() ? std::string("no screenshot") : probePixel(path, x, y);
+				    return color == expected;
+			    },
+			    30);
+		}
+
 		// Screenshots until the frame shows the picture; the last screenshot's path.
 		std::string waitForPicture(const char *filename)
 		{
@@ -398,31 +419,12 @@ TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsIntoTheGameWorld)
 	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
 	this->sendKey("f");
 
-	// Palette entry i of PAL.COL is (i, 255 - i, i / 2). The bar, right of its buttons: classic (250, 195).
-	auto makePaletteColor = [](int index)
-	{
-		char text[8];
-		std::snprintf(text, sizeof(text), "#%02X%02X%02X", index, 255 - index, index / 2);
-		return std::string(text);
-	};
-
+	// The bar, right of its buttons: classic (250, 195).
 	const std::string barColor = makePaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
 	const int barX = CLASSIC_LEFT + (250 * 3);
 	const int barY = (195 * 36) / 10;
 	std::string color;
-	auto waitForColorAt = [&](int x, int y, const std::string &expected)
-	{
-		return waitFor(
-		    [&]()
-		    {
-			    const std::string path = this->takeScreenshot();
-			    color = path.empty() ? std::string("no screenshot") : probePixel(path, x, y);
-			    return color == expected;
-		    },
-		    30);
-	};
-
-	ASSERT_TRUE(waitForColorAt(barX, barY, barColor)) << color << "\n" << this->getOutput();
+	ASSERT_TRUE(this->waitForColorAt(barX, barY, barColor, color)) << color << "\n" << this->getOutput();
 
 	// Region 0 is the top-left of the scene; its arrow's pivot is its top-left corner, so the arrow lies under and
 	// right of the mouse.
@@ -432,7 +434,7 @@ TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsIntoTheGameWorld)
 	                          .c_str()),
 	          0);
 	const std::string arrowColor = makePaletteColor(TestKit::GameWorldPictures::ARROW_INDEX);
-	ASSERT_TRUE(waitForColorAt(mouseX + 6, mouseY + 6, arrowColor)) << color << "\n" << this->getOutput();
+	ASSERT_TRUE(this->waitForColorAt(mouseX + 6, mouseY + 6, arrowColor, color)) << color << "\n" << this->getOutput();
 
 	// R asks to camp: the answer's pop-up covers the middle of the scene until a right click. The mouse moves off the
 	// middle first, and the scene stands still while the world doesn't tick.
@@ -468,6 +470,46 @@ TEST_P(ProgramUnderXvfb, TheTestKeyQuickStartsIntoTheGameWorld)
 	const std::string output = this->getOutput();
 	EXPECT_EQ(exitStatus, 0) << output;
 	EXPECT_EQ(output.find("Couldn't init MapDefinition"), std::string::npos) << output;
+}
+
+// Escape in the quick-started game world opens the pause menu over it, and a click on its Exit button ends the
+// program by itself with status 0.
+TEST_P(ProgramUnderXvfb, EscapeInTheGameWorldOpensThePauseMenuWhoseExitEndsTheProgram)
+{
+	TestKit::QuickStartPlaces::add(this->folders.installation);
+	std::string error;
+	ASSERT_TRUE(this->folders.write(GetParam(), &error)) << error;
+	this->folders.writeChangesFile("[Misc]\nShowIntro=false\n");
+	ASSERT_NO_FATAL_FAILURE(this->startFocused());
+
+	ASSERT_FALSE(this->waitForPicture("MENU.IMG").empty());
+	this->sendKey("f");
+	std::string color;
+	ASSERT_TRUE(
+	    this->waitForColorAt(CLASSIC_LEFT + (250 * 3), (195 * 36) / 10, makePaletteColor(TestKit::GameWorldPictures::BAR_INDEX), color))
+	    << color << "\n"
+	    << this->getOutput();
+
+	// The menu's picture fills the classic screen above the bar; probed at classic (100, 100), clear of its texts and
+	// of the cursor at the X server's middle. The game world shows anything but that colour there.
+	const int pictureX = CLASSIC_LEFT + (100 * 3);
+	const int pictureY = (100 * 36) / 10;
+	const std::string pictureColor = makeHexColor(TestKit::ScreenPictures::getPicture("OP.IMG"));
+	const std::string worldShot = this->takeScreenshot();
+	ASSERT_FALSE(worldShot.empty());
+	ASSERT_NE(probePixel(worldShot, pictureX, pictureY), pictureColor);
+	this->sendKey("Escape");
+	ASSERT_TRUE(this->waitForColorAt(pictureX, pictureY, pictureColor, color)) << color << "\n" << this->getOutput();
+
+	// Exit, classic (242, 118) to (312, 138), clicked in its middle a moment after the mouse arrives there.
+	ASSERT_EQ(std::system(("xdotool mousemove --window " + this->windowID + " " + std::to_string(CLASSIC_LEFT + (277 * 3)) + " " +
+	                       std::to_string((128 * 36) / 10) + " sleep 0.5 click 1")
+	                          .c_str()),
+	          0);
+	const int exitStatus = this->waitForExitStatus();
+	const std::string output = this->getOutput();
+	EXPECT_EQ(exitStatus, 0) << output;
+	EXPECT_NE(output.find("] Closing.\n"), std::string::npos) << output;
 }
 
 // The start-up again with the Vulkan backend and its validation layer: GraphicsAPI 0 on lavapipe draws the main
@@ -592,14 +634,7 @@ TEST_P(ProgramUnderXvfb, ANewGameFromTheMainMenuEndsInTheGameWorldWithTheChosenH
 	ASSERT_TRUE(clickAt(250, 100)); // The second head.
 	ASSERT_TRUE(clickAt(26, 188));  // Done: the vision.
 
-	// The bar portrait at classic (14, 166) of PAL.COL, whose entry i is (i, 255 - i, i / 2).
-	auto makePaletteColor = [](int index)
-	{
-		char text[8];
-		std::snprintf(text, sizeof(text), "#%02X%02X%02X", index, 255 - index, index / 2);
-		return std::string(text);
-	};
-
+	// The bar portrait at classic (14, 166).
 	const std::string firstTexel = makePaletteColor(2);
 	const std::string raceColor = makePaletteColor(TestKit::GameWorldPictures::getPortraitIndex(PROVINCE_ID, true));
 	std::string first, inside;
