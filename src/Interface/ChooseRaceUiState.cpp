@@ -54,11 +54,7 @@ namespace
 	int createRaceTextBox(Game &game, const std::string &name, const Int2 &position, const std::string &text, const char *fontName,
 	                      const Color &color, int contextID)
 	{
-		UiElementInitInfo elementInfo;
-		elementInfo.name = name;
-		elementInfo.position = position;
-		elementInfo.pivot = UiPivotType::Middle;
-		elementInfo.drawOrder = 1;
+		UiElementInitInfo elementInfo(name, position, UiPivotType::Middle, 1);
 
 		UiTextBoxInitInfo textBoxInfo;
 		textBoxInfo.text = text;

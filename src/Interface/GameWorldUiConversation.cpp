@@ -217,12 +217,7 @@ namespace
 
 	UiElementInitInfo makeConversationElementInfo(const std::string &name, const Int2 &position, int drawOrder)
 	{
-		UiElementInitInfo elementInfo;
-		elementInfo.name = name;
-		elementInfo.position = position;
-		elementInfo.pivot = UiPivotType::Middle;
-		elementInfo.drawOrder = drawOrder;
-		return elementInfo;
+		return UiElementInitInfo(name, position, UiPivotType::Middle, drawOrder);
 	}
 
 	int createConversationTextBox(const std::string &name, const Int2 &position, const std::string &text, int paletteID, Game &game)

@@ -53,21 +53,11 @@ namespace
 		return game.options.getGraphics_ModernInterface() ? GameWorldModernPopUpCenter : GameWorldClassicPopUpCenter;
 	}
 
-	UiElementInitInfo makeGameWorldPopUpElementInfo(const char *name, const Int2 &position, UiPivotType pivot, int drawOrder)
-	{
-		UiElementInitInfo elementInfo;
-		elementInfo.name = name;
-		elementInfo.position = position;
-		elementInfo.pivot = pivot;
-		elementInfo.drawOrder = drawOrder;
-		return elementInfo;
-	}
-
 	// A button over the whole classic screen.
 	void createGameWorldFullscreenButton(const char *name, int drawOrder, EnumFlags<MouseButtonType> mouseButtons,
 	                                     const std::function<void()> &onPressed, int contextID, UiManager &uiManager)
 	{
-		UiElementInitInfo elementInfo = makeGameWorldPopUpElementInfo(name, Int2::Zero, UiPivotType::TopLeft, drawOrder);
+		UiElementInitInfo elementInfo(name, Int2::Zero, UiPivotType::TopLeft, drawOrder);
 		elementInfo.sizeType = UiTransformSizeType::Manual;
 		elementInfo.size = Int2(320, 200);
 		UiButtonInitInfo buttonInfo;
@@ -283,14 +273,14 @@ void GameWorldUI::showTextPopUp(const std::string &text, const std::string &font
 	textBoxInfo.textColor = GameWorldTextPopUpColor;
 	textBoxInfo.alignment = alignment;
 	textBoxInfo.lineSpacing = 1;
-	const int textBoxID = uiManager.createTextBox(makeGameWorldPopUpElementInfo(TextPopUpTextBoxName, center, UiPivotType::Middle, 1),
+	const int textBoxID = uiManager.createTextBox(UiElementInitInfo(TextPopUpTextBoxName, center, UiPivotType::Middle, 1),
 	                                              textBoxInfo, contextID, game.renderer);
 	const Rect textRect = uiManager.getTransformGlobalRect(textBoxID);
 
 	const int frameTextureID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Dark, textRect.width + GAME_WORLD_TEXT_POP_UP_MARGIN,
 	                              textRect.height + GAME_WORLD_TEXT_POP_UP_MARGIN, game.textureManager, game.renderer);
-	uiManager.createImage(makeGameWorldPopUpElementInfo(TextPopUpImageName, center, UiPivotType::Middle, 0), frameTextureID, contextID,
+	uiManager.createImage(UiElementInitInfo(TextPopUpImageName, center, UiPivotType::Middle, 0), frameTextureID, contextID,
 	                      game.renderer);
 
 	createGameWorldFullscreenButton(TextPopUpBackButtonName, 2, EnumFlags<MouseButtonType>(MouseButtonType::Left) | MouseButtonType::Right,
@@ -318,7 +308,7 @@ void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<v
 
 	const int popUpTextureID = uiManager.getOrAddTexture(TextureAsset(LootPopUpFilename), TextureAsset(DovraPaletteName::Default),
 	                                                     game.textureManager, game.renderer);
-	uiManager.createImage(makeGameWorldPopUpElementInfo(LootPopUpImageName, Int2(56, 10), UiPivotType::TopLeft, 0), popUpTextureID,
+	uiManager.createImage(UiElementInitInfo(LootPopUpImageName, Int2(56, 10), UiPivotType::TopLeft, 0), popUpTextureID,
 	                      contextID, game.renderer);
 
 	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
@@ -347,11 +337,11 @@ void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<v
 	listBoxInfo.mouseButtonFlags = MouseButtonType::Left;
 	listBoxInfo.scrollDeltaScale = 1.0;
 	const int listBoxID = uiManager.createListBox(
-	    makeGameWorldPopUpElementInfo(LootPopUpListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1), listBoxInfo, contextID, game.renderer);
+	    UiElementInitInfo(LootPopUpListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1), listBoxInfo, contextID, game.renderer);
 
 	auto createScrollButton = [&](const char *name, const Int2 &position, bool up)
 	{
-		UiElementInitInfo elementInfo = makeGameWorldPopUpElementInfo(name, position, UiPivotType::TopLeft, 0);
+		UiElementInitInfo elementInfo(name, position, UiPivotType::TopLeft, 0);
 		elementInfo.sizeType = UiTransformSizeType::Manual;
 		elementInfo.size = Int2(9, 9);
 		UiButtonInitInfo buttonInfo;
@@ -433,7 +423,7 @@ void GameWorldUI::showCampModal()
 	for (const CampRow &row : rows)
 	{
 		const Int2 center(160, row.y);
-		uiManager.createImage(makeGameWorldPopUpElementInfo(row.imageName, center, UiPivotType::Middle, 0), boxTextureID, contextID,
+		uiManager.createImage(UiElementInitInfo(row.imageName, center, UiPivotType::Middle, 0), boxTextureID, contextID,
 		                      game.renderer);
 
 		UiTextBoxInitInfo textBoxInfo;
@@ -442,7 +432,7 @@ void GameWorldUI::showCampModal()
 		textBoxInfo.textColor = GameWorldCampTextColor;
 		textBoxInfo.alignment = TextAlignment::MiddleCenter;
 		textBoxInfo.paletteID = paletteID;
-		uiManager.createTextBox(makeGameWorldPopUpElementInfo(row.textBoxName, center, UiPivotType::Middle, 1), textBoxInfo, contextID,
+		uiManager.createTextBox(UiElementInitInfo(row.textBoxName, center, UiPivotType::Middle, 1), textBoxInfo, contextID,
 		                        game.renderer);
 
 		if (row.buttonName != nullptr)
@@ -451,7 +441,7 @@ void GameWorldUI::showCampModal()
 			const auto onSelected = row.onSelected;
 			buttonInfo.callback = [onSelected](MouseButtonType) { onSelected(); };
 			buttonInfo.contentElementName = row.imageName;
-			uiManager.createButton(makeGameWorldPopUpElementInfo(row.buttonName, center, UiPivotType::Middle, 0), buttonInfo, contextID);
+			uiManager.createButton(UiElementInitInfo(row.buttonName, center, UiPivotType::Middle, 0), buttonInfo, contextID);
 		}
 	}
 
@@ -477,7 +467,7 @@ void GameWorldUI::showCampManualHoursModal()
 	const int boxTextureID = uiManager.getOrAddTexture(UiTexturePatternType::Dark, GAME_WORLD_HOURS_BOX_WIDTH, GAME_WORLD_HOURS_BOX_HEIGHT,
 	                                                   game.textureManager, game.renderer);
 	const int imageID = uiManager.createImage(
-	    makeGameWorldPopUpElementInfo(CampManualHoursModalImageName, getGameWorldPopUpCenter(game), UiPivotType::Middle, 0), boxTextureID,
+	    UiElementInitInfo(CampManualHoursModalImageName, getGameWorldPopUpCenter(game), UiPivotType::Middle, 0), boxTextureID,
 	    contextID, game.renderer);
 	const Rect imageRect = uiManager.getTransformGlobalRect(imageID);
 
@@ -486,7 +476,7 @@ void GameWorldUI::showCampManualHoursModal()
 	promptInfo.fontName = GameWorldUiView::StatusPopUpFontName;
 	promptInfo.textColor = GameWorldHoursTextColor;
 	const int promptID = uiManager.createTextBox(
-	    makeGameWorldPopUpElementInfo(CampManualHoursModalTextBoxName, Int2(imageRect.x + 13, imageRect.y + 11), UiPivotType::TopLeft, 1),
+	    UiElementInitInfo(CampManualHoursModalTextBoxName, Int2(imageRect.x + 13, imageRect.y + 11), UiPivotType::TopLeft, 1),
 	    promptInfo, contextID, game.renderer);
 	const Rect promptRect = uiManager.getTransformGlobalRect(promptID);
 
@@ -494,7 +484,7 @@ void GameWorldUI::showCampManualHoursModal()
 	inputInfo.worstCaseText = std::string(MAX_CAMP_HOURS_DIGITS, 'W');
 	inputInfo.fontName = GameWorldUiView::StatusPopUpFontName;
 	inputInfo.textColor = GameWorldHoursTextColor;
-	uiManager.createTextBox(makeGameWorldPopUpElementInfo(CampManualHoursModalInputTextBoxName,
+	uiManager.createTextBox(UiElementInitInfo(CampManualHoursModalInputTextBoxName,
 	                                                      Int2(promptRect.x + promptRect.width, promptRect.y), UiPivotType::TopLeft, 2),
 	                        inputInfo, contextID, game.renderer);
 

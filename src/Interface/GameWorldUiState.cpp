@@ -61,16 +61,6 @@ namespace
 		return game.options.getGraphics_ModernInterface();
 	}
 
-	UiElementInitInfo makeGameWorldElementInfo(const std::string &name, const Int2 &position, UiPivotType pivot, int drawOrder)
-	{
-		UiElementInitInfo elementInfo;
-		elementInfo.name = name;
-		elementInfo.position = position;
-		elementInfo.pivot = pivot;
-		elementInfo.drawOrder = drawOrder;
-		return elementInfo;
-	}
-
 	Int2 getGameWorldSceneViewDims(const Game &game)
 	{
 		return game.window.getSceneViewDimensions();
@@ -145,7 +135,7 @@ namespace
 		const WeaponAnimationDefinition &fistsDef = WeaponAnimationLibrary::getInstance().getDefinition(-1);
 		const int fistsTextureID = uiManager.getOrAddTexture(fistsDef.frames[0].textureAsset, TextureAsset(DovraPaletteName::Default),
 		                                                     game.textureManager, renderer);
-		UiElementInitInfo weaponInfo = makeGameWorldElementInfo(GameWorldUI::WeaponImageName, Int2::Zero, UiPivotType::TopLeft, 0);
+		UiElementInitInfo weaponInfo(GameWorldUI::WeaponImageName, Int2::Zero, UiPivotType::TopLeft, 0);
 		weaponInfo.sizeType = modern ? UiTransformSizeType::Manual : UiTransformSizeType::Content;
 		weaponInfo.renderSpace = modern ? UiRenderSpace::Native : UiRenderSpace::Classic;
 		state.weaponImageID = uiManager.createImage(weaponInfo, fistsTextureID, state.contextID, renderer);
@@ -155,7 +145,7 @@ namespace
 		{
 			const std::string name = String::format(GameWorldUI::KeyImageNameFormat, i);
 			state.keyImageIDs.push_back(
-			    uiManager.createImage(makeGameWorldElementInfo(name, Int2(8, 16 + (10 * i)), UiPivotType::TopLeft, 0),
+			    uiManager.createImage(UiElementInitInfo(name, Int2(8, 16 + (10 * i)), UiPivotType::TopLeft, 0),
 			                          state.keyTextureIDs[i], state.contextID, renderer));
 		}
 
@@ -165,15 +155,15 @@ namespace
 		    modern ? game.window.nativeToOriginal(Int2(GAME_WORLD_MODERN_BARS_X, windowDims.y - GAME_WORLD_MODERN_BARS_BOTTOM_MARGIN))
 		           : GameWorldClassicBarsPosition;
 		state.statusBarsImageID = uiManager.createImage(
-		    makeGameWorldElementInfo(GameWorldUI::PlayerStatusBarsImageName, barsPosition, UiPivotType::BottomLeft, 5),
+		    UiElementInitInfo(GameWorldUI::PlayerStatusBarsImageName, barsPosition, UiPivotType::BottomLeft, 5),
 		    state.statusBarsTextureID, state.contextID, renderer);
 
 		const Int2 reticlePosition = modern ? GameWorldModernReticlePosition : GameWorldClassicReticlePosition;
 		state.reticleImageID = uiManager.createImage(
-		    makeGameWorldElementInfo(GameWorldUI::ModernModeReticleImageName, reticlePosition, UiPivotType::Middle, 1),
+		    UiElementInitInfo(GameWorldUI::ModernModeReticleImageName, reticlePosition, UiPivotType::Middle, 1),
 		    state.modernModeCursorTextureID, state.contextID, renderer);
 
-		UiElementInitInfo hurtInfo = makeGameWorldElementInfo(GameWorldUI::PlayerHurtImageName, Int2::Zero, UiPivotType::TopLeft, 3);
+		UiElementInitInfo hurtInfo(GameWorldUI::PlayerHurtImageName, Int2::Zero, UiPivotType::TopLeft, 3);
 		hurtInfo.sizeType = UiTransformSizeType::Manual;
 		hurtInfo.size = getGameWorldSceneViewDims(game);
 		hurtInfo.renderSpace = UiRenderSpace::Native;

@@ -19,16 +19,6 @@ namespace
 	constexpr int SHOPKEEPER_TITLE_MARGIN = 24;
 	constexpr int SHOPKEEPER_TITLE_HEIGHT = 20;
 
-	UiElementInitInfo makeShopkeeperElementInfo(const char *name, const Int2 &position, UiPivotType pivot, int drawOrder)
-	{
-		UiElementInitInfo elementInfo;
-		elementInfo.name = name;
-		elementInfo.position = position;
-		elementInfo.pivot = pivot;
-		elementInfo.drawOrder = drawOrder;
-		return elementInfo;
-	}
-
 	// The shop's name on a title strip at the top of the screen.
 	void createShopkeeperTitle(Game &game, const std::string &displayName, int contextID)
 	{
@@ -41,14 +31,14 @@ namespace
 		titleInfo.textColor = ShopkeeperTitleTextColor;
 		titleInfo.alignment = TextAlignment::MiddleCenter;
 		const int titleTextBoxID = uiManager.createTextBox(
-		    makeShopkeeperElementInfo(GameWorldUiController::ShopkeeperBackgroundTitleTextBoxName, Int2(160, 10), UiPivotType::Middle, 1),
+		    UiElementInitInfo(GameWorldUiController::ShopkeeperBackgroundTitleTextBoxName, Int2(160, 10), UiPivotType::Middle, 1),
 		    titleInfo, contextID, game.renderer);
 
 		const int titleWidth = uiManager.getTransformGlobalRect(titleTextBoxID).width + SHOPKEEPER_TITLE_MARGIN;
 		const int titleTextureID = uiManager.getOrAddTexture(UiTexturePatternType::ShopkeeperTitle, titleWidth, SHOPKEEPER_TITLE_HEIGHT,
 		                                                     game.textureManager, game.renderer);
 		UiElementInitInfo titleImageInfo =
-		    makeShopkeeperElementInfo(GameWorldUiController::ShopkeeperBackgroundTitleImageName, Int2(160, 0), UiPivotType::Top, 0);
+		    UiElementInitInfo(GameWorldUiController::ShopkeeperBackgroundTitleImageName, Int2(160, 0), UiPivotType::Top, 0);
 		titleImageInfo.sizeType = UiTransformSizeType::Manual;
 		titleImageInfo.size = Int2(titleWidth, SHOPKEEPER_TITLE_HEIGHT);
 		uiManager.createImage(titleImageInfo, titleTextureID, contextID, game.renderer);
@@ -70,7 +60,7 @@ namespace
 		const int barterTextureID = uiManager.getOrAddTexture(TextureAsset(GameWorldUiController::ShopkeeperBarterFilename),
 		                                                      TextureAsset(DovraPaletteName::Default), game.textureManager, game.renderer);
 		uiManager.createImage(
-		    makeShopkeeperElementInfo(GameWorldUiController::ShopkeeperBackgroundBarterImageName, Int2(160, 200), UiPivotType::Bottom, 0),
+		    UiElementInitInfo(GameWorldUiController::ShopkeeperBackgroundBarterImageName, Int2(160, 200), UiPivotType::Bottom, 0),
 		    barterTextureID, contextID, game.renderer);
 
 		uiManager.setContextEnabled(contextID, true);

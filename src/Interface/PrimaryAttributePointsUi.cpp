@@ -100,11 +100,7 @@ void PrimaryAttributePointsUi::setDerivedTexts(const char *prefix, const std::ar
 int PrimaryAttributePointsUi::createPopUpTextBox(Game &game, const char *name, const Int2 &position, const std::string &text,
                                                  const char *fontName, const Color &color, int paletteID, int lineSpacing, int contextID)
 {
-	UiElementInitInfo elementInfo;
-	elementInfo.name = name;
-	elementInfo.position = position;
-	elementInfo.pivot = UiPivotType::Middle;
-	elementInfo.drawOrder = 1;
+	UiElementInitInfo elementInfo(name, position, UiPivotType::Middle, 1);
 
 	UiTextBoxInitInfo textBoxInfo;
 	textBoxInfo.text = text;

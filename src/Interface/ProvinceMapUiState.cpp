@@ -122,16 +122,6 @@ namespace
 		return textBoxInfo;
 	}
 
-	UiElementInitInfo makeProvinceMapElementInfo(const char *name, const Int2 &position, UiPivotType pivot, int drawOrder)
-	{
-		UiElementInitInfo elementInfo;
-		elementInfo.name = name;
-		elementInfo.position = position;
-		elementInfo.pivot = pivot;
-		elementInfo.drawOrder = drawOrder;
-		return elementInfo;
-	}
-
 	Int2 getProvinceMapRectCenter(const Rect &rect)
 	{
 		return Int2(rect.x + (rect.width / 2), rect.y + (rect.height / 2));
@@ -202,14 +192,14 @@ namespace
 
 			const Int2 point(locationDef.getScreenX(), locationDef.getScreenY());
 			const std::string iconName = makeLocationElementName(ProvinceMapUI::LocationIconImageNameFormat, locationDef);
-			game.uiManager.createImage(makeProvinceMapElementInfo(iconName.c_str(), point, UiPivotType::Middle, 1),
+			game.uiManager.createImage(UiElementInitInfo(iconName.c_str(), point, UiPivotType::Middle, 1),
 			                           getProvinceMapIconTexture(*kind, HighlightType::None), state.contextInstID, game.renderer);
 
 			const bool isPlayerLocation = ProvinceMapUiModel::isPlayerLocation(game.gameState, provinceDef, i);
 			const HighlightType highlightType = isPlayerLocation ? HighlightType::PlayerLocation : HighlightType::TravelDestination;
 			const std::string highlightName = makeLocationElementName(ProvinceMapUI::LocationHighlightImageNameFormat, locationDef);
 			state.highlightElementIDs[i] =
-			    game.uiManager.createImage(makeProvinceMapElementInfo(highlightName.c_str(), point, UiPivotType::Middle, 2),
+			    game.uiManager.createImage(UiElementInitInfo(highlightName.c_str(), point, UiPivotType::Middle, 2),
 			                               getProvinceMapIconTexture(*kind, highlightType), state.contextInstID, game.renderer);
 		}
 	}
@@ -220,7 +210,7 @@ namespace
 		UiManager &uiManager = game.uiManager;
 		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
 
-		uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::SearchInputImageName, Int2(159, 99), UiPivotType::Middle, 0),
+		uiManager.createImage(UiElementInitInfo(ProvinceMapUI::SearchInputImageName, Int2(159, 99), UiPivotType::Middle, 0),
 		                      state.searchParchmentTextureID, state.searchInputContextInstID, game.renderer);
 
 		UiTextBoxInitInfo titleInfo;
@@ -228,14 +218,14 @@ namespace
 		titleInfo.fontName = ProvinceSearchUiView::TitleFontName;
 		titleInfo.textColor = ProvinceMapUiView::PopUpTextColor;
 		uiManager.createTextBox(
-		    makeProvinceMapElementInfo(ProvinceMapUI::SearchInputTitleTextBoxName, Int2(30, 89), UiPivotType::TopLeft, 1), titleInfo,
+		    UiElementInitInfo(ProvinceMapUI::SearchInputTitleTextBoxName, Int2(30, 89), UiPivotType::TopLeft, 1), titleInfo,
 		    state.searchInputContextInstID, game.renderer);
 
 		UiTextBoxInitInfo entryInfo;
 		entryInfo.worstCaseText = std::string(ProvinceSearchUiModel::MAX_TEXT_LENGTH, 'W');
 		entryInfo.fontName = ProvinceSearchUiView::TextEntryFontName;
 		entryInfo.textColor = ProvinceMapUiView::PopUpTextColor;
-		uiManager.createTextBox(makeProvinceMapElementInfo(ProvinceMapUI::SearchInputTextBoxName, Int2(85, 100), UiPivotType::TopLeft, 2),
+		uiManager.createTextBox(UiElementInitInfo(ProvinceMapUI::SearchInputTextBoxName, Int2(85, 100), UiPivotType::TopLeft, 2),
 		                        entryInfo, state.searchInputContextInstID, game.renderer);
 
 		const std::string inputContextName = ProvinceMapUI::SearchInputContextName;
@@ -249,7 +239,7 @@ namespace
 		const TextureAsset paletteAsset = ProvinceMapUiView::getBackgroundTextureAsset(state.provinceID, BinaryAssetLibrary::getInstance());
 		const int popUpTextureID =
 		    uiManager.getOrAddTexture(TextureAsset(ProvinceMapUiView::PopUp8Filename), paletteAsset, game.textureManager, game.renderer);
-		uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::SearchResultsImageName, Int2(57, 11), UiPivotType::TopLeft, 0),
+		uiManager.createImage(UiElementInitInfo(ProvinceMapUI::SearchResultsImageName, Int2(57, 11), UiPivotType::TopLeft, 0),
 		                      popUpTextureID, state.searchResultsContextInstID, game.renderer);
 
 		const char *listFontName = ProvinceSearchUiView::ListFontName;
@@ -269,12 +259,12 @@ namespace
 		listBoxInfo.fontName = listFontName;
 		listBoxInfo.textColor = ProvinceMapUiView::PopUpTextColor;
 		listBoxInfo.scrollDeltaScale = 1.0;
-		uiManager.createListBox(makeProvinceMapElementInfo(ProvinceMapUI::SearchResultsListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1),
+		uiManager.createListBox(UiElementInitInfo(ProvinceMapUI::SearchResultsListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1),
 		                        listBoxInfo, state.searchResultsContextInstID, game.renderer);
 
 		auto createScrollButton = [&](const char *name, const Int2 &position, void (*callback)(MouseButtonType))
 		{
-			UiElementInitInfo elementInfo = makeProvinceMapElementInfo(name, position, UiPivotType::Middle, 0);
+			UiElementInitInfo elementInfo(name, position, UiPivotType::Middle, 0);
 			elementInfo.sizeType = UiTransformSizeType::Manual;
 			elementInfo.size = Int2(8, 8);
 			UiButtonInitInfo buttonInfo;
@@ -303,17 +293,17 @@ namespace
 		Game &game = getProvinceMapGame();
 		UiManager &uiManager = game.uiManager;
 		const int contextID = ProvinceMapUI::state.diseaseWarningContextInstID;
-		const int textBoxID = uiManager.createTextBox(makeProvinceMapElementInfo(textBoxName, position, UiPivotType::Middle, 1),
+		const int textBoxID = uiManager.createTextBox(UiElementInitInfo(textBoxName, position, UiPivotType::Middle, 1),
 		                                              makeProvinceMapPopUpTextInfo(text), contextID, game.renderer);
 		const Int2 center = getProvinceMapRectCenter(uiManager.getTransformGlobalRect(textBoxID));
-		uiManager.createImage(makeProvinceMapElementInfo(imageName, center, UiPivotType::Middle, 0), parchmentTextureID, contextID,
+		uiManager.createImage(UiElementInitInfo(imageName, center, UiPivotType::Middle, 0), parchmentTextureID, contextID,
 		                      game.renderer);
 		if (buttonName != nullptr)
 		{
 			UiButtonInitInfo buttonInfo;
 			buttonInfo.callback = [onSelected](MouseButtonType) { onSelected(); };
 			buttonInfo.contentElementName = imageName;
-			uiManager.createButton(makeProvinceMapElementInfo(buttonName, center, UiPivotType::Middle, 2), buttonInfo, contextID);
+			uiManager.createButton(UiElementInitInfo(buttonName, center, UiPivotType::Middle, 2), buttonInfo, contextID);
 		}
 
 		return center;
@@ -356,7 +346,7 @@ void ProvinceMapUI::create(Game &game)
 	const UiContextDefinition &contextDef = Singleton<UiLibrary>::getInstance().getDefinition(ProvinceMapUI::ContextName);
 	state.contextInstID = uiManager.createContext(contextDef, game.inputManager, game.textureManager, game.renderer);
 	state.locationTextBoxElementID = uiManager.getElementByName(ProvinceMapUI::LocationTextBoxName);
-	uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::BackgroundImageName, Int2(0, 0), UiPivotType::TopLeft, 0),
+	uiManager.createImage(UiElementInitInfo(ProvinceMapUI::BackgroundImageName, Int2(0, 0), UiPivotType::TopLeft, 0),
 	                      state.backgroundTextureID, state.contextInstID, game.renderer);
 	uiManager.addMouseMotionListener(ProvinceMapUI::onMouseMotion, ProvinceMapUI::ContextName, game.inputManager);
 
@@ -535,7 +525,7 @@ void ProvinceMapUI::showTextPopUp(const std::string &text)
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
 
 	const int textBoxID =
-	    uiManager.createTextBox(makeProvinceMapElementInfo(ProvinceMapUI::TextPopUpTextBoxName, Int2(160, 98), UiPivotType::Middle, 1),
+	    uiManager.createTextBox(UiElementInitInfo(ProvinceMapUI::TextPopUpTextBoxName, Int2(160, 98), UiPivotType::Middle, 1),
 	                            makeProvinceMapPopUpTextInfo(text), contextID, game.renderer);
 	const Rect textRect = uiManager.getTransformGlobalRect(textBoxID);
 
@@ -544,11 +534,11 @@ void ProvinceMapUI::showTextPopUp(const std::string &text)
 	const int parchmentHeight = std::max(textRect.height + 16, TextureUtils::MIN_PARCHMENT_SIZE);
 	const int parchmentID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Parchment, parchmentWidth, parchmentHeight, game.textureManager, game.renderer);
-	uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::TextPopUpImageName, Int2(159, 99), UiPivotType::Middle, 0), parchmentID,
+	uiManager.createImage(UiElementInitInfo(ProvinceMapUI::TextPopUpImageName, Int2(159, 99), UiPivotType::Middle, 0), parchmentID,
 	                      contextID, game.renderer);
 
 	UiElementInitInfo buttonElementInfo =
-	    makeProvinceMapElementInfo(ProvinceMapUI::TextPopUpBackButtonName, Int2(0, 0), UiPivotType::TopLeft, 2);
+	    UiElementInitInfo(ProvinceMapUI::TextPopUpBackButtonName, Int2(0, 0), UiPivotType::TopLeft, 2);
 	buttonElementInfo.sizeType = UiTransformSizeType::Manual;
 	buttonElementInfo.size = Int2(320, 200);
 	UiButtonInitInfo buttonInfo;
@@ -665,7 +655,7 @@ void ProvinceMapUI::showDiseaseWarningPopUp()
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
 
 	const int descriptionID = uiManager.createTextBox(
-	    makeProvinceMapElementInfo(ProvinceMapUI::DiseaseDescriptionTextBoxName, Int2(160, 80), UiPivotType::Middle, 1),
+	    UiElementInitInfo(ProvinceMapUI::DiseaseDescriptionTextBoxName, Int2(160, 80), UiPivotType::Middle, 1),
 	    makeProvinceMapPopUpTextInfo(ProvinceMapUiModel::makeTerminatedText(travel.diseaseRiskOfDeath)), contextID, game.renderer);
 	const Rect descriptionRect = uiManager.getTransformGlobalRect(descriptionID);
 	const Int2 center = getProvinceMapRectCenter(descriptionRect);
@@ -675,7 +665,7 @@ void ProvinceMapUI::showDiseaseWarningPopUp()
 	const int parchmentHeight = std::max(descriptionRect.height, 24) + 16;
 	const int parchmentID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Parchment, parchmentWidth, parchmentHeight, game.textureManager, game.renderer);
-	uiManager.createImage(makeProvinceMapElementInfo(ProvinceMapUI::DiseaseDescriptionImageName, center, UiPivotType::Middle, 0),
+	uiManager.createImage(UiElementInitInfo(ProvinceMapUI::DiseaseDescriptionImageName, center, UiPivotType::Middle, 0),
 	                      parchmentID, contextID, game.renderer);
 
 	auto onYes = []()

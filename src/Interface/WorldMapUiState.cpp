@@ -21,16 +21,6 @@ namespace
 {
 	constexpr const char *WorldMapGameWorldContextName = "GameWorld";
 
-	UiElementInitInfo makeWorldMapImageInfo(const char *name, const Int2 &position, UiPivotType pivot, int drawOrder)
-	{
-		UiElementInitInfo elementInfo;
-		elementInfo.name = name;
-		elementInfo.position = position;
-		elementInfo.pivot = pivot;
-		elementInfo.drawOrder = drawOrder;
-		return elementInfo;
-	}
-
 	// The player's province's name picked out, at the place its image of the names file gives. A names file
 	// that is missing, places nothing or lacks the province shows no name (one error line); the map still works.
 	void createHighlightedProvinceImage(Game &game, int provinceID)
@@ -61,7 +51,7 @@ namespace
 		}
 
 		game.uiManager.createImage(
-		    makeWorldMapImageInfo(WorldMapUI::HighlightedProvinceImageName, metadata.getOffset(provinceID), UiPivotType::TopLeft, 1),
+		    UiElementInitInfo(WorldMapUI::HighlightedProvinceImageName, metadata.getOffset(provinceID), UiPivotType::TopLeft, 1),
 		    state.highlightedProvinceTextureID, state.contextInstID, game.renderer);
 	}
 
@@ -147,7 +137,7 @@ void WorldMapUI::create(Game &game)
 	if (state.fastTravelTextureIDs.getCount() > 0)
 	{
 		const int popUpID = uiManager.createImage(
-		    makeWorldMapImageInfo(WorldMapUI::FastTravelPopUpImageName, WorldMapUI::FAST_TRAVEL_POP_UP_POSITION, UiPivotType::Middle, 2),
+		    UiElementInitInfo(WorldMapUI::FastTravelPopUpImageName, WorldMapUI::FAST_TRAVEL_POP_UP_POSITION, UiPivotType::Middle, 2),
 		    state.fastTravelTextureIDs.get(0), state.contextInstID, game.renderer);
 		uiManager.setElementActive(popUpID, state.fastTravelRequested);
 	}

@@ -2,6 +2,7 @@
 #define UI_ELEMENT_INIT_INFO_H
 
 #include <string>
+#include <utility>
 
 #include "UiPivotType.h"
 #include "UiRenderSpace.h"
@@ -24,6 +25,16 @@ struct UiElementInitInfo
 
 	UiElementInitInfo()
 		: sizeType(UiTransformSizeType::Content), pivot(UiPivotType::TopLeft), drawOrder(0), renderSpace(UiRenderSpace::Classic) { }
+
+	// An element sized by its content in classic space, the way most screens place theirs.
+	UiElementInitInfo(std::string name, const Int2 &position, UiPivotType pivot, int drawOrder)
+		: UiElementInitInfo()
+	{
+		this->name = std::move(name);
+		this->position = position;
+		this->pivot = pivot;
+		this->drawOrder = drawOrder;
+	}
 };
 
 #endif
