@@ -16,15 +16,20 @@
 #include "gtest/gtest.h"
 
 #include "BootedGame.h"
+#include "QuickStartPlaces.h"
 #include "ScopedEnvironmentVariable.h"
 #include "ScopedLeakCheckerPause.h"
 #include "TestPatterns.h"
 #include "WindowPoint.h"
 #include "XvfbServer.h"
 
+#include "Collision/PhysicsBroadPhaseLayerInterface.h"
+#include "Collision/PhysicsObjectLayerPairFilter.h"
+#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/FrameLoopHost.h"
 #include "Game/FrameStage.h"
 #include "Game/Game.h"
+#include "Interface/MainMenuUiMVC.h"
 #include "Math/Rect.h"
 #include "Math/Vector2i.h"
 #include "UI/Surface.h"
@@ -35,15 +40,21 @@ namespace TestKit
 	// installation, and the X server's real keyboard and mouse through xdotool.
 	//
 	// A fixture derived from it may change `booted->folders.installation` first, then calls startGame (or startServer
-	// and bootGame, to start something on the display in between), opens its screen and calls focusWindow. A test
-	// drives the game frame by frame with updateUntil, or runs the game's own frame loop once with runLoop. A
-	// screen the test leaves open is ended in the derived fixture's TearDown; the game goes with the fixture.
+	// and bootGame, to start something on the display in between), opens its screen (applyQuickStart puts the player in a
+	// quick start's place) and calls focusWindow. A test drives the game frame by frame with updateUntil, or runs the
+	// game's own frame loop once with runLoop. A screen the test leaves open is ended in the derived fixture's
+	// TearDown; the game goes with the fixture.
 	class XvfbGameTest : public testing::Test
 	{
 	private:
 		XvfbServer server;
 		std::optional<ScopedLeakCheckerPause> leakCheckerPause;
 		std::optional<ScopedEnvironmentVariable> driver, display;
+
+		// They outlive the game's physics world.
+		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
+		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
+		PhysicsObjectLayerPairFilter objectLayerPairFilter;
 
 	protected:
 		std::unique_ptr<BootedGame> booted = std::make_unique<BootedGame>(false);
@@ -96,6 +107,35 @@ namespace TestKit
 		}
 
 		Game &game() { return *this->booted->game; }
+
+		// The main menu opened and the quick start the selection asks for (by default the launcher's first place, the
+		// start dungeon) applied as the frame loop applies it, in a physics world made for it (once per game); the log
+		// is returned.
+		std::string applyQuickStart(std::function<void(Game &game)> select = {})
+		{
+			if (!select)
+			{
+				select = [](Game &game)
+				{
+					MainMenuUiController::onQuickStartButtonSelected(
+					    game, MainMenuUiModel::TestType_MainQuest, 0, QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon,
+					    DovraWeatherType::Clear, MapType::Interior, []() { return std::optional<uint32_t>(7); });
+				};
+			}
+
+			Game &game = this->game();
+			game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
+			                        this->objectLayerPairFilter);
+			return captureStderr(
+			    [&game, &select]()
+			    {
+				    game.setNextContext("MainMenu");
+				    game.handleContextChanges();
+				    select(game);
+				    game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
+				    game.handleContextChanges();
+			    });
+		}
 
 		// Runs the switch to the context, as a screen's request does between frames.
 		void openContext(const char *contextName)
