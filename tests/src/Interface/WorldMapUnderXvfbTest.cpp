@@ -28,7 +28,7 @@ namespace
 	constexpr int TOWN_ID = 8;
 	constexpr int STAFF_DUNGEON_ID = 32;
 
-	// A city quick start applied, then the world map opened over it.
+	// A city quick start applied, then the world map opened over it by the game world's M key.
 	class WorldMapUnderXvfb : public TestKit::XvfbGameTest
 	{
 	private:
@@ -61,12 +61,14 @@ namespace
 				                                                     std::nullopt, DovraWeatherType::Clear, MapType::City,
 				                                                     []() { return std::optional<uint32_t>(7); });
 				    game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
-				    game.setNextContext(WorldMapUI::ContextName);
 				    game.handleContextChanges();
 			    });
 			ASSERT_EQ(game.gameState.getActiveMapDef().getMapType(), MapType::City) << startLog;
-			ASSERT_EQ(this->getTopMostContextName(), "WorldMap") << startLog;
+			ASSERT_EQ(this->getTopMostContextName(), "GameWorld") << startLog;
 			ASSERT_NO_FATAL_FAILURE(this->focusWindow());
+
+			ASSERT_TRUE(runXdotool("key m"));
+			ASSERT_TRUE(this->updateUntil([this]() { return this->getTopMostContextName() == "WorldMap"; }));
 		}
 
 		void TearDown() override
