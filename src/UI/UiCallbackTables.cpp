@@ -190,13 +190,12 @@ namespace
 		}
 	};
 
-	template<typename Entry, size_t FirstCount, size_t SecondCount>
-	constexpr std::array<Entry, FirstCount + SecondCount> joinCallbackEntries(const Entry (&first)[FirstCount],
-		const Entry (&second)[SecondCount])
+	template<typename Entry, size_t... Counts>
+	constexpr std::array<Entry, (Counts + ...)> joinCallbackEntries(const Entry (&...tables)[Counts])
 	{
-		std::array<Entry, FirstCount + SecondCount> joined {};
-		std::copy(std::begin(first), std::end(first), joined.begin());
-		std::copy(std::begin(second), std::end(second), joined.begin() + FirstCount);
+		std::array<Entry, (Counts + ...)> joined {};
+		auto next = joined.begin();
+		((next = std::copy(std::begin(tables), std::end(tables), next)), ...);
 		return joined;
 	}
 
