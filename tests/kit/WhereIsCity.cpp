@@ -3,18 +3,19 @@
 #include <vector>
 
 #include "ByteFile.h"
+#include "EntitySprites.h"
 #include "GameTables.h"
 #include "InfWriter.h"
 #include "LevelLayerKit.h"
 #include "RawTileWriter.h"
 #include "SyntheticCity.h"
-#include "TestPatterns.h"
 #include "TextAssetWriter.h"
 #include "WhereIsCity.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
+#include "Sky/DovraSkyUtils.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "World/DovraCityUtils.h"
 #include "World/MapGenerationCityInfo.h"
@@ -95,6 +96,10 @@ namespace TestKit
 		                       std::vector<uint8_t>(infText.begin(), infText.end()));
 		const std::vector<uint8_t> screen(320 * 100, 7);
 		this->folder.writeFile("WATERANI.RCI", RawTileWriter::writeRci({ screen, screen }));
+		for (const char *moon : { "MOONA.CFA", "MOONB.CFA" })
+		{
+			this->folder.writeFile(moon, writeSpriteCfa(DovraSkyUtils::MOON_PHASE_COUNT, { 8, 8 }));
+		}
 
 		const std::vector<uint16_t> ground(SIZE * SIZE, SyntheticCity::GROUND), empty(SIZE * SIZE, 0);
 		this->folder.writeFile("WHEREIS.MIF", SyntheticCity::writeLevelMif(SIZE, SIZE, ground, makeTemplateMap1(), empty));
@@ -129,7 +134,7 @@ namespace TestKit
 		locations.starFilename = "star1.img";
 	}
 
-	bool WhereIsCity::build(std::string *outLog)
+	bool WhereIsCity::build()
 	{
 		MapGenerationCityInfo cityInfo;
 		cityInfo.mifName = "WHEREIS.MIF";
@@ -152,15 +157,7 @@ namespace TestKit
 		libraries.npcNameGenerator = [](int, bool, DovraRandom &) { return std::string("Name"); };
 		libraries.cityBlockMifs = Span<const MIFFile>(this->blockMifs.data(), static_cast<int>(this->blockMifs.size()));
 
-		bool success = false;
-		const std::string log =
-		    captureStderr([&]() { success = this->mapDef.initCity(cityInfo, skyInfo, this->textureManager, libraries); });
-		if (outLog != nullptr)
-		{
-			*outLog = log;
-		}
-
-		return success;
+		return this->mapDef.initCity(cityInfo, skyInfo, this->textureManager, libraries);
 	}
 
 	void WhereIsCity::loadChunks(VoxelChunkManager &chunks, const Int2 &first, const Int2 &last) const

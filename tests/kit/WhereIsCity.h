@@ -52,8 +52,8 @@ namespace TestKit
 
 		WhereIsCity &operator=(const WhereIsCity &) = delete;
 
-		// Generates the city's map; false, with the log, when generation fails.
-		bool build(std::string *outLog);
+		// Generates the city's map, logging as generation does; false when it fails.
+		bool build();
 
 		// Spawns and fills the chunks from first to last (inclusive) in the manager, rows of increasing z, each of
 		// increasing x. After build.

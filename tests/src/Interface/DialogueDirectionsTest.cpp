@@ -363,8 +363,9 @@ namespace
 		{
 			city = new WhereIsCity();
 			chunks = new VoxelChunkManager();
-			std::string log;
-			ASSERT_TRUE(city->build(&log)) << log;
+			bool built = false;
+			const std::string log = captureStderr([&built]() { built = city->build(); });
+			ASSERT_TRUE(built) << log;
 			city->loadChunks(*chunks, Int2(0, 0), Int2(WhereIsCity::CHUNKS_PER_SIDE - 1, WhereIsCity::CHUNKS_PER_SIDE - 1));
 		}
 
