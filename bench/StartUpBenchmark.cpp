@@ -1,3 +1,4 @@
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -5,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include "benchmark/benchmark.h"
 
@@ -30,14 +34,56 @@ namespace
 {
 	using SteadyClock = std::chrono::steady_clock;
 
+	constexpr int FRAME_STAGE_COUNT = static_cast<int>(FrameStage::CleanUp) + 1;
+
+	// A moment of the run: the time and the process's minor page faults so far, which show the memory touched
+	// for the first time (on this machine a large share of start-up).
+	struct Mark
+	{
+		SteadyClock::time_point time;
+		int64_t pageFaults = 0;
+
+		static Mark now()
+		{
+			rusage usage = {};
+			getrusage(RUSAGE_SELF, &usage);
+			return Mark { SteadyClock::now(), usage.ru_minflt };
+		}
+	};
+
+	double secondsBetween(const Mark &begin, const Mark &end)
+	{
+		return std::chrono::duration<double>(end.time - begin.time).count();
+	}
+
+	// A figure summed over the iterations, shown as its mean.
+	class MeanCounter
+	{
+	private:
+		double sum = 0.0;
+
+	public:
+		void add(double value) { this->sum += value; }
+
+		void addMilliseconds(const Mark &begin, const Mark &end) { this->add(secondsBetween(begin, end) * 1000.0); }
+
+		benchmark::Counter makeCounter() const { return benchmark::Counter(this->sum, benchmark::Counter::kAvgIterations); }
+	};
+
 	class ProgramRun
 	{
 	public:
 		TestKit::BootedGame booted { false };
 
+		// When the last start began and its init ended, and when each stage of its last frame began (the clean-up's
+		// beginning ends the render stage).
+		Mark gameBegin, initEnd;
+		std::array<Mark, FRAME_STAGE_COUNT> lastFrameStageBegins;
+
 		// The edition's installation and the program's folders, with the intro on or off.
 		bool write(bool floppyVersion, bool showIntro)
 		{
+			this->booted.game = nullptr; // Every start makes its own.
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			setenv("ALSOFT_DRIVERS", "null", 0);
 			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
@@ -56,33 +102,36 @@ namespace
 		}
 
 		// A new game made and started as the program's main does it, and its frame loop up to the end of the render
-		// stage of lastFrame, after which the loop ends. onInput is called at the start of every frame's input
-		// stage. The time the last render stage ended, or nothing when start-up fails.
-		std::optional<SteadyClock::time_point> start(int lastFrame, const std::function<void(int frame)> &onInput = {})
+		// stage of lastFrame, after which the loop ends. onLastFrame is called at the start of that frame's input
+		// stage. False when start-up fails.
+		bool start(int lastFrame, const std::function<void()> &onLastFrame = {})
 		{
+			this->gameBegin = Mark::now();
 			this->booted.game = std::make_unique<Game>();
 			if (!this->booted.game->init())
 			{
-				return std::nullopt;
+				return false;
 			}
 
-			SteadyClock::time_point renderEnd;
+			this->initEnd = Mark::now();
 			TestKit::FakeFrameClock clock;
 			this->booted.runFrames(lastFrame, clock.makeHost(),
 			                       [&](int frame, FrameStage stage)
 			                       {
-				                       if ((stage == FrameStage::Input) && onInput)
+				                       if (frame == lastFrame)
 				                       {
-					                       onInput(frame);
-				                       }
-				                       else if ((stage == FrameStage::CleanUp) && (frame == lastFrame))
-				                       {
-					                       renderEnd = SteadyClock::now();
+					                       this->lastFrameStageBegins[static_cast<int>(stage)] = Mark::now();
+					                       if ((stage == FrameStage::Input) && onLastFrame)
+					                       {
+						                       onLastFrame();
+					                       }
 				                       }
 			                       });
 
-			return renderEnd;
+			return true;
 		}
+
+		const Mark &getStageBegin(FrameStage stage) const { return this->lastFrameStageBegins[static_cast<int>(stage)]; }
 
 		std::string getTopContextName() const
 		{
@@ -90,18 +139,20 @@ namespace
 			return uiManager.getContext(uiManager.getTopMostActiveContext()).name;
 		}
 
-		void close() { this->booted.game = nullptr; }
+		// Closes the game and gives its freed memory back to the system, so that the next start touches fresh pages as a
+		// new process does, rather than reusing this one's.
+		void close()
+		{
+			this->booted.game = nullptr;
+			malloc_trim(0);
+		}
 	};
-
-	double secondsSince(SteadyClock::time_point begin, SteadyClock::time_point end)
-	{
-		return std::chrono::duration<double>(end - begin).count();
-	}
 
 	// From making the Game to the end of the first frame's render stage: options, folders, the virtual file system,
 	// the executable unpacked and its tables read, GLOBAL.BSA, fonts, libraries, layouts, window, renderer, audio and
 	// the first screen made and drawn. Arguments: the edition (0 CD, 1 floppy) and the intro (0 off, so the first
 	// screen is the main menu; 1 on, the CD edition's book animation or the floppy edition's title picture).
+	// "init_ms" is Game::init; "first_frame_ms" the frame loop's set-up and first frame after it.
 	void BM_StartUpToFirstFrame(benchmark::State &state)
 	{
 		const bool floppyVersion = state.range(0) != 0;
@@ -115,21 +166,27 @@ namespace
 			return;
 		}
 
+		MeanCounter init, firstFrame, pageFaults;
 		for (auto _ : state)
 		{
-			const SteadyClock::time_point begin = SteadyClock::now();
-			const std::optional<SteadyClock::time_point> end = run.start(1);
-			if (!end.has_value() || (run.getTopContextName() != expectedContext))
+			if (!run.start(1) || (run.getTopContextName() != expectedContext))
 			{
 				state.SkipWithError("The program didn't start into its first screen.");
 				break;
 			}
 
-			state.SetIterationTime(secondsSince(begin, *end));
+			const Mark &end = run.getStageBegin(FrameStage::CleanUp);
+			state.SetIterationTime(secondsBetween(run.gameBegin, end));
+			init.addMilliseconds(run.gameBegin, run.initEnd);
+			firstFrame.addMilliseconds(run.initEnd, end);
+			pageFaults.add(static_cast<double>(end.pageFaults - run.gameBegin.pageFaults));
 			run.close();
 		}
 
 		state.SetLabel(expectedContext);
+		state.counters["init_ms"] = init.makeCounter();
+		state.counters["first_frame_ms"] = firstFrame.makeCounter();
+		state.counters["page_faults"] = pageFaults.makeCounter();
 	}
 
 	BENCHMARK(BM_StartUpToFirstFrame)
@@ -141,7 +198,8 @@ namespace
 	// From the main menu (its first frame drawn, not measured) the quick start into a city of the kit, up to the end
 	// of the render stage of the frame that made the click: the new game and its player, the city built, the game
 	// world screen, the scene of the start point (chunks, physics, render resources) and its first frame drawn.
-	// Argument: the edition (0 CD, 1 floppy).
+	// Argument: the edition (0 CD, 1 floppy). By stage of that frame: "click_ms" (the quick start and the switch to
+	// the game world screen), "tick_ms", "scene_ms" (the late tick's scene change) and "render_ms".
 	void BM_QuickStartCityToFirstFrame(benchmark::State &state)
 	{
 		const bool floppyVersion = state.range(0) != 0;
@@ -152,35 +210,42 @@ namespace
 			return;
 		}
 
+		auto clickQuickStart = [&run]()
+		{
+			Game &game = *run.booted.game;
+			game.random.init(1);
+			MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity,
+			                                                 std::nullopt, DovraWeatherType::Clear, MapType::City,
+			                                                 []() { return std::optional<uint32_t>(77); });
+		};
+
+		MeanCounter click, tick, scene, render, pageFaults;
 		for (auto _ : state)
 		{
-			SteadyClock::time_point begin;
-			auto clickQuickStart = [&run, &begin](int frame)
-			{
-				if (frame != 2)
-				{
-					return;
-				}
-
-				begin = SteadyClock::now();
-				Game &game = *run.booted.game;
-				game.random.init(1);
-				MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity,
-				                                                 std::nullopt, DovraWeatherType::Clear, MapType::City,
-				                                                 []() { return std::optional<uint32_t>(77); });
-			};
-
-			const std::optional<SteadyClock::time_point> end = run.start(2, clickQuickStart);
-			const Game *game = run.booted.game.get();
-			if (!end.has_value() || !game->shouldRenderScene || (game->gameState.getActiveMapDef().getMapType() != MapType::City))
+			const bool started = run.start(2, clickQuickStart);
+			const Game &game = *run.booted.game;
+			if (!started || !game.shouldRenderScene || (game.gameState.getActiveMapDef().getMapType() != MapType::City))
 			{
 				state.SkipWithError("The quick start didn't draw a city.");
 				break;
 			}
 
-			state.SetIterationTime(secondsSince(begin, *end));
+			const Mark &begin = run.getStageBegin(FrameStage::Input);
+			const Mark &end = run.getStageBegin(FrameStage::CleanUp);
+			state.SetIterationTime(secondsBetween(begin, end));
+			click.addMilliseconds(begin, run.getStageBegin(FrameStage::Tick));
+			tick.addMilliseconds(run.getStageBegin(FrameStage::Tick), run.getStageBegin(FrameStage::LateTick));
+			scene.addMilliseconds(run.getStageBegin(FrameStage::LateTick), run.getStageBegin(FrameStage::Render));
+			render.addMilliseconds(run.getStageBegin(FrameStage::Render), end);
+			pageFaults.add(static_cast<double>(end.pageFaults - begin.pageFaults));
 			run.close();
 		}
+
+		state.counters["click_ms"] = click.makeCounter();
+		state.counters["tick_ms"] = tick.makeCounter();
+		state.counters["scene_ms"] = scene.makeCounter();
+		state.counters["render_ms"] = render.makeCounter();
+		state.counters["page_faults"] = pageFaults.makeCounter();
 	}
 
 	BENCHMARK(BM_QuickStartCityToFirstFrame)->ArgName("floppy")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
