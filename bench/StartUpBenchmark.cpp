@@ -36,18 +36,25 @@ namespace
 
 	constexpr int FRAME_STAGE_COUNT = static_cast<int>(FrameStage::CleanUp) + 1;
 
-	// A moment of the run: the time and the process's minor page faults so far, which show the memory touched
-	// for the first time (on this machine a large share of start-up).
+	double toSeconds(const timeval &time)
+	{
+		return static_cast<double>(time.tv_sec) + (static_cast<double>(time.tv_usec) / 1000000.0);
+	}
+
+	// A moment of the run: the time, the process's processor time (all threads, user and system) and its minor page
+	// faults so far. The faults show the memory touched for the first time, on this machine a large share of
+	// start-up; the processor time the work done, which a loaded machine stretches less than the time.
 	struct Mark
 	{
 		SteadyClock::time_point time;
+		double cpuSeconds = 0.0;
 		int64_t pageFaults = 0;
 
 		static Mark now()
 		{
 			rusage usage = {};
 			getrusage(RUSAGE_SELF, &usage);
-			return Mark { SteadyClock::now(), usage.ru_minflt };
+			return Mark { SteadyClock::now(), toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime), usage.ru_minflt };
 		}
 	};
 
@@ -68,6 +75,26 @@ namespace
 		void addMilliseconds(const Mark &begin, const Mark &end) { this->add(secondsBetween(begin, end) * 1000.0); }
 
 		benchmark::Counter makeCounter() const { return benchmark::Counter(this->sum, benchmark::Counter::kAvgIterations); }
+	};
+
+	// The processor time and the page faults of the measured stretches, as "cpu_ms" and "page_faults".
+	class WorkCounters
+	{
+	private:
+		MeanCounter cpuMilliseconds, pageFaults;
+
+	public:
+		void add(const Mark &begin, const Mark &end)
+		{
+			this->cpuMilliseconds.add((end.cpuSeconds - begin.cpuSeconds) * 1000.0);
+			this->pageFaults.add(static_cast<double>(end.pageFaults - begin.pageFaults));
+		}
+
+		void report(benchmark::State &state) const
+		{
+			state.counters["cpu_ms"] = this->cpuMilliseconds.makeCounter();
+			state.counters["page_faults"] = this->pageFaults.makeCounter();
+		}
 	};
 
 	class ProgramRun
@@ -152,7 +179,8 @@ namespace
 	// the executable unpacked and its tables read, GLOBAL.BSA, fonts, libraries, layouts, window, renderer, audio and
 	// the first screen made and drawn. Arguments: the edition (0 CD, 1 floppy) and the intro (0 off, so the first
 	// screen is the main menu; 1 on, the CD edition's book animation or the floppy edition's title picture).
-	// "init_ms" is Game::init; "first_frame_ms" the frame loop's set-up and first frame after it.
+	// "init_ms" is Game::init; "first_frame_ms" the frame loop's set-up and first frame after it; "cpu_ms" and
+	// "page_faults" are the whole stretch's.
 	void BM_StartUpToFirstFrame(benchmark::State &state)
 	{
 		const bool floppyVersion = state.range(0) != 0;
@@ -166,7 +194,8 @@ namespace
 			return;
 		}
 
-		MeanCounter init, firstFrame, pageFaults;
+		MeanCounter init, firstFrame;
+		WorkCounters work;
 		for (auto _ : state)
 		{
 			if (!run.start(1) || (run.getTopContextName() != expectedContext))
@@ -179,14 +208,14 @@ namespace
 			state.SetIterationTime(secondsBetween(run.gameBegin, end));
 			init.addMilliseconds(run.gameBegin, run.initEnd);
 			firstFrame.addMilliseconds(run.initEnd, end);
-			pageFaults.add(static_cast<double>(end.pageFaults - run.gameBegin.pageFaults));
+			work.add(run.gameBegin, end);
 			run.close();
 		}
 
 		state.SetLabel(expectedContext);
 		state.counters["init_ms"] = init.makeCounter();
 		state.counters["first_frame_ms"] = firstFrame.makeCounter();
-		state.counters["page_faults"] = pageFaults.makeCounter();
+		work.report(state);
 	}
 
 	BENCHMARK(BM_StartUpToFirstFrame)
@@ -199,7 +228,8 @@ namespace
 	// of the render stage of the frame that made the click: the new game and its player, the city built, the game
 	// world screen, the scene of the start point (chunks, physics, render resources) and its first frame drawn.
 	// Argument: the edition (0 CD, 1 floppy). By stage of that frame: "click_ms" (the quick start and the switch to
-	// the game world screen), "tick_ms", "scene_ms" (the late tick's scene change) and "render_ms".
+	// the game world screen), "tick_ms", "scene_ms" (the late tick's scene change) and "render_ms"; "cpu_ms" and
+	// "page_faults" are the whole frame's.
 	void BM_QuickStartCityToFirstFrame(benchmark::State &state)
 	{
 		const bool floppyVersion = state.range(0) != 0;
@@ -219,7 +249,8 @@ namespace
 			                                                 []() { return std::optional<uint32_t>(77); });
 		};
 
-		MeanCounter click, tick, scene, render, pageFaults;
+		MeanCounter click, tick, scene, render;
+		WorkCounters work;
 		for (auto _ : state)
 		{
 			const bool started = run.start(2, clickQuickStart);
@@ -237,7 +268,7 @@ namespace
 			tick.addMilliseconds(run.getStageBegin(FrameStage::Tick), run.getStageBegin(FrameStage::LateTick));
 			scene.addMilliseconds(run.getStageBegin(FrameStage::LateTick), run.getStageBegin(FrameStage::Render));
 			render.addMilliseconds(run.getStageBegin(FrameStage::Render), end);
-			pageFaults.add(static_cast<double>(end.pageFaults - begin.pageFaults));
+			work.add(begin, end);
 			run.close();
 		}
 
@@ -245,7 +276,7 @@ namespace
 		state.counters["tick_ms"] = tick.makeCounter();
 		state.counters["scene_ms"] = scene.makeCounter();
 		state.counters["render_ms"] = render.makeCounter();
-		state.counters["page_faults"] = pageFaults.makeCounter();
+		work.report(state);
 	}
 
 	BENCHMARK(BM_QuickStartCityToFirstFrame)->ArgName("floppy")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
