@@ -4,18 +4,26 @@
 #include <utility>
 #include <vector>
 
+#include "DialogueManager.h"
 #include "GameWorldUiConversation.h"
 #include "GameWorldUiServices.h"
 #include "GameWorldUiState.h"
 
 #include "Assets/BinaryAssetLibrary.h"
+#include "Assets/ExeDataServices.h"
 #include "Game/Game.h"
+#include "Game/GameState.h"
+#include "Items/ItemDefinition.h"
 #include "Items/ItemLibrary.h"
 #include "Items/ItemType.h"
 #include "Math/DovraRandom.h"
 #include "Player/DovraPlayerUtils.h"
+#include "Player/Player.h"
+#include "Stats/CharacterClassDefinition.h"
 #include "Stats/CharacterClassLibrary.h"
+#include "UI/TextAlignment.h"
 #include "World/MapDefinition.h"
+#include "World/MapType.h"
 #include "WorldMap/LocationDefinition.h"
 
 #include "debug/Debug.h"
@@ -83,21 +91,18 @@ namespace
 		    [itemTypes](const ItemDefinition &itemDef) { return (static_cast<uint32_t>(itemDef.type) & itemTypes) != 0; }, returnBox);
 	}
 
+	void showRumor(const std::string &text, ConversationMessageBoxType returnBox)
+	{
+		showServicePopUp(getServicesGame().dialogueManager.getSubstitutedText(text.c_str()), returnBox);
+	}
+
 	// The general rumours of citizens and tavern keepers alike: a draw's parity picks the key.
 	void showGeneralRumor(ConversationMessageBoxType returnBox)
 	{
 		Game &game = getServicesGame();
 		game.uiManager.disableTopMostContext();
 		const int key = ((game.random.next() % 2) != 0) ? GameWorldUI::GENERAL_RUMOR_ODD_KEY : GameWorldUI::GENERAL_RUMOR_EVEN_KEY;
-		DialogueManager &dialogueManager = game.dialogueManager;
-		const std::string &value = dialogueManager.getRandomTemplateDatEntryValue(key);
-		showServicePopUp(dialogueManager.getSubstitutedText(value.c_str()), returnBox);
-	}
-
-	void showWorkRumor(const std::string &text, ConversationMessageBoxType returnBox)
-	{
-		DialogueManager &dialogueManager = getServicesGame().dialogueManager;
-		showServicePopUp(dialogueManager.getSubstitutedText(text.c_str()), returnBox);
+		showRumor(game.dialogueManager.getRandomTemplateDatEntryValue(key), returnBox);
 	}
 
 	std::string makeWorkRumorText(int key)
@@ -245,7 +250,7 @@ void GameWorldUI::onNpcRumorsWorkButtonSelected(MouseButtonType)
 	game.uiManager.disableTopMostContext();
 	const std::string text = isInOrFromWilderness(game.gameState) ? getServicesTexts().citizenRumorsModalWorkAskInTown
 	                                                              : makeWorkRumorText(CITIZEN_WORK_RUMOR_KEY);
-	showWorkRumor(text, ConversationMessageBoxType::NpcGeneral);
+	showRumor(text, ConversationMessageBoxType::NpcGeneral);
 }
 
 void GameWorldUI::onNpcTavernRumorsGeneralButtonSelected(MouseButtonType)
@@ -256,7 +261,7 @@ void GameWorldUI::onNpcTavernRumorsGeneralButtonSelected(MouseButtonType)
 void GameWorldUI::onNpcTavernRumorsWorkButtonSelected(MouseButtonType)
 {
 	getServicesGame().uiManager.disableTopMostContext();
-	showWorkRumor(makeWorkRumorText(TAVERN_WORK_RUMOR_KEY), ConversationMessageBoxType::Tavern);
+	showRumor(makeWorkRumorText(TAVERN_WORK_RUMOR_KEY), ConversationMessageBoxType::Tavern);
 }
 
 void GameWorldUI::onNpcTempleBlessButtonSelected(MouseButtonType)
