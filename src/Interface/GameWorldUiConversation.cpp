@@ -14,6 +14,7 @@
 #include "Input/InputActionMapName.h"
 #include "Input/InputListenerRegistry.h"
 #include "Stats/CharacterClassLibrary.h"
+#include "UI/UiCallbackTables.h"
 #include "World/DovraInteriorType.h"
 #include "World/MapDefinition.h"
 
@@ -41,8 +42,8 @@ namespace
 		NoRentedRoom // No room rented in the tavern the player stands in.
 	};
 
-	// One row of a box: its text, what choosing it does and its input action. A null callback is an option not
-	// built yet, which says so in the log.
+	// One row of a box: its text, what choosing it does and its input action. A null callback is looked up by its
+	// name in the game world's callback tables.
 	struct ConversationOptionDefinition
 	{
 		std::string ExeDataServices::*text;
@@ -189,9 +190,25 @@ namespace
 		return ConversationBoxDefinitions[0];
 	}
 
-	void logUnbuiltConversationCallback(const char *name)
+	// An option without its own callbacks takes those the game world's tables hold under its names: the built ones,
+	// or the stand-ins that say they aren't built yet.
+	UiButtonCallback getConversationButtonCallback(const ConversationOptionDefinition &option)
 	{
-		DebugLogWarningFormat("%s.%s isn't built yet; nothing happens.", GameWorldUI::NamespaceString, name);
+		const UiButtonCallback callback =
+		    (option.onSelected != nullptr) ? option.onSelected
+		                                   : UiCallbackTables::findButtonCallback(GameWorldUI::NamespaceString, option.buttonCallbackName);
+		DebugAssertMsg(callback != nullptr, option.buttonCallbackName);
+		return callback;
+	}
+
+	UiInputActionCallback getConversationInputActionCallback(const ConversationOptionDefinition &option)
+	{
+		const UiInputActionCallback callback =
+		    (option.onAction != nullptr)
+		        ? option.onAction
+		        : UiCallbackTables::findInputActionCallback(GameWorldUI::NamespaceString, option.inputActionCallbackName);
+		DebugAssertMsg(callback != nullptr, option.inputActionCallbackName);
+		return callback;
 	}
 
 	bool hasRentedRoomHere(const GameState &gameState)
@@ -336,16 +353,7 @@ void GameWorldUI::showConversationMessageBox(ConversationMessageBoxType type)
 		UiButtonInitInfo buttonInfo;
 		buttonInfo.mouseButtonFlags = MouseButtonType::Left;
 		buttonInfo.contentElementName = imageInfo.name;
-		if (option.onSelected != nullptr)
-		{
-			buttonInfo.callback = option.onSelected;
-		}
-		else
-		{
-			const char *callbackName = option.buttonCallbackName;
-			buttonInfo.callback = [callbackName](MouseButtonType) { logUnbuiltConversationCallback(callbackName); };
-		}
-
+		buttonInfo.callback = getConversationButtonCallback(option);
 		uiManager.createButton(makeConversationElementInfo(buttonName, rowPositions[i], 0), buttonInfo, contextID);
 	}
 
@@ -374,24 +382,7 @@ void GameWorldUI::showConversationMessageBox(ConversationMessageBoxType type)
 	GameWorldUI::setConversationMessageBoxInputActionMapActive(boxDef.mapName);
 	for (const ConversationOptionDefinition *option : options)
 	{
-		if (option->onAction != nullptr)
-		{
-			addConversationListener(option->actionName, option->onAction, game);
-		}
-		else
-		{
-			const char *callbackName = option->inputActionCallbackName;
-			addConversationListener(
-			    option->actionName,
-			    [callbackName](const InputActionCallbackValues &values)
-			    {
-				    if (values.performed)
-				    {
-					    logUnbuiltConversationCallback(callbackName);
-				    }
-			    },
-			    game);
-		}
+		addConversationListener(option->actionName, getConversationInputActionCallback(*option), game);
 	}
 
 	uiManager.setContextEnabled(contextID, true);

@@ -75,7 +75,7 @@ namespace GameWorldUI
 	void onTavernExitInputAction(const InputActionCallbackValues &values);
 	void onTempleExitInputAction(const InputActionCallbackValues &values);
 
-	// The conversation's built callbacks; lists, where-is and the services stand in until they are built.
+	// The conversation's built callbacks (the services keep their own tables); lists and where-is stand in until they are built.
 	constexpr UiButtonCallbackEntry ConversationButtonCallbacks[] = {
 		{ "onCloseConversationButtonSelected", onCloseConversationButtonSelected },
 		{ "onNpcWhoAreYouButtonSelected", onNpcWhoAreYouButtonSelected },

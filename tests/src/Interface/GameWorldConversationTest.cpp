@@ -16,6 +16,7 @@
 #include "UI/FontLibrary.h"
 #include "World/MapGenerationInteriorInfo.h"
 #include "kit/DialogueTemplates.h"
+#include "kit/ServiceTexts.h"
 #include "kit/StaticNpcHall.h"
 
 #include "GameWorldUiTestFixture.h"
@@ -48,6 +49,7 @@ namespace
 		{
 			TestKit::SyntheticInstallation &installation = this->booted.folders.installation;
 			TestKit::DialogueTemplates::add(installation);
+			TestKit::ServiceTexts::add(installation);
 			Hall::add(installation);
 			installation.exePlants[{ "Status", "Effect" }] = TestKit::makeExeTextsPlant({ "You are %s!" });
 			installation.exePlants[{ "Status", "EffectNames" }] =
@@ -347,15 +349,18 @@ TEST_F(GameWorldConversationTest, AGeneralNpcGreetsOnceThenAnswersAgain)
 	EXPECT_EQ(this->getText(GameWorldUI::TextPopUpTextBoxName), TestKit::DialogueTemplates::makeValue("again", again));
 	this->press(GameWorldUI::TextPopUpBackButtonName, MouseButtonType::Right);
 
-	// R opens the rumours box with its own map; its options stand in until the rumours are built.
+	// R opens the rumours box with its own map; its general rumour answers in a pop-up that returns to the NPC's box.
 	this->pressKey(SDLK_r);
 	EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().citizenRumorsModalTitle);
 	EXPECT_EQ(this->getActiveConversationMaps(), std::vector<std::string> { "NpcRumors" });
-	const std::string log = this->pressKey(SDLK_g);
-	EXPECT_NE(log.find("GameWorldUI.onNpcRumorsGeneralInputAction isn't built yet"), std::string::npos) << log;
+	this->pressKey(SDLK_g);
+	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::TextPopUpContextName);
 	EXPECT_FALSE(game.shouldSimulateScene);
+	this->pressKey(SDLK_ESCAPE);
+	EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().citizenModalTitle);
 
 	// E is no choice of the rumours box; Back ends the conversation.
+	this->pressKey(SDLK_r);
 	this->pressKey(SDLK_e);
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
 	this->pressKey(SDLK_ESCAPE);
