@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -161,13 +162,12 @@ int GameWorldUI::getServiceQuality(uint16_t doorVoxelOffset, DovraCityType cityT
 	}
 
 	const auto [low, high] = (*qualities)[band];
-	if (high <= low)
-	{
-		// No range to draw from (the original divides by zero).
-		return low;
-	}
 
-	return low + (secondRoll % (high - low));
+	// No range to draw from (the original divides by zero) gives the low value.
+	const int quality = (high <= low) ? low : (low + (secondRoll % (high - low)));
+
+	// The quality divides the thieving chance: a band of the data that gives 0 must not end the game at a theft.
+	return std::max(quality, 1);
 }
 
 int GameWorldUI::getCurrentServiceQuality(DovraRandom &random)

@@ -246,8 +246,8 @@ TEST(GameWorldServiceQualityTest, AQualityLiesInItsBandAndLeavesTheGeneratorAlon
 	EXPECT_EQ(GameWorldUI::getServiceQuality(0x1234, DovraCityType::CityState, kit, random), 15);
 }
 
-// Bands the original couldn't use: a roll above every threshold takes the last band, and a band without width gives its
-// low value.
+// Bands the original couldn't use: a roll above every threshold takes the last band, a band without width gives its low
+// value, and a quality of 0 (a divisor of the thieving chance) counts as 1.
 TEST(GameWorldServiceQualityTest, RollsAboveTheThresholdsAndEmptyBandsHaveAnAnswer)
 {
 	struct MendCase
@@ -264,6 +264,8 @@ TEST(GameWorldServiceQualityTest, RollsAboveTheThresholdsAndEmptyBandsHaveAnAnsw
 		{ "equal values", { 100, 100, 100, 100 }, { { { 5, 5 }, { 1, 2 }, { 1, 2 }, { 1, 2 } } }, 5 },
 		{ "high below low", { 100, 100, 100, 100 }, { { { 9, 4 }, { 1, 2 }, { 1, 2 }, { 1, 2 } } }, 9 },
 		{ "the last threshold itself", { 0, 0, 0, 99 }, { { { 1, 2 }, { 1, 2 }, { 1, 2 }, { 30, 33 } } }, 30 + (43235 % 3) },
+		{ "a zero band", { 100, 100, 100, 100 }, { { { 0, 0 }, { 1, 2 }, { 1, 2 }, { 1, 2 } } }, 1 },
+		{ "a band drawing 0", { 100, 100, 100, 100 }, { { { 0, 1 }, { 1, 2 }, { 1, 2 }, { 1, 2 } } }, 1 },
 	};
 
 	DovraRandom random;
