@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ namespace TestKit
 			Software,
 			Vulkan // On lavapipe, with the validation layer on.
 		};
+
+		// For GoogleTest's names of parameters.
+		friend void PrintTo(Renderer renderer, std::ostream *stream)
+		{
+			*stream << ((renderer == Renderer::Vulkan) ? "Vulkan" : "Software");
+		}
 
 		struct Launch
 		{

@@ -1,0 +1,251 @@
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "kit/ByteFile.h"
+#include "kit/GameWorldPictures.h"
+#include "kit/ProgramUnderXvfb.h"
+#include "kit/ScreenPictures.h"
+
+namespace
+{
+	using Program = TestKit::ProgramUnderXvfb;
+	using Renderer = Program::Renderer;
+
+	// Heard music is far above this; OpenAL's wave output of nothing playing is exact silence.
+	constexpr double AUDIBLE_RMS = 0.001;
+
+	// The middles of the pause menu's Load and Save buttons, across.
+	constexpr int LOAD_BUTTON_X = 121;
+	constexpr int SAVE_BUTTON_X = 199;
+
+	// The province the new character comes from.
+	constexpr int PROVINCE_ID = 6;
+
+	// One whole game by real input, as a player plays it, per edition and renderer: the kit's synthetic installation
+	// with music under every name the program asks for, and the places the new game leads to.
+	class PlayedThroughUnderXvfb : public testing::TestWithParam<std::tuple<bool, Renderer>>
+	{
+	protected:
+		Program program { GREYVAULT_PROGRAM_PATH };
+
+		void SetUp() override
+		{
+			const std::string missing = Program::findMissingTools();
+			if (!missing.empty())
+			{
+				FAIL() << missing << " missing (scripts/install-deps.sh --tests installs them).";
+			}
+
+			Program::addPlayedWorld(this->program.folders.installation);
+		}
+
+		// Starts the run's edition on its renderer. The vision's narration has one voice clip.
+		void start(bool showIntro)
+		{
+			std::string error;
+			ASSERT_TRUE(this->program.start({ std::get<0>(GetParam()), std::get<1>(GetParam()), showIntro, { "1400_00A.VOC" } }, &error))
+			    << error;
+		}
+
+		// The window pixel at the classic point shows the colour within the seconds.
+		testing::AssertionResult showsAt(int classicX, int classicY, const std::string &color, int seconds = 30)
+		{
+			std::string shown;
+			if (this->program.waitForColorAt(Program::toWindowX(classicX), Program::toWindowY(classicY), color, &shown, seconds).empty())
+			{
+				return testing::AssertionFailure()
+				       << "(" << classicX << ", " << classicY << ") shows " << shown << ", not " << color << "\n"
+				       << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// The log holds no error line so far.
+		testing::AssertionResult hasNoErrorLine() const
+		{
+			const std::string line = this->program.findErrorLine();
+			if (!line.empty())
+			{
+				return testing::AssertionFailure() << line << "\n" << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// Something was heard since the mark: waits for a second of audio to be written after it first.
+		testing::AssertionResult isAudibleSince(size_t mark) const
+		{
+			constexpr size_t SECOND_OF_AUDIO = 44100 * 4;
+			Program::waitFor([&]() { return this->program.getAudioMark() >= (mark + SECOND_OF_AUDIO); }, 10);
+			const double loudness = this->program.getLoudnessSince(mark);
+			if (loudness < AUDIBLE_RMS)
+			{
+				return testing::AssertionFailure() << "RMS amplitude " << loudness << " since byte " << mark << " of the audio\n"
+				                                   << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// The intro plays, each picture skipped by Escape once it shows, and the main menu shows with its music.
+		void playIntro()
+		{
+			const bool floppyVersion = std::get<0>(GetParam());
+			std::vector<const char *> pictures = { "INTRO.FLC", "TITLE.IMG", "QUOTE.IMG", "SCROLL.FLC", "SCROLL01.IMG" };
+			if (floppyVersion)
+			{
+				pictures.erase(pictures.begin()); // The floppy edition begins with the title picture.
+			}
+
+			const size_t audioMark = this->program.getAudioMark();
+			for (const char *picture : pictures)
+			{
+				ASSERT_FALSE(this->program.waitForPicture(picture).empty());
+				ASSERT_TRUE(this->program.key("Escape"));
+			}
+
+			ASSERT_FALSE(this->program.waitForPicture("MENU.IMG").empty());
+			EXPECT_TRUE(this->hasNoErrorLine());
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+		}
+
+		// A new character from the main menu, through the vision, into the start dungeon: the game world's bar shows,
+		// and the dungeon's music plays.
+		void createCharacter()
+		{
+			const size_t creationMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->program.createCharacter(PROVINCE_ID));
+			EXPECT_TRUE(this->isAudibleSince(creationMark)); // The creation's music, then the vision's.
+
+			// The floppy edition's vision waits for the player; the CD edition's ends with its voice clips, of which the
+			// kit has none.
+			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
+			if (!this->showsAt(250, 195, barColor, 5))
+			{
+				ASSERT_TRUE(this->program.key("Escape"));
+				ASSERT_TRUE(this->showsAt(250, 195, barColor));
+			}
+
+			ASSERT_TRUE(this->program.waitForLog("music DUNGEON"));
+			const size_t dungeonMark = this->program.getAudioMark();
+			EXPECT_TRUE(this->isAudibleSince(dungeonMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The pause menu by Escape; its Options button opens the options, where the Misc tab's first line (the compass)
+		// is switched on and Back returns.
+		void changeAnOption()
+		{
+			const std::string pauseColor = Program::getPictureColor("OP.IMG");
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(100, 100, pauseColor));
+
+			// The options' scroll arrows are the one picture the options screen shows.
+			ASSERT_TRUE(this->program.clickClassic(250, 28));
+			ASSERT_TRUE(this->showsAt(288, 26, Program::getPictureColor("UPDOWN.IMG")));
+			ASSERT_TRUE(this->program.clickAndWaitForChange(180, 10)); // Misc.
+			ASSERT_TRUE(this->program.clickAndWaitForChange(100, 25)); // Its first line, the compass: on.
+			ASSERT_TRUE(this->program.clickClassic(284, 10));          // Back.
+			ASSERT_TRUE(this->showsAt(100, 100, pauseColor));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The pause menu's Load or Save button opens the save slots, a click on a slot shows its "Not implemented"
+		// pop-up in the middle, Escape hides it and a second Escape returns to the pause menu.
+		void openSaveSlots(int buttonX)
+		{
+			ASSERT_TRUE(this->program.clickClassic(buttonX, 128));
+			const std::string slotsColor = Program::getPictureColor("LOADSAVE.IMG");
+			ASSERT_TRUE(this->showsAt(100, 180, slotsColor));
+
+			// The middle of the classic screen, under the pop-up's dark box; the slots' picture shows there without it.
+			std::string middle;
+			auto middleShows = [&](bool popUp)
+			{
+				return !this->program
+				            .waitForPixel(
+				                Program::toWindowX(160), Program::toWindowY(100),
+				                [&](const std::string &color) { return (color == slotsColor) != popUp; }, &middle, 20)
+				            .empty();
+			};
+
+			ASSERT_TRUE(this->program.clickClassic(40, 50)); // Slot 3.
+			ASSERT_TRUE(middleShows(true)) << middle << "\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(middleShows(false)) << middle << "\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(100, 100, Program::getPictureColor("OP.IMG")));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The pause menu's Exit ends the program with status 0, its log without an error line, and the option changed
+		// in the options screen is saved.
+		void exitWithTheChangedOption()
+		{
+			ASSERT_TRUE(this->program.clickClassic(277, 128));
+			EXPECT_EQ(this->program.waitForExitStatus(), 0) << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+			EXPECT_NE(this->program.getOptionsChanges().find("ShowCompass=true"), std::string::npos) << this->program.getOptionsChanges();
+		}
+	};
+} // namespace
+
+// (1) The intro, skipped picture by picture, to the main menu; (2) a new character into the start dungeon; (6) the pause
+// menu: an option changed, the load and save screens with their pop-ups, and Exit, which ends the program with status 0
+// and leaves the changed option in the player's options file.
+TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
+{
+	// The intro's animations last long enough to be photographed: 30 s a frame.
+	for (const char *name : { "INTRO.FLC", "SCROLL.FLC" })
+	{
+		const TestKit::ScreenPictures::Picture &picture = TestKit::ScreenPictures::getPicture(name);
+		this->program.folders.installation.files[name] =
+		    TestKit::asString(TestKit::ScreenPictures::writeFlatAnimation(2, 30000, picture.red, picture.green, picture.blue));
+	}
+
+	ASSERT_NO_FATAL_FAILURE(this->start(true));
+	{
+		SCOPED_TRACE("The intro and the main menu");
+		ASSERT_NO_FATAL_FAILURE(this->playIntro());
+	}
+
+	{
+		SCOPED_TRACE("A new character into the start dungeon");
+		ASSERT_NO_FATAL_FAILURE(this->createCharacter());
+	}
+
+	{
+		SCOPED_TRACE("The pause menu, the options, the load and save screens and Exit");
+		ASSERT_NO_FATAL_FAILURE(this->changeAnOption());
+		ASSERT_NO_FATAL_FAILURE(this->openSaveSlots(LOAD_BUTTON_X));
+		ASSERT_NO_FATAL_FAILURE(this->openSaveSlots(SAVE_BUTTON_X));
+		ASSERT_NO_FATAL_FAILURE(this->exitWithTheChangedOption());
+	}
+}
+
+// The short form CI runs every time: the main menu, the test key's quick start into the start dungeon in place of a new
+// character, then the pause menu's option, its load screen and Exit.
+TEST_P(PlayedThroughUnderXvfb, ShortRunFromTheMainMenuToTheExit)
+{
+	ASSERT_NO_FATAL_FAILURE(this->start(false));
+	const size_t audioMark = this->program.getAudioMark();
+	ASSERT_FALSE(this->program.waitForPicture("MENU.IMG").empty());
+	ASSERT_TRUE(this->program.key("f"));
+	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	ASSERT_NO_FATAL_FAILURE(this->changeAnOption());
+	ASSERT_NO_FATAL_FAILURE(this->openSaveSlots(LOAD_BUTTON_X));
+	ASSERT_NO_FATAL_FAILURE(this->exitWithTheChangedOption());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PlayedThroughUnderXvfb,
+                         testing::Combine(testing::Bool(), testing::Values(Renderer::Software, Renderer::Vulkan)),
+                         [](const testing::TestParamInfo<std::tuple<bool, Renderer>> &info)
+                         {
+	                         return std::string(std::get<0>(info.param) ? "Floppy" : "CD") +
+	                                ((std::get<1>(info.param) == Renderer::Vulkan) ? "OnVulkan" : "OnSoftware");
+                         });
