@@ -66,13 +66,6 @@ namespace TestKit
 			return (pclose(pipe) == 0) ? output : std::string();
 		}
 
-		std::string makeHexColor(int red, int green, int blue)
-		{
-			char text[8];
-			std::snprintf(text, sizeof(text), "#%02X%02X%02X", red, green, blue);
-			return text;
-		}
-
 		// The options file of a launch; the window and the rest keep the defaults.
 		std::string makeLaunchOptions(const ProgramUnderXvfb::Launch &launch)
 		{
@@ -84,6 +77,7 @@ namespace TestKit
 			}
 
 			text += std::string("[Misc]\nShowIntro=") + (launch.showIntro ? "true" : "false") + "\n";
+			text += launch.miscOptions;
 			if (vulkan)
 			{
 				text += "EnableValidationLayers=true\n";
@@ -165,6 +159,7 @@ namespace TestKit
 	void ProgramUnderXvfb::addPlayedWorld(SyntheticInstallation &installation)
 	{
 		QuickStartPlaces::add(installation);
+		QuickStartPlaces::addWallsAroundStart(installation);
 		ProvinceMapPlaces::add(installation);
 		addMusic(installation);
 		installation.files["ROOM.INF"] = InfWriter::scramble(
@@ -564,15 +559,22 @@ namespace TestKit
 		return output.empty() ? -1.0 : std::atof(output.c_str());
 	}
 
+	std::string ProgramUnderXvfb::toHexColor(int red, int green, int blue)
+	{
+		char text[8];
+		std::snprintf(text, sizeof(text), "#%02X%02X%02X", red, green, blue);
+		return text;
+	}
+
 	std::string ProgramUnderXvfb::getPictureColor(const std::string &filename)
 	{
 		const ScreenPictures::Picture &picture = ScreenPictures::getPicture(filename);
-		return makeHexColor(picture.red, picture.green, picture.blue);
+		return toHexColor(picture.red, picture.green, picture.blue);
 	}
 
 	std::string ProgramUnderXvfb::getPaletteColor(int index)
 	{
-		return makeHexColor(index, 255 - index, index / 2);
+		return toHexColor(index, 255 - index, index / 2);
 	}
 
 	std::string ProgramUnderXvfb::waitForPixel(int x, int y, const std::function<bool(const std::string &color)> &isWanted,

@@ -54,6 +54,7 @@ namespace TestKit
 			Renderer renderer = Renderer::Software;
 			bool showIntro = false;
 			std::vector<std::string> speechClips; // The CD edition's voice clips to write ("1400_00A.VOC").
+			std::string miscOptions;              // More lines of the options' [Misc] section ("Key=value\n").
 		};
 
 		StartUpFolders folders;
@@ -74,7 +75,8 @@ namespace TestKit
 		// Adds a short MIDI song, notes sounding all through it, under every name the music definitions give.
 		static void addMusic(SyntheticInstallation &installation);
 
-		// Makes the installation one that a whole game runs on without an error line: the quick start's places (their
+		// Makes the installation one that a whole game runs on without an error line: the quick start's places (walls
+		// around the start dungeon's start point; their
 		// rooms' water, with its animation, named for faded floors), the province maps with their climates and weathers, music, and
 		// encounter chances of 0, so that no creature turns up at random in a scripted run.
 		static void addPlayedWorld(SyntheticInstallation &installation);
@@ -144,7 +146,9 @@ namespace TestKit
 		// The share (0 to 1) of the screenshot's pixels that have the colour.
 		static double getColorShare(const std::string &path, const std::string &color);
 
-		// "#RRGGBB" of a kit screen picture, and of entry i of the kit's PAL.COL, which is (i, 255 - i, i / 2).
+		// "#RRGGBB" of the components, of a kit screen picture and of entry i of the kit's PAL.COL, which is
+		// (i, 255 - i, i / 2).
+		static std::string toHexColor(int red, int green, int blue);
 		static std::string getPictureColor(const std::string &filename);
 		static std::string getPaletteColor(int index);
 

@@ -1,13 +1,20 @@
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "gtest/gtest.h"
 
+#include "kit/AutomapPictures.h"
 #include "kit/ByteFile.h"
+#include "kit/CharacterSheetKit.h"
 #include "kit/GameWorldPictures.h"
 #include "kit/ProgramUnderXvfb.h"
 #include "kit/ScreenPictures.h"
+
+#include "Math/Color.h"
 
 namespace
 {
@@ -20,6 +27,9 @@ namespace
 	// The middles of the pause menu's Load and Save buttons, across.
 	constexpr int LOAD_BUTTON_X = 121;
 	constexpr int SAVE_BUTTON_X = 199;
+
+	// The game world's scene above the bar, in classic rows.
+	constexpr int SCENE_HEIGHT = 146;
 
 	// The province the new character comes from.
 	constexpr int PROVINCE_ID = 6;
@@ -42,12 +52,15 @@ namespace
 			Program::addPlayedWorld(this->program.folders.installation);
 		}
 
-		// Starts the run's edition on its renderer. The vision's narration has one voice clip.
+		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
+		// by which the walls near the start point show.
 		void start(bool showIntro)
 		{
 			std::string error;
-			ASSERT_TRUE(this->program.start({ std::get<0>(GetParam()), std::get<1>(GetParam()), showIntro, { "1400_00A.VOC" } }, &error))
-			    << error;
+			const Program::Launch launch = {
+				std::get<0>(GetParam()), std::get<1>(GetParam()), showIntro, { "1400_00A.VOC" }, "PlayerHasLight=true\n"
+			};
+			ASSERT_TRUE(this->program.start(launch, &error)) << error;
 		}
 
 		// The window pixel at the classic point shows the colour within the seconds.
@@ -59,6 +72,26 @@ namespace
 				return testing::AssertionFailure()
 				       << "(" << classicX << ", " << classicY << ") shows " << shown << ", not " << color << "\n"
 				       << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// Some of the frame's pixels have the colour within the seconds.
+		testing::AssertionResult showsColor(const std::string &color, int seconds = 30)
+		{
+			double share = 0.0;
+			const bool shown = Program::waitFor(
+			    [&]()
+			    {
+				    const std::string path = this->program.takeScreenshot();
+				    share = path.empty() ? 0.0 : Program::getColorShare(path, color);
+				    return share > 0.0;
+			    },
+			    seconds);
+			if (!shown)
+			{
+				return testing::AssertionFailure() << "The frame doesn't show " << color << "\n" << this->program.getLogTail();
 			}
 
 			return testing::AssertionSuccess();
@@ -133,6 +166,73 @@ namespace
 			ASSERT_TRUE(this->program.waitForLog("music DUNGEON"));
 			const size_t dungeonMark = this->program.getAudioMark();
 			EXPECT_TRUE(this->isAudibleSince(dungeonMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The scene, which stands still, changes with a few steps ahead (W held) and with a turn by the left button held
+		// in the scene's top-left cursor region.
+		void walkAndTurn()
+		{
+			std::string before, after;
+			auto sceneSignature = [this]()
+			{
+				const std::string path = this->program.takeScreenshot();
+				return path.empty()
+				           ? std::string()
+				           : Program::probeRegion(path, Program::toWindowX(0), 0, Program::WINDOW_WIDTH - (2 * Program::CLASSIC_LEFT),
+				                                  Program::toWindowY(SCENE_HEIGHT));
+			};
+
+			auto changesFrom = [&](const std::string &signature)
+			{
+				return Program::waitFor(
+				    [&]()
+				    {
+					    after = sceneSignature();
+					    return !after.empty() && (after != signature);
+				    },
+				    20);
+			};
+
+			// Away from the scene first, so that the arrow cursor isn't in it.
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			std::this_thread::sleep_for(std::chrono::milliseconds(500));
+			before = sceneSignature();
+			ASSERT_EQ(sceneSignature(), before) << "The scene doesn't stand still.";
+			ASSERT_TRUE(this->program.keyDown("w"));
+			std::this_thread::sleep_for(std::chrono::milliseconds(600));
+			ASSERT_TRUE(this->program.keyUp("w"));
+			ASSERT_TRUE(changesFrom(before)) << "Walking didn't change the scene.\n" << this->program.getLogTail();
+
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(8), Program::toWindowY(30)));
+			std::this_thread::sleep_for(std::chrono::milliseconds(500));
+			before = sceneSignature();
+			ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep 0.6 mouseup 1"));
+			ASSERT_TRUE(changesFrom(before)) << "Turning didn't change the scene.\n" << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
+		// the automap's frame, the new character's body and the logbook's parchment show.
+		void openTheAutomapSheetAndLogbook()
+		{
+			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
+			const Color frame = TestKit::AutomapPictures::getColor(TestKit::AutomapPictures::FRAME_INDEX);
+			ASSERT_TRUE(this->program.key("n"));
+			ASSERT_TRUE(this->showsAt(4, 4, Program::toHexColor(frame.r, frame.g, frame.b)));
+			ASSERT_TRUE(this->program.key("n"));
+			ASSERT_TRUE(this->showsAt(250, 195, barColor));
+
+			const uint32_t body = TestKit::CharacterSheetKit::getABGR(TestKit::CharacterSheetKit::getBodyColorIndex(true, PROVINCE_ID));
+			ASSERT_TRUE(this->program.key("Tab"));
+			ASSERT_TRUE(this->showsColor(Program::toHexColor(body & 0xFF, (body >> 8) & 0xFF, (body >> 16) & 0xFF)));
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(250, 195, barColor));
+
+			ASSERT_TRUE(this->program.key("l"));
+			ASSERT_TRUE(this->showsColor(Program::getPictureColor("PARCH.CIF")));
+			ASSERT_TRUE(this->program.key("l"));
+			ASSERT_TRUE(this->showsAt(250, 195, barColor));
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
@@ -216,6 +316,12 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
 	{
 		SCOPED_TRACE("A new character into the start dungeon");
 		ASSERT_NO_FATAL_FAILURE(this->createCharacter());
+	}
+
+	{
+		SCOPED_TRACE("In the world");
+		ASSERT_NO_FATAL_FAILURE(this->walkAndTurn());
+		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook());
 	}
 
 	{
