@@ -27,6 +27,7 @@
 #include "ScreenPictures.h"
 #include "SpeechClips.h"
 #include "VulkanRig.h"
+#include "WorldMapTravel.h"
 
 #include "Assets/INFFile.h"
 
@@ -161,6 +162,7 @@ namespace TestKit
 		QuickStartPlaces::add(installation);
 		QuickStartPlaces::addWallsAroundStart(installation);
 		ProvinceMapPlaces::add(installation);
+		WorldMapTravel::add(installation);
 		addMusic(installation);
 		installation.files["ROOM.INF"] = InfWriter::scramble(
 		    InfWriter::writePlain({ "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG",
@@ -334,13 +336,13 @@ namespace TestKit
 		return (log.size() > TAIL_SIZE) ? log.substr(log.size() - TAIL_SIZE) : log;
 	}
 
-	bool ProgramUnderXvfb::waitForLog(const std::string &text, int seconds) const
+	bool ProgramUnderXvfb::waitForLog(const std::string &text, int seconds, size_t from) const
 	{
 		bool found = false;
 		waitFor(
 		    [&]()
 		    {
-			    found = this->getLog().find(text) != std::string::npos;
+			    found = this->getLog().find(text, from) != std::string::npos;
 			    return found || this->hasEnded();
 		    },
 		    seconds);

@@ -77,8 +77,8 @@ namespace TestKit
 
 		// Makes the installation one that a whole game runs on without an error line: the quick start's places (walls
 		// around the start dungeon's start point; their
-		// rooms' water, with its animation, named for faded floors), the province maps with their climates and weathers, music, and
-		// encounter chances of 0, so that no creature turns up at random in a scripted run.
+		// rooms' water, with its animation, named for faded floors), the province maps with their climates and weathers, what travel reads,
+		// music, and encounter chances of 0, so that no creature turns up at random in a scripted run.
 		static void addPlayedWorld(SyntheticInstallation &installation);
 
 		// Writes the folders and the edition's installation with the options the launch asks for, starts the server
@@ -98,8 +98,9 @@ namespace TestKit
 		// The log's last few thousand characters, for failure messages.
 		std::string getLogTail() const;
 
-		// Waits until the log holds the text; false when the seconds pass or the program ends first.
-		bool waitForLog(const std::string &text, int seconds = 30) const;
+		// Waits until the log holds the text after its first `from` characters; false when the seconds pass or the
+		// program ends first.
+		bool waitForLog(const std::string &text, int seconds = 30, size_t from = 0) const;
 
 		// xdotool keys by X key names ("Escape", "w"): a press and release, or a press held until its release.
 		bool key(const std::string &keyName) const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -12,9 +13,11 @@
 #include "kit/CharacterSheetKit.h"
 #include "kit/GameWorldPictures.h"
 #include "kit/ProgramUnderXvfb.h"
+#include "kit/ProvinceMapPlaces.h"
 #include "kit/ScreenPictures.h"
 
 #include "Math/Color.h"
+#include "Math/Vector2i.h"
 
 namespace
 {
@@ -236,6 +239,47 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
+		// The world map by M, a province by a click on it, a town by a click on the province's map, its estimate closed
+		// by a click and Travel: the journey ends in the town's game world with its arrival text in a pop-up, which a
+		// click closes, and the town's jingle plays.
+		void travelToATown()
+		{
+			constexpr int TARGET_PROVINCE_ID = (PROVINCE_ID + 1) % 8;
+			constexpr int TOWN_ID = 8;
+			const std::vector<uint8_t> &map = this->program.folders.installation.assets.worldMapPicture.pixels;
+			const auto provincePixel = std::find(map.begin(), map.end(), static_cast<uint8_t>(TARGET_PROVINCE_ID + 1));
+			ASSERT_NE(provincePixel, map.end());
+			const int provinceX = static_cast<int>(provincePixel - map.begin()) % 320;
+			const int provinceY = static_cast<int>(provincePixel - map.begin()) / 320;
+
+			// The world map's palette entry i is (3i, 3i + 1, 3i + 2) mod 64; the province maps' entry i is (i mod 64, i / 4,
+			// 7i mod 64); both of six bits a component.
+			auto widen = [](int component) { return (component * 255) / 63; };
+			const int worldIndex = TARGET_PROVINCE_ID + 1;
+			const std::string worldColor =
+			    Program::toHexColor(widen((worldIndex * 3) % 64), widen(((worldIndex * 3) + 1) % 64), widen(((worldIndex * 3) + 2) % 64));
+			const int provinceIndex = TestKit::ProvinceMapPlaces::PICTURE_INDEX_BASE + TARGET_PROVINCE_ID;
+			const std::string provinceColor =
+			    Program::toHexColor(widen(provinceIndex % 64), widen(provinceIndex / 4), widen((provinceIndex * 7) % 64));
+
+			ASSERT_TRUE(this->program.key("m"));
+			ASSERT_TRUE(this->showsAt(provinceX, provinceY, worldColor));
+			ASSERT_TRUE(this->program.clickClassic(provinceX, provinceY));
+			ASSERT_TRUE(this->showsAt(310, 60, provinceColor));
+			const Int2 townPoint = TestKit::ProvinceMapPlaces::getLocationPoint(TOWN_ID);
+			ASSERT_TRUE(this->program.clickAndWaitForChange(townPoint.x, townPoint.y)); // The estimate.
+			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 100));
+			ASSERT_TRUE(this->showsAt(310, 60, provinceColor));
+			const size_t audioMark = this->program.getAudioMark();
+			const size_t logMark = this->program.getLog().size();
+			ASSERT_TRUE(this->program.clickClassic(60, 180));                                                        // Travel.
+			ASSERT_TRUE(this->program.waitForLog("Playing music JNGLT", 60, logMark)) << this->program.getLogTail(); // A town's.
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 60)); // The arrival text's pop-up goes.
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
 		// The pause menu by Escape; its Options button opens the options, where the Misc tab's first line (the compass)
 		// is switched on and Back returns.
 		void changeAnOption()
@@ -331,6 +375,35 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
 		ASSERT_NO_FATAL_FAILURE(this->openSaveSlots(SAVE_BUTTON_X));
 		ASSERT_NO_FATAL_FAILURE(this->exitWithTheChangedOption());
 	}
+}
+
+// The start dungeon has no way out to a city yet, and travel is refused inside: the launcher's quick start (the main
+// menu's test type two steps down, City, and F) puts the player in a city instead, whose jingle plays; (5) from there,
+// travel to a town of another province, then Exit from the pause menu.
+TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
+{
+	ASSERT_NO_FATAL_FAILURE(this->start(false));
+	ASSERT_FALSE(this->program.waitForPicture("MENU.IMG").empty());
+	for (int step = 0; step < 2; step++)
+	{
+		ASSERT_TRUE(this->program.clickAndWaitForChange(8, 32)); // The test type's Down arrow.
+	}
+
+	ASSERT_TRUE(this->program.key("f"));
+	ASSERT_TRUE(this->program.waitForLog("Playing music JNGL")) << this->program.getLogTail();
+	const size_t audioMark = this->program.getAudioMark();
+	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	{
+		SCOPED_TRACE("Travel");
+		ASSERT_NO_FATAL_FAILURE(this->travelToATown());
+	}
+
+	ASSERT_TRUE(this->program.key("Escape"));
+	ASSERT_TRUE(this->showsAt(100, 100, Program::getPictureColor("OP.IMG")));
+	ASSERT_TRUE(this->program.clickClassic(277, 128));
+	EXPECT_EQ(this->program.waitForExitStatus(), 0) << this->program.getLogTail();
+	EXPECT_TRUE(this->hasNoErrorLine());
 }
 
 // The short form CI runs every time: the main menu, the test key's quick start into the start dungeon in place of a new
