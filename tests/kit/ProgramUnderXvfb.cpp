@@ -561,6 +561,33 @@ namespace TestKit
 		return output.empty() ? -1.0 : std::atof(output.c_str());
 	}
 
+	double ProgramUnderXvfb::getSamePercent(const std::string &path, const std::string &otherPath)
+	{
+		// The colours as the window shows them: the software renderer's screenshots leave palette entry 0 transparent.
+		// The number of differing pixels goes to the error stream; compare's status is 1 when there are any.
+		const std::string size = runProgramCommand("identify -format '%[fx:w*h]' '" + path + "' 2>/dev/null");
+		std::string differing;
+		FILE *pipe = popen(("compare -alpha off -metric AE '" + path + "' '" + otherPath + "' null: 2>&1").c_str(), "r");
+		if (pipe != nullptr)
+		{
+			char buffer[64];
+			while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
+			{
+				differing += buffer;
+			}
+
+			pclose(pipe);
+		}
+
+		const double pixelCount = std::atof(size.c_str());
+		if ((pixelCount <= 0.0) || differing.empty() || (differing.find_first_not_of("0123456789.e+ \n") != std::string::npos))
+		{
+			return -1.0;
+		}
+
+		return 100.0 * (1.0 - (std::atof(differing.c_str()) / pixelCount));
+	}
+
 	std::string ProgramUnderXvfb::toHexColor(int red, int green, int blue)
 	{
 		char text[8];

@@ -147,6 +147,10 @@ namespace TestKit
 		// The share (0 to 1) of the screenshot's pixels that have the colour.
 		static double getColorShare(const std::string &path, const std::string &color);
 
+		// The percentage (0 to 100) of the pixels two screenshots of one size have alike in colour, alpha aside; -1 when
+		// ImageMagick can't compare them.
+		static double getSamePercent(const std::string &path, const std::string &otherPath);
+
 		// "#RRGGBB" of the components, of a kit screen picture and of entry i of the kit's PAL.COL, which is
 		// (i, 255 - i, i / 2).
 		static std::string toHexColor(int red, int green, int blue);

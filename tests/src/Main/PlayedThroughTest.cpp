@@ -428,3 +428,74 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayedThroughUnderXvfb,
 	                         return std::string(std::get<0>(info.param) ? "Floppy" : "CD") +
 	                                ((std::get<1>(info.param) == Renderer::Vulkan) ? "OnVulkan" : "OnSoftware");
                          });
+
+namespace
+{
+	// Of the pixels of one frame drawn by both renderers, at least this share is alike: the share the renderer
+	// comparisons allow a scene lit by lights, as the player's is.
+	constexpr double MIN_SAME_PERCENT = 95.0;
+
+	// The edition on each renderer in turn, driven alike.
+	class RenderersAgreeUnderXvfb : public testing::TestWithParam<bool>
+	{
+	protected:
+		struct Screenshots
+		{
+			std::string menu, world, pauseMenu;
+		};
+
+		// The main menu, the start dungeon by the launcher's quick start and the pause menu over it, each screenshot
+		// once its picture shows, with the mouse at rest in the same place; the program then exits.
+		static void takeScreenshots(Program &program, Renderer renderer, Screenshots *outScreenshots)
+		{
+			Program::addPlayedWorld(program.folders.installation);
+			std::string error;
+			ASSERT_TRUE(program.start({ GetParam(), renderer, false, {}, "PlayerHasLight=true\n" }, &error)) << error;
+			ASSERT_TRUE(program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			outScreenshots->menu = program.waitForPicture("MENU.IMG");
+			ASSERT_FALSE(outScreenshots->menu.empty());
+			ASSERT_TRUE(program.key("f"));
+			std::string color;
+			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
+			ASSERT_FALSE(program.waitForColorAt(Program::toWindowX(250), Program::toWindowY(195), barColor, &color).empty()) << color;
+
+			// The scene is taken once it stands still.
+			std::string previous;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    outScreenshots->world = program.takeScreenshot();
+				    const bool same = !previous.empty() && (Program::getSamePercent(previous, outScreenshots->world) == 100.0);
+				    previous = outScreenshots->world;
+				    return same;
+			    },
+			    30));
+			ASSERT_TRUE(program.key("Escape"));
+			outScreenshots->pauseMenu =
+			    program.waitForColorAt(Program::toWindowX(100), Program::toWindowY(100), Program::getPictureColor("OP.IMG"), &color);
+			ASSERT_FALSE(outScreenshots->pauseMenu.empty()) << color;
+			ASSERT_TRUE(program.clickClassic(277, 128));
+			EXPECT_EQ(program.waitForExitStatus(), 0) << program.getLogTail();
+			EXPECT_EQ(program.findErrorLine(), "");
+		}
+	};
+} // namespace
+
+// The same screens on the software renderer and on Vulkan look alike, the game world's scene within the renderers'
+// tolerance.
+TEST_P(RenderersAgreeUnderXvfb, FullRunScreenshotsOfBothRenderersAgree)
+{
+	const std::string missing = Program::findMissingTools();
+	ASSERT_TRUE(missing.empty()) << missing << " missing (scripts/install-deps.sh --tests installs them).";
+
+	Program software { GREYVAULT_PROGRAM_PATH }, vulkan { GREYVAULT_PROGRAM_PATH };
+	Screenshots softwareShots, vulkanShots;
+	ASSERT_NO_FATAL_FAILURE(takeScreenshots(software, Renderer::Software, &softwareShots));
+	ASSERT_NO_FATAL_FAILURE(takeScreenshots(vulkan, Renderer::Vulkan, &vulkanShots));
+	EXPECT_GE(Program::getSamePercent(softwareShots.menu, vulkanShots.menu), MIN_SAME_PERCENT);
+	EXPECT_GE(Program::getSamePercent(softwareShots.world, vulkanShots.world), MIN_SAME_PERCENT);
+	EXPECT_GE(Program::getSamePercent(softwareShots.pauseMenu, vulkanShots.pauseMenu), MIN_SAME_PERCENT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, RenderersAgreeUnderXvfb, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Floppy" : "CD"); });
