@@ -164,6 +164,7 @@ namespace TestKit
 		ProvinceMapPlaces::add(installation);
 		WorldMapTravel::add(installation);
 		addMusic(installation);
+		// The quick start's rooms again, with the water that a faded floor becomes.
 		installation.files["ROOM.INF"] = InfWriter::scramble(
 		    InfWriter::writePlain({ "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG",
 		                            "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "*WETCHASM", "WATER.IMG" }),
@@ -383,11 +384,6 @@ namespace TestKit
 		return this->runXdotool("keyup " + keyName);
 	}
 
-	bool ProgramUnderXvfb::typeText(const std::string &text) const
-	{
-		return this->runXdotool("type --delay 50 '" + text + "'");
-	}
-
 	int ProgramUnderXvfb::toWindowX(int classicX)
 	{
 		return CLASSIC_LEFT + (classicX * 3) + 1;
@@ -401,11 +397,6 @@ namespace TestKit
 	bool ProgramUnderXvfb::moveMouse(int windowX, int windowY) const
 	{
 		return this->runXdotool("mousemove --window %w " + std::to_string(windowX) + " " + std::to_string(windowY));
-	}
-
-	bool ProgramUnderXvfb::moveMouseBy(int dx, int dy) const
-	{
-		return this->runXdotool("mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
 	}
 
 	bool ProgramUnderXvfb::clickWindow(int windowX, int windowY, int button) const
@@ -452,6 +443,13 @@ namespace TestKit
 		       this->actAndWaitForChange("click " + std::to_string(button));
 	}
 
+	int ProgramUnderXvfb::findProvincePixel(int provinceID) const
+	{
+		const std::vector<uint8_t> &map = this->folders.installation.assets.worldMapPicture.pixels;
+		const auto pixel = std::find(map.begin(), map.end(), static_cast<uint8_t>(provinceID + 1));
+		return (pixel == map.end()) ? -1 : static_cast<int>(pixel - map.begin());
+	}
+
 	bool ProgramUnderXvfb::createCharacter(int provinceID)
 	{
 		if (!this->actAndWaitForChange("key s"))
@@ -472,16 +470,13 @@ namespace TestKit
 			this->actAndWaitForChange("key Escape");
 		}
 
-		// The first point of the world map that the province's mask marks, as the map is painted by the masks.
-		const std::vector<uint8_t> &map = this->folders.installation.assets.worldMapPicture.pixels;
-		const auto provincePixel = std::find(map.begin(), map.end(), static_cast<uint8_t>(provinceID + 1));
-		if (provincePixel == map.end())
+		const int provinceIndex = this->findProvincePixel(provinceID);
+		if (provinceIndex < 0)
 		{
 			ADD_FAILURE() << "No world map pixel of province " << provinceID;
 			return false;
 		}
 
-		const int provinceIndex = static_cast<int>(provincePixel - map.begin());
 		const bool created = this->clickAndWaitForChange(160, 156) && // Select.
 		                     this->clickAndWaitForChange(100, 48) &&  // The first class of the list.
 		                     this->actAndWaitForChange("type --delay 50 Ayla") && this->actAndWaitForChange("key Return") &&
@@ -649,6 +644,8 @@ namespace TestKit
 
 	double ProgramUnderXvfb::getLoudnessSince(size_t mark) const
 	{
+		waitFor([&]() { return this->getAudioMark() >= (mark + (WAVE_FREQUENCY * WAVE_FRAME_BYTES)); }, 10);
+
 		// The samples follow the "data" chunk's header; the size fields are filled in only when the file closes.
 		const std::string head = readProgramFile(this->getWavePath()).substr(0, 256);
 		const size_t dataChunk = head.find("data");

@@ -75,10 +75,10 @@ namespace TestKit
 		// Adds a short MIDI song, notes sounding all through it, under every name the music definitions give.
 		static void addMusic(SyntheticInstallation &installation);
 
-		// Makes the installation one that a whole game runs on without an error line: the quick start's places (walls
-		// around the start dungeon's start point; their
-		// rooms' water, with its animation, named for faded floors), the province maps with their climates and weathers, what travel reads,
-		// music, and encounter chances of 0, so that no creature turns up at random in a scripted run.
+		// Makes the installation one that a whole game runs on without an error line: the quick start's places, with
+		// walls near the start dungeon's start point and their rooms' water (and its animation) for faded floors; the
+		// province maps with their climates and weathers; what travel reads; music; and encounter chances of 0, so that
+		// no creature turns up at random in a scripted run.
 		static void addPlayedWorld(SyntheticInstallation &installation);
 
 		// Writes the folders and the edition's installation with the options the launch asks for, starts the server
@@ -106,16 +106,14 @@ namespace TestKit
 		bool key(const std::string &keyName) const;
 		bool keyDown(const std::string &keyName) const;
 		bool keyUp(const std::string &keyName) const;
-		bool typeText(const std::string &text) const;
 
 		// The window point in the middle of the pixels that show the point of the classic screen.
 		static int toWindowX(int classicX);
 		static int toWindowY(int classicY);
 
-		// Moves the mouse over the window point and clicks there a moment later (1 left, 3 right): a press is hit-tested
-		// where the mouse was when its frame began.
+		// Moves the mouse over the window point; the clicks come there a moment later (1 left, 3 right): a press is
+		// hit-tested where the mouse was when its frame began.
 		bool moveMouse(int windowX, int windowY) const;
-		bool moveMouseBy(int dx, int dy) const;
 		bool clickWindow(int windowX, int windowY, int button = 1) const;
 		bool clickClassic(int classicX, int classicY, int button = 1) const;
 
@@ -128,6 +126,10 @@ namespace TestKit
 
 		// clickClassic, then waits for the classic screen to change.
 		bool clickAndWaitForChange(int classicX, int classicY, int button = 1);
+
+		// The first pixel of the world map picture (y * 320 + x) that the province's mask alone marks, as the kit paints
+		// the map by the masks; -1 when there is none.
+		int findProvincePixel(int provinceID) const;
 
 		// A new character by real input from the main menu: S, Escape through the opening scenes, the first class of
 		// the list, the name "Ayla", male, the province (by a point of the world map that its mask alone marks) with
@@ -168,8 +170,8 @@ namespace TestKit
 		// Screenshots until the frame shows the kit picture at PROBE_X, PROBE_Y: the path, or empty with the test failed.
 		std::string waitForPicture(const std::string &filename);
 
-		// The wave file's size now; the loudness of what was written after such a mark (sox's RMS amplitude, 0 to 1),
-		// or -1 when sox can't read it.
+		// The wave file's size now; the loudness of what was written after such a mark, once a second of it is there or
+		// 10 s have passed (sox's RMS amplitude, 0 to 1), or -1 when sox can't read it.
 		size_t getAudioMark() const;
 		double getLoudnessSince(size_t mark) const;
 

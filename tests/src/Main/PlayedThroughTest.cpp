@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -80,21 +79,22 @@ namespace
 			return testing::AssertionSuccess();
 		}
 
-		// Some of the frame's pixels have the colour within the seconds.
+		// A picture of the colour, not a stray pixel, shows in the frame within the seconds.
 		testing::AssertionResult showsColor(const std::string &color, int seconds = 30)
 		{
+			constexpr double MIN_SHARE = 0.05;
 			double share = 0.0;
 			const bool shown = Program::waitFor(
 			    [&]()
 			    {
 				    const std::string path = this->program.takeScreenshot();
 				    share = path.empty() ? 0.0 : Program::getColorShare(path, color);
-				    return share > 0.0;
+				    return share >= MIN_SHARE;
 			    },
 			    seconds);
 			if (!shown)
 			{
-				return testing::AssertionFailure() << "The frame doesn't show " << color << "\n" << this->program.getLogTail();
+				return testing::AssertionFailure() << color << " covers " << share << " of the frame\n" << this->program.getLogTail();
 			}
 
 			return testing::AssertionSuccess();
@@ -112,11 +112,9 @@ namespace
 			return testing::AssertionSuccess();
 		}
 
-		// Something was heard since the mark: waits for a second of audio to be written after it first.
+		// Something was heard since the mark.
 		testing::AssertionResult isAudibleSince(size_t mark) const
 		{
-			constexpr size_t SECOND_OF_AUDIO = 44100 * 4;
-			Program::waitFor([&]() { return this->program.getAudioMark() >= (mark + SECOND_OF_AUDIO); }, 10);
 			const double loudness = this->program.getLoudnessSince(mark);
 			if (loudness < AUDIBLE_RMS)
 			{
@@ -157,8 +155,8 @@ namespace
 			ASSERT_TRUE(this->program.createCharacter(PROVINCE_ID));
 			EXPECT_TRUE(this->isAudibleSince(creationMark)); // The creation's music, then the vision's.
 
-			// The floppy edition's vision waits for the player; the CD edition's ends with its voice clips, of which the
-			// kit has none.
+			// The floppy edition's vision waits for the player; the CD edition's may end by itself once its voice clip has
+			// played.
 			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
 			if (!this->showsAt(250, 195, barColor, 5))
 			{
@@ -246,11 +244,10 @@ namespace
 		{
 			constexpr int TARGET_PROVINCE_ID = (PROVINCE_ID + 1) % 8;
 			constexpr int TOWN_ID = 8;
-			const std::vector<uint8_t> &map = this->program.folders.installation.assets.worldMapPicture.pixels;
-			const auto provincePixel = std::find(map.begin(), map.end(), static_cast<uint8_t>(TARGET_PROVINCE_ID + 1));
-			ASSERT_NE(provincePixel, map.end());
-			const int provinceX = static_cast<int>(provincePixel - map.begin()) % 320;
-			const int provinceY = static_cast<int>(provincePixel - map.begin()) / 320;
+			const int provincePixel = this->program.findProvincePixel(TARGET_PROVINCE_ID);
+			ASSERT_GE(provincePixel, 0);
+			const int provinceX = provincePixel % 320;
+			const int provinceY = provincePixel / 320;
 
 			// The world map's palette entry i is (3i, 3i + 1, 3i + 2) mod 64; the province maps' entry i is (i mod 64, i / 4,
 			// 7i mod 64); both of six bits a component.
