@@ -1,0 +1,498 @@
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "kit/AutomapPictures.h"
+#include "kit/ByteFile.h"
+#include "kit/CharacterSheetKit.h"
+#include "kit/GameWorldPictures.h"
+#include "kit/ProgramUnderXvfb.h"
+#include "kit/ProvinceMapPlaces.h"
+#include "kit/ScreenPictures.h"
+
+#include "Math/Color.h"
+#include "Math/Vector2i.h"
+
+namespace
+{
+	using Program = TestKit::ProgramUnderXvfb;
+	using Renderer = Program::Renderer;
+
+	// Heard music is far above this; OpenAL's wave output of nothing playing is exact silence.
+	constexpr double AUDIBLE_RMS = 0.001;
+
+	// The middles of the pause menu's Load and Save buttons, across.
+	constexpr int LOAD_BUTTON_X = 121;
+	constexpr int SAVE_BUTTON_X = 199;
+
+	// The game world's scene above the bar, in classic rows.
+	constexpr int SCENE_HEIGHT = 146;
+
+	// The province the new character comes from.
+	constexpr int PROVINCE_ID = 6;
+
+	// One whole game by real input, as a player plays it, per edition and renderer: the kit's synthetic installation
+	// with music under every name the program asks for, and the places the new game leads to.
+	class PlayedThroughUnderXvfb : public testing::TestWithParam<std::tuple<bool, Renderer>>
+	{
+	protected:
+		Program program { GREYVAULT_PROGRAM_PATH };
+
+		void SetUp() override
+		{
+			const std::string missing = Program::findMissingTools();
+			if (!missing.empty())
+			{
+				FAIL() << missing << " missing (scripts/install-deps.sh --tests installs them).";
+			}
+
+			Program::addPlayedWorld(this->program.folders.installation);
+		}
+
+		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
+		// by which the walls near the start point show.
+		void start(bool showIntro)
+		{
+			std::string error;
+			const Program::Launch launch = {
+				std::get<0>(GetParam()), std::get<1>(GetParam()), showIntro, { "1400_00A.VOC" }, "PlayerHasLight=true\n"
+			};
+			ASSERT_TRUE(this->program.start(launch, &error)) << error;
+		}
+
+		// The window pixel at the classic point shows the colour within the seconds.
+		testing::AssertionResult showsAt(int classicX, int classicY, const std::string &color, int seconds = 30)
+		{
+			std::string shown;
+			if (this->program.waitForColorAt(Program::toWindowX(classicX), Program::toWindowY(classicY), color, &shown, seconds).empty())
+			{
+				return testing::AssertionFailure()
+				       << "(" << classicX << ", " << classicY << ") shows " << shown << ", not " << color << "\n"
+				       << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// A picture of the colour, not a stray pixel, shows in the frame within the seconds.
+		testing::AssertionResult showsColor(const std::string &color, int seconds = 30)
+		{
+			constexpr double MIN_SHARE = 0.05;
+			double share = 0.0;
+			const bool shown = Program::waitFor(
+			    [&]()
+			    {
+				    const std::string path = this->program.takeScreenshot();
+				    share = path.empty() ? 0.0 : Program::getColorShare(path, color);
+				    return share >= MIN_SHARE;
+			    },
+			    seconds);
+			if (!shown)
+			{
+				return testing::AssertionFailure() << color << " covers " << share << " of the frame\n" << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// The log holds no error line so far.
+		testing::AssertionResult hasNoErrorLine() const
+		{
+			const std::string line = this->program.findErrorLine();
+			if (!line.empty())
+			{
+				return testing::AssertionFailure() << line << "\n" << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// Something was heard since the mark.
+		testing::AssertionResult isAudibleSince(size_t mark) const
+		{
+			const double loudness = this->program.getLoudnessSince(mark);
+			if (loudness < AUDIBLE_RMS)
+			{
+				return testing::AssertionFailure() << "RMS amplitude " << loudness << " since byte " << mark << " of the audio\n"
+				                                   << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// The intro plays, each picture skipped by Escape once it shows, and the main menu shows with its music.
+		void playIntro()
+		{
+			const bool floppyVersion = std::get<0>(GetParam());
+			std::vector<const char *> pictures = { "INTRO.FLC", "TITLE.IMG", "QUOTE.IMG", "SCROLL.FLC", "SCROLL01.IMG" };
+			if (floppyVersion)
+			{
+				pictures.erase(pictures.begin()); // The floppy edition begins with the title picture.
+			}
+
+			const size_t audioMark = this->program.getAudioMark();
+			for (const char *picture : pictures)
+			{
+				ASSERT_FALSE(this->program.waitForPicture(picture).empty());
+				ASSERT_TRUE(this->program.key("Escape"));
+			}
+
+			ASSERT_FALSE(this->program.waitForPicture("MENU.IMG").empty());
+			EXPECT_TRUE(this->hasNoErrorLine());
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+		}
+
+		// A new character from the main menu, through the vision, into the start dungeon: the game world's bar shows,
+		// and the dungeon's music plays.
+		void createCharacter()
+		{
+			const size_t creationMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->program.createCharacter(PROVINCE_ID));
+			EXPECT_TRUE(this->isAudibleSince(creationMark)); // The creation's music, then the vision's.
+
+			// The floppy edition's vision waits for the player; the CD edition's may end by itself once its voice clip has
+			// played.
+			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
+			if (!this->showsAt(250, 195, barColor, 5))
+			{
+				ASSERT_TRUE(this->program.key("Escape"));
+				ASSERT_TRUE(this->showsAt(250, 195, barColor));
+			}
+
+			ASSERT_TRUE(this->program.waitForLog("music DUNGEON"));
+			const size_t dungeonMark = this->program.getAudioMark();
+			EXPECT_TRUE(this->isAudibleSince(dungeonMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The scene, which stands still, changes with a few steps ahead (W held) and with a turn by the left button held
+		// in the scene's top-left cursor region.
+		void walkAndTurn()
+		{
+			std::string before, after;
+			auto sceneSignature = [this]()
+			{
+				const std::string path = this->program.takeScreenshot();
+				return path.empty()
+				           ? std::string()
+				           : Program::probeRegion(path, Program::toWindowX(0), 0, Program::WINDOW_WIDTH - (2 * Program::CLASSIC_LEFT),
+				                                  Program::toWindowY(SCENE_HEIGHT));
+			};
+
+			auto changesFrom = [&](const std::string &signature)
+			{
+				return Program::waitFor(
+				    [&]()
+				    {
+					    after = sceneSignature();
+					    return !after.empty() && (after != signature);
+				    },
+				    20);
+			};
+
+			// Away from the scene first, so that the arrow cursor isn't in it.
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			std::this_thread::sleep_for(std::chrono::milliseconds(500));
+			before = sceneSignature();
+			ASSERT_EQ(sceneSignature(), before) << "The scene doesn't stand still.";
+			ASSERT_TRUE(this->program.keyDown("w"));
+			std::this_thread::sleep_for(std::chrono::milliseconds(600));
+			ASSERT_TRUE(this->program.keyUp("w"));
+			ASSERT_TRUE(changesFrom(before)) << "Walking didn't change the scene.\n" << this->program.getLogTail();
+
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(8), Program::toWindowY(30)));
+			std::this_thread::sleep_for(std::chrono::milliseconds(500));
+			before = sceneSignature();
+			ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep 0.6 mouseup 1"));
+			ASSERT_TRUE(changesFrom(before)) << "Turning didn't change the scene.\n" << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
+		// the automap's frame, the new character's body and the logbook's parchment show.
+		void openTheAutomapSheetAndLogbook()
+		{
+			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
+			const Color frame = TestKit::AutomapPictures::getColor(TestKit::AutomapPictures::FRAME_INDEX);
+			ASSERT_TRUE(this->program.key("n"));
+			ASSERT_TRUE(this->showsAt(4, 4, Program::toHexColor(frame.r, frame.g, frame.b)));
+			ASSERT_TRUE(this->program.key("n"));
+			ASSERT_TRUE(this->showsAt(250, 195, barColor));
+
+			const uint32_t body = TestKit::CharacterSheetKit::getABGR(TestKit::CharacterSheetKit::getBodyColorIndex(true, PROVINCE_ID));
+			ASSERT_TRUE(this->program.key("Tab"));
+			ASSERT_TRUE(this->showsColor(Program::toHexColor(body & 0xFF, (body >> 8) & 0xFF, (body >> 16) & 0xFF)));
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(250, 195, barColor));
+
+			ASSERT_TRUE(this->program.key("l"));
+			ASSERT_TRUE(this->showsColor(Program::getPictureColor("PARCH.CIF")));
+			ASSERT_TRUE(this->program.key("l"));
+			ASSERT_TRUE(this->showsAt(250, 195, barColor));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The world map by M, a province by a click on it, a town by a click on the province's map, its estimate closed
+		// by a click and Travel: the journey ends in the town's game world with its arrival text in a pop-up, which a
+		// click closes, and the town's jingle plays.
+		void travelToATown()
+		{
+			constexpr int TARGET_PROVINCE_ID = (PROVINCE_ID + 1) % 8;
+			constexpr int TOWN_ID = 8;
+			const int provincePixel = this->program.findProvincePixel(TARGET_PROVINCE_ID);
+			ASSERT_GE(provincePixel, 0);
+			const int provinceX = provincePixel % 320;
+			const int provinceY = provincePixel / 320;
+
+			// The world map's palette entry i is (3i, 3i + 1, 3i + 2) mod 64; the province maps' entry i is (i mod 64, i / 4,
+			// 7i mod 64); both of six bits a component.
+			auto widen = [](int component) { return (component * 255) / 63; };
+			const int worldIndex = TARGET_PROVINCE_ID + 1;
+			const std::string worldColor =
+			    Program::toHexColor(widen((worldIndex * 3) % 64), widen(((worldIndex * 3) + 1) % 64), widen(((worldIndex * 3) + 2) % 64));
+			const int provinceIndex = TestKit::ProvinceMapPlaces::PICTURE_INDEX_BASE + TARGET_PROVINCE_ID;
+			const std::string provinceColor =
+			    Program::toHexColor(widen(provinceIndex % 64), widen(provinceIndex / 4), widen((provinceIndex * 7) % 64));
+
+			ASSERT_TRUE(this->program.key("m"));
+			ASSERT_TRUE(this->showsAt(provinceX, provinceY, worldColor));
+			ASSERT_TRUE(this->program.clickClassic(provinceX, provinceY));
+			ASSERT_TRUE(this->showsAt(310, 60, provinceColor));
+			const Int2 townPoint = TestKit::ProvinceMapPlaces::getLocationPoint(TOWN_ID);
+			ASSERT_TRUE(this->program.clickAndWaitForChange(townPoint.x, townPoint.y)); // The estimate.
+			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 100));
+			ASSERT_TRUE(this->showsAt(310, 60, provinceColor));
+			const size_t audioMark = this->program.getAudioMark();
+			const size_t logMark = this->program.getLog().size();
+			ASSERT_TRUE(this->program.clickClassic(60, 180));                                                        // Travel.
+			ASSERT_TRUE(this->program.waitForLog("Playing music JNGLT", 60, logMark)) << this->program.getLogTail(); // A town's.
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 60)); // The arrival text's pop-up goes.
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The pause menu by Escape; its Options button opens the options, where the Misc tab's first line (the compass)
+		// is switched on and Back returns.
+		void changeAnOption()
+		{
+			const std::string pauseColor = Program::getPictureColor("OP.IMG");
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(100, 100, pauseColor));
+
+			// The options' scroll arrows are the one picture the options screen shows.
+			ASSERT_TRUE(this->program.clickClassic(250, 28));
+			ASSERT_TRUE(this->showsAt(288, 26, Program::getPictureColor("UPDOWN.IMG")));
+			ASSERT_TRUE(this->program.clickAndWaitForChange(180, 10)); // Misc.
+			ASSERT_TRUE(this->program.clickAndWaitForChange(100, 25)); // Its first line, the compass: on.
+			ASSERT_TRUE(this->program.clickClassic(284, 10));          // Back.
+			ASSERT_TRUE(this->showsAt(100, 100, pauseColor));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The pause menu's Load or Save button opens the save slots, a click on a slot shows its "Not implemented"
+		// pop-up in the middle, Escape hides it and a second Escape returns to the pause menu.
+		void openSaveSlots(int buttonX)
+		{
+			ASSERT_TRUE(this->program.clickClassic(buttonX, 128));
+			const std::string slotsColor = Program::getPictureColor("LOADSAVE.IMG");
+			ASSERT_TRUE(this->showsAt(100, 180, slotsColor));
+
+			// The middle of the classic screen, under the pop-up's dark box; the slots' picture shows there without it.
+			std::string middle;
+			auto middleShows = [&](bool popUp)
+			{
+				return !this->program
+				            .waitForPixel(
+				                Program::toWindowX(160), Program::toWindowY(100),
+				                [&](const std::string &color) { return (color == slotsColor) != popUp; }, &middle, 20)
+				            .empty();
+			};
+
+			ASSERT_TRUE(this->program.clickClassic(40, 50)); // Slot 3.
+			ASSERT_TRUE(middleShows(true)) << middle << "\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(middleShows(false)) << middle << "\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(100, 100, Program::getPictureColor("OP.IMG")));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The pause menu's Exit ends the program with status 0, its log without an error line, and the option changed
+		// in the options screen is saved.
+		void exitWithTheChangedOption()
+		{
+			ASSERT_TRUE(this->program.clickClassic(277, 128));
+			EXPECT_EQ(this->program.waitForExitStatus(), 0) << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+			EXPECT_NE(this->program.getOptionsChanges().find("ShowCompass=true"), std::string::npos) << this->program.getOptionsChanges();
+		}
+	};
+} // namespace
+
+// (1) The intro, skipped picture by picture, to the main menu; (2) a new character into the start dungeon; (6) the pause
+// menu: an option changed, the load and save screens with their pop-ups, and Exit, which ends the program with status 0
+// and leaves the changed option in the player's options file.
+TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
+{
+	// The intro's animations last long enough to be photographed: 30 s a frame.
+	for (const char *name : { "INTRO.FLC", "SCROLL.FLC" })
+	{
+		const TestKit::ScreenPictures::Picture &picture = TestKit::ScreenPictures::getPicture(name);
+		this->program.folders.installation.files[name] =
+		    TestKit::asString(TestKit::ScreenPictures::writeFlatAnimation(2, 30000, picture.red, picture.green, picture.blue));
+	}
+
+	ASSERT_NO_FATAL_FAILURE(this->start(true));
+	{
+		SCOPED_TRACE("The intro and the main menu");
+		ASSERT_NO_FATAL_FAILURE(this->playIntro());
+	}
+
+	{
+		SCOPED_TRACE("A new character into the start dungeon");
+		ASSERT_NO_FATAL_FAILURE(this->createCharacter());
+	}
+
+	{
+		SCOPED_TRACE("In the world");
+		ASSERT_NO_FATAL_FAILURE(this->walkAndTurn());
+		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook());
+	}
+
+	{
+		SCOPED_TRACE("The pause menu, the options, the load and save screens and Exit");
+		ASSERT_NO_FATAL_FAILURE(this->changeAnOption());
+		ASSERT_NO_FATAL_FAILURE(this->openSaveSlots(LOAD_BUTTON_X));
+		ASSERT_NO_FATAL_FAILURE(this->openSaveSlots(SAVE_BUTTON_X));
+		ASSERT_NO_FATAL_FAILURE(this->exitWithTheChangedOption());
+	}
+}
+
+// The start dungeon has no way out to a city yet, and travel is refused inside: the launcher's quick start (the main
+// menu's test type two steps down, City, and F) puts the player in a city instead, whose jingle plays; (5) from there,
+// travel to a town of another province, then Exit from the pause menu.
+TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
+{
+	ASSERT_NO_FATAL_FAILURE(this->start(false));
+	ASSERT_FALSE(this->program.waitForPicture("MENU.IMG").empty());
+	for (int step = 0; step < 2; step++)
+	{
+		ASSERT_TRUE(this->program.clickAndWaitForChange(8, 32)); // The test type's Down arrow.
+	}
+
+	ASSERT_TRUE(this->program.key("f"));
+	ASSERT_TRUE(this->program.waitForLog("Playing music JNGL")) << this->program.getLogTail();
+	const size_t audioMark = this->program.getAudioMark();
+	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	{
+		SCOPED_TRACE("Travel");
+		ASSERT_NO_FATAL_FAILURE(this->travelToATown());
+	}
+
+	ASSERT_TRUE(this->program.key("Escape"));
+	ASSERT_TRUE(this->showsAt(100, 100, Program::getPictureColor("OP.IMG")));
+	ASSERT_TRUE(this->program.clickClassic(277, 128));
+	EXPECT_EQ(this->program.waitForExitStatus(), 0) << this->program.getLogTail();
+	EXPECT_TRUE(this->hasNoErrorLine());
+}
+
+// The short form CI runs every time: the main menu, the test key's quick start into the start dungeon in place of a new
+// character, then the pause menu's option, its load screen and Exit.
+TEST_P(PlayedThroughUnderXvfb, ShortRunFromTheMainMenuToTheExit)
+{
+	ASSERT_NO_FATAL_FAILURE(this->start(false));
+	const size_t audioMark = this->program.getAudioMark();
+	ASSERT_FALSE(this->program.waitForPicture("MENU.IMG").empty());
+	ASSERT_TRUE(this->program.key("f"));
+	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	ASSERT_NO_FATAL_FAILURE(this->changeAnOption());
+	ASSERT_NO_FATAL_FAILURE(this->openSaveSlots(LOAD_BUTTON_X));
+	ASSERT_NO_FATAL_FAILURE(this->exitWithTheChangedOption());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PlayedThroughUnderXvfb,
+                         testing::Combine(testing::Bool(), testing::Values(Renderer::Software, Renderer::Vulkan)),
+                         [](const testing::TestParamInfo<std::tuple<bool, Renderer>> &info)
+                         {
+	                         return std::string(std::get<0>(info.param) ? "Floppy" : "CD") +
+	                                ((std::get<1>(info.param) == Renderer::Vulkan) ? "OnVulkan" : "OnSoftware");
+                         });
+
+namespace
+{
+	// Of the pixels of one frame drawn by both renderers, at least this share is alike: the share the renderer
+	// comparisons allow a scene lit by lights, as the player's is.
+	constexpr double MIN_SAME_PERCENT = 95.0;
+
+	// The edition on each renderer in turn, driven alike.
+	class RenderersAgreeUnderXvfb : public testing::TestWithParam<bool>
+	{
+	protected:
+		struct Screenshots
+		{
+			std::string menu, world, pauseMenu;
+		};
+
+		// The main menu, the start dungeon by the launcher's quick start and the pause menu over it, each screenshot
+		// once its picture shows, with the mouse at rest in the same place; the program then exits.
+		static void takeScreenshots(Program &program, Renderer renderer, Screenshots *outScreenshots)
+		{
+			Program::addPlayedWorld(program.folders.installation);
+			std::string error;
+			ASSERT_TRUE(program.start({ GetParam(), renderer, false, {}, "PlayerHasLight=true\n" }, &error)) << error;
+			ASSERT_TRUE(program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			outScreenshots->menu = program.waitForPicture("MENU.IMG");
+			ASSERT_FALSE(outScreenshots->menu.empty());
+			ASSERT_TRUE(program.key("f"));
+			std::string color;
+			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
+			ASSERT_FALSE(program.waitForColorAt(Program::toWindowX(250), Program::toWindowY(195), barColor, &color).empty()) << color;
+
+			// The scene is taken once it stands still.
+			std::string previous;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    outScreenshots->world = program.takeScreenshot();
+				    const bool same = !previous.empty() && (Program::getSamePercent(previous, outScreenshots->world) == 100.0);
+				    previous = outScreenshots->world;
+				    return same;
+			    },
+			    30));
+			ASSERT_TRUE(program.key("Escape"));
+			outScreenshots->pauseMenu =
+			    program.waitForColorAt(Program::toWindowX(100), Program::toWindowY(100), Program::getPictureColor("OP.IMG"), &color);
+			ASSERT_FALSE(outScreenshots->pauseMenu.empty()) << color;
+			ASSERT_TRUE(program.clickClassic(277, 128));
+			EXPECT_EQ(program.waitForExitStatus(), 0) << program.getLogTail();
+			EXPECT_EQ(program.findErrorLine(), "");
+		}
+	};
+} // namespace
+
+// The same screens on the software renderer and on Vulkan look alike, the game world's scene within the renderers'
+// tolerance.
+TEST_P(RenderersAgreeUnderXvfb, FullRunScreenshotsOfBothRenderersAgree)
+{
+	const std::string missing = Program::findMissingTools();
+	ASSERT_TRUE(missing.empty()) << missing << " missing (scripts/install-deps.sh --tests installs them).";
+
+	Program software { GREYVAULT_PROGRAM_PATH }, vulkan { GREYVAULT_PROGRAM_PATH };
+	Screenshots softwareShots, vulkanShots;
+	ASSERT_NO_FATAL_FAILURE(takeScreenshots(software, Renderer::Software, &softwareShots));
+	ASSERT_NO_FATAL_FAILURE(takeScreenshots(vulkan, Renderer::Vulkan, &vulkanShots));
+	EXPECT_GE(Program::getSamePercent(softwareShots.menu, vulkanShots.menu), MIN_SAME_PERCENT);
+	EXPECT_GE(Program::getSamePercent(softwareShots.world, vulkanShots.world), MIN_SAME_PERCENT);
+	EXPECT_GE(Program::getSamePercent(softwareShots.pauseMenu, vulkanShots.pauseMenu), MIN_SAME_PERCENT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, RenderersAgreeUnderXvfb, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return std::string(info.param ? "Floppy" : "CD"); });
