@@ -1,0 +1,276 @@
+#include <cstdio>
+#include <set>
+
+#include "ByteFile.h"
+#include "ColWriter.h"
+#include "CompleteInstallation.h"
+#include "DialogueTemplates.h"
+#include "ImgWriter.h"
+#include "InfWriter.h"
+#include "MidiWriter.h"
+#include "MifWriter.h"
+#include "ProvinceMapPlaces.h"
+#include "QuickStartPlaces.h"
+#include "RawTileWriter.h"
+#include "SpeechClips.h"
+#include "StaticNpcHall.h"
+#include "VocWriter.h"
+#include "WorldMapTravel.h"
+
+#include "Assets/DovraPaletteName.h"
+#include "Assets/ExeData.h"
+#include "Assets/INFFile.h"
+#include "Audio/DovraSoundName.h"
+#include "utilities/KeyValueFile.h"
+
+namespace TestKit
+{
+	namespace
+	{
+		// The voice clips of a page are read out for this long each.
+		constexpr int COMPLETE_SPEECH_CLIP_MILLISECONDS = 1500;
+
+		// The cinematics with voice clips (their TEMPLATE.DAT keys) and the clips each has: two per subtitle page.
+		constexpr std::pair<int, int> COMPLETE_SPEECH_CLIPS[] = { { 1400, 2 }, { 1402, 6 }, { 1403, 2 } };
+
+		// A square wave of its own pitch per sound, a quarter of a second long.
+		std::vector<uint8_t> writeCompleteSound(int soundIndex)
+		{
+			constexpr int sampleRate = 11025;
+			const int halfPeriod = 6 + (soundIndex % 20);
+			std::vector<uint8_t> samples(sampleRate / 4);
+			for (size_t i = 0; i < samples.size(); i++)
+			{
+				samples[i] = static_cast<uint8_t>(((i / halfPeriod) % 2) == 0 ? 160 : 96);
+			}
+
+			return VocWriter().addSound(VocWriter::divisorForRate(sampleRate), samples).addTerminator().write();
+		}
+
+		// Eight quarter notes of a scale starting at a key of its own per piece, on an instrument of its own.
+		std::vector<uint8_t> writeCompleteMusic(int pieceIndex)
+		{
+			MidiWriter writer;
+			writer.addTempo(500000).addProgramChange(0, static_cast<uint8_t>(pieceIndex % 128));
+			const uint8_t firstKey = static_cast<uint8_t>(48 + (pieceIndex % 24));
+			constexpr uint8_t steps[] = { 0, 2, 4, 5, 7, 9, 11, 12 };
+			for (const uint8_t step : steps)
+			{
+				writer.addNote(0, static_cast<uint8_t>(firstKey + step), 100, writer.ticksPerQuarter);
+			}
+
+			return writer.write();
+		}
+
+		constexpr uint16_t START_GROUND = 0x0100;
+		constexpr uint16_t START_WALL = 0x0404;        // WALL.IMG, texture 3.
+		constexpr uint16_t START_STAIRS_UP = 0x0505;   // UP.IMG, *LEVELUP.
+		constexpr uint16_t START_STAIRS_DOWN = 0x0606; // DOWN.IMG, *LEVELDOWN.
+		constexpr uint16_t START_DOOR = 0xB007;        // A swinging door of DOOR.IMG, texture 6.
+		constexpr uint8_t START_DOOR_INDEX = 176;      // DOOR.IMG's palette index; the room's own run from 80 to 160.
+
+		std::string writeStartDungeonInf()
+		{
+			// The door's sounds are the swinging door's indices; text 1 is shown once, text 2 is the key of lock level 1.
+			std::vector<std::string> lines = { "*CEILING", "CEIL.IMG",   "@WALLS",   "*BOXCAP 0",
+				                               "CAP.IMG",  "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG" };
+			lines.insert(lines.end(), { "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "DOOR.IMG" });
+			QuickStartPlaces::completeInteriorInf(lines);
+			lines.insert(lines.end(), { "@SOUND", "DOORCLOS.VOC 5", "DOOROPEN.VOC 6" });
+			lines.insert(lines.end(), { "@TEXT", "*TEXT 1", std::string("~") + CompleteInstallation::StartDungeonText, "*TEXT 2", "+1" });
+			return InfWriter::scramble(InfWriter::writePlain(lines), INFFile::SCRAMBLE_KEY);
+		}
+
+		std::string writeStartDungeonMif()
+		{
+			using namespace CompleteInstallation;
+			constexpr int size = START_DUNGEON_SIZE;
+			const std::vector<uint16_t> flor(size * size, START_GROUND);
+			auto makeRoom = []()
+			{
+				std::vector<uint16_t> map1(size * size, 0);
+				for (int i = 0; i < size; i++)
+				{
+					map1[i] = map1[((size - 1) * size) + i] = map1[i * size] = map1[(i * size) + size - 1] = START_WALL;
+				}
+
+				return map1;
+			};
+
+			auto at = [](const Int2 &point) { return static_cast<size_t>((point.y * size) + point.x); };
+			std::vector<uint16_t> first = makeRoom();
+			for (int row = 1; row < (size - 1); row++)
+			{
+				first[at(Int2(StartDungeonDoor.x, row))] = START_WALL;
+				first[at(Int2(StartDungeonLockedDoor.x, row))] = START_WALL;
+			}
+
+			first[at(StartDungeonDoor)] = START_DOOR;
+			first[at(StartDungeonLockedDoor)] = START_DOOR;
+			first[at(StartDungeonStairsUp)] = START_STAIRS_UP;
+			first[at(StartDungeonStairsDown)] = START_STAIRS_DOWN;
+
+			std::vector<uint16_t> second = makeRoom();
+			second[at(StartDungeonStairsDown)] = START_STAIRS_UP;
+
+			auto toByte = [](int value) { return static_cast<uint8_t>(value); };
+			MifWriter writer(size, size);
+			writer.setStartPoint(0, static_cast<uint16_t>(StartDungeonStart.x * 128), static_cast<uint16_t>(StartDungeonStart.y * 128));
+			MifWriter::Level level0, level1;
+			level0.addText("INFO", START_DUNGEON_INF).addLayer("FLOR", flor).addLayer("MAP1", first);
+			level0.add("LOCK", { toByte(StartDungeonLockedDoor.x), toByte(StartDungeonLockedDoor.y), 1 });
+			level0.add("TRIG", { toByte(StartDungeonTextTrigger.x), toByte(StartDungeonTextTrigger.y), 1, 0xFF,
+			                     toByte(StartDungeonKeyTrigger.x), toByte(StartDungeonKeyTrigger.y), 2, 0xFF });
+			level1.addText("INFO", START_DUNGEON_INF).addLayer("FLOR", flor).addLayer("MAP1", second);
+			return asString(writer.addLevel(level0).addLevel(level1).build());
+		}
+
+		// Every file "MusicDefinitions.txt" names: the first field of each value.
+		bool readMusicNames(const std::string &engineBasePath, std::set<std::string> *outNames, std::string *outError)
+		{
+			const std::string path = engineBasePath + "data/audio/MusicDefinitions.txt";
+			KeyValueFile file;
+			if (!file.init(path.c_str()))
+			{
+				*outError = "can't read " + path;
+				return false;
+			}
+
+			for (int s = 0; s < file.getSectionCount(); s++)
+			{
+				const KeyValueFileSection &section = file.getSection(s);
+				for (int p = 0; p < section.getPairCount(); p++)
+				{
+					const std::string &value = section.getPair(p).second;
+					outNames->insert(value.substr(0, value.find(',')));
+				}
+			}
+
+			return true;
+		}
+	} // namespace
+
+	bool CompleteInstallation::add(SyntheticInstallation &installation, std::string *outError)
+	{
+		QuickStartPlaces::add(installation);
+		ProvinceMapPlaces::add(installation);
+		WorldMapTravel::add(installation);
+		DialogueTemplates::add(installation);
+		StaticNpcHall::add(installation);
+
+		const char *const soundNames[] = {
+			DovraSoundName::ArrowFire, DovraSoundName::ArrowHit,  DovraSoundName::Bash,      DovraSoundName::BodyFall,
+			DovraSoundName::Clank,     DovraSoundName::EnemyHit,  DovraSoundName::FemaleDie, DovraSoundName::MaleDie,
+			DovraSoundName::NHit,      DovraSoundName::PlayerHit, DovraSoundName::Swish,     DovraSoundName::Halt,
+			DovraSoundName::StopThief, DovraSoundName::Fanfare1,  DovraSoundName::Fanfare2,  DovraSoundName::DirtLeft,
+			DovraSoundName::DirtRight, DovraSoundName::MudLeft,   DovraSoundName::MudRight,  DovraSoundName::SnowLeft,
+			DovraSoundName::SnowRight, DovraSoundName::Splash,    DovraSoundName::Swim,      DovraSoundName::Burst,
+			DovraSoundName::Explode,   DovraSoundName::SlowBall,  DovraSoundName::Thunder,   DovraSoundName::Lock
+		};
+		int soundIndex = 0;
+		for (const char *name : soundNames)
+		{
+			installation.files[name] = asString(writeCompleteSound(soundIndex++));
+		}
+
+		installation.files["DOORCLOS.VOC"] = asString(writeCompleteSound(soundIndex++));
+		installation.files["DOOROPEN.VOC"] = asString(writeCompleteSound(soundIndex++));
+
+		ImgWriter::Image door;
+		door.width = door.height = 8;
+		door.pixels.assign(64, START_DOOR_INDEX);
+		installation.files["DOOR.IMG"] = asString(ImgWriter::write(door));
+		// The chasms' animated surfaces of levels whose .INF names none: four screens each, a flat index per screen.
+		for (const auto &[name, firstIndex] :
+		     { std::pair<const char *, int>("WATERANI.RCI", 184), std::pair<const char *, int>("LAVAANI.RCI", 188) })
+		{
+			std::vector<std::vector<uint8_t>> screens;
+			for (int i = 0; i < 4; i++)
+			{
+				screens.emplace_back(320 * 100, static_cast<uint8_t>(firstIndex + i));
+			}
+
+			installation.files[name] = asString(RawTileWriter::writeRci(screens));
+		}
+
+		// The exteriors' sky palettes: clear weather's entry i is (i / 2, i / 2, 255 - i / 4), every other weather's
+		// grey (i, i, i).
+		std::vector<uint8_t> daytime, dreary;
+		for (int i = 0; i < 256; i++)
+		{
+			daytime.insert(daytime.end(),
+			               { static_cast<uint8_t>(i / 2), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - (i / 4)) });
+			dreary.insert(dreary.end(), { static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i) });
+		}
+
+		installation.files[DovraPaletteName::Daytime] = asString(ColWriter::write(daytime));
+		installation.files[DovraPaletteName::Dreary] = asString(ColWriter::write(dreary));
+		std::vector<std::string> roomInfLines = QuickStartPlaces::makeRoomInfLines();
+		QuickStartPlaces::completeInteriorInf(roomInfLines);
+		installation.files[QuickStartPlaces::ROOM_INF] = InfWriter::scramble(InfWriter::writePlain(roomInfLines), INFFile::SCRAMBLE_KEY);
+		installation.files[START_DUNGEON_INF] = writeStartDungeonInf();
+		installation.files[QuickStartPlaces::START_DUNGEON_MIF] = writeStartDungeonMif();
+
+		std::set<std::string> musicNames;
+		if (!readMusicNames(installation.engineBasePath, &musicNames, outError))
+		{
+			return false;
+		}
+
+		int pieceIndex = 0;
+		for (const std::string &name : musicNames)
+		{
+			installation.files[name] = asString(writeCompleteMusic(pieceIndex++));
+		}
+
+		return true;
+	}
+
+	std::vector<std::string> CompleteInstallation::getSpeechClipNames()
+	{
+		std::vector<std::string> names;
+		for (const auto &[key, clipCount] : COMPLETE_SPEECH_CLIPS)
+		{
+			for (int clip = 0; clip < clipCount; clip++)
+			{
+				char name[16];
+				std::snprintf(name, sizeof(name), "%d_%02d%c.VOC", key, clip / 2, ((clip % 2) == 0) ? 'A' : 'B');
+				names.emplace_back(name);
+			}
+		}
+
+		return names;
+	}
+
+	std::vector<std::string> CompleteInstallation::getPaths(bool floppyVersion)
+	{
+		std::vector<std::string> paths = { floppyVersion ? ExeData::FLOPPY_VERSION_EXE_FILENAME : ExeData::CD_VERSION_EXE_FILENAME,
+			                               "GLOBAL.BSA" };
+		if (!floppyVersion)
+		{
+			for (const std::string &name : getSpeechClipNames())
+			{
+				paths.push_back(std::string(SPEECH_FOLDER) + "/" + name);
+			}
+		}
+
+		return paths;
+	}
+
+	bool CompleteInstallation::write(SyntheticInstallation &installation, const std::string &folder, bool floppyVersion,
+	                                 std::string *outError)
+	{
+		if (!installation.write(folder, floppyVersion, outError))
+		{
+			return false;
+		}
+
+		if (!floppyVersion && !SpeechClips::write(folder, getSpeechClipNames(), COMPLETE_SPEECH_CLIP_MILLISECONDS))
+		{
+			*outError = "can't write the voice clips in " + folder + SPEECH_FOLDER;
+			return false;
+		}
+
+		return true;
+	}
+} // namespace TestKit
