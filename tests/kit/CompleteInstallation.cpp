@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 #include "ByteFile.h"
@@ -69,6 +71,17 @@ namespace TestKit
 		constexpr uint16_t START_DOOR = 0xB007;        // A swinging door of DOOR.IMG, texture 6.
 		constexpr uint8_t START_DOOR_INDEX = 176;      // DOOR.IMG's palette index; the room's own run from 80 to 160.
 
+		// The buildings' level files by the executable's prefix index: palace, house, noble house, tavern, temple,
+		// equipment store, mages guild, wilderness dungeon, town and village palace, tower.
+		constexpr const char *INTERIOR_MIF_PREFIXES[] = { "PALACE", "HOUSE", "NOBLE", "TAVERN", "TEMPLE", "EQUIP",
+			                                              "MAGES",  "WDUNG", "TOWNP", "VILLP",  "TOWER" };
+		constexpr const char *INTERIOR_INF = "INTERIOR.INF";
+
+		std::string writeScrambledInf(const std::vector<std::string> &lines)
+		{
+			return InfWriter::scramble(InfWriter::writePlain(lines), INFFile::SCRAMBLE_KEY);
+		}
+
 		std::string writeStartDungeonInf()
 		{
 			// The door's sounds are the swinging door's indices; text 1 is shown once, text 2 is the key of lock level 1.
@@ -78,7 +91,7 @@ namespace TestKit
 			QuickStartPlaces::completeInteriorInf(lines);
 			lines.insert(lines.end(), { "@SOUND", "DOORCLOS.VOC 5", "DOOROPEN.VOC 6" });
 			lines.insert(lines.end(), { "@TEXT", "*TEXT 1", std::string("~") + CompleteInstallation::StartDungeonText, "*TEXT 2", "+1" });
-			return InfWriter::scramble(InfWriter::writePlain(lines), INFFile::SCRAMBLE_KEY);
+			return writeScrambledInf(lines);
 		}
 
 		std::string writeStartDungeonMif()
@@ -205,9 +218,27 @@ namespace TestKit
 
 		installation.files[DovraPaletteName::Daytime] = asString(ColWriter::write(daytime));
 		installation.files[DovraPaletteName::Dreary] = asString(ColWriter::write(dreary));
+		// Every door into a building leads to "<prefix><1 to 8>.MIF": each of them the static NPC hall with a way out.
+		const std::vector<std::string> hallLines = StaticNpcHall::makeInfLines();
+		const auto hallFlats = std::find(hallLines.begin(), hallLines.end(), "@FLATS");
+		std::vector<std::string> interiorLines(hallLines.begin(), hallFlats);
+		QuickStartPlaces::completeInteriorInf(interiorLines);
+		interiorLines.insert(interiorLines.end(), hallFlats, hallLines.end());
+		installation.files[INTERIOR_INF] = writeScrambledInf(interiorLines);
+		installation.exePlants[{ "Locations", "MenuMifPrefixes" }] =
+		    makeExeTextsPlant(std::vector<std::string>(std::begin(INTERIOR_MIF_PREFIXES), std::end(INTERIOR_MIF_PREFIXES)));
+		const std::string interior = StaticNpcHall::writeMif(INTERIOR_INF, true);
+		for (const char *prefix : INTERIOR_MIF_PREFIXES)
+		{
+			for (int variant = 1; variant <= 8; variant++)
+			{
+				installation.files[prefix + std::to_string(variant) + ".MIF"] = interior;
+			}
+		}
+
 		std::vector<std::string> roomInfLines = QuickStartPlaces::makeRoomInfLines();
 		QuickStartPlaces::completeInteriorInf(roomInfLines);
-		installation.files[QuickStartPlaces::ROOM_INF] = InfWriter::scramble(InfWriter::writePlain(roomInfLines), INFFile::SCRAMBLE_KEY);
+		installation.files[QuickStartPlaces::ROOM_INF] = writeScrambledInf(roomInfLines);
 		installation.files[START_DUNGEON_INF] = writeStartDungeonInf();
 		installation.files[QuickStartPlaces::START_DUNGEON_MIF] = writeStartDungeonMif();
 

@@ -1,16 +1,29 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
 
+#include "Collision/PhysicsBroadPhaseLayerInterface.h"
+#include "Collision/PhysicsObjectLayerPairFilter.h"
+#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/Game.h"
 #include "Game/OriginalGameLocator.h"
+#include "Interface/MainMenuUiMVC.h"
+#include "World/LevelDefinition.h"
+#include "World/LevelInfoDefinition.h"
+#include "World/LockDefinition.h"
+#include "World/MapDefinition.h"
 #include "kit/BootedGame.h"
 #include "kit/CommandRun.h"
+#include "kit/CompleteInstallation.h"
+#include "kit/QuickStartPlaces.h"
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
 
@@ -41,8 +54,50 @@ namespace
 		return files;
 	}
 
+	// The program's start-up (in-process) with the command's installation of the edition as its game folder.
 	class MakeInstallationCommandTest : public testing::TestWithParam<bool>
 	{
+	protected:
+		// They outlive the game's physics world.
+		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
+		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
+		PhysicsObjectLayerPairFilter objectLayerPairFilter;
+
+		TestKit::BootedGame booted { false };
+		TestKit::TempDirectory temp;
+		TestKit::CommandRun run;
+		std::string log;
+
+		// A quick start gives the player physics characters, which go before the game.
+		void TearDown() override { this->booted.game->player.freePhysics(); }
+
+		std::string getFolder() const
+		{
+			const std::string &gamePath = this->booted.folders.getGamePath();
+			return gamePath.substr(0, gamePath.size() - 1);
+		}
+
+		// Writes the installation in place of the start-up folders' own and starts the game on it, without the intro.
+		void boot()
+		{
+			std::string error;
+			bool started = false;
+			this->log = TestKit::captureStderr(
+			    [&]()
+			    {
+				    started = this->booted.boot(GetParam(), &error,
+				                                [this]()
+				                                {
+					                                fs::remove_all(this->getFolder());
+					                                this->run =
+					                                    makeInstallation(this->temp, this->getFolder(), GetParam() ? "floppy" : "cd");
+					                                this->booted.folders.writeChangesFile("[Misc]\nShowIntro=false\n");
+				                                });
+			    });
+
+			ASSERT_EQ(this->run.status, 0) << this->run.errors;
+			ASSERT_TRUE(started) << error << this->log;
+		}
 	};
 } // namespace
 
@@ -51,44 +106,96 @@ namespace
 TEST_P(MakeInstallationCommandTest, WritesAnInstallationTheProgramStartsFrom)
 {
 	const bool floppyVersion = GetParam();
-	TestKit::BootedGame booted(false);
-	const std::string gamePath = booted.folders.getGamePath();
-	TestKit::TempDirectory temp;
-	TestKit::CommandRun run;
-	std::string error;
-	const std::string log = TestKit::captureStderr(
-	    [&]()
-	    {
-		    const bool started = booted.boot(floppyVersion, &error,
-		                                     [&]()
-		                                     {
-			                                     // The start-up folders' own installation makes way for the command's.
-			                                     fs::remove_all(gamePath);
-			                                     run = makeInstallation(temp, gamePath, floppyVersion ? "floppy" : "cd");
-			                                     booted.folders.writeChangesFile("[Misc]\nShowIntro=false\n");
-		                                     });
-		    ASSERT_TRUE(started) << error;
-		    booted.runFrames(3, TestKit::FakeFrameClock().makeHost());
-	    });
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	this->log += TestKit::captureStderr([this]() { this->booted.runFrames(3, TestKit::FakeFrameClock().makeHost()); });
 
-	ASSERT_EQ(run.status, 0) << run.errors;
-	const std::string folder = gamePath.substr(0, gamePath.size() - 1);
-	EXPECT_NE(run.output.find("edition's synthetic installation into \"" + folder + "\": "), std::string::npos) << run.output;
-	EXPECT_NE(run.output.find("    [Misc]\n    DovraPaths=" + folder + "\n"), std::string::npos) << run.output;
-	EXPECT_NE(run.output.find(temp.file("config") + "/Greyvault/options/options-changes.txt"), std::string::npos) << run.output;
+	const std::string folder = this->getFolder();
+	EXPECT_NE(this->run.output.find("edition's synthetic installation into \"" + folder + "\": "), std::string::npos) << this->run.output;
+	EXPECT_NE(this->run.output.find("    [Misc]\n    DovraPaths=" + folder + "\n"), std::string::npos) << this->run.output;
+	EXPECT_NE(this->run.output.find(this->temp.file("config") + "/Greyvault/options/options-changes.txt"), std::string::npos)
+	    << this->run.output;
 
 	std::optional<OriginalGameLocation> location;
 	TestKit::captureStderr([&]() { location = OriginalGameLocator::find(folder); });
 	ASSERT_TRUE(location.has_value());
 	EXPECT_EQ(location->isFloppyVersion, floppyVersion);
-	EXPECT_TRUE(fs::exists(gamePath + "GLOBAL.BSA"));
-	EXPECT_EQ(fs::exists(gamePath + "SPEECH/1400_00A.VOC"), !floppyVersion);
+	EXPECT_TRUE(fs::exists(folder + "/GLOBAL.BSA"));
+	EXPECT_EQ(fs::exists(folder + "/SPEECH/1400_00A.VOC"), !floppyVersion);
 
 	const std::string edition = floppyVersion ? "Floppy disk" : "CD";
-	EXPECT_NE(log.find("] " + edition + " version assets found in \"" + folder + "\".\n"), std::string::npos) << log;
-	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
-	const UiManager &uiManager = booted.game->uiManager;
-	EXPECT_EQ(uiManager.getContext(uiManager.getTopMostActiveContext()).name, "MainMenu") << log;
+	EXPECT_NE(this->log.find("] " + edition + " version assets found in \"" + folder + "\".\n"), std::string::npos) << this->log;
+	EXPECT_EQ(this->log.find("Error: "), std::string::npos) << this->log;
+	const UiManager &uiManager = this->booted.game->uiManager;
+	EXPECT_EQ(uiManager.getContext(uiManager.getTopMostActiveContext()).name, "MainMenu") << this->log;
+}
+
+// The main menu's quick start into the start dungeon builds its level without an error line: the door, the locked door
+// with its key in a trigger, the trigger's text and the stairs up and down.
+TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockAndTriggers)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
+	                        this->objectLayerPairFilter);
+	const std::string questLog = TestKit::captureStderr(
+	    [&game]()
+	    {
+		    game.setNextContext("MainMenu");
+		    game.handleContextChanges();
+		    MainMenuUiController::onQuickStartButtonSelected(
+		        game, MainMenuUiModel::TestType_MainQuest, 0, TestKit::QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon,
+		        DovraWeatherType::Clear, MapType::Interior, []() { return std::optional<uint32_t>(7); });
+		    game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
+		    game.handleContextChanges();
+	    });
+
+	EXPECT_EQ(questLog.find("Error: "), std::string::npos) << questLog;
+	const MapDefinition &mapDef = game.gameState.getActiveMapDef();
+	ASSERT_EQ(mapDef.getLevelCount(), 2) << questLog;
+	const LevelDefinition &level = mapDef.getLevel(0);
+	const LevelInfoDefinition &levelInfo = mapDef.getLevelInfoForLevel(0);
+
+	// The level's X is the file's row, its Z the column.
+	ASSERT_EQ(level.getLockPlacements().size(), 1u);
+	ASSERT_EQ(levelInfo.getLockDefCount(), 1);
+	const LockDefinition &lock = levelInfo.getLockDef(0);
+	EXPECT_EQ(Int2(lock.z, lock.x), TestKit::CompleteInstallation::StartDungeonLockedDoor);
+	EXPECT_EQ(lock.lockLevel, 1);
+
+	using TextTrigger = std::pair<Int2, std::string>;
+	using KeyTrigger = std::pair<Int2, int>;
+	std::vector<TextTrigger> texts;
+	std::vector<KeyTrigger> keys;
+	for (int i = 0; i < levelInfo.getTriggerDefCount(); i++)
+	{
+		const VoxelTriggerDefinition &trigger = levelInfo.getTriggerDef(i);
+		const Int2 point(trigger.z, trigger.x);
+		if (trigger.keyID >= 0)
+		{
+			keys.emplace_back(point, trigger.keyID);
+		}
+		else
+		{
+			texts.emplace_back(point, trigger.text);
+			EXPECT_TRUE(trigger.isSingleShot);
+		}
+	}
+
+	EXPECT_EQ(texts, (std::vector<TextTrigger> { { TestKit::CompleteInstallation::StartDungeonTextTrigger,
+	                                               std::string(TestKit::CompleteInstallation::StartDungeonText) + "\n" } }));
+	EXPECT_EQ(keys, (std::vector<KeyTrigger> { { TestKit::CompleteInstallation::StartDungeonKeyTrigger, lock.keyID } }));
+	EXPECT_EQ(level.getDoorPlacements().size(), 1u); // Both doors are of one definition.
+
+	// Level 0 goes up and down, level 1 only up.
+	std::vector<bool> levelUps;
+	for (const LevelTransitionPlacementDefinition &placement : level.getTransitionPlacements())
+	{
+		levelUps.push_back(levelInfo.getTransitionDef(placement.id).isLevelUp);
+	}
+
+	std::sort(levelUps.begin(), levelUps.end());
+	EXPECT_EQ(levelUps, (std::vector<bool> { false, true }));
+	EXPECT_EQ(mapDef.getLevel(1).getTransitionPlacements().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MakeInstallationCommandTest, testing::Bool(),
