@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -21,8 +22,11 @@
 
 #include "Assets/DovraPaletteName.h"
 #include "Assets/ExeData.h"
+#include "Assets/ExeDataEntities.h"
+#include "Assets/ExeDataEquipment.h"
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
+#include "Audio/SoundLibrary.h"
 #include "utilities/KeyValueFile.h"
 
 namespace TestKit
@@ -69,6 +73,8 @@ namespace TestKit
 		constexpr uint16_t START_STAIRS_UP = 0x0505;   // UP.IMG, *LEVELUP.
 		constexpr uint16_t START_STAIRS_DOWN = 0x0606; // DOWN.IMG, *LEVELDOWN.
 		constexpr uint16_t START_DOOR = 0xB007;        // A swinging door of DOOR.IMG, texture 6.
+		constexpr uint16_t START_FLAT = 0x8000;        // Flat n of the .INF: 0 the creature, 1 the treasure pile.
+		constexpr uint8_t START_LOOT_INDEX = 192;      // LOOT.IMG's palette index.
 		constexpr uint8_t START_DOOR_INDEX = 176;      // DOOR.IMG's palette index; the room's own run from 80 to 160.
 
 		// The buildings' level files by the executable's prefix index: palace, house, noble house, tavern, temple,
@@ -89,6 +95,7 @@ namespace TestKit
 				                               "CAP.IMG",  "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG" };
 			lines.insert(lines.end(), { "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "DOOR.IMG" });
 			QuickStartPlaces::completeInteriorInf(lines);
+			lines.insert(lines.end(), { "@FLATS", "*ITEM 34", "PAD.IMG", "*ITEM 2", "LOOT.IMG" });
 			lines.insert(lines.end(), { "@SOUND", "DOORCLOS.VOC 5", "DOOROPEN.VOC 6" });
 			lines.insert(lines.end(), { "@TEXT", "*TEXT 1", std::string("~") + CompleteInstallation::StartDungeonText, "*TEXT 2", "+1" });
 			return writeScrambledInf(lines);
@@ -122,6 +129,8 @@ namespace TestKit
 			first[at(StartDungeonLockedDoor)] = START_DOOR;
 			first[at(StartDungeonStairsUp)] = START_STAIRS_UP;
 			first[at(StartDungeonStairsDown)] = START_STAIRS_DOWN;
+			first[at(StartDungeonCreature)] = START_FLAT | 0;
+			first[at(StartDungeonLoot)] = START_FLAT | 1;
 
 			std::vector<uint16_t> second = makeRoom();
 			second[at(StartDungeonStairsDown)] = START_STAIRS_UP;
@@ -171,21 +180,61 @@ namespace TestKit
 		DialogueTemplates::add(installation);
 		StaticNpcHall::add(installation);
 
-		const char *const soundNames[] = {
-			DovraSoundName::ArrowFire, DovraSoundName::ArrowHit,  DovraSoundName::Bash,      DovraSoundName::BodyFall,
-			DovraSoundName::Clank,     DovraSoundName::EnemyHit,  DovraSoundName::FemaleDie, DovraSoundName::MaleDie,
-			DovraSoundName::NHit,      DovraSoundName::PlayerHit, DovraSoundName::Swish,     DovraSoundName::Halt,
-			DovraSoundName::StopThief, DovraSoundName::Fanfare1,  DovraSoundName::Fanfare2,  DovraSoundName::DirtLeft,
-			DovraSoundName::DirtRight, DovraSoundName::MudLeft,   DovraSoundName::MudRight,  DovraSoundName::SnowLeft,
-			DovraSoundName::SnowRight, DovraSoundName::Splash,    DovraSoundName::Swim,      DovraSoundName::Burst,
-			DovraSoundName::Explode,   DovraSoundName::SlowBall,  DovraSoundName::Thunder,   DovraSoundName::Lock
-		};
+		// The engine's sounds by name; the lock's isn't among the library's.
+		SoundLibrary soundLibrary;
+		soundLibrary.init();
+		std::vector<std::string> soundNames = soundLibrary.getFilenames();
+		soundNames.emplace_back(DovraSoundName::Lock);
 		int soundIndex = 0;
-		for (const char *name : soundNames)
+		for (const std::string &name : soundNames)
 		{
 			installation.files[name] = asString(writeCompleteSound(soundIndex++));
 		}
 
+		// The creatures' sounds, named in the executable.
+		std::vector<std::string> creatureSoundNames;
+		for (int i = 0; i < static_cast<int>(ExeDataEntities().creatureSoundNames.size()); i++)
+		{
+			char name[32];
+			std::snprintf(name, sizeof(name), "CRTSND%02d.VOC", i);
+			creatureSoundNames.emplace_back(name);
+			installation.files[name] = asString(writeCompleteSound(soundIndex++));
+		}
+
+		installation.exePlants[{ "Entities", "CreatureSoundNames" }] = makeExeTextsPlant(creatureSoundNames);
+
+		// Loot and the creatures' and enemies' items are drawn from the equipment tables, which then need values a
+		// game's could have: qualities from 1 (the highest a weapon may have is 20, an armour's below 21) and cumulative
+		// chances up to 100.
+		const ExeDataEquipment equipment;
+		auto plantEquipment = [&installation](const char *key, size_t count, const std::function<int(int)> &value)
+		{
+			std::vector<uint8_t> bytes;
+			for (int i = 0; i < static_cast<int>(count); i++)
+			{
+				bytes.push_back(static_cast<uint8_t>(value(i)));
+			}
+
+			installation.exePlants[{ "Equipment", key }] = bytes;
+		};
+
+		auto smallQuality = [](int i) { return (i % 5) + 1; };
+		plantEquipment("WeaponQualities", equipment.weaponQualities.size(), smallQuality);
+		plantEquipment("PlateArmorQualities", equipment.plateArmorQualities.size(), smallQuality);
+		plantEquipment("ChainArmorQualities", equipment.chainArmorQualities.size(), smallQuality);
+		plantEquipment("LeatherArmorQualities", equipment.leatherArmorQualities.size(), smallQuality);
+		plantEquipment("ArmorEnchantmentQualities", equipment.armorEnchantmentQualities.size(), smallQuality);
+		plantEquipment("WeaponEnchantmentQualities", equipment.weaponEnchantmentQualities.size(), smallQuality);
+		plantEquipment("SpellcastingItemAttackSpellQualities", equipment.spellcastingItemAttackSpellQualities.size(), smallQuality);
+		plantEquipment("SpellcastingItemDefensiveSpellQualities", equipment.spellcastingItemDefensiveSpellQualities.size(), smallQuality);
+		plantEquipment("SpellcastingItemMiscSpellQualities", equipment.spellcastingItemMiscSpellQualities.size(), smallQuality);
+		auto evenChances = [](size_t count) { return [count](int i) { return static_cast<int>((100 * (i + 1)) / count); }; };
+		plantEquipment("SpellcastingItemCumulativeChances", equipment.spellcastingItemCumulativeChances.size(),
+		               evenChances(equipment.spellcastingItemCumulativeChances.size()));
+		plantEquipment("EnhancementItemCumulativeChances", equipment.enhancementItemCumulativeChances.size(),
+		               evenChances(equipment.enhancementItemCumulativeChances.size()));
+		plantEquipment("ArmorClassItemMaterialChances", equipment.armorClassItemMaterialChances.size(),
+		               evenChances(equipment.armorClassItemMaterialChances.size()));
 		installation.files["DOORCLOS.VOC"] = asString(writeCompleteSound(soundIndex++));
 		installation.files["DOOROPEN.VOC"] = asString(writeCompleteSound(soundIndex++));
 
@@ -193,6 +242,11 @@ namespace TestKit
 		door.width = door.height = 8;
 		door.pixels.assign(64, START_DOOR_INDEX);
 		installation.files["DOOR.IMG"] = asString(ImgWriter::write(door));
+		ImgWriter::Image loot;
+		loot.width = 16;
+		loot.height = 12;
+		loot.pixels.assign(16 * 12, START_LOOT_INDEX);
+		installation.files["LOOT.IMG"] = asString(ImgWriter::write(loot));
 		// The chasms' animated surfaces of levels whose .INF names none: four screens each, a flat index per screen.
 		for (const auto &[name, firstIndex] :
 		     { std::pair<const char *, int>("WATERANI.RCI", 184), std::pair<const char *, int>("LAVAANI.RCI", 188) })
@@ -264,7 +318,7 @@ namespace TestKit
 		{
 			for (int clip = 0; clip < clipCount; clip++)
 			{
-				char name[16];
+				char name[32];
 				std::snprintf(name, sizeof(name), "%d_%02d%c.VOC", key, clip / 2, ((clip % 2) == 0) ? 'A' : 'B');
 				names.emplace_back(name);
 			}

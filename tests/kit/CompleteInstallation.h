@@ -23,7 +23,8 @@ namespace TestKit
 		// walled room split by two inner walls across its columns 8 and 24. A door at (8, 16) leads west to the
 		// stairs up at (4, 16) (out to a city); a door locked at level 1 at (24, 16) leads east to the stairs down
 		// at (28, 16). Triggers: (16, 13) shows a text once, (16, 19) gives the lock's key. Level 1 is a walled
-		// room with the stairs up at (28, 16). Points are (column, row) of the file's layers.
+		// room with the stairs up at (28, 16). A creature (ID 3) stands at (20, 20) and a treasure pile lies at (12, 12).
+		// Points are (column, row) of the file's layers.
 		constexpr const char *START_DUNGEON_INF = "START.INF";
 		constexpr const char *StartDungeonText = "Cold air comes down the stairs to the west.";
 		constexpr int START_DUNGEON_SIZE = 32;
@@ -34,6 +35,8 @@ namespace TestKit
 		const Int2 StartDungeonStairsDown(28, 16);
 		const Int2 StartDungeonTextTrigger(16, 13);
 		const Int2 StartDungeonKeyTrigger(16, 19);
+		const Int2 StartDungeonCreature(20, 20);
+		const Int2 StartDungeonLoot(12, 12);
 
 		// Adds everything above to the installation's files and plants; the music's names are read from the
 		// engine's data folder (installation.engineBasePath). False with a reason when that can't be read.

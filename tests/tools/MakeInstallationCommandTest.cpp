@@ -130,7 +130,7 @@ TEST_P(MakeInstallationCommandTest, WritesAnInstallationTheProgramStartsFrom)
 }
 
 // The main menu's quick start into the start dungeon builds its level without an error line: the door, the locked door
-// with its key in a trigger, the trigger's text and the stairs up and down.
+// with its key in a trigger, the trigger's text, a creature and loot, and the stairs up and down.
 TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockAndTriggers)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
@@ -184,7 +184,8 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockAndTrigg
 	EXPECT_EQ(texts, (std::vector<TextTrigger> { { TestKit::CompleteInstallation::StartDungeonTextTrigger,
 	                                               std::string(TestKit::CompleteInstallation::StartDungeonText) + "\n" } }));
 	EXPECT_EQ(keys, (std::vector<KeyTrigger> { { TestKit::CompleteInstallation::StartDungeonKeyTrigger, lock.keyID } }));
-	EXPECT_EQ(level.getDoorPlacements().size(), 1u); // Both doors are of one definition.
+	EXPECT_EQ(level.getDoorPlacements().size(), 1u);   // Both doors are of one definition.
+	EXPECT_EQ(level.getEntityPlacements().size(), 2u); // The creature and the treasure pile.
 
 	// Level 0 goes up and down, level 1 only up.
 	std::vector<bool> levelUps;
