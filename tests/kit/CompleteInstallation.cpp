@@ -170,6 +170,141 @@ namespace TestKit
 
 			return true;
 		}
+
+		// Every sound the engine plays by name, the creatures' (named in the executable) and the start dungeon's doors'.
+		void addCompleteSounds(SyntheticInstallation &installation)
+		{
+			// The engine's sounds by name; the lock's isn't among the library's.
+			SoundLibrary soundLibrary;
+			soundLibrary.init();
+			std::vector<std::string> soundNames = soundLibrary.getFilenames();
+			soundNames.emplace_back(DovraSoundName::Lock);
+			int soundIndex = 0;
+			for (const std::string &name : soundNames)
+			{
+				installation.files[name] = asString(writeCompleteSound(soundIndex++));
+			}
+
+			// The creatures' sounds, named in the executable.
+			std::vector<std::string> creatureSoundNames;
+			for (int i = 0; i < static_cast<int>(ExeDataEntities().creatureSoundNames.size()); i++)
+			{
+				char name[32];
+				std::snprintf(name, sizeof(name), "CRTSND%02d.VOC", i);
+				creatureSoundNames.emplace_back(name);
+				installation.files[name] = asString(writeCompleteSound(soundIndex++));
+			}
+
+			installation.exePlants[{ "Entities", "CreatureSoundNames" }] = makeExeTextsPlant(creatureSoundNames);
+
+			installation.files["DOORCLOS.VOC"] = asString(writeCompleteSound(soundIndex++));
+			installation.files["DOOROPEN.VOC"] = asString(writeCompleteSound(soundIndex++));
+		}
+
+		void plantCompleteEquipmentTables(SyntheticInstallation &installation)
+		{
+			// Loot and the creatures' and enemies' items are drawn from the equipment tables, which then need values a
+			// game's could have: qualities from 1 (the highest a weapon may have is 20, an armour's below 21) and cumulative
+			// chances up to 100.
+			const ExeDataEquipment equipment;
+			auto plantEquipment = [&installation](const char *key, size_t count, const std::function<int(int)> &value)
+			{
+				std::vector<uint8_t> bytes;
+				for (int i = 0; i < static_cast<int>(count); i++)
+				{
+					bytes.push_back(static_cast<uint8_t>(value(i)));
+				}
+
+				installation.exePlants[{ "Equipment", key }] = bytes;
+			};
+
+			auto smallQuality = [](int i) { return (i % 5) + 1; };
+			plantEquipment("WeaponQualities", equipment.weaponQualities.size(), smallQuality);
+			plantEquipment("PlateArmorQualities", equipment.plateArmorQualities.size(), smallQuality);
+			plantEquipment("ChainArmorQualities", equipment.chainArmorQualities.size(), smallQuality);
+			plantEquipment("LeatherArmorQualities", equipment.leatherArmorQualities.size(), smallQuality);
+			plantEquipment("ArmorEnchantmentQualities", equipment.armorEnchantmentQualities.size(), smallQuality);
+			plantEquipment("WeaponEnchantmentQualities", equipment.weaponEnchantmentQualities.size(), smallQuality);
+			plantEquipment("SpellcastingItemAttackSpellQualities", equipment.spellcastingItemAttackSpellQualities.size(), smallQuality);
+			plantEquipment("SpellcastingItemDefensiveSpellQualities", equipment.spellcastingItemDefensiveSpellQualities.size(),
+			               smallQuality);
+			plantEquipment("SpellcastingItemMiscSpellQualities", equipment.spellcastingItemMiscSpellQualities.size(), smallQuality);
+			auto evenChances = [](size_t count) { return [count](int i) { return static_cast<int>((100 * (i + 1)) / count); }; };
+			plantEquipment("SpellcastingItemCumulativeChances", equipment.spellcastingItemCumulativeChances.size(),
+			               evenChances(equipment.spellcastingItemCumulativeChances.size()));
+			plantEquipment("EnhancementItemCumulativeChances", equipment.enhancementItemCumulativeChances.size(),
+			               evenChances(equipment.enhancementItemCumulativeChances.size()));
+			plantEquipment("ArmorClassItemMaterialChances", equipment.armorClassItemMaterialChances.size(),
+			               evenChances(equipment.armorClassItemMaterialChances.size()));
+		}
+
+		// The sky palettes of exteriors and the chasms' animated surfaces.
+		void addCompleteExteriorFiles(SyntheticInstallation &installation)
+		{
+			// The chasms' animated surfaces of levels whose .INF names none: four screens each, a flat index per screen.
+			for (const auto &[name, firstIndex] :
+			     { std::pair<const char *, int>("WATERANI.RCI", 184), std::pair<const char *, int>("LAVAANI.RCI", 188) })
+			{
+				std::vector<std::vector<uint8_t>> screens;
+				for (int i = 0; i < 4; i++)
+				{
+					screens.emplace_back(320 * 100, static_cast<uint8_t>(firstIndex + i));
+				}
+
+				installation.files[name] = asString(RawTileWriter::writeRci(screens));
+			}
+
+			// The exteriors' sky palettes: clear weather's entry i is (i / 2, i / 2, 255 - i / 4), every other weather's
+			// grey (i, i, i).
+			std::vector<uint8_t> daytime, dreary;
+			for (int i = 0; i < 256; i++)
+			{
+				daytime.insert(daytime.end(),
+				               { static_cast<uint8_t>(i / 2), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - (i / 4)) });
+				dreary.insert(dreary.end(), { static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i) });
+			}
+
+			installation.files[DovraPaletteName::Daytime] = asString(ColWriter::write(daytime));
+			installation.files[DovraPaletteName::Dreary] = asString(ColWriter::write(dreary));
+		}
+
+		// The buildings' interiors, the quick-start rooms' and the start dungeon's levels.
+		void addCompleteInteriors(SyntheticInstallation &installation)
+		{
+			// Every door into a building leads to "<prefix><1 to 8>.MIF": each of them the static NPC hall with a way out.
+			const std::vector<std::string> hallLines = StaticNpcHall::makeInfLines();
+			const auto hallFlats = std::find(hallLines.begin(), hallLines.end(), "@FLATS");
+			std::vector<std::string> interiorLines(hallLines.begin(), hallFlats);
+			QuickStartPlaces::completeInteriorInf(interiorLines);
+			interiorLines.insert(interiorLines.end(), hallFlats, hallLines.end());
+			installation.files[INTERIOR_INF] = writeScrambledInf(interiorLines);
+			installation.exePlants[{ "Locations", "MenuMifPrefixes" }] =
+			    makeExeTextsPlant(std::vector<std::string>(std::begin(INTERIOR_MIF_PREFIXES), std::end(INTERIOR_MIF_PREFIXES)));
+			const std::string interior = StaticNpcHall::writeMif(INTERIOR_INF, true);
+			for (const char *prefix : INTERIOR_MIF_PREFIXES)
+			{
+				for (int variant = 1; variant <= 8; variant++)
+				{
+					installation.files[prefix + std::to_string(variant) + ".MIF"] = interior;
+				}
+			}
+
+			std::vector<std::string> roomInfLines = QuickStartPlaces::makeRoomInfLines();
+			QuickStartPlaces::completeInteriorInf(roomInfLines);
+			installation.files[QuickStartPlaces::ROOM_INF] = writeScrambledInf(roomInfLines);
+			installation.files[CompleteInstallation::START_DUNGEON_INF] = writeStartDungeonInf();
+			installation.files[QuickStartPlaces::START_DUNGEON_MIF] = writeStartDungeonMif();
+
+			ImgWriter::Image door;
+			door.width = door.height = 8;
+			door.pixels.assign(64, START_DOOR_INDEX);
+			installation.files["DOOR.IMG"] = asString(ImgWriter::write(door));
+			ImgWriter::Image loot;
+			loot.width = 16;
+			loot.height = 12;
+			loot.pixels.assign(16 * 12, START_LOOT_INDEX);
+			installation.files["LOOT.IMG"] = asString(ImgWriter::write(loot));
+		}
 	} // namespace
 
 	bool CompleteInstallation::add(SyntheticInstallation &installation, std::string *outError)
@@ -179,122 +314,10 @@ namespace TestKit
 		WorldMapTravel::add(installation);
 		DialogueTemplates::add(installation);
 		StaticNpcHall::add(installation);
-
-		// The engine's sounds by name; the lock's isn't among the library's.
-		SoundLibrary soundLibrary;
-		soundLibrary.init();
-		std::vector<std::string> soundNames = soundLibrary.getFilenames();
-		soundNames.emplace_back(DovraSoundName::Lock);
-		int soundIndex = 0;
-		for (const std::string &name : soundNames)
-		{
-			installation.files[name] = asString(writeCompleteSound(soundIndex++));
-		}
-
-		// The creatures' sounds, named in the executable.
-		std::vector<std::string> creatureSoundNames;
-		for (int i = 0; i < static_cast<int>(ExeDataEntities().creatureSoundNames.size()); i++)
-		{
-			char name[32];
-			std::snprintf(name, sizeof(name), "CRTSND%02d.VOC", i);
-			creatureSoundNames.emplace_back(name);
-			installation.files[name] = asString(writeCompleteSound(soundIndex++));
-		}
-
-		installation.exePlants[{ "Entities", "CreatureSoundNames" }] = makeExeTextsPlant(creatureSoundNames);
-
-		// Loot and the creatures' and enemies' items are drawn from the equipment tables, which then need values a
-		// game's could have: qualities from 1 (the highest a weapon may have is 20, an armour's below 21) and cumulative
-		// chances up to 100.
-		const ExeDataEquipment equipment;
-		auto plantEquipment = [&installation](const char *key, size_t count, const std::function<int(int)> &value)
-		{
-			std::vector<uint8_t> bytes;
-			for (int i = 0; i < static_cast<int>(count); i++)
-			{
-				bytes.push_back(static_cast<uint8_t>(value(i)));
-			}
-
-			installation.exePlants[{ "Equipment", key }] = bytes;
-		};
-
-		auto smallQuality = [](int i) { return (i % 5) + 1; };
-		plantEquipment("WeaponQualities", equipment.weaponQualities.size(), smallQuality);
-		plantEquipment("PlateArmorQualities", equipment.plateArmorQualities.size(), smallQuality);
-		plantEquipment("ChainArmorQualities", equipment.chainArmorQualities.size(), smallQuality);
-		plantEquipment("LeatherArmorQualities", equipment.leatherArmorQualities.size(), smallQuality);
-		plantEquipment("ArmorEnchantmentQualities", equipment.armorEnchantmentQualities.size(), smallQuality);
-		plantEquipment("WeaponEnchantmentQualities", equipment.weaponEnchantmentQualities.size(), smallQuality);
-		plantEquipment("SpellcastingItemAttackSpellQualities", equipment.spellcastingItemAttackSpellQualities.size(), smallQuality);
-		plantEquipment("SpellcastingItemDefensiveSpellQualities", equipment.spellcastingItemDefensiveSpellQualities.size(), smallQuality);
-		plantEquipment("SpellcastingItemMiscSpellQualities", equipment.spellcastingItemMiscSpellQualities.size(), smallQuality);
-		auto evenChances = [](size_t count) { return [count](int i) { return static_cast<int>((100 * (i + 1)) / count); }; };
-		plantEquipment("SpellcastingItemCumulativeChances", equipment.spellcastingItemCumulativeChances.size(),
-		               evenChances(equipment.spellcastingItemCumulativeChances.size()));
-		plantEquipment("EnhancementItemCumulativeChances", equipment.enhancementItemCumulativeChances.size(),
-		               evenChances(equipment.enhancementItemCumulativeChances.size()));
-		plantEquipment("ArmorClassItemMaterialChances", equipment.armorClassItemMaterialChances.size(),
-		               evenChances(equipment.armorClassItemMaterialChances.size()));
-		installation.files["DOORCLOS.VOC"] = asString(writeCompleteSound(soundIndex++));
-		installation.files["DOOROPEN.VOC"] = asString(writeCompleteSound(soundIndex++));
-
-		ImgWriter::Image door;
-		door.width = door.height = 8;
-		door.pixels.assign(64, START_DOOR_INDEX);
-		installation.files["DOOR.IMG"] = asString(ImgWriter::write(door));
-		ImgWriter::Image loot;
-		loot.width = 16;
-		loot.height = 12;
-		loot.pixels.assign(16 * 12, START_LOOT_INDEX);
-		installation.files["LOOT.IMG"] = asString(ImgWriter::write(loot));
-		// The chasms' animated surfaces of levels whose .INF names none: four screens each, a flat index per screen.
-		for (const auto &[name, firstIndex] :
-		     { std::pair<const char *, int>("WATERANI.RCI", 184), std::pair<const char *, int>("LAVAANI.RCI", 188) })
-		{
-			std::vector<std::vector<uint8_t>> screens;
-			for (int i = 0; i < 4; i++)
-			{
-				screens.emplace_back(320 * 100, static_cast<uint8_t>(firstIndex + i));
-			}
-
-			installation.files[name] = asString(RawTileWriter::writeRci(screens));
-		}
-
-		// The exteriors' sky palettes: clear weather's entry i is (i / 2, i / 2, 255 - i / 4), every other weather's
-		// grey (i, i, i).
-		std::vector<uint8_t> daytime, dreary;
-		for (int i = 0; i < 256; i++)
-		{
-			daytime.insert(daytime.end(),
-			               { static_cast<uint8_t>(i / 2), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - (i / 4)) });
-			dreary.insert(dreary.end(), { static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i) });
-		}
-
-		installation.files[DovraPaletteName::Daytime] = asString(ColWriter::write(daytime));
-		installation.files[DovraPaletteName::Dreary] = asString(ColWriter::write(dreary));
-		// Every door into a building leads to "<prefix><1 to 8>.MIF": each of them the static NPC hall with a way out.
-		const std::vector<std::string> hallLines = StaticNpcHall::makeInfLines();
-		const auto hallFlats = std::find(hallLines.begin(), hallLines.end(), "@FLATS");
-		std::vector<std::string> interiorLines(hallLines.begin(), hallFlats);
-		QuickStartPlaces::completeInteriorInf(interiorLines);
-		interiorLines.insert(interiorLines.end(), hallFlats, hallLines.end());
-		installation.files[INTERIOR_INF] = writeScrambledInf(interiorLines);
-		installation.exePlants[{ "Locations", "MenuMifPrefixes" }] =
-		    makeExeTextsPlant(std::vector<std::string>(std::begin(INTERIOR_MIF_PREFIXES), std::end(INTERIOR_MIF_PREFIXES)));
-		const std::string interior = StaticNpcHall::writeMif(INTERIOR_INF, true);
-		for (const char *prefix : INTERIOR_MIF_PREFIXES)
-		{
-			for (int variant = 1; variant <= 8; variant++)
-			{
-				installation.files[prefix + std::to_string(variant) + ".MIF"] = interior;
-			}
-		}
-
-		std::vector<std::string> roomInfLines = QuickStartPlaces::makeRoomInfLines();
-		QuickStartPlaces::completeInteriorInf(roomInfLines);
-		installation.files[QuickStartPlaces::ROOM_INF] = writeScrambledInf(roomInfLines);
-		installation.files[START_DUNGEON_INF] = writeStartDungeonInf();
-		installation.files[QuickStartPlaces::START_DUNGEON_MIF] = writeStartDungeonMif();
+		addCompleteSounds(installation);
+		plantCompleteEquipmentTables(installation);
+		addCompleteExteriorFiles(installation);
+		addCompleteInteriors(installation);
 
 		std::set<std::string> musicNames;
 		if (!readMusicNames(installation.engineBasePath, &musicNames, outError))
