@@ -133,10 +133,16 @@ namespace
 		}
 
 		// The earlier run's files that this one doesn't write go: the other edition's executable would win over
-		// this one's.
+		// this one's. Only names the command writes are taken from the list, which anyone may have changed.
+		std::vector<std::string> knownPaths = TestKit::CompleteInstallation::getPaths(true);
+		for (const std::string &path : TestKit::CompleteInstallation::getPaths(false))
+		{
+			knownPaths.push_back(path);
+		}
+
 		for (const std::string &path : ownPaths)
 		{
-			if (!contains(paths, path))
+			if (contains(knownPaths, path) && !contains(paths, path))
 			{
 				fs::remove(folder / path, code);
 			}

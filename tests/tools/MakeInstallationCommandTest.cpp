@@ -202,7 +202,8 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockAndTrigg
 INSTANTIATE_TEST_SUITE_P(Editions, MakeInstallationCommandTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &info) { return info.param ? std::string("Floppy") : std::string("CD"); });
 
-// A second run replaces the first one's files, the other edition's executable among them, and keeps the player's own.
+// A second run replaces the first one's files, the other edition's executable among them, and keeps the player's own,
+// even where the first one's list names them.
 TEST(MakeInstallationCommand, ASecondRunReplacesTheFirstKeepingOtherFiles)
 {
 	TestKit::TempDirectory temp;
@@ -212,6 +213,10 @@ TEST(MakeInstallationCommand, ASecondRunReplacesTheFirstKeepingOtherFiles)
 
 	const TestKit::CommandRun again = makeInstallation(temp, folder, "cd");
 	ASSERT_EQ(again.status, 0) << again.errors;
+
+	// A file named in the list that the command never writes is no file of the installation's.
+	std::ofstream(folder + "/SYNTHETIC-INSTALLATION.txt", std::ios::app) << "../outside.txt\nNAMES.DAT\n";
+	temp.writeFile("outside.txt", "mine");
 	const TestKit::CommandRun floppy = makeInstallation(temp, folder + "/", "floppy");
 	ASSERT_EQ(floppy.status, 0) << floppy.errors;
 	EXPECT_NE(floppy.output.find("Wrote the floppy edition's synthetic installation into \"" + folder + "\": 2 files, "), std::string::npos)
@@ -226,6 +231,7 @@ TEST(MakeInstallationCommand, ASecondRunReplacesTheFirstKeepingOtherFiles)
 
 	EXPECT_EQ(names, (std::vector<std::string> { "A.EXE", "GLOBAL.BSA", "NAMES.DAT", "SYNTHETIC-INSTALLATION.txt" }));
 	EXPECT_EQ(files.at("NAMES.DAT"), "saves");
+	EXPECT_TRUE(fs::exists(temp.file("outside.txt")));
 	EXPECT_FALSE(fs::exists(folder + "/SPEECH"));
 	std::optional<OriginalGameLocation> location;
 	TestKit::captureStderr([&]() { location = OriginalGameLocator::find(folder); });
