@@ -12,9 +12,11 @@ namespace TestKit
 {
 	// A synthetic installation the program plays from on all of its own paths, as `gvtool make-installation`
 	// writes it: start-up's files, the quick-start places (start dungeon, cities, wilderness), the province and
-	// world maps with travel, the conversations' texts, every sound the engine plays by name and every music piece
-	// "MusicDefinitions.txt" names, each a short tune of its own; the CD edition also gets its cinematics' voice
-	// clips, loose in "SPEECH/".
+	// world maps with travel, the conversations' texts, the buildings' interiors (every "<prefix><1 to 8>.MIF" of
+	// the planted prefixes is the static NPC hall with stairs out), the exteriors' sky palettes, the chasms'
+	// animations, every sound the engine plays by name (and the creatures', named in the executable) and every music
+	// piece "MusicDefinitions.txt" names, each a short tune of its own; the equipment tables loot is drawn from hold
+	// values a game's could; the CD edition also gets its cinematics' voice clips, loose in "SPEECH/".
 	namespace CompleteInstallation
 	{
 		constexpr const char *SPEECH_FOLDER = "SPEECH";
