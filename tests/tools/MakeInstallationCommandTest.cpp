@@ -131,7 +131,7 @@ TEST_P(MakeInstallationCommandTest, WritesAnInstallationTheProgramStartsFrom)
 
 // The main menu's quick start into the start dungeon builds its level without an error line: the door, the locked door
 // with its key in a trigger, the trigger's text, a creature and loot, and the stairs up and down.
-TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockAndTriggers)
+TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggersCreatureAndLoot)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
