@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -159,8 +160,7 @@ namespace TestKit
 
 		std::map<std::string, std::string> &files = installation.files;
 		addSceneImages(files);
-		files["ROOM.INF"] = makeScrambledInf({ "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG",
-		                                       "WALL.IMG", "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG" });
+		files[ROOM_INF] = makeScrambledInf(makeRoomInfLines());
 		const std::string room = asString(writeRoomMif(1, false));
 		for (const char *name : { START_DUNGEON_MIF, FINAL_DUNGEON_MIF, "BS1.MIF", "PALACE5.MIF" })
 		{
@@ -201,6 +201,22 @@ namespace TestKit
 		for (int blockNumber = 1; blockNumber <= DovraLevelLibrary::WILDERNESS_BLOCK_COUNT; blockNumber++)
 		{
 			files[DovraLevelLibrary::makeWildernessBlockName(blockNumber)] = wildBlock;
+		}
+	}
+
+	std::vector<std::string> QuickStartPlaces::makeRoomInfLines()
+	{
+		return { "*CEILING", "CEIL.IMG", "@WALLS",   "*BOXCAP 0", "CAP.IMG",    "*BOXSIDE 0",
+			     "SIDE.IMG", "WALL.IMG", "*LEVELUP", "UP.IMG",    "*LEVELDOWN", "DOWN.IMG" };
+	}
+
+	void QuickStartPlaces::completeInteriorInf(std::vector<std::string> &lines)
+	{
+		lines.insert(lines.end(), { "*WETCHASM", "WATER.IMG" });
+		auto isTexture = [](const std::string &line) { return line.find(".IMG") != std::string::npos; };
+		while (std::count_if(lines.begin(), lines.end(), isTexture) <= INTERIOR_WALL_CAP_TEXTURE)
+		{
+			lines.push_back("CEIL.IMG");
 		}
 	}
 

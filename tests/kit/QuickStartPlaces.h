@@ -2,6 +2,7 @@
 #define TESTKIT_QUICK_START_PLACES_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "SyntheticInstallation.h"
@@ -21,6 +22,18 @@ namespace TestKit
 		const std::vector<uint8_t> STAFF_PROVINCES = { 3, 1, 4, 0, 5, 2, 6, 7 };
 
 		void add(SyntheticInstallation &installation);
+
+		// The rooms' .INF (plain lines, scrambled in the archive): textures 0 ceiling, 1 box cap, 2 box side, 3 wall, 4 and
+		// 5 the stairs up and down.
+		constexpr const char *ROOM_INF = "ROOM.INF";
+		std::vector<std::string> makeRoomInfLines();
+
+		// The texture interiors cap their walls with.
+		constexpr int INTERIOR_WALL_CAP_TEXTURE = 45;
+
+		// Ends the lines of an interior's .INF (after its @WALLS) with the floors' water once they fade away
+		// (*WETCHASM "WATER.IMG") and textures up to INTERIOR_WALL_CAP_TEXTURE, all "CEIL.IMG".
+		void completeInteriorInf(std::vector<std::string> &lines);
 
 		// Gives the start dungeon four short walls two voxels from its start point, within the reach of the player's
 		// light (option PlayerHasLight): a step changes what the player sees. After add.

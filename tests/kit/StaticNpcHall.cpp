@@ -18,6 +18,7 @@ namespace TestKit
 		constexpr int HALL_SIZE = 12;
 		constexpr uint16_t HALL_WALL = 0x0404; // Texture 3.
 		constexpr uint16_t HALL_FLAT = 0x8000;
+		constexpr uint16_t HALL_STAIRS_UP = 0x0505; // Texture 4, *LEVELUP.
 
 		std::string writeHallFlatImage(uint8_t paletteIndex)
 		{
@@ -35,7 +36,7 @@ namespace TestKit
 		}
 	} // namespace
 
-	void StaticNpcHall::add(SyntheticInstallation &installation)
+	std::string StaticNpcHall::writeMif(const std::string &infName, bool withWayOut)
 	{
 		std::vector<uint16_t> flor(HALL_SIZE * HALL_SIZE, SyntheticCity::GROUND), map1(HALL_SIZE * HALL_SIZE, 0);
 		for (int r = 0; r < HALL_SIZE; r++)
@@ -51,23 +52,33 @@ namespace TestKit
 		map1[getHallIndex(SHOPKEEPER)] = HALL_FLAT | 2;
 		map1[getHallIndex(GENERAL)] = HALL_FLAT | 3;
 		map1[getHallIndex(PATRON)] = HALL_FLAT | 4;
+		if (withWayOut)
+		{
+			map1[getHallIndex(WAY_OUT)] = HALL_STAIRS_UP;
+		}
 
 		// The start point is stored as (Z, X) in classic units.
 		MifWriter writer(HALL_SIZE, HALL_SIZE);
 		writer.setStartPoint(0, static_cast<uint16_t>(START.y * 128.0), static_cast<uint16_t>(START.x * 128.0));
 		MifWriter::Level level;
-		level.addText("INFO", "NPCHALL.INF");
+		level.addText("INFO", infName);
 		level.addLayer("FLOR", flor).addLayer("MAP1", map1);
 		writer.addLevel(level);
+		return asString(writer.build());
+	}
 
+	std::vector<std::string> StaticNpcHall::makeInfLines()
+	{
+		return { "*CEILING",     "CEIL.IMG", "@WALLS",       "*BOXCAP 0",  "CAP.IMG",     "*BOXSIDE 0", "SIDE.IMG",
+			     "WALL.IMG",     "*LEVELUP", "UP.IMG",       "*LEVELDOWN", "DOWN.IMG",    "@FLATS",     "HALLRULM.IMG",
+			     "HALLRULF.IMG", "*ITEM 15", "HALLKEEP.IMG", "*ITEM 16",   "HALLNPC.IMG", "*ITEM 85",   "HALLPATR.IMG" };
+	}
+
+	void StaticNpcHall::add(SyntheticInstallation &installation)
+	{
 		std::map<std::string, std::string> &files = installation.files;
-		files[MIF_NAME] = asString(writer.build());
-		const std::vector<std::string> infLines = { "*CEILING",    "CEIL.IMG",     "@WALLS",   "*BOXCAP 0",    "CAP.IMG",
-			                                        "*BOXSIDE 0",  "SIDE.IMG",     "WALL.IMG", "*LEVELUP",     "UP.IMG",
-			                                        "*LEVELDOWN",  "DOWN.IMG",     "@FLATS",   "HALLRULM.IMG", "HALLRULF.IMG",
-			                                        "*ITEM 15",    "HALLKEEP.IMG", "*ITEM 16", "HALLNPC.IMG",  "*ITEM 85",
-			                                        "HALLPATR.IMG" };
-		files["NPCHALL.INF"] = InfWriter::scramble(InfWriter::writePlain(infLines), INFFile::SCRAMBLE_KEY);
+		files[MIF_NAME] = writeMif("NPCHALL.INF", false);
+		files["NPCHALL.INF"] = InfWriter::scramble(InfWriter::writePlain(makeInfLines()), INFFile::SCRAMBLE_KEY);
 		files["HALLRULM.IMG"] = writeHallFlatImage(RULER_INDEX);
 		files["HALLRULF.IMG"] = writeHallFlatImage(RULER_INDEX + 1);
 		files["HALLKEEP.IMG"] = writeHallFlatImage(SHOPKEEPER_INDEX);

@@ -32,6 +32,15 @@ namespace TestKit
 
 		// Needs the quick-start places' "ROOM.INF" textures, which QuickStartPlaces::add writes.
 		void add(SyntheticInstallation &installation);
+
+		// The stairs up in the hall's wall, a way out of an interior entered from outside (X, Z).
+		const Double2 WAY_OUT(0.5, 3.5);
+
+		// The hall's level with the given .INF, with the stairs up at WAY_OUT when asked for.
+		std::string writeMif(const std::string &infName, bool withWayOut);
+
+		// The lines of "NPCHALL.INF".
+		std::vector<std::string> makeInfLines();
 	} // namespace StaticNpcHall
 } // namespace TestKit
 

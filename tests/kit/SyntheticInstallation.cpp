@@ -412,9 +412,9 @@ namespace TestKit
 
 		const std::string &mapFilename = floppyVersion ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME;
 		KeyValueFile exeStrings;
-		if (!exeStrings.init((SyntheticInstallation::getEngineBasePath() + mapFilename).c_str()))
+		if (!exeStrings.init((this->engineBasePath + mapFilename).c_str()))
 		{
-			*outError = "can't read " + mapFilename;
+			*outError = "can't read " + this->engineBasePath + mapFilename;
 			return false;
 		}
 

@@ -77,6 +77,7 @@ namespace TestKit
 		std::map<std::string, std::string> files;
 		ExePlants exePlants; // The test's own bytes for items of the executable; the entity and weapon sprite names to start with.
 		ExeImage exeImage;                        // What the executable holds, once written.
+		std::string engineBasePath = getEngineBasePath(); // Where the exe-strings layout is read from (data/exe).
 
 		SyntheticInstallation();
 

@@ -1,0 +1,384 @@
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include "ByteFile.h"
+#include "ColWriter.h"
+#include "CompleteInstallation.h"
+#include "DialogueTemplates.h"
+#include "ImgWriter.h"
+#include "InfWriter.h"
+#include "MidiWriter.h"
+#include "MifWriter.h"
+#include "ProvinceMapPlaces.h"
+#include "QuickStartPlaces.h"
+#include "RawTileWriter.h"
+#include "SpeechClips.h"
+#include "StaticNpcHall.h"
+#include "VocWriter.h"
+#include "WorldMapTravel.h"
+
+#include "Assets/DovraPaletteName.h"
+#include "Assets/ExeData.h"
+#include "Assets/ExeDataEntities.h"
+#include "Assets/ExeDataEquipment.h"
+#include "Assets/INFFile.h"
+#include "Audio/DovraSoundName.h"
+#include "Audio/SoundLibrary.h"
+#include "utilities/KeyValueFile.h"
+
+namespace TestKit
+{
+	namespace
+	{
+		// The voice clips of a page are read out for this long each.
+		constexpr int COMPLETE_SPEECH_CLIP_MILLISECONDS = 1500;
+
+		// The cinematics with voice clips (their TEMPLATE.DAT keys) and the clips each has: two per subtitle page.
+		constexpr std::pair<int, int> COMPLETE_SPEECH_CLIPS[] = { { 1400, 2 }, { 1402, 6 }, { 1403, 2 } };
+
+		// A square wave of its own pitch per sound, a quarter of a second long.
+		std::vector<uint8_t> writeCompleteSound(int soundIndex)
+		{
+			constexpr int sampleRate = 11025;
+			const int halfPeriod = 6 + (soundIndex % 20);
+			std::vector<uint8_t> samples(sampleRate / 4);
+			for (size_t i = 0; i < samples.size(); i++)
+			{
+				samples[i] = static_cast<uint8_t>(((i / halfPeriod) % 2) == 0 ? 160 : 96);
+			}
+
+			return VocWriter().addSound(VocWriter::divisorForRate(sampleRate), samples).addTerminator().write();
+		}
+
+		// Eight quarter notes of a scale starting at a key of its own per piece, on an instrument of its own.
+		std::vector<uint8_t> writeCompleteMusic(int pieceIndex)
+		{
+			MidiWriter writer;
+			writer.addTempo(500000).addProgramChange(0, static_cast<uint8_t>(pieceIndex % 128));
+			const uint8_t firstKey = static_cast<uint8_t>(48 + (pieceIndex % 24));
+			constexpr uint8_t steps[] = { 0, 2, 4, 5, 7, 9, 11, 12 };
+			for (const uint8_t step : steps)
+			{
+				writer.addNote(0, static_cast<uint8_t>(firstKey + step), 100, writer.ticksPerQuarter);
+			}
+
+			return writer.write();
+		}
+
+		constexpr uint16_t START_GROUND = 0x0100;
+		constexpr uint16_t START_WALL = 0x0404;        // WALL.IMG, texture 3.
+		constexpr uint16_t START_STAIRS_UP = 0x0505;   // UP.IMG, *LEVELUP.
+		constexpr uint16_t START_STAIRS_DOWN = 0x0606; // DOWN.IMG, *LEVELDOWN.
+		constexpr uint16_t START_DOOR = 0xB007;        // A swinging door of DOOR.IMG, texture 6.
+		constexpr uint16_t START_FLAT = 0x8000;        // Flat n of the .INF: 0 the creature, 1 the treasure pile.
+		constexpr uint8_t START_LOOT_INDEX = 192;      // LOOT.IMG's palette index.
+		constexpr uint8_t START_DOOR_INDEX = 176;      // DOOR.IMG's palette index; the room's own run from 80 to 160.
+
+		// The buildings' level files by the executable's prefix index: palace, house, noble house, tavern, temple,
+		// equipment store, mages guild, wilderness dungeon, town and village palace, tower.
+		constexpr const char *INTERIOR_MIF_PREFIXES[] = { "PALACE", "HOUSE", "NOBLE", "TAVERN", "TEMPLE", "EQUIP",
+			                                              "MAGES",  "WDUNG", "TOWNP", "VILLP",  "TOWER" };
+		constexpr const char *INTERIOR_INF = "INTERIOR.INF";
+
+		std::string writeScrambledInf(const std::vector<std::string> &lines)
+		{
+			return InfWriter::scramble(InfWriter::writePlain(lines), INFFile::SCRAMBLE_KEY);
+		}
+
+		std::string writeStartDungeonInf()
+		{
+			// The door's sounds are the swinging door's indices; text 1 is shown once, text 2 is the key of lock level 1.
+			std::vector<std::string> lines = { "*CEILING", "CEIL.IMG",   "@WALLS",   "*BOXCAP 0",
+				                               "CAP.IMG",  "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG" };
+			lines.insert(lines.end(), { "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "DOOR.IMG" });
+			QuickStartPlaces::completeInteriorInf(lines);
+			lines.insert(lines.end(), { "@FLATS", "*ITEM 34", "PAD.IMG", "*ITEM 2", "LOOT.IMG" });
+			lines.insert(lines.end(), { "@SOUND", "DOORCLOS.VOC 5", "DOOROPEN.VOC 6" });
+			lines.insert(lines.end(), { "@TEXT", "*TEXT 1", std::string("~") + CompleteInstallation::StartDungeonText, "*TEXT 2", "+1" });
+			return writeScrambledInf(lines);
+		}
+
+		std::string writeStartDungeonMif()
+		{
+			using namespace CompleteInstallation;
+			constexpr int size = START_DUNGEON_SIZE;
+			const std::vector<uint16_t> flor(size * size, START_GROUND);
+			auto makeRoom = []()
+			{
+				std::vector<uint16_t> map1(size * size, 0);
+				for (int i = 0; i < size; i++)
+				{
+					map1[i] = map1[((size - 1) * size) + i] = map1[i * size] = map1[(i * size) + size - 1] = START_WALL;
+				}
+
+				return map1;
+			};
+
+			auto at = [](const Int2 &point) { return static_cast<size_t>((point.y * size) + point.x); };
+			std::vector<uint16_t> first = makeRoom();
+			for (int row = 1; row < (size - 1); row++)
+			{
+				first[at(Int2(StartDungeonDoor.x, row))] = START_WALL;
+				first[at(Int2(StartDungeonLockedDoor.x, row))] = START_WALL;
+			}
+
+			first[at(StartDungeonDoor)] = START_DOOR;
+			first[at(StartDungeonLockedDoor)] = START_DOOR;
+			first[at(StartDungeonStairsUp)] = START_STAIRS_UP;
+			first[at(StartDungeonStairsDown)] = START_STAIRS_DOWN;
+			first[at(StartDungeonCreature)] = START_FLAT | 0;
+			first[at(StartDungeonLoot)] = START_FLAT | 1;
+
+			std::vector<uint16_t> second = makeRoom();
+			second[at(StartDungeonStairsDown)] = START_STAIRS_UP;
+
+			auto toByte = [](int value) { return static_cast<uint8_t>(value); };
+			MifWriter writer(size, size);
+			writer.setStartPoint(0, static_cast<uint16_t>(StartDungeonStart.x * 128), static_cast<uint16_t>(StartDungeonStart.y * 128));
+			MifWriter::Level level0, level1;
+			level0.addText("INFO", START_DUNGEON_INF).addLayer("FLOR", flor).addLayer("MAP1", first);
+			level0.add("LOCK", { toByte(StartDungeonLockedDoor.x), toByte(StartDungeonLockedDoor.y), 1 });
+			level0.add("TRIG", { toByte(StartDungeonTextTrigger.x), toByte(StartDungeonTextTrigger.y), 1, 0xFF,
+			                     toByte(StartDungeonKeyTrigger.x), toByte(StartDungeonKeyTrigger.y), 2, 0xFF });
+			level1.addText("INFO", START_DUNGEON_INF).addLayer("FLOR", flor).addLayer("MAP1", second);
+			return asString(writer.addLevel(level0).addLevel(level1).build());
+		}
+
+		// Every file "MusicDefinitions.txt" names: the first field of each value.
+		bool readMusicNames(const std::string &engineBasePath, std::set<std::string> *outNames, std::string *outError)
+		{
+			const std::string path = engineBasePath + "data/audio/MusicDefinitions.txt";
+			KeyValueFile file;
+			if (!file.init(path.c_str()))
+			{
+				*outError = "can't read " + path;
+				return false;
+			}
+
+			for (int s = 0; s < file.getSectionCount(); s++)
+			{
+				const KeyValueFileSection &section = file.getSection(s);
+				for (int p = 0; p < section.getPairCount(); p++)
+				{
+					const std::string &value = section.getPair(p).second;
+					outNames->insert(value.substr(0, value.find(',')));
+				}
+			}
+
+			return true;
+		}
+
+		// Every sound the engine plays by name, the creatures' (named in the executable) and the start dungeon's doors'.
+		void addCompleteSounds(SyntheticInstallation &installation)
+		{
+			// The engine's sounds by name; the lock's isn't among the library's.
+			SoundLibrary soundLibrary;
+			soundLibrary.init();
+			std::vector<std::string> soundNames = soundLibrary.getFilenames();
+			soundNames.emplace_back(DovraSoundName::Lock);
+			int soundIndex = 0;
+			for (const std::string &name : soundNames)
+			{
+				installation.files[name] = asString(writeCompleteSound(soundIndex++));
+			}
+
+			// The creatures' sounds, named in the executable.
+			std::vector<std::string> creatureSoundNames;
+			for (int i = 0; i < static_cast<int>(ExeDataEntities().creatureSoundNames.size()); i++)
+			{
+				char name[32];
+				std::snprintf(name, sizeof(name), "CRTSND%02d.VOC", i);
+				creatureSoundNames.emplace_back(name);
+				installation.files[name] = asString(writeCompleteSound(soundIndex++));
+			}
+
+			installation.exePlants[{ "Entities", "CreatureSoundNames" }] = makeExeTextsPlant(creatureSoundNames);
+
+			installation.files["DOORCLOS.VOC"] = asString(writeCompleteSound(soundIndex++));
+			installation.files["DOOROPEN.VOC"] = asString(writeCompleteSound(soundIndex++));
+		}
+
+		void plantCompleteEquipmentTables(SyntheticInstallation &installation)
+		{
+			// Loot and the creatures' and enemies' items are drawn from the equipment tables, which then need values a
+			// game's could have: qualities from 1 (the highest a weapon may have is 20, an armour's below 21) and cumulative
+			// chances up to 100.
+			const ExeDataEquipment equipment;
+			auto plantEquipment = [&installation](const char *key, size_t count, const std::function<int(int)> &value)
+			{
+				std::vector<uint8_t> bytes;
+				for (int i = 0; i < static_cast<int>(count); i++)
+				{
+					bytes.push_back(static_cast<uint8_t>(value(i)));
+				}
+
+				installation.exePlants[{ "Equipment", key }] = bytes;
+			};
+
+			auto smallQuality = [](int i) { return (i % 5) + 1; };
+			plantEquipment("WeaponQualities", equipment.weaponQualities.size(), smallQuality);
+			plantEquipment("PlateArmorQualities", equipment.plateArmorQualities.size(), smallQuality);
+			plantEquipment("ChainArmorQualities", equipment.chainArmorQualities.size(), smallQuality);
+			plantEquipment("LeatherArmorQualities", equipment.leatherArmorQualities.size(), smallQuality);
+			plantEquipment("ArmorEnchantmentQualities", equipment.armorEnchantmentQualities.size(), smallQuality);
+			plantEquipment("WeaponEnchantmentQualities", equipment.weaponEnchantmentQualities.size(), smallQuality);
+			plantEquipment("SpellcastingItemAttackSpellQualities", equipment.spellcastingItemAttackSpellQualities.size(), smallQuality);
+			plantEquipment("SpellcastingItemDefensiveSpellQualities", equipment.spellcastingItemDefensiveSpellQualities.size(),
+			               smallQuality);
+			plantEquipment("SpellcastingItemMiscSpellQualities", equipment.spellcastingItemMiscSpellQualities.size(), smallQuality);
+			auto evenChances = [](size_t count) { return [count](int i) { return static_cast<int>((100 * (i + 1)) / count); }; };
+			plantEquipment("SpellcastingItemCumulativeChances", equipment.spellcastingItemCumulativeChances.size(),
+			               evenChances(equipment.spellcastingItemCumulativeChances.size()));
+			plantEquipment("EnhancementItemCumulativeChances", equipment.enhancementItemCumulativeChances.size(),
+			               evenChances(equipment.enhancementItemCumulativeChances.size()));
+			plantEquipment("ArmorClassItemMaterialChances", equipment.armorClassItemMaterialChances.size(),
+			               evenChances(equipment.armorClassItemMaterialChances.size()));
+		}
+
+		// The sky palettes of exteriors and the chasms' animated surfaces.
+		void addCompleteExteriorFiles(SyntheticInstallation &installation)
+		{
+			// The chasms' animated surfaces of levels whose .INF names none: four screens each, a flat index per screen.
+			for (const auto &[name, firstIndex] :
+			     { std::pair<const char *, int>("WATERANI.RCI", 184), std::pair<const char *, int>("LAVAANI.RCI", 188) })
+			{
+				std::vector<std::vector<uint8_t>> screens;
+				for (int i = 0; i < 4; i++)
+				{
+					screens.emplace_back(320 * 100, static_cast<uint8_t>(firstIndex + i));
+				}
+
+				installation.files[name] = asString(RawTileWriter::writeRci(screens));
+			}
+
+			// The exteriors' sky palettes: clear weather's entry i is (i / 2, i / 2, 255 - i / 4), every other weather's
+			// grey (i, i, i).
+			std::vector<uint8_t> daytime, dreary;
+			for (int i = 0; i < 256; i++)
+			{
+				daytime.insert(daytime.end(),
+				               { static_cast<uint8_t>(i / 2), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - (i / 4)) });
+				dreary.insert(dreary.end(), { static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i) });
+			}
+
+			installation.files[DovraPaletteName::Daytime] = asString(ColWriter::write(daytime));
+			installation.files[DovraPaletteName::Dreary] = asString(ColWriter::write(dreary));
+		}
+
+		// The buildings' interiors, the quick-start rooms' and the start dungeon's levels.
+		void addCompleteInteriors(SyntheticInstallation &installation)
+		{
+			// Every door into a building leads to "<prefix><1 to 8>.MIF": each of them the static NPC hall with a way out.
+			const std::vector<std::string> hallLines = StaticNpcHall::makeInfLines();
+			const auto hallFlats = std::find(hallLines.begin(), hallLines.end(), "@FLATS");
+			std::vector<std::string> interiorLines(hallLines.begin(), hallFlats);
+			QuickStartPlaces::completeInteriorInf(interiorLines);
+			interiorLines.insert(interiorLines.end(), hallFlats, hallLines.end());
+			installation.files[INTERIOR_INF] = writeScrambledInf(interiorLines);
+			installation.exePlants[{ "Locations", "MenuMifPrefixes" }] =
+			    makeExeTextsPlant(std::vector<std::string>(std::begin(INTERIOR_MIF_PREFIXES), std::end(INTERIOR_MIF_PREFIXES)));
+			const std::string interior = StaticNpcHall::writeMif(INTERIOR_INF, true);
+			for (const char *prefix : INTERIOR_MIF_PREFIXES)
+			{
+				for (int variant = 1; variant <= 8; variant++)
+				{
+					installation.files[prefix + std::to_string(variant) + ".MIF"] = interior;
+				}
+			}
+
+			std::vector<std::string> roomInfLines = QuickStartPlaces::makeRoomInfLines();
+			QuickStartPlaces::completeInteriorInf(roomInfLines);
+			installation.files[QuickStartPlaces::ROOM_INF] = writeScrambledInf(roomInfLines);
+			installation.files[CompleteInstallation::START_DUNGEON_INF] = writeStartDungeonInf();
+			installation.files[QuickStartPlaces::START_DUNGEON_MIF] = writeStartDungeonMif();
+
+			ImgWriter::Image door;
+			door.width = door.height = 8;
+			door.pixels.assign(64, START_DOOR_INDEX);
+			installation.files["DOOR.IMG"] = asString(ImgWriter::write(door));
+			ImgWriter::Image loot;
+			loot.width = 16;
+			loot.height = 12;
+			loot.pixels.assign(16 * 12, START_LOOT_INDEX);
+			installation.files["LOOT.IMG"] = asString(ImgWriter::write(loot));
+		}
+	} // namespace
+
+	bool CompleteInstallation::add(SyntheticInstallation &installation, std::string *outError)
+	{
+		QuickStartPlaces::add(installation);
+		ProvinceMapPlaces::add(installation);
+		WorldMapTravel::add(installation);
+		DialogueTemplates::add(installation);
+		StaticNpcHall::add(installation);
+		addCompleteSounds(installation);
+		plantCompleteEquipmentTables(installation);
+		addCompleteExteriorFiles(installation);
+		addCompleteInteriors(installation);
+
+		std::set<std::string> musicNames;
+		if (!readMusicNames(installation.engineBasePath, &musicNames, outError))
+		{
+			return false;
+		}
+
+		int pieceIndex = 0;
+		for (const std::string &name : musicNames)
+		{
+			installation.files[name] = asString(writeCompleteMusic(pieceIndex++));
+		}
+
+		return true;
+	}
+
+	std::vector<std::string> CompleteInstallation::getSpeechClipNames()
+	{
+		std::vector<std::string> names;
+		for (const auto &[key, clipCount] : COMPLETE_SPEECH_CLIPS)
+		{
+			for (int clip = 0; clip < clipCount; clip++)
+			{
+				char name[32];
+				std::snprintf(name, sizeof(name), "%d_%02d%c.VOC", key, clip / 2, ((clip % 2) == 0) ? 'A' : 'B');
+				names.emplace_back(name);
+			}
+		}
+
+		return names;
+	}
+
+	std::vector<std::string> CompleteInstallation::getPaths(bool floppyVersion)
+	{
+		std::vector<std::string> paths = { floppyVersion ? ExeData::FLOPPY_VERSION_EXE_FILENAME : ExeData::CD_VERSION_EXE_FILENAME,
+			                               "GLOBAL.BSA" };
+		if (!floppyVersion)
+		{
+			for (const std::string &name : getSpeechClipNames())
+			{
+				paths.push_back(std::string(SPEECH_FOLDER) + "/" + name);
+			}
+		}
+
+		return paths;
+	}
+
+	bool CompleteInstallation::write(SyntheticInstallation &installation, const std::string &folder, bool floppyVersion,
+	                                 std::string *outError)
+	{
+		if (!installation.write(folder, floppyVersion, outError))
+		{
+			return false;
+		}
+
+		if (!floppyVersion && !SpeechClips::write(folder, getSpeechClipNames(), COMPLETE_SPEECH_CLIP_MILLISECONDS))
+		{
+			*outError = "can't write the voice clips in " + folder + SPEECH_FOLDER;
+			return false;
+		}
+
+		return true;
+	}
+} // namespace TestKit
