@@ -23,27 +23,39 @@ namespace
 	const int SIZES[][2] = { { 640, 400 }, { 1920, 1080 } };
 
 	// Where a frame's time goes, summed over the timed frames: the draw-call and rasterization phases from the
-	// director's start of each to its last worker's end, and the workers' busy time in them.
+	// director's start of each to its last worker's end, and the workers' busy and wake-up time in them.
 	struct StageTimes
 	{
 		double frameMs = 0.0;
 		double geometryPhaseMs = 0.0, rasterizePhaseMs = 0.0;
-		double geometryBusyMs = 0.0, rasterizeBusyMs = 0.0; // Summed over the workers.
+		double geometryBusyMs = 0.0, rasterizeBusyMs = 0.0, wakeMs = 0.0; // Summed over the workers.
+		double geometrySlowestMs = 0.0, rasterizeSlowestMs = 0.0; // Each frame's busiest worker.
+		int batchCount = 0;
 
 		void add(const RasterizerWorkerPool &pool, double frameTimeMs)
 		{
 			this->frameMs += frameTimeMs;
 			this->geometryPhaseMs += pool.getGeometryPhaseSeconds() * 1000.0;
 			this->rasterizePhaseMs += pool.getRasterizePhaseSeconds() * 1000.0;
+			double geometrySlowestSeconds = 0.0, rasterizeSlowestSeconds = 0.0;
 			for (int i = 0; i < pool.getWorkerCount(); i++)
 			{
-				this->geometryBusyMs += pool.getWorker(i).geometrySeconds * 1000.0;
-				this->rasterizeBusyMs += pool.getWorker(i).rasterizeSeconds * 1000.0;
+				const RasterizerWorker &worker = pool.getWorker(i);
+				this->geometryBusyMs += worker.geometrySeconds * 1000.0;
+				this->rasterizeBusyMs += worker.rasterizeSeconds * 1000.0;
+				this->wakeMs += worker.wakeSeconds * 1000.0;
+				geometrySlowestSeconds = std::max(geometrySlowestSeconds, worker.geometrySeconds);
+				rasterizeSlowestSeconds = std::max(rasterizeSlowestSeconds, worker.rasterizeSeconds);
 			}
+
+			this->geometrySlowestMs += geometrySlowestSeconds * 1000.0;
+			this->rasterizeSlowestMs += rasterizeSlowestSeconds * 1000.0;
+			this->batchCount += pool.getBatchCount();
 		}
 
 		// Per frame: the director's own share (draw-call caches, hand-out, waking the workers) and each phase;
-		// a balance of 1 means every worker was busy for the whole phase.
+		// a balance of 1 means every worker was busy for the whole phase. wake_us is a worker's mean time per frame
+		// from the phases' release to its start on them.
 		void setCounters(benchmark::State &state, int workerCount, int frameCount) const
 		{
 			const double frames = static_cast<double>(frameCount);
@@ -52,6 +64,10 @@ namespace
 			state.counters["rasterize_ms"] = this->rasterizePhaseMs / frames;
 			state.counters["geometry_balance"] = this->geometryBusyMs / (this->geometryPhaseMs * workerCount);
 			state.counters["rasterize_balance"] = this->rasterizeBusyMs / (this->rasterizePhaseMs * workerCount);
+			state.counters["geometry_slowest_ms"] = this->geometrySlowestMs / frames;
+			state.counters["rasterize_slowest_ms"] = this->rasterizeSlowestMs / frames;
+			state.counters["wake_us"] = (this->wakeMs * 1000.0) / (workerCount * frames);
+			state.counters["batches"] = this->batchCount / frames;
 		}
 	};
 

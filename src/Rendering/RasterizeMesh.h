@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "DrawCallCache.h"
 #include "RasterizerBin.h"
 #include "RasterizerConstants.h"
@@ -50,17 +46,42 @@ RASTERIZE_MESH_INLINE_BEGIN
 		double w; // Clip-space w, interpolated once for texturing and lighting.
 	};
 
+	// Four doubles, lane k for pixel k of a block. Arithmetic on them (a scalar operand stands for four copies)
+	// is the scalar arithmetic lane by lane, so the results are the same bits; it takes one AVX register where
+	// the build has them and two SSE2 ones otherwise. Passed by reference: by value their ABI differs between
+	// the two builds.
+	using BlockDoubles = double __attribute__((vector_size(4 * sizeof(double))));
+	static_assert(RasterizerConstants::TYPICAL_LOOP_UNROLL == 4);
+
+	// Lane k from values[k].
+	inline void loadBlock(const double *values, BlockDoubles &out)
+	{
+		out = BlockDoubles { values[0], values[1], values[2], values[3] };
+	}
+
+	// A block's interpolated values, computed for its four pixels at once.
+	struct BlockValues
+	{
+		BlockDoubles weight0, weight1, weight2;
+		BlockDoubles depth;
+		BlockDoubles w;
+	};
+
 	// A texel column or row from a texture coordinate that wraps. A fraction that rounds up to 1.0 is held at
 	// the last texel and a coordinate that is not a number reads texel 0, so every read stays inside.
-	inline int getWrappedTexelCoord(double texCoord, int size, double sizeReal)
+	inline int getWrappedTexelCoordOfScaled(double scaled, int size, double sizeReal)
 	{
-		const double scaled = (texCoord - std::floor(texCoord)) * sizeReal;
 		if (!(scaled >= 0.0))
 		{
 			return 0;
 		}
 
 		return (scaled < sizeReal) ? static_cast<int>(scaled) : (size - 1);
+	}
+
+	inline int getWrappedTexelCoord(double texCoord, int size, double sizeReal)
+	{
+		return getWrappedTexelCoordOfScaled((texCoord - std::floor(texCoord)) * sizeReal, size, sizeReal);
 	}
 
 	// trunc(value) held to 0..(count - 1); any double, not a number included, gives a valid index.
@@ -335,11 +356,18 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 		void setWeights(const RasterizerTriangle &t, Pixel &pixel) const
 		{
-			const double dx = pixel.pixelCenterX - t.screenSpace0.x;
-			const double dy = pixel.pixelCenterY - t.screenSpace0.y;
-			const double e = (dx * t.screenSpace01.x) + (dy * t.screenSpace01.y);
-			const double f = -((dx * t.screenSpace20.x) + (dy * t.screenSpace20.y));
+			double e, f;
+			getEF(t, pixel.pixelCenterX, pixel.pixelCenterY, &e, &f);
 			this->setWeights(e, f, pixel);
+		}
+
+		// e = d . screenSpace01 and f = -(d . screenSpace20), d the pixel centre less screenSpace0.
+		static void getEF(const RasterizerTriangle &t, double pixelCenterX, double pixelCenterY, double *outE, double *outF)
+		{
+			const double dx = pixelCenterX - t.screenSpace0.x;
+			const double dy = pixelCenterY - t.screenSpace0.y;
+			*outE = (dx * t.screenSpace01.x) + (dy * t.screenSpace01.y);
+			*outF = -((dx * t.screenSpace20.x) + (dy * t.screenSpace20.y));
 		}
 
 		// From e = d . screenSpace01 and f = -(d . screenSpace20), d the pixel centre less screenSpace0.
@@ -350,60 +378,16 @@ RASTERIZE_MESH_INLINE_BEGIN
 			pixel.weight0 = 1.0 - pixel.weight1 - pixel.weight2;
 		}
 
-		// The same for a block, each step over all its pixels so that the compiler can pair them in vector
-		// registers (the same operations on each pixel, so the same results); depth as getDepth when asked.
-		template<int Count, bool WithDepth>
-		void setBlockWeights(const RasterizerTriangle &t, const double *e, const double *f, Pixel *pixels) const
+		// The same for a block's four pixels at once; depth as getDepth when asked.
+		template<bool WithDepth>
+		void setBlockWeights(const RasterizerTriangle &t, const BlockDoubles &e, const BlockDoubles &f, BlockValues &block) const
 		{
-			double weights0[Count], weights1[Count], weights2[Count], depths[Count];
-#if defined(__SSE2__)
-			if constexpr ((Count % 2) == 0)
+			block.weight1 = ((this->dot2020 * e) - (this->negDot0120 * f)) * this->invDenominator;
+			block.weight2 = ((this->dot0101 * f) - (this->negDot0120 * e)) * this->invDenominator;
+			block.weight0 = 1.0 - block.weight1 - block.weight2;
+			if constexpr (WithDepth)
 			{
-				const __m128d dot0101Pair = _mm_set1_pd(this->dot0101);
-				const __m128d dot2020Pair = _mm_set1_pd(this->dot2020);
-				const __m128d negDot0120Pair = _mm_set1_pd(this->negDot0120);
-				const __m128d invDenominatorPair = _mm_set1_pd(this->invDenominator);
-				const __m128d onePair = _mm_set1_pd(1.0);
-				for (int k = 0; k < Count; k += 2)
-				{
-					const __m128d ePair = _mm_loadu_pd(e + k);
-					const __m128d fPair = _mm_loadu_pd(f + k);
-					const __m128d weight1Pair = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(dot2020Pair, ePair), _mm_mul_pd(negDot0120Pair, fPair)), invDenominatorPair);
-					const __m128d weight2Pair = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(dot0101Pair, fPair), _mm_mul_pd(negDot0120Pair, ePair)), invDenominatorPair);
-					const __m128d weight0Pair = _mm_sub_pd(_mm_sub_pd(onePair, weight1Pair), weight2Pair);
-					_mm_storeu_pd(weights0 + k, weight0Pair);
-					_mm_storeu_pd(weights1 + k, weight1Pair);
-					_mm_storeu_pd(weights2 + k, weight2Pair);
-					if constexpr (WithDepth)
-					{
-						const __m128d depthPair = _mm_add_pd(_mm_add_pd(_mm_mul_pd(weight0Pair, _mm_set1_pd(t.ndc0.z)), _mm_mul_pd(weight1Pair, _mm_set1_pd(t.ndc1.z))),
-							_mm_mul_pd(weight2Pair, _mm_set1_pd(t.ndc2.z)));
-						_mm_storeu_pd(depths + k, depthPair);
-					}
-				}
-			}
-			else
-#endif
-			for (int k = 0; k < Count; k++)
-			{
-				weights1[k] = ((this->dot2020 * e[k]) - (this->negDot0120 * f[k])) * this->invDenominator;
-				weights2[k] = ((this->dot0101 * f[k]) - (this->negDot0120 * e[k])) * this->invDenominator;
-				weights0[k] = 1.0 - weights1[k] - weights2[k];
-				if constexpr (WithDepth)
-				{
-					depths[k] = (weights0[k] * t.ndc0.z) + (weights1[k] * t.ndc1.z) + (weights2[k] * t.ndc2.z);
-				}
-			}
-
-			for (int k = 0; k < Count; k++)
-			{
-				pixels[k].weight0 = weights0[k];
-				pixels[k].weight1 = weights1[k];
-				pixels[k].weight2 = weights2[k];
-				if constexpr (WithDepth)
-				{
-					pixels[k].depth = depths[k];
-				}
+				block.depth = (block.weight0 * t.ndc0.z) + (block.weight1 * t.ndc1.z) + (block.weight2 * t.ndc2.z);
 			}
 		}
 	};
@@ -422,33 +406,18 @@ RASTERIZE_MESH_INLINE_BEGIN
 		return (pixel.weight0 * t.ndc0.z) + (pixel.weight1 * t.ndc1.z) + (pixel.weight2 * t.ndc2.z);
 	}
 
-	// The clip-space w of each pixel of a block, from its 1 / w interpolated in screen space: one division per
-	// pixel, in pairs where vector registers allow (the same operations, so the same results).
-	template<int Count>
-	inline void setBlockW(const RasterizerTriangle &t, Pixel *pixels)
+	// The clip-space w of a pixel, from its 1 / w interpolated in screen space.
+	inline void setW(const RasterizerTriangle &t, Pixel &pixel)
 	{
-		auto getRecipW = [&t](const Pixel &pixel)
-		{
-			return (pixel.weight0 * t.clip0WRecip) + (pixel.weight1 * t.clip1WRecip) + (pixel.weight2 * t.clip2WRecip);
-		};
+		pixel.w = 1.0 / ((pixel.weight0 * t.clip0WRecip) + (pixel.weight1 * t.clip1WRecip) + (pixel.weight2 * t.clip2WRecip));
+	}
 
-#if defined(__SSE2__)
-		if constexpr ((Count % 2) == 0)
-		{
-			for (int k = 0; k < Count; k += 2)
-			{
-				const __m128d wPair = _mm_div_pd(_mm_set1_pd(1.0), _mm_set_pd(getRecipW(pixels[k + 1]), getRecipW(pixels[k])));
-				pixels[k].w = _mm_cvtsd_f64(wPair);
-				pixels[k + 1].w = _mm_cvtsd_f64(_mm_unpackhi_pd(wPair, wPair));
-			}
-
-			return;
-		}
-#endif
-		for (int k = 0; k < Count; k++)
-		{
-			pixels[k].w = 1.0 / getRecipW(pixels[k]);
-		}
+	// The same for a block's four pixels at once.
+	inline void setBlockW(const RasterizerTriangle &t, BlockValues &block)
+	{
+		const BlockDoubles recipW = (block.weight0 * t.clip0WRecip) + (block.weight1 * t.clip1WRecip) +
+			(block.weight2 * t.clip2WRecip);
+		block.w = 1.0 / recipW;
 	}
 
 	// Perspective-correct texture coordinates.
@@ -456,6 +425,30 @@ RASTERIZE_MESH_INLINE_BEGIN
 	{
 		*outU = ((pixel.weight0 * t.uv0Perspective.x) + (pixel.weight1 * t.uv1Perspective.x) + (pixel.weight2 * t.uv2Perspective.x)) * pixel.w;
 		*outV = ((pixel.weight0 * t.uv0Perspective.y) + (pixel.weight1 * t.uv1Perspective.y) + (pixel.weight2 * t.uv2Perspective.y)) * pixel.w;
+	}
+
+	// The same for a block's four pixels at once.
+	inline void getBlockTexCoords(const RasterizerTriangle &t, const BlockValues &block, BlockDoubles *outU, BlockDoubles *outV)
+	{
+		*outU = ((block.weight0 * t.uv0Perspective.x) + (block.weight1 * t.uv1Perspective.x) +
+			(block.weight2 * t.uv2Perspective.x)) * block.w;
+		*outV = ((block.weight0 * t.uv0Perspective.y) + (block.weight1 * t.uv1Perspective.y) +
+			(block.weight2 * t.uv2Perspective.y)) * block.w;
+	}
+
+	// getWrappedTexelCoord of each lane.
+	inline void getWrappedTexelCoords(const BlockDoubles &texCoords, int size, double sizeReal, int *outCoords)
+	{
+#if defined(__clang__)
+		const BlockDoubles floors = __builtin_elementwise_floor(texCoords);
+#else
+		const BlockDoubles floors = { std::floor(texCoords[0]), std::floor(texCoords[1]), std::floor(texCoords[2]), std::floor(texCoords[3]) };
+#endif
+		const BlockDoubles scaled = (texCoords - floors) * sizeReal;
+		for (int k = 0; k < 4; k++)
+		{
+			outCoords[k] = getWrappedTexelCoordOfScaled(scaled[k], size, sizeReal);
+		}
 	}
 
 	inline uint8_t sampleWrapped(const SoftwareObjectTexture &texture, double u, double v)
@@ -536,6 +529,20 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 	}
 
+	// Whether a shader shades from a block's values (shadeBlockValues()) rather than from its pixels.
+	template<typename Shader>
+	constexpr bool shadesBlockValues()
+	{
+		if constexpr (requires { Shader::SHADES_BLOCK_VALUES; })
+		{
+			return Shader::SHADES_BLOCK_VALUES;
+		}
+		else
+		{
+			return false;
+		}
+	}
+
 	// Lighting policies give the loop READS_PIXEL_POINT (whether it reads each pixel's depth and w, to rebuild
 	// the point that the pixel shows), a constructor (frame, draw call) run once per call, and beginBlock(),
 	// the lighting of a block's pixels with their light-table row offsets (getLightTableOffset()).
@@ -545,7 +552,9 @@ RASTERIZE_MESH_INLINE_BEGIN
 	// - isUsable(): whether the textures have the sizes and texel format the shader reads;
 	// - BLOCK_PRETEST and pretestBlock(): an optional test of a covered block before its depth test, which
 	//   may drop pixels and returns false to leave the block;
-	// - shadeBlock(): for the pixels still passing, the palette index to write, or the pixel dropped;
+	// - shadeBlock(): for the pixels still passing, the palette index to write, or the pixel dropped; or, with
+	//   SHADES_BLOCK_VALUES = true, shadeBlockValues() the same from the block's values, used when the lighting
+	//   doesn't read the pixels' values (which then aren't set);
 	// - optionally READS_TEX_COORDS = false when none of its texels is sampled at texture coordinates.
 	template<typename Coverage, typename Weights, typename Depth, typename Lighting, typename Shader>
 	RasterizerCounters rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
@@ -554,6 +563,10 @@ RASTERIZE_MESH_INLINE_BEGIN
 		constexpr int UNROLL = RasterizerConstants::TYPICAL_LOOP_UNROLL;
 		constexpr bool WITH_DEPTH = Depth::COMPUTE || Lighting::READS_PIXEL_POINT;
 		constexpr bool WITH_W = readsTexCoords<Shader>() || Lighting::READS_PIXEL_POINT;
+		// Lighting that reads the pixels' values needs them copied there anyway, and then shading from them costs
+		// less.
+		constexpr bool SHADES_BLOCK_VALUES = shadesBlockValues<Shader>() && !Lighting::READS_PIXEL_POINT;
+		constexpr bool READS_PIXEL_VALUES = !SHADES_BLOCK_VALUES;
 		if ((frame.ditheringMode < 0) || (frame.ditheringMode > 2))
 		{
 			return {};
@@ -602,9 +615,10 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return false;
 		};
 
-		// Everything after coverage for one block: the shader's pretest, weights and depth (through
-		// setBlockWeights), the depth test, w, shading and the writes.
-		auto drawBlock = [&](const RasterizerTriangle &triangle, Pixel *pixels, bool *passes, auto &&setBlockWeights)
+		// Everything after coverage for one block: the shader's pretest, weights and depth from the block's e and f
+		// (see ReciprocalWeights::setWeights), the depth test, w, shading and the writes. The block's values are
+		// computed four pixels at once; they are copied into the pixels only for the stages that read them there.
+		auto drawBlock = [&](const RasterizerTriangle &triangle, const Weights &weights, Pixel *pixels, bool *passes, auto &&getBlockEF)
 		{
 			if constexpr (Shader::BLOCK_PRETEST)
 			{
@@ -614,7 +628,10 @@ RASTERIZE_MESH_INLINE_BEGIN
 				}
 			}
 
-			setBlockWeights();
+			BlockValues block;
+			BlockDoubles e, f;
+			getBlockEF(&e, &f);
+			weights.template setBlockWeights<WITH_DEPTH>(triangle, e, f, block);
 
 			if constexpr (Depth::READ)
 			{
@@ -623,7 +640,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 				bool anyPasses = false;
 				for (int k = 0; k < UNROLL; k++)
 				{
-					passes[k] = passes[k] && (pixels[k].depth < frame.depthBuffer[pixels[k].pixelIndex]);
+					passes[k] = passes[k] && (block.depth[k] < frame.depthBuffer[pixels[k].pixelIndex]);
 					anyPasses = anyPasses || passes[k];
 				}
 
@@ -635,12 +652,41 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 			if constexpr (WITH_W)
 			{
-				setBlockW<UNROLL>(triangle, pixels);
+				setBlockW(triangle, block);
+			}
+
+			if constexpr (READS_PIXEL_VALUES)
+			{
+				for (int k = 0; k < UNROLL; k++)
+				{
+					pixels[k].weight0 = block.weight0[k];
+					pixels[k].weight1 = block.weight1[k];
+					pixels[k].weight2 = block.weight2[k];
+					if constexpr (WITH_DEPTH)
+					{
+						pixels[k].depth = block.depth[k];
+					}
+
+					if constexpr (WITH_W)
+					{
+						pixels[k].w = block.w[k];
+					}
+				}
 			}
 
 			decltype(auto) blockLighting = lighting.beginBlock(pixels);
 			uint8_t paletteIndices[UNROLL] = {};
-			if (!shader.shadeBlock(frame, blockLighting, triangle, pixels, passes, paletteIndices))
+			bool isShaded;
+			if constexpr (SHADES_BLOCK_VALUES)
+			{
+				isShaded = shader.shadeBlockValues(frame, blockLighting, triangle, pixels, block, passes, paletteIndices);
+			}
+			else
+			{
+				isShaded = shader.shadeBlock(frame, blockLighting, triangle, pixels, passes, paletteIndices);
+			}
+
+			if (!isShaded)
 			{
 				return;
 			}
@@ -653,13 +699,13 @@ RASTERIZE_MESH_INLINE_BEGIN
 					continue;
 				}
 
-				const Pixel &pixel = pixels[k];
+				const int pixelIndex = pixels[k].pixelIndex;
 				const uint8_t paletteIndex = paletteIndices[k];
-				frame.paletteIndexBuffer[pixel.pixelIndex] = paletteIndex;
-				frame.colorBuffer[pixel.pixelIndex] = paletteColors[paletteIndex];
+				frame.paletteIndexBuffer[pixelIndex] = paletteIndex;
+				frame.colorBuffer[pixelIndex] = paletteColors[paletteIndex];
 				if constexpr (Depth::WRITE)
 				{
-					frame.depthBuffer[pixel.pixelIndex] = pixel.depth;
+					frame.depthBuffer[pixelIndex] = block.depth[k];
 				}
 
 				anyWritten = true;
@@ -757,18 +803,13 @@ RASTERIZE_MESH_INLINE_BEGIN
 								passes[k] = (localX >= coveredFirstX) && (localX <= coveredLastX);
 							}
 
-							drawBlock(triangle, pixels, passes, [&]()
+							drawBlock(triangle, weights, pixels, passes, [&](BlockDoubles *outE, BlockDoubles *outF)
 							{
-								const double *terms01 = columns.getWeightTerms01(blockX);
-								const double *terms20 = columns.getWeightTerms20(blockX);
-								double e[UNROLL], f[UNROLL];
-								for (int k = 0; k < UNROLL; k++)
-								{
-									e[k] = terms01[k] + rowTerm01;
-									f[k] = -(terms20[k] + rowTerm20);
-								}
-
-								weights.template setBlockWeights<UNROLL, WITH_DEPTH>(triangle, e, f, pixels);
+								BlockDoubles terms01, terms20;
+								loadBlock(columns.getWeightTerms01(blockX), terms01);
+								loadBlock(columns.getWeightTerms20(blockX), terms20);
+								*outE = terms01 + rowTerm01;
+								*outF = -(terms20 + rowTerm20);
 							});
 						}
 
@@ -802,16 +843,16 @@ RASTERIZE_MESH_INLINE_BEGIN
 							continue;
 						}
 
-						drawBlock(triangle, pixels, passes, [&]()
+						drawBlock(triangle, weights, pixels, passes, [&](BlockDoubles *outE, BlockDoubles *outF)
 						{
+							double e[UNROLL], f[UNROLL];
 							for (int k = 0; k < UNROLL; k++)
 							{
-								weights.setWeights(triangle, pixels[k]);
-								if constexpr (WITH_DEPTH)
-								{
-									pixels[k].depth = getDepth(triangle, pixels[k]);
-								}
+								Weights::getEF(triangle, pixels[k].pixelCenterX, pixels[k].pixelCenterY, &e[k], &f[k]);
 							}
+
+							loadBlock(e, *outE);
+							loadBlock(f, *outF);
 						});
 					}
 				}

@@ -66,6 +66,8 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return is8Bit(*this->texture);
 		}
 
+		static constexpr bool SHADES_BLOCK_VALUES = true;
+
 		template<typename Lighting>
 		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
 			bool *passes, uint8_t *outPaletteIndices) const
@@ -75,6 +77,29 @@ RASTERIZE_MESH_INLINE_BEGIN
 				if (passes[k])
 				{
 					const uint8_t texel = sampleTexCoords(*this->texture, t, pixels[k]);
+					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texel);
+				}
+			}
+
+			return true;
+		}
+
+		// The same with the texture coordinates and texels of the four pixels at once.
+		template<typename Lighting>
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
+		{
+			const SoftwareObjectTexture &texture = *this->texture;
+			BlockDoubles u, v;
+			getBlockTexCoords(t, block, &u, &v);
+			int texelXs[BLOCK_SIZE], texelYs[BLOCK_SIZE];
+			getWrappedTexelCoords(u, texture.width, texture.widthReal, texelXs);
+			getWrappedTexelCoords(v, texture.height, texture.heightReal, texelYs);
+			for (int k = 0; k < BLOCK_SIZE; k++)
+			{
+				if (passes[k])
+				{
+					const uint8_t texel = texture.texels8Bit[texelXs[k] + (texelYs[k] * texture.width)];
 					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texel);
 				}
 			}

@@ -118,6 +118,7 @@ RasterizerWorker::RasterizerWorker()
 	this->runModels = nullptr;
 	this->geometrySeconds = 0.0;
 	this->rasterizeSeconds = 0.0;
+	this->wakeSeconds = 0.0;
 	this->clearFlags();
 }
 

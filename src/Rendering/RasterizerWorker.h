@@ -52,6 +52,7 @@ public:
 	// between frames: where the frame's time goes, for benchmarks.
 	double geometrySeconds;
 	double rasterizeSeconds;
+	double wakeSeconds; // From the director's release of each phase to the worker's start on it.
 
 	std::thread thread;
 	bool isReadyToStartWork;

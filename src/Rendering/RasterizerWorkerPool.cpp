@@ -58,6 +58,8 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 			return;
 		}
 
+		worker.wakeSeconds += getSecondsSince(this->releaseTime);
+
 		RasterizerFrame &frame = *this->frame;
 		const int workerCount = this->workers.getCount();
 		const bool shouldClearFrameBuffer = worker.shouldClearFrameBuffer;
@@ -95,6 +97,7 @@ void RasterizerWorkerPool::workerLoop(int workerIndex)
 		worker.isFinishedWithDrawCalls = true;
 		this->directorCondVar.notify_one();
 		this->workerCondVar.wait(lock, [&worker]() { return worker.shouldWorkOnRasterizing; });
+		worker.wakeSeconds += getSecondsSince(this->releaseTime);
 		const int rasterizeWorkerCount = this->rasterizeWorkerCount;
 		const bool isSerialBatch = this->isSerialBatch;
 		lock.unlock();
@@ -297,6 +300,7 @@ void RasterizerWorkerPool::beginFrame()
 	{
 		worker.geometrySeconds = 0.0;
 		worker.rasterizeSeconds = 0.0;
+		worker.wakeSeconds = 0.0;
 	}
 }
 
@@ -393,7 +397,8 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		}
 
 		this->shouldBinLights = isFirstRound;
-		const auto geometryStart = std::chrono::steady_clock::now();
+		this->releaseTime = std::chrono::steady_clock::now();
+		const auto geometryStart = this->releaseTime;
 		this->workerCondVar.notify_all();
 		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedWithDrawCalls; });
 		this->geometryPhaseSeconds += getSecondsSince(geometryStart);
@@ -439,7 +444,8 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 			this->tileClaims[i].store(false, std::memory_order_relaxed);
 		}
 
-		const auto rasterizeStart = std::chrono::steady_clock::now();
+		this->releaseTime = std::chrono::steady_clock::now();
+		const auto rasterizeStart = this->releaseTime;
 		this->workerCondVar.notify_all();
 		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedRasterizing; });
 		this->rasterizePhaseSeconds += getSecondsSince(rasterizeStart);

@@ -2,6 +2,7 @@
 #define RASTERIZER_WORKER_POOL_H
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@ private:
 	bool shouldBinLights; // The light grid is filled once per batch.
 	int rasterizeWorkerCount; // Workers whose bins this rasterization phase draws.
 	bool isSerialBatch; // Worker 0 draws every tile, the others none.
+	std::chrono::steady_clock::time_point releaseTime; // When the director released the workers into the phase.
 
 	int batchCount; // Of the last frame.
 	double geometryPhaseSeconds, rasterizePhaseSeconds; // The last frame's time from each phase's start to its last worker's end.
@@ -83,7 +85,8 @@ public:
 
 	// The last frame's time in the draw-call phases (geometry, set-up, binning, depth clear, light grid) and
 	// in the rasterization phases, from the director's start of each to its last worker's end; each worker's
-	// busy time in them is its geometrySeconds and rasterizeSeconds.
+	// busy time in them is its geometrySeconds and rasterizeSeconds, and its wakeSeconds the time it took to
+	// start on them.
 	double getGeometryPhaseSeconds() const;
 	double getRasterizePhaseSeconds() const;
 

@@ -394,7 +394,7 @@ TEST(RasterizeMeshPixelLighting, WorldPointsMatchRayHits)
 
 					weights.setWeights(t, pixel);
 					pixel.depth = RasterizeMesh::getDepth(t, pixel);
-					RasterizeMesh::setBlockW<1>(t, &pixel);
+					RasterizeMesh::setW(t, pixel);
 					const Double3 point = worldPoints.get(t, pixel);
 
 					const double ndcX = ((2.0 * (x + 0.5)) / WIDTH) - 1.0;
