@@ -14,6 +14,7 @@
 #include "Input/InputActionMapName.h"
 #include "Input/InputListenerRegistry.h"
 #include "Stats/CharacterClassLibrary.h"
+#include "UI/UiCallbackTables.h"
 #include "World/DovraInteriorType.h"
 #include "World/MapDefinition.h"
 
@@ -189,9 +190,25 @@ namespace
 		return ConversationBoxDefinitions[0];
 	}
 
-	void logUnbuiltConversationCallback(const char *name)
+	// Options built in other files are found by name in the screen's callback table, which stands in for the ones not
+	// built yet.
+	UiButtonCallback getConversationOptionCallback(const ConversationOptionDefinition &option)
 	{
-		DebugLogWarningFormat("%s.%s isn't built yet; nothing happens.", GameWorldUI::NamespaceString, name);
+		const UiButtonCallback callback =
+		    (option.onSelected != nullptr) ? option.onSelected
+		                                   : UiCallbackTables::findButtonCallback(GameWorldUI::NamespaceString, option.buttonCallbackName);
+		DebugAssertMsg(callback != nullptr, option.buttonCallbackName);
+		return callback;
+	}
+
+	UiInputActionCallback getConversationOptionInputActionCallback(const ConversationOptionDefinition &option)
+	{
+		const UiInputActionCallback callback =
+		    (option.onAction != nullptr)
+		        ? option.onAction
+		        : UiCallbackTables::findInputActionCallback(GameWorldUI::NamespaceString, option.inputActionCallbackName);
+		DebugAssertMsg(callback != nullptr, option.inputActionCallbackName);
+		return callback;
 	}
 
 	bool hasRentedRoomHere(const GameState &gameState)
@@ -336,15 +353,7 @@ void GameWorldUI::showConversationMessageBox(ConversationMessageBoxType type)
 		UiButtonInitInfo buttonInfo;
 		buttonInfo.mouseButtonFlags = MouseButtonType::Left;
 		buttonInfo.contentElementName = imageInfo.name;
-		if (option.onSelected != nullptr)
-		{
-			buttonInfo.callback = option.onSelected;
-		}
-		else
-		{
-			const char *callbackName = option.buttonCallbackName;
-			buttonInfo.callback = [callbackName](MouseButtonType) { logUnbuiltConversationCallback(callbackName); };
-		}
+		buttonInfo.callback = getConversationOptionCallback(option);
 
 		uiManager.createButton(makeConversationElementInfo(buttonName, rowPositions[i], 0), buttonInfo, contextID);
 	}
@@ -374,24 +383,7 @@ void GameWorldUI::showConversationMessageBox(ConversationMessageBoxType type)
 	GameWorldUI::setConversationMessageBoxInputActionMapActive(boxDef.mapName);
 	for (const ConversationOptionDefinition *option : options)
 	{
-		if (option->onAction != nullptr)
-		{
-			addConversationListener(option->actionName, option->onAction, game);
-		}
-		else
-		{
-			const char *callbackName = option->inputActionCallbackName;
-			addConversationListener(
-			    option->actionName,
-			    [callbackName](const InputActionCallbackValues &values)
-			    {
-				    if (values.performed)
-				    {
-					    logUnbuiltConversationCallback(callbackName);
-				    }
-			    },
-			    game);
-		}
+		addConversationListener(option->actionName, getConversationOptionInputActionCallback(*option), game);
 	}
 
 	uiManager.setContextEnabled(contextID, true);
@@ -520,17 +512,6 @@ void GameWorldUI::onNpcTavernRumorsButtonSelected(MouseButtonType)
 {
 	switchConversationMessageBox(ConversationMessageBoxType::TavernRumors);
 }
-
-namespace
-{
-	template <UiButtonCallback Callback> void onConversationActionPerformed(const InputActionCallbackValues &values)
-	{
-		if (values.performed)
-		{
-			Callback(MouseButtonType::Left);
-		}
-	}
-} // namespace
 
 void GameWorldUI::onNpcWhoAreYouInputAction(const InputActionCallbackValues &values)
 {

@@ -63,6 +63,15 @@ namespace GameWorldUI
 	void onNpcMagesGuildStealButtonSelected(MouseButtonType mouseButtonType);
 	void onNpcTavernRumorsButtonSelected(MouseButtonType mouseButtonType);
 
+	// An option's input action: the option's callback once the action is performed.
+	template <UiButtonCallback Callback> void onConversationActionPerformed(const InputActionCallbackValues &values)
+	{
+		if (values.performed)
+		{
+			Callback(MouseButtonType::Left);
+		}
+	}
+
 	void onNpcWhoAreYouInputAction(const InputActionCallbackValues &values);
 	void onNpcRumorsInputAction(const InputActionCallbackValues &values);
 	void onNpcExitInputAction(const InputActionCallbackValues &values);

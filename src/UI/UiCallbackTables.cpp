@@ -17,6 +17,7 @@
 #include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/GameWorldUiConversation.h"
+#include "Interface/GameWorldUiConversationLists.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
@@ -200,9 +201,10 @@ namespace
 	}
 
 	// The game world's callbacks come from the screen and its conversations.
-	constexpr auto GameWorldBuiltButtons = joinCallbackEntries(GameWorldUI::ButtonCallbacks, GameWorldUI::ConversationButtonCallbacks);
-	constexpr auto GameWorldBuiltInputActions =
-		joinCallbackEntries(GameWorldUI::InputActionCallbacks, GameWorldUI::ConversationInputActionCallbacks);
+	constexpr auto GameWorldBuiltButtons = joinCallbackEntries(GameWorldUI::ButtonCallbacks, GameWorldUI::ConversationButtonCallbacks,
+		GameWorldUI::ConversationListButtonCallbacks);
+	constexpr auto GameWorldBuiltInputActions = joinCallbackEntries(GameWorldUI::InputActionCallbacks,
+		GameWorldUI::ConversationInputActionCallbacks, GameWorldUI::ConversationListInputActionCallbacks);
 
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeBuiltEntry(AutomapUI::NamespaceString, AutomapUI::ButtonCallbacks, AutomapUI::InputActionCallbacks),
