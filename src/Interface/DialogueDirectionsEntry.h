@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "DovraMenuType.h"
+
 // One option of the where-is question: its text, the kind of building asked for and whether it opens a list.
 struct DialogueDirectionsEntry
 {
 	std::string name;
-	int menuType = 0;
+	DovraMenuType menuType = DovraMenuType::None;
 	bool hasSubList = false;
 };
 

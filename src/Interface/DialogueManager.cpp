@@ -13,13 +13,19 @@
 namespace
 {
 	// Menu types of the where-is options, city list then wilderness list; the first three open a sub-list.
-	constexpr std::array<int, DialogueManager::WHERE_IS_ENTRY_COUNT> CityWhereIsMenuTypes = { 9, 10, 4, 6, 8, 1, 9, 10, 4 };
-	constexpr std::array<int, DialogueManager::WHERE_IS_ENTRY_COUNT> WildWhereIsMenuTypes = { 9, 10, 4, 6, 8, 0, 9, 10, 3 };
+	constexpr std::array<DovraMenuType, DialogueManager::WHERE_IS_ENTRY_COUNT> CityWhereIsMenuTypes = {
+		DovraMenuType::Tavern,    DovraMenuType::Temple, DovraMenuType::Equipment, DovraMenuType::MagesGuild, DovraMenuType::Palace,
+		DovraMenuType::CityGates, DovraMenuType::Tavern, DovraMenuType::Temple,    DovraMenuType::Equipment
+	};
+	constexpr std::array<DovraMenuType, DialogueManager::WHERE_IS_ENTRY_COUNT> WildWhereIsMenuTypes = {
+		DovraMenuType::Tavern, DovraMenuType::Temple, DovraMenuType::Equipment, DovraMenuType::MagesGuild, DovraMenuType::Palace,
+		DovraMenuType::None,   DovraMenuType::Tavern, DovraMenuType::Temple,    DovraMenuType::Dungeon
+	};
 	constexpr int WhereIsSubListCount = 3;
 
 	std::array<DialogueDirectionsEntry, DialogueManager::WHERE_IS_ENTRY_COUNT>
 	makeWhereIsEntries(const std::array<std::string, DialogueManager::WHERE_IS_ENTRY_COUNT> &names,
-	                   const std::array<int, DialogueManager::WHERE_IS_ENTRY_COUNT> &menuTypes)
+	                   const std::array<DovraMenuType, DialogueManager::WHERE_IS_ENTRY_COUNT> &menuTypes)
 	{
 		std::array<DialogueDirectionsEntry, DialogueManager::WHERE_IS_ENTRY_COUNT> entries;
 		for (int i = 0; i < DialogueManager::WHERE_IS_ENTRY_COUNT; i++)

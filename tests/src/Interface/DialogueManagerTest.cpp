@@ -453,8 +453,8 @@ TEST_F(DialogueManagerTest, TheWhereIsListsTakeTheExecutableTexts)
 		const DialogueDirectionsEntry &wild = this->dialogue().getWildWhereIsEntries()[i];
 		EXPECT_EQ(city.name, services.citizenWhereIsOptionsCity[i]);
 		EXPECT_EQ(wild.name, services.citizenWhereIsOptionsWilderness[i]);
-		EXPECT_EQ(city.menuType, cityMenus[i]);
-		EXPECT_EQ(wild.menuType, wildMenus[i]);
+		EXPECT_EQ(static_cast<int>(city.menuType), cityMenus[i]);
+		EXPECT_EQ(static_cast<int>(wild.menuType), wildMenus[i]);
 		EXPECT_EQ(city.hasSubList, i < 3);
 		EXPECT_EQ(wild.hasSubList, i < 3);
 	}
