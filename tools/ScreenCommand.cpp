@@ -328,6 +328,8 @@ namespace
 		{ "GameWorldTavern", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::Tavern> },
 		{ "GameWorldTavernRumors", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::TavernRumors> },
 		{ "GameWorldTemple", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::Temple> },
+		{ "GameWorldListWhereIs", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::NpcGeneral, ConversationListBoxType::WhereIs> },
 		{ "GameWorldListEquipmentStoreBuyWeapons", openClassicGameWorld,
 		  showGameWorldConversationList<ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreBuyWeapons> },
 		{ "GameWorldListEquipmentStoreBuyArmor", openClassicGameWorld,
@@ -459,10 +461,10 @@ namespace
 	      "modern one; GameWorldStatus opens the classic one's status pop-up and Automap the automap over it in the second "
 	      "frame; GameWorld followed by a conversation box type (NpcGeneral, NpcRumors, EquipmentStore, EquipmentStoreBuy, "
 	      "MagesGuild, MagesGuildBuy, MagesGuildSteal, Tavern, TavernRumors, Temple) shows that box over the classic one in the "
-	      "second frame. GameWorldList followed by a list type (EquipmentStoreBuyWeapons, EquipmentStoreBuyArmor, "
+	      "second frame. GameWorldList followed by a list type (WhereIs, EquipmentStoreBuyWeapons, EquipmentStoreBuyArmor, "
 	      "EquipmentStoreSell, EquipmentStoreRepair, MagesGuildBuyPotions, MagesGuildBuyMagicItems, MagesGuildBuySpells, "
 	      "TavernBuyDrinks, TavernGetRoom, TempleCure) shows that list in the second frame, opened from its shop's box: the "
-	      "drinks of the first province's first city-state, the cure of a diseased player. PauseMenu shows the character sheet's "
-	      "player.",
+	      "drinks of the first province's first city-state, the cure of a diseased player; the start dungeon's where-is has no "
+	      "options. PauseMenu shows the character sheet's player.",
 	      runScreen });
 }

@@ -84,7 +84,7 @@ namespace GameWorldUI
 	void onTavernExitInputAction(const InputActionCallbackValues &values);
 	void onTempleExitInputAction(const InputActionCallbackValues &values);
 
-	// The conversation's built callbacks; lists, where-is and the services stand in until they are built.
+	// The boxes' own callbacks; the lists', where-is' and services' options come from their own tables.
 	constexpr UiButtonCallbackEntry ConversationButtonCallbacks[] = {
 		{ "onCloseConversationButtonSelected", onCloseConversationButtonSelected },
 		{ "onNpcWhoAreYouButtonSelected", onNpcWhoAreYouButtonSelected },

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "DialogueDirections.h"
 #include "GameWorldUiConversation.h"
 #include "GameWorldUiConversationLists.h"
 #include "GameWorldUiState.h"
@@ -12,7 +16,11 @@
 #include "Game/Game.h"
 #include "Items/ItemLibrary.h"
 #include "Math/DovraRandom.h"
+#include "Math/Vector3f.h"
+#include "Math/Vector3i.h"
 #include "UI/DovraFontName.h"
+#include "World/MapDefinition.h"
+#include "World/MapType.h"
 #include "WorldMap/LocationDefinition.h"
 
 #include "debug/Debug.h"
@@ -22,7 +30,6 @@ namespace
 {
 	constexpr int CONVERSATION_LIST_LINE_LENGTH = 60;
 	constexpr int CONVERSATION_LIST_SCROLL_BUTTON_X = 9;
-	constexpr int CONVERSATION_LIST_SCROLL_BUTTON_SIZE = 9;
 	constexpr int CONVERSATION_LIST_CURE_EFFECT_INDEX = 0;
 
 	const Color ConversationListTextColor(190, 113, 0, 255);
@@ -40,47 +47,25 @@ namespace
 		std::vector<int> columnOffsets;
 	};
 
+	using ConversationListType = ConversationListBoxType;
+
+	// clang-format off
 	const ConversationListLayout ConversationListLayouts[] = {
-		{ ConversationListBoxType::WhereIs, "POPUP11.IMG", Int2(28, 20), Int2(185, 81), 7, 102, DovraFontName::Dovra, { 0 } },
-		{ ConversationListBoxType::EquipmentStoreBuyWeapons,
-		  "POPUP3.IMG",
-		  Int2(30, 28),
-		  Int2(275, 72),
-		  9,
-		  104,
-		  DovraFontName::Teeny,
+		{ ConversationListType::WhereIs, "POPUP11.IMG", Int2(28, 20), Int2(185, 81), 7, 102, DovraFontName::Dovra, { 0 } },
+		{ ConversationListType::EquipmentStoreBuyWeapons, "POPUP3.IMG", Int2(30, 28), Int2(275, 72), 9, 104, DovraFontName::Teeny,
 		  { 0, 170, 197, 218, 253 } },
-		{ ConversationListBoxType::EquipmentStoreBuyArmor,
-		  "POPUP4.IMG",
-		  Int2(30, 28),
-		  Int2(275, 72),
-		  9,
-		  104,
-		  DovraFontName::Teeny,
+		{ ConversationListType::EquipmentStoreBuyArmor, "POPUP4.IMG", Int2(30, 28), Int2(275, 72), 9, 104, DovraFontName::Teeny,
 		  { 0, 154, 203, 218, 253 } },
-		{ ConversationListBoxType::EquipmentStoreSell, "NEWPOP.IMG", Int2(29, 24), Int2(155, 56), 9, 82, DovraFontName::Teeny, { 0 } },
-		{ ConversationListBoxType::EquipmentStoreRepair, "NEWPOP.IMG", Int2(29, 24), Int2(155, 56), 9, 82, DovraFontName::Teeny, { 0 } },
-		{ ConversationListBoxType::MagesGuildBuyPotions,
-		  "NEWPOP.IMG",
-		  Int2(29, 24),
-		  Int2(150, 56),
-		  9,
-		  82,
-		  DovraFontName::Teeny,
-		  { 0, 123 } },
-		{ ConversationListBoxType::MagesGuildBuyMagicItems,
-		  "POPUP7.IMG",
-		  Int2(30, 28),
-		  Int2(270, 72),
-		  9,
-		  104,
-		  DovraFontName::Teeny,
-		  { 0, 180 } },
-		{ ConversationListBoxType::MagesGuildBuySpells, "NEWPOP.IMG", Int2(29, 24), Int2(150, 56), 9, 82, DovraFontName::Teeny, { 0 } },
-		{ ConversationListBoxType::TavernBuyDrinks, "POPUP5.IMG", Int2(29, 24), Int2(155, 54), 9, 82, DovraFontName::Dovra, { 0, 120 } },
-		{ ConversationListBoxType::TavernGetRoom, "NEWPOP.IMG", Int2(29, 36), Int2(170, 44), 9, 82, DovraFontName::A, { 0, 112 } },
-		{ ConversationListBoxType::TempleCure, "NEWPOP.IMG", Int2(29, 24), Int2(155, 65), 9, 82, DovraFontName::Dovra, { 0 } }
+		{ ConversationListType::EquipmentStoreSell, "NEWPOP.IMG", Int2(29, 24), Int2(155, 56), 9, 82, DovraFontName::Teeny, { 0 } },
+		{ ConversationListType::EquipmentStoreRepair, "NEWPOP.IMG", Int2(29, 24), Int2(155, 56), 9, 82, DovraFontName::Teeny, { 0 } },
+		{ ConversationListType::MagesGuildBuyPotions, "NEWPOP.IMG", Int2(29, 24), Int2(150, 56), 9, 82, DovraFontName::Teeny, { 0, 123 } },
+		{ ConversationListType::MagesGuildBuyMagicItems, "POPUP7.IMG", Int2(30, 28), Int2(270, 72), 9, 104, DovraFontName::Teeny, { 0, 180 } },
+		{ ConversationListType::MagesGuildBuySpells, "NEWPOP.IMG", Int2(29, 24), Int2(150, 56), 9, 82, DovraFontName::Teeny, { 0 } },
+		{ ConversationListType::TavernBuyDrinks, "POPUP5.IMG", Int2(29, 24), Int2(155, 54), 9, 82, DovraFontName::Dovra, { 0, 120 } },
+		{ ConversationListType::TavernGetRoom, "NEWPOP.IMG", Int2(29, 36), Int2(170, 44), 9, 82, DovraFontName::A, { 0, 112 } },
+		{ ConversationListType::TempleCure, "NEWPOP.IMG", Int2(29, 24), Int2(155, 65), 9, 82, DovraFontName::Dovra, { 0 } }
 	};
+	// clang-format on
 
 	const ConversationListLayout &getConversationListLayout(ConversationListBoxType type)
 	{
@@ -179,6 +164,38 @@ namespace
 		return rows;
 	}
 
+	// The options of the map's where-is question, or the buildings an option listed, which are then forgotten so that
+	// the next where-is list shows the options again.
+	std::vector<UiListBoxItem> makeConversationListWhereIsRows(const Game &game)
+	{
+		std::vector<UiListBoxItem> rows;
+		std::vector<DialogueDirectionsDetailEntry> &buildings = GameWorldUI::state.whereIsDetailEntries;
+		if (!buildings.empty())
+		{
+			for (const DialogueDirectionsDetailEntry &building : buildings)
+			{
+				rows.push_back(makeConversationListRow({ building.name }, GameWorldUI::makeDirectionsDetailEntryCallback(building)));
+			}
+
+			buildings.clear();
+			return rows;
+		}
+
+		const MapType mapType = game.gameState.getActiveMapDef().getMapType();
+		const DialogueManager &dialogueManager = game.dialogueManager;
+		if ((mapType == MapType::City) || (mapType == MapType::Wilderness))
+		{
+			const auto &options =
+			    (mapType == MapType::City) ? dialogueManager.getCityWhereIsEntries() : dialogueManager.getWildWhereIsEntries();
+			for (const DialogueDirectionsEntry &option : options)
+			{
+				rows.push_back(makeConversationListRow({ option.name }, GameWorldUI::makeDirectionsEntryCallback(option)));
+			}
+		}
+
+		return rows;
+	}
+
 	std::vector<UiListBoxItem> makeConversationListRows(ConversationListBoxType type, const Game &game)
 	{
 		const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
@@ -186,6 +203,8 @@ namespace
 		const ExeDataEquipment &equipment = exeData.equipment;
 		switch (type)
 		{
+		case ConversationListBoxType::WhereIs:
+			return makeConversationListWhereIsRows(game);
 		case ConversationListBoxType::EquipmentStoreBuyWeapons:
 			return makeConversationListGoodsRows(
 			    ItemType::Weapon, ConversationMessageBoxType::EquipmentStore,
@@ -280,21 +299,36 @@ namespace
 		}
 	}
 
-	void createConversationListScrollButton(const char *name, const Int2 &position, int listBoxID, bool up, int contextID,
-	                                        UiManager &uiManager)
+	// The player's voxel column: the feet's x and z rounded down.
+	Int3 getWhereIsPlayerVoxel(const Player &player)
 	{
-		UiElementInitInfo elementInfo(name, position, UiPivotType::TopLeft, 0);
-		elementInfo.sizeType = UiTransformSizeType::Manual;
-		elementInfo.size = Int2(CONVERSATION_LIST_SCROLL_BUTTON_SIZE, CONVERSATION_LIST_SCROLL_BUTTON_SIZE);
-		UiButtonInitInfo buttonInfo;
-		buttonInfo.mouseButtonFlags = MouseButtonType::Left;
-		buttonInfo.callback = [listBoxID, up](MouseButtonType)
-		{
-			UiManager &manager = getConversationListGame().uiManager;
-			up ? manager.scrollListBoxUp(listBoxID) : manager.scrollListBoxDown(listBoxID);
-		};
+		const Double3 feet = player.getFeetPosition();
+		return Int3(static_cast<int>(std::floor(feet.x)), 0, static_cast<int>(std::floor(feet.z)));
+	}
 
-		uiManager.createButton(elementInfo, buttonInfo, contextID);
+	void showWhereIsAnswer(const std::string &text)
+	{
+		GameWorldUI::showTextPopUp(text, GameWorldUI::ConversationListPopUpFontName, TextAlignment::TopLeft,
+		                           GameWorldUI::makeReturnToMessageBoxCallback(ConversationMessageBoxType::NpcGeneral));
+	}
+
+	// The answer about the building, which the automap marks when it is near.
+	void answerWhereIs(const DialogueDirectionsDetailEntry *building, Game &game)
+	{
+		bool isNearby = false;
+		const std::string text = DialogueDirections::GetSubstitutedTextForDirectionsEntry(building, getWhereIsPlayerVoxel(game.player),
+		                                                                                  game.dialogueManager, &isNearby);
+		showWhereIsAnswer(text);
+		if (isNearby && (building != nullptr))
+		{
+			game.gameState.addAutomapDirectionsDetailEntry(building->name, building->position);
+		}
+	}
+
+	// Kinds of place the wilderness has none of.
+	bool isWhereIsCityOnly(DovraMenuType menuType)
+	{
+		return (menuType == DovraMenuType::None) || (menuType == DovraMenuType::MagesGuild) || (menuType == DovraMenuType::Palace);
 	}
 } // namespace
 
@@ -358,12 +392,10 @@ void GameWorldUI::showConversationListBox(ConversationListBoxType type)
 		uiManager.insertBackListBoxItem(listBoxID, std::move(row));
 	}
 
-	createConversationListScrollButton(ConversationListBoxUpButtonName,
-	                                   imagePosition + Int2(CONVERSATION_LIST_SCROLL_BUTTON_X, layout.upButtonY), listBoxID, true,
-	                                   contextID, uiManager);
-	createConversationListScrollButton(ConversationListBoxDownButtonName,
-	                                   imagePosition + Int2(CONVERSATION_LIST_SCROLL_BUTTON_X, layout.downButtonY), listBoxID, false,
-	                                   contextID, uiManager);
+	GameWorldUI::createListBoxScrollControls(
+	    listBoxID, ConversationListBoxUpButtonName, imagePosition + Int2(CONVERSATION_LIST_SCROLL_BUTTON_X, layout.upButtonY),
+	    ConversationListBoxDownButtonName, imagePosition + Int2(CONVERSATION_LIST_SCROLL_BUTTON_X, layout.downButtonY), contextID,
+	    ConversationModalContextName);
 
 	// A right click anywhere and "Back" end the whole conversation, as from a box.
 	UiElementInitInfo backInfo(ConversationBackButtonName, Int2::Zero, UiPivotType::TopLeft, 0);
@@ -381,20 +413,6 @@ void GameWorldUI::showConversationListBox(ConversationListBoxType type)
 		    if (values.performed)
 		    {
 			    GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Right);
-		    }
-	    },
-	    ConversationModalContextName, game.inputManager);
-	uiManager.addMouseScrollChangedListener(
-	    [listBoxID](Game &scrollGame, MouseWheelScrollType scrollType, const Int2 &)
-	    {
-		    UiManager &manager = scrollGame.uiManager;
-		    if (scrollType == MouseWheelScrollType::Up)
-		    {
-			    manager.scrollListBoxUp(listBoxID);
-		    }
-		    else if (scrollType == MouseWheelScrollType::Down)
-		    {
-			    manager.scrollListBoxDown(listBoxID);
 		    }
 	    },
 	    ConversationModalContextName, game.inputManager);
@@ -541,6 +559,77 @@ std::function<void(MouseButtonType)> GameWorldUI::makeTempleCurePurchaseCallback
 	};
 }
 
+std::function<void(MouseButtonType)> GameWorldUI::makeDirectionsEntryCallback(const DialogueDirectionsEntry &entry)
+{
+	return [entry](MouseButtonType)
+	{
+		Game &game = getConversationListGame();
+		game.uiManager.disableTopMostContext();
+		const bool isWilderness = game.gameState.getActiveMapDef().getMapType() == MapType::Wilderness;
+		if (entry.hasSubList)
+		{
+			if (isWilderness)
+			{
+				showWhereIsAnswer(getConversationListServices().citizenRumorsModalWorkAskInTown);
+				return;
+			}
+
+			GameWorldUI::state.whereIsDetailEntries =
+			    DialogueDirections::GetDirectionsDetailEntries(entry.menuType, game.sceneManager.voxelChunkManager);
+			GameWorldUI::showConversationListBox(ConversationListBoxType::WhereIs);
+			return;
+		}
+
+		if (isWilderness && isWhereIsCityOnly(entry.menuType))
+		{
+			showWhereIsAnswer(BinaryAssetLibrary::getInstance().getExeData().dialogue.directionIsCityOnly);
+			return;
+		}
+
+		const VoxelChunkManager &voxelChunkManager = game.sceneManager.voxelChunkManager;
+		const std::vector<DialogueDirectionsDetailEntry> buildings =
+		    DialogueDirections::GetDirectionsDetailEntries(entry.menuType, voxelChunkManager);
+		const int nearestIndex = DialogueDirections::GetNearestDirectionsDetailEntryIndex(
+		    Span<const DialogueDirectionsDetailEntry>(buildings.data(), static_cast<int>(buildings.size())),
+		    getWhereIsPlayerVoxel(game.player), voxelChunkManager);
+		answerWhereIs((nearestIndex >= 0) ? &buildings[nearestIndex] : nullptr, game);
+	};
+}
+
+std::function<void(MouseButtonType)> GameWorldUI::makeDirectionsDetailEntryCallback(const DialogueDirectionsDetailEntry &entry)
+{
+	return [entry](MouseButtonType)
+	{
+		Game &game = getConversationListGame();
+		game.uiManager.disableTopMostContext();
+		answerWhereIs(&entry, game);
+	};
+}
+
+void GameWorldUI::onNpcWhereIsButtonSelected(MouseButtonType)
+{
+	Game &game = getConversationListGame();
+	game.uiManager.disableTopMostContext();
+	const GameState &gameState = game.gameState;
+	const MapType mapType = gameState.getActiveMapDef().getMapType();
+	if ((mapType == MapType::City) || (mapType == MapType::Wilderness))
+	{
+		GameWorldUI::showConversationListBox(ConversationListBoxType::WhereIs);
+		return;
+	}
+
+	if (!gameState.isActiveMapNested())
+	{
+		DebugLogWarning("No exterior map type available for Where is...");
+		GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+		return;
+	}
+
+	const ExeDataServices &services = getConversationListServices();
+	const bool isCityExterior = gameState.getPrevMapDef().getMapType() == MapType::City;
+	showWhereIsAnswer(isCityExterior ? services.citizenRumorsModalWorkAskOutside : services.citizenRumorsModalWorkAskInTown);
+}
+
 void GameWorldUI::onNpcEquipmentSellButtonSelected(MouseButtonType)
 {
 	switchToConversationListBox(ConversationListBoxType::EquipmentStoreSell);
@@ -599,6 +688,11 @@ void GameWorldUI::onNpcTempleCureButtonSelected(MouseButtonType)
 	std::string text = getConversationListServices().templePlayerIsNotDiseased;
 	String::replaceFirst(text, "%s", game.player.displayName);
 	showConversationListPopUp(text, TextAlignment::TopLeft, ConversationMessageBoxType::Temple);
+}
+
+void GameWorldUI::onNpcWhereIsInputAction(const InputActionCallbackValues &values)
+{
+	onConversationActionPerformed<onNpcWhereIsButtonSelected>(values);
 }
 
 void GameWorldUI::onEquipmentStoreSellInputAction(const InputActionCallbackValues &values)

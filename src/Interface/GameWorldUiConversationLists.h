@@ -8,6 +8,8 @@
 
 #include "ConversationListBoxType.h"
 #include "ConversationMessageBoxType.h"
+#include "DialogueDirectionsDetailEntry.h"
+#include "DialogueDirectionsEntry.h"
 
 #include "Input/InputActionCallbackValues.h"
 #include "Input/MouseButtonType.h"
@@ -48,6 +50,14 @@ namespace GameWorldUI
 	std::function<void(MouseButtonType)> makeTavernRoomPurchaseCallback(int roomIndex, int price);
 	std::function<void(MouseButtonType)> makeTempleCurePurchaseCallback();
 
+	// Where-is rows: an option answers with the nearest building of its kind, or in a city first lists every one
+	// loaded when it has a sub-list; a building answers for itself. A nearby building is marked on the automap.
+	std::function<void(MouseButtonType)> makeDirectionsEntryCallback(const DialogueDirectionsEntry &entry);
+	std::function<void(MouseButtonType)> makeDirectionsDetailEntryCallback(const DialogueDirectionsDetailEntry &entry);
+
+	// Outside, the where-is list; inside, the way out, or the end of the conversation when there is no exterior.
+	void onNpcWhereIsButtonSelected(MouseButtonType mouseButtonType);
+
 	void onNpcEquipmentSellButtonSelected(MouseButtonType mouseButtonType);
 	void onNpcEquipmentRepairButtonSelected(MouseButtonType mouseButtonType);
 	void onNpcEquipmentBuyWeaponsButtonSelected(MouseButtonType mouseButtonType);
@@ -61,6 +71,7 @@ namespace GameWorldUI
 	// A diseased player gets the cure list; a healthy one is told so.
 	void onNpcTempleCureButtonSelected(MouseButtonType mouseButtonType);
 
+	void onNpcWhereIsInputAction(const InputActionCallbackValues &values);
 	void onEquipmentStoreSellInputAction(const InputActionCallbackValues &values);
 	void onEquipmentStoreRepairInputAction(const InputActionCallbackValues &values);
 	void onEquipmentStoreBuyWeaponInputAction(const InputActionCallbackValues &values);
@@ -73,6 +84,7 @@ namespace GameWorldUI
 	void onTempleCureInputAction(const InputActionCallbackValues &values);
 
 	constexpr UiButtonCallbackEntry ConversationListButtonCallbacks[] = {
+		{ "onNpcWhereIsButtonSelected", onNpcWhereIsButtonSelected },
 		{ "onNpcEquipmentSellButtonSelected", onNpcEquipmentSellButtonSelected },
 		{ "onNpcEquipmentRepairButtonSelected", onNpcEquipmentRepairButtonSelected },
 		{ "onNpcEquipmentBuyWeaponsButtonSelected", onNpcEquipmentBuyWeaponsButtonSelected },
@@ -86,6 +98,7 @@ namespace GameWorldUI
 	};
 
 	constexpr UiInputActionCallbackEntry ConversationListInputActionCallbacks[] = {
+		{ "onNpcWhereIsInputAction", onNpcWhereIsInputAction },
 		{ "onEquipmentStoreSellInputAction", onEquipmentStoreSellInputAction },
 		{ "onEquipmentStoreRepairInputAction", onEquipmentStoreRepairInputAction },
 		{ "onEquipmentStoreBuyWeaponInputAction", onEquipmentStoreBuyWeaponInputAction },

@@ -82,11 +82,12 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus "
 	                              "GameWorldNpcGeneral GameWorldNpcRumors GameWorldEquipmentStore GameWorldEquipmentStoreBuy "
 	                              "GameWorldMagesGuild GameWorldMagesGuildBuy GameWorldMagesGuildSteal GameWorldTavern GameWorldTavernRumors "
-	                              "GameWorldTemple GameWorldListEquipmentStoreBuyWeapons GameWorldListEquipmentStoreBuyArmor "
-	                              "GameWorldListEquipmentStoreSell GameWorldListEquipmentStoreRepair GameWorldListMagesGuildBuyPotions "
-	                              "GameWorldListMagesGuildBuyMagicItems GameWorldListMagesGuildBuySpells GameWorldListTavernBuyDrinks "
-	                              "GameWorldListTavernGetRoom GameWorldListTempleCure Image ImageSequence LevelUp LoadSave "
-	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
+	                              "GameWorldTemple GameWorldListWhereIs GameWorldListEquipmentStoreBuyWeapons "
+	                              "GameWorldListEquipmentStoreBuyArmor GameWorldListEquipmentStoreSell GameWorldListEquipmentStoreRepair "
+	                              "GameWorldListMagesGuildBuyPotions GameWorldListMagesGuildBuyMagicItems GameWorldListMagesGuildBuySpells "
+	                              "GameWorldListTavernBuyDrinks GameWorldListTavernGetRoom GameWorldListTempleCure Image ImageSequence "
+	                              "LevelUp LoadSave LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput "
+	                              "OptionsMisc OptionsDev "
 	                              "PauseMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
 	                              "WorldMapTravel"),
 	          std::string::npos)

@@ -7,15 +7,18 @@
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraPaletteName.h"
+#include "Interface/DialogueDirections.h"
 #include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiConversationLists.h"
 #include "Items/ItemLibrary.h"
 #include "UI/DovraFontName.h"
 #include "UI/FontLibrary.h"
+#include "World/MapGenerationInteriorInfo.h"
 #include "WorldMap/LocationDefinition.h"
 #include "kit/ConversationListKit.h"
 #include "kit/GameWorldStatusTexts.h"
 #include "kit/StaticNpcHall.h"
+#include "kit/WhereIsCity.h"
 
 #include "GameWorldUiTestFixture.h"
 
@@ -67,6 +70,7 @@ namespace
 		{
 			TestKit::SyntheticInstallation &installation = this->booted.folders.installation;
 			TestKit::StaticNpcHall::add(installation);
+			TestKit::WhereIsCity::addAnswerTemplates(installation);
 			std::vector<uint8_t> weaponPrices(18, 50);
 			weaponPrices[WEAPON_3_INDEX] = 3;
 			weaponPrices[WEAPON_1_INDEX] = 1;
@@ -95,6 +99,31 @@ namespace
 		std::string openList(ConversationListBoxType type)
 		{
 			return captureStderr([type]() { GameWorldUI::showConversationListBox(type); });
+		}
+
+		// A general NPC's box with the where-is list opened by its key; the answers' codes need a conversation partner.
+		std::string openWhereIs()
+		{
+			this->game().dialogueManager.entityInstID = 0;
+			this->openBox(ConversationMessageBoxType::NpcGeneral);
+			return this->pressKey(SDLK_h);
+		}
+
+		// The hall entered from the active exterior, which is kept for the return.
+		void enterHallFromOutside()
+		{
+			Game &game = this->game();
+			MapGenerationInteriorInfo interiorInfo;
+			interiorInfo.type = MapGenerationInteriorType::Prefab;
+			interiorInfo.prefab.init(TestKit::StaticNpcHall::MIF_NAME, DovraInteriorType::Tavern, false, "Hall", std::nullopt);
+			MapDefinition mapDef;
+			bool initialised = false;
+			captureStderr([&]() { initialised = mapDef.initInterior(interiorInfo, game.textureManager); });
+			ASSERT_TRUE(initialised);
+			game.gameState.queueMapDefChange(std::move(mapDef), std::nullopt, CoordInt3(Int2::Zero, Int3(1, 1, 1)), Int2::Zero,
+			                                 std::nullopt, false, std::nullopt);
+			captureStderr([&]() { game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0); });
+			ASSERT_TRUE(game.gameState.isActiveMapNested());
 		}
 
 		int getListBoxID() const { return this->getElement(GameWorldUI::ConversationListBoxName); }
@@ -689,4 +718,152 @@ TEST_F(GameWorldConversationListsTest, AListScrollsAndBackEndsTheConversation)
 	this->pressKey(SDLK_e);
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
 	EXPECT_FALSE(game.shouldSimulateScene);
+}
+
+// A city's where-is list hangs from the top of the screen without the gold line and offers the city's nine options.
+// An option with a sub-list lists the buildings the search finds in the loaded chunks; a building answers with its
+// distance band's text and, when near, a mark on the automap; the next where-is shows the options again.
+TEST_F(GameWorldConversationListsTest, WhereIsListsACitysOptionsThenBuildings)
+{
+	this->start({ MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt, MapType::City });
+	Game &game = this->game();
+	const DialogueManager &dialogueManager = game.dialogueManager;
+	std::vector<std::vector<std::string>> options;
+	for (const DialogueDirectionsEntry &option : dialogueManager.getCityWhereIsEntries())
+	{
+		options.push_back({ option.name });
+	}
+
+	this->openWhereIs();
+	EXPECT_EQ(this->getRows(), options);
+	UiManager &uiManager = game.uiManager;
+	const int textureID =
+	    uiManager.getOrAddTexture(TextureAsset("POPUP11.IMG"), TextureAsset(DovraPaletteName::Default), game.textureManager, game.renderer);
+	EXPECT_EQ(this->getImageTexture(GameWorldUI::ConversationListBoxImageName), textureID);
+	const Rect imageRect = uiManager.getTransformGlobalRect(this->getElement(GameWorldUI::ConversationListBoxImageName));
+	EXPECT_EQ(imageRect.y, 0);
+	EXPECT_EQ(imageRect.x + (imageRect.width / 2), 160);
+	EXPECT_EQ(uiManager.getTransformGlobalRect(this->getListBoxID()), Rect(imageRect.x + 28, 20, 185, 81));
+	EXPECT_EQ(this->getListBox().fontDefIndex, this->getFontIndex(DovraFontName::Dovra));
+	EXPECT_EQ(this->getPosition(GameWorldUI::ConversationListBoxUpButtonName), Int2(imageRect.x + 9, 7));
+	EXPECT_EQ(this->getPosition(GameWorldUI::ConversationListBoxDownButtonName), Int2(imageRect.x + 9, 102));
+	EXPECT_FALSE(this->isActive(GameWorldUI::ConversationPlayerGoldTextBoxName));
+
+	// The taverns, as the search finds them.
+	const DialogueDirectionsEntry &taverns = dialogueManager.getCityWhereIsEntries()[0];
+	ASSERT_TRUE(taverns.hasSubList);
+	std::vector<std::vector<std::string>> tavernRows;
+	for (const DialogueDirectionsDetailEntry &building :
+	     DialogueDirections::GetDirectionsDetailEntries(taverns.menuType, game.sceneManager.voxelChunkManager))
+	{
+		tavernRows.push_back({ building.name });
+	}
+
+	ASSERT_FALSE(tavernRows.empty());
+	this->chooseRow(0);
+	EXPECT_EQ(this->getRows(), tavernRows);
+	EXPECT_TRUE(GameWorldUI::state.whereIsDetailEntries.empty());
+
+	// Two buildings east of the player, one 16 voxels away (nearby) and one 200.
+	const Double3 feet = game.player.getFeetPosition();
+	const Int3 playerVoxel(static_cast<int>(std::floor(feet.x)), 1, static_cast<int>(std::floor(feet.z)));
+	const DialogueDirectionsDetailEntry nearInn { "Near Inn", playerVoxel + Int3(16, 0, 0) };
+	const DialogueDirectionsDetailEntry farInn { "Far Inn", playerVoxel + Int3(200, 0, 0) };
+	game.gameState.clearAutomapDirectionsEntries();
+	for (const bool nearby : { true, false })
+	{
+		SCOPED_TRACE(nearby ? "near" : "far");
+		GameWorldUI::state.whereIsDetailEntries = { nearInn, farInn };
+		this->openList(ConversationListBoxType::WhereIs);
+		EXPECT_EQ(this->getRows(), (std::vector<std::vector<std::string>> { { "Near Inn" }, { "Far Inn" } }));
+		EXPECT_TRUE(GameWorldUI::state.whereIsDetailEntries.empty());
+		this->chooseRow(nearby ? 0 : 1);
+		const std::string key = nearby ? "261" : "259";
+		EXPECT_EQ(this->getPopUpText().rfind("where-is " + key + " ", 0), 0u) << this->getPopUpText();
+		EXPECT_TRUE(game.dialogueManager.directionName.has_value());
+		ASSERT_EQ(game.gameState.getAutomapDirectionsEntries().size(), 1u);
+		EXPECT_EQ(game.gameState.getAutomapDirectionsEntries()[0].name, "Near Inn");
+
+		// Back to the NPC, whose where-is offers the options again.
+		this->dismissPopUp();
+		EXPECT_EQ(this->getTitle(), getServices().citizenModalTitle);
+		this->pressKey(SDLK_h);
+		EXPECT_EQ(this->getRows(), options);
+	}
+}
+
+// In the wilderness an option with a sub-list sends the player to town, and the kinds of place only a city has are
+// answered so; the other options answer from the search.
+TEST_F(GameWorldConversationListsTest, WhereIsInTheWildernessKnowsWhatOnlyCitiesHave)
+{
+	this->start({ MainMenuUiModel::TestType_Wilderness, 0, MainMenuUiModel::WildPlaceholderName, std::nullopt, MapType::Wilderness });
+	Game &game = this->game();
+	const auto &options = game.dialogueManager.getWildWhereIsEntries();
+	const std::string &askInTown = getServices().citizenRumorsModalWorkAskInTown;
+	const std::string &cityOnly = BinaryAssetLibrary::getInstance().getExeData().dialogue.directionIsCityOnly;
+	struct WildCase
+	{
+		int option;
+		DovraMenuType menuType;
+		std::string text; // Empty for a template answer.
+	};
+
+	const WildCase cases[] = { { 0, DovraMenuType::Tavern, askInTown },    { 2, DovraMenuType::Equipment, askInTown },
+		                       { 3, DovraMenuType::MagesGuild, cityOnly }, { 4, DovraMenuType::Palace, cityOnly },
+		                       { 5, DovraMenuType::None, cityOnly },       { 8, DovraMenuType::Dungeon, "" } };
+	for (const WildCase &wildCase : cases)
+	{
+		SCOPED_TRACE(wildCase.option);
+		ASSERT_EQ(options[wildCase.option].menuType, wildCase.menuType);
+		this->openWhereIs();
+		ASSERT_EQ(this->getRows().size(), options.size());
+		this->chooseRow(wildCase.option);
+		ASSERT_EQ(this->getTopMostContextName(), GameWorldUI::TextPopUpContextName);
+		if (wildCase.text.empty())
+		{
+			EXPECT_EQ(this->getPopUpText().rfind("where-is 2", 0), 0u) << this->getPopUpText();
+		}
+		else
+		{
+			EXPECT_EQ(this->getPopUpText(), wildCase.text);
+		}
+
+		this->dismissPopUp();
+		EXPECT_EQ(this->getTitle(), getServices().citizenModalTitle);
+	}
+}
+
+// Inside, the NPC sends the player outside (entered from a city) or to town (from the wilderness); without an exterior
+// to return to the conversation ends with a warning.
+TEST_F(GameWorldConversationListsTest, WhereIsInsideSendsThePlayerOut)
+{
+	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Tavern));
+	Game &game = this->game();
+	ASSERT_FALSE(game.gameState.isActiveMapNested());
+	const std::string log = this->openWhereIs();
+	EXPECT_NE(log.find("No exterior map type available for Where is..."), std::string::npos) << log;
+	this->expectConversationEnded();
+
+	struct OutsideCase
+	{
+		Place place;
+		const std::string &text;
+	};
+
+	const OutsideCase cases[] = { { { MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt, MapType::City },
+		                            getServices().citizenRumorsModalWorkAskOutside },
+		                          { { MainMenuUiModel::TestType_Wilderness, 0, MainMenuUiModel::WildPlaceholderName, std::nullopt,
+		                              MapType::Wilderness },
+		                            getServices().citizenRumorsModalWorkAskInTown } };
+
+	for (const OutsideCase &outsideCase : cases)
+	{
+		SCOPED_TRACE(outsideCase.place.name);
+		this->start(outsideCase.place);
+		ASSERT_NO_FATAL_FAILURE(this->enterHallFromOutside());
+		this->openWhereIs();
+		EXPECT_EQ(this->getPopUpText(), outsideCase.text);
+		this->dismissPopUp();
+		EXPECT_EQ(this->getTitle(), getServices().citizenModalTitle);
+	}
 }
