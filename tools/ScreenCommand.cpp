@@ -25,6 +25,7 @@
 #include "Interface/CinematicUiState.h"
 #include "Interface/CinematicUtils.h"
 #include "Interface/GameWorldUiConversation.h"
+#include "Interface/GameWorldUiConversationLists.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
 #include "Interface/ImageUiState.h"
@@ -147,6 +148,24 @@ namespace
 	void showGameWorldConversationBox(Game &)
 	{
 		GameWorldUI::showConversationMessageBox(Type);
+	}
+
+	// A conversation list over the quick-started world, from the box that offers it. The drinks are those of the first
+	// province's first city-state; the cure is offered to a diseased player.
+	template<ConversationMessageBoxType Box, ConversationListBoxType Type>
+	void showGameWorldConversationList(Game &game)
+	{
+		if constexpr (Type == ConversationListBoxType::TavernBuyDrinks)
+		{
+			game.gameState.setCurrentLocation(0, 0);
+		}
+		else if constexpr (Type == ConversationListBoxType::TempleCure)
+		{
+			game.player.diseaseID = 10;
+		}
+
+		GameWorldUI::showConversationMessageBox(Box);
+		GameWorldUI::showConversationListBox(Type);
 	}
 
 	// Province 0 of a new game whose player stands at its first city-state.
@@ -309,6 +328,28 @@ namespace
 		{ "GameWorldTavern", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::Tavern> },
 		{ "GameWorldTavernRumors", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::TavernRumors> },
 		{ "GameWorldTemple", openClassicGameWorld, showGameWorldConversationBox<ConversationMessageBoxType::Temple> },
+		{ "GameWorldListWhereIs", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::NpcGeneral, ConversationListBoxType::WhereIs> },
+		{ "GameWorldListEquipmentStoreBuyWeapons", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreBuyWeapons> },
+		{ "GameWorldListEquipmentStoreBuyArmor", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreBuyArmor> },
+		{ "GameWorldListEquipmentStoreSell", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreSell> },
+		{ "GameWorldListEquipmentStoreRepair", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreRepair> },
+		{ "GameWorldListMagesGuildBuyPotions", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuyPotions> },
+		{ "GameWorldListMagesGuildBuyMagicItems", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuyMagicItems> },
+		{ "GameWorldListMagesGuildBuySpells", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuySpells> },
+		{ "GameWorldListTavernBuyDrinks", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::Tavern, ConversationListBoxType::TavernBuyDrinks> },
+		{ "GameWorldListTavernGetRoom", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::Tavern, ConversationListBoxType::TavernGetRoom> },
+		{ "GameWorldListTempleCure", openClassicGameWorld,
+		  showGameWorldConversationList<ConversationMessageBoxType::Temple, ConversationListBoxType::TempleCure> },
 		{ ImageUI::ContextName, IntroUiController::onIntroBookFinished, nullptr },             // The title picture.
 		{ ImageSequenceUI::ContextName, IntroUiController::onOpeningScrollFinished, nullptr }, // The scroll pages.
 		{ LevelUpUI::ContextName, openLevelUp, nullptr },
@@ -371,7 +412,7 @@ namespace
 
 			std::fprintf(stderr,
 			             "\n  [frames] is 1 to %d; the default is 1, 2 for %s, %s, %s, %s, %s, %s, %s, the attribute screen's and the "
-			             "province map's pop-ups, the options' other tabs and the game world's conversation boxes.\n",
+			             "province map's pop-ups, the options' other tabs and the game world's conversation boxes and lists.\n",
 			             ToolGameRun::MAX_FRAMES, AutomapUI::ContextName, LOAD_SAVE_POP_UP_NAME, RACE_CONFIRM_NAME, RACE_PAGE_2_NAME,
 			             CHARACTER_ITEM_DETAIL_NAME, CHARACTER_DROP_ITEM_NAME, GAME_WORLD_STATUS_NAME);
 			return 2;
@@ -420,6 +461,10 @@ namespace
 	      "modern one; GameWorldStatus opens the classic one's status pop-up and Automap the automap over it in the second "
 	      "frame; GameWorld followed by a conversation box type (NpcGeneral, NpcRumors, EquipmentStore, EquipmentStoreBuy, "
 	      "MagesGuild, MagesGuildBuy, MagesGuildSteal, Tavern, TavernRumors, Temple) shows that box over the classic one in the "
-	      "second frame. PauseMenu shows the character sheet's player.",
+	      "second frame. GameWorldList followed by a list type (WhereIs, EquipmentStoreBuyWeapons, EquipmentStoreBuyArmor, "
+	      "EquipmentStoreSell, EquipmentStoreRepair, MagesGuildBuyPotions, MagesGuildBuyMagicItems, MagesGuildBuySpells, "
+	      "TavernBuyDrinks, TavernGetRoom, TempleCure) shows that list in the second frame, opened from its shop's box: the "
+	      "drinks of the first province's first city-state, the cure of a diseased player; the start dungeon's where-is has no "
+	      "options. PauseMenu shows the character sheet's player.",
 	      runScreen });
 }

@@ -190,8 +190,8 @@ namespace
 		return ConversationBoxDefinitions[0];
 	}
 
-	// An option without its own callbacks takes those the game world's tables hold under its names: the built ones,
-	// or the stand-ins that say they aren't built yet.
+	// An option without its own callbacks takes those the game world's tables hold under its name: the lists',
+	// where-is' and services' options live in their own files.
 	UiButtonCallback getConversationButtonCallback(const ConversationOptionDefinition &option)
 	{
 		const UiButtonCallback callback =
@@ -511,17 +511,6 @@ void GameWorldUI::onNpcTavernRumorsButtonSelected(MouseButtonType)
 {
 	switchConversationMessageBox(ConversationMessageBoxType::TavernRumors);
 }
-
-namespace
-{
-	template <UiButtonCallback Callback> void onConversationActionPerformed(const InputActionCallbackValues &values)
-	{
-		if (values.performed)
-		{
-			Callback(MouseButtonType::Left);
-		}
-	}
-} // namespace
 
 void GameWorldUI::onNpcWhoAreYouInputAction(const InputActionCallbackValues &values)
 {

@@ -63,6 +63,15 @@ namespace GameWorldUI
 	void onNpcMagesGuildStealButtonSelected(MouseButtonType mouseButtonType);
 	void onNpcTavernRumorsButtonSelected(MouseButtonType mouseButtonType);
 
+	// An option's input action: the option's callback once the action is performed.
+	template <UiButtonCallback Callback> void onConversationActionPerformed(const InputActionCallbackValues &values)
+	{
+		if (values.performed)
+		{
+			Callback(MouseButtonType::Left);
+		}
+	}
+
 	void onNpcWhoAreYouInputAction(const InputActionCallbackValues &values);
 	void onNpcRumorsInputAction(const InputActionCallbackValues &values);
 	void onNpcExitInputAction(const InputActionCallbackValues &values);
@@ -75,7 +84,7 @@ namespace GameWorldUI
 	void onTavernExitInputAction(const InputActionCallbackValues &values);
 	void onTempleExitInputAction(const InputActionCallbackValues &values);
 
-	// The conversation's built callbacks (the services keep their own tables); lists and where-is stand in until they are built.
+	// The boxes' own callbacks; the lists', where-is' and services' options come from their own tables.
 	constexpr UiButtonCallbackEntry ConversationButtonCallbacks[] = {
 		{ "onCloseConversationButtonSelected", onCloseConversationButtonSelected },
 		{ "onNpcWhoAreYouButtonSelected", onNpcWhoAreYouButtonSelected },

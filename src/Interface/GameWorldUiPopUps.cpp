@@ -339,32 +339,10 @@ void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<v
 	const int listBoxID = uiManager.createListBox(
 	    UiElementInitInfo(LootPopUpListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1), listBoxInfo, contextID, game.renderer);
 
-	auto createScrollButton = [&](const char *name, const Int2 &position, bool up)
-	{
-		UiElementInitInfo elementInfo(name, position, UiPivotType::TopLeft, 0);
-		elementInfo.sizeType = UiTransformSizeType::Manual;
-		elementInfo.size = Int2(9, 9);
-		UiButtonInitInfo buttonInfo;
-		buttonInfo.callback = [listBoxID, up](MouseButtonType)
-		{
-			UiManager &manager = getGameWorldPopUpGame().uiManager;
-			up ? manager.scrollListBoxUp(listBoxID) : manager.scrollListBoxDown(listBoxID);
-		};
-
-		uiManager.createButton(elementInfo, buttonInfo, contextID);
-	};
-
-	createScrollButton(LootPopUpListBoxUpButtonName, Int2(65, 19), true);
-	createScrollButton(LootPopUpListBoxDownButtonName, Int2(65, 92), false);
+	GameWorldUI::createListBoxScrollControls(listBoxID, LootPopUpListBoxUpButtonName, Int2(65, 19), LootPopUpListBoxDownButtonName,
+	                                         Int2(65, 92), contextID, LootPopUpContextName);
 	createGameWorldFullscreenButton(LootPopUpBackButtonName, 0, MouseButtonType::Right, closeGameWorldLootPopUp, contextID, uiManager);
 	addGameWorldPerformedListener("Back", closeGameWorldLootPopUp, LootPopUpContextName, game);
-	uiManager.addMouseScrollChangedListener(
-	    [listBoxID](Game &scrollGame, MouseWheelScrollType type, const Int2 &)
-	    {
-		    UiManager &manager = scrollGame.uiManager;
-		    (type == MouseWheelScrollType::Up) ? manager.scrollListBoxUp(listBoxID) : manager.scrollListBoxDown(listBoxID);
-	    },
-	    LootPopUpContextName, game.inputManager);
 
 	const ItemInventory &inventory = getGameWorldLootInventory(game);
 	const ItemLibrary &itemLibrary = ItemLibrary::getInstance();
@@ -390,6 +368,37 @@ void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<v
 
 	uiManager.setContextEnabled(contextID, true);
 	GameWorldUI::onPauseChanged(true);
+}
+
+void GameWorldUI::createListBoxScrollControls(int listBoxID, const char *upButtonName, const Int2 &upPosition, const char *downButtonName,
+                                              const Int2 &downPosition, int contextID, const char *contextName)
+{
+	Game &game = getGameWorldPopUpGame();
+	auto createScrollButton = [&](const char *name, const Int2 &position, bool up)
+	{
+		UiElementInitInfo elementInfo(name, position, UiPivotType::TopLeft, 0);
+		elementInfo.sizeType = UiTransformSizeType::Manual;
+		elementInfo.size = Int2(9, 9);
+		UiButtonInitInfo buttonInfo;
+		buttonInfo.mouseButtonFlags = MouseButtonType::Left;
+		buttonInfo.callback = [listBoxID, up](MouseButtonType)
+		{
+			UiManager &manager = getGameWorldPopUpGame().uiManager;
+			up ? manager.scrollListBoxUp(listBoxID) : manager.scrollListBoxDown(listBoxID);
+		};
+
+		game.uiManager.createButton(elementInfo, buttonInfo, contextID);
+	};
+
+	createScrollButton(upButtonName, upPosition, true);
+	createScrollButton(downButtonName, downPosition, false);
+	game.uiManager.addMouseScrollChangedListener(
+	    [listBoxID](Game &scrollGame, MouseWheelScrollType type, const Int2 &)
+	    {
+		    UiManager &manager = scrollGame.uiManager;
+		    (type == MouseWheelScrollType::Up) ? manager.scrollListBoxUp(listBoxID) : manager.scrollListBoxDown(listBoxID);
+	    },
+	    contextName, game.inputManager);
 }
 
 void GameWorldUI::showCampModal()

@@ -199,6 +199,10 @@ namespace GameWorldUI
 	// The entity's inventory in a list: a click on a row takes that item, the last one taken closes it.
 	void showLootPopUp(EntityInstanceID entityID, const std::function<void()> &onClosed);
 
+	// A pop-up list's two 9 x 9 scroll buttons (their top-left corners given) and the wheel anywhere over its context.
+	void createListBoxScrollControls(int listBoxID, const char *upButtonName, const Int2 &upPosition, const char *downButtonName,
+	                                 const Int2 &downPosition, int contextID, const char *contextName);
+
 	void showCampModal();
 	void showCampManualHoursModal();
 	void onCampManualHoursTextInput(std::string_view text);

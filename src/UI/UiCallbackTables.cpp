@@ -17,6 +17,7 @@
 #include "Interface/ChooseRaceUiState.h"
 #include "Interface/CinematicUiState.h"
 #include "Interface/GameWorldUiConversation.h"
+#include "Interface/GameWorldUiConversationLists.h"
 #include "Interface/GameWorldUiServices.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ImageSequenceUiState.h"
@@ -202,9 +203,10 @@ namespace
 
 	// The game world's callbacks come from the screen and its conversations.
 	constexpr auto GameWorldBuiltButtons = joinCallbackEntries(GameWorldUI::ButtonCallbacks, GameWorldUI::ConversationButtonCallbacks,
-		GameWorldUI::ConversationServiceButtonCallbacks);
+		GameWorldUI::ConversationListButtonCallbacks, GameWorldUI::ConversationServiceButtonCallbacks);
 	constexpr auto GameWorldBuiltInputActions = joinCallbackEntries(GameWorldUI::InputActionCallbacks,
-		GameWorldUI::ConversationInputActionCallbacks, GameWorldUI::ConversationServiceInputActionCallbacks);
+		GameWorldUI::ConversationInputActionCallbacks, GameWorldUI::ConversationListInputActionCallbacks,
+		GameWorldUI::ConversationServiceInputActionCallbacks);
 
 	constexpr ContextNamespaceCallbackEntry ContextNamespaceCallbacks[] = {
 		makeBuiltEntry(AutomapUI::NamespaceString, AutomapUI::ButtonCallbacks, AutomapUI::InputActionCallbacks),

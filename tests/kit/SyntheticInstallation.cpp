@@ -8,6 +8,7 @@
 #include "CharacterCreationTexts.h"
 #include "CharacterSheetKit.h"
 #include "ColWriter.h"
+#include "ConversationListKit.h"
 #include "EntitySprites.h"
 #include "ExePacker.h"
 #include "FontWriter.h"
@@ -280,6 +281,7 @@ namespace TestKit
 	{
 		this->exePlants.merge(CharacterCreationTexts::makeExePlants());
 		this->exePlants.merge(CharacterSheetKit::makeExePlants());
+		this->exePlants.merge(ConversationListKit::makeExePlants());
 		this->exePlants.merge(GameWorldPictures::makeExePlants());
 		this->exePlants.merge(GameWorldStatusTexts::makeExePlants());
 		this->files = this->assets.writeFiles();
@@ -288,6 +290,7 @@ namespace TestKit
 		this->files.merge(CharacterSheetKit::writeFiles());
 		this->files.merge(GameWorldPictures::writeFiles());
 		this->files.merge(AutomapPictures::writeFiles());
+		this->files.merge(ConversationListKit::writeFiles());
 
 		// The creature, human, citizen, effect and weapon sprites the planted names lead to (the palette stays
 		// the start-up one).

@@ -18,6 +18,7 @@
 #include "kit/AutomapPictures.h"
 #include "kit/CharacterSheetKit.h"
 #include "kit/CommandRun.h"
+#include "kit/ConversationListKit.h"
 #include "kit/GameWorldPictures.h"
 #include "kit/PngImage.h"
 #include "kit/ProvinceMapPlaces.h"
@@ -81,8 +82,12 @@ TEST(ScreenCommand, WritesTheFrameOfEachScreen)
 	                              "ChooseRaceProvinceConfirm ChooseRaceProvinceConfirmed2 Cinematic GameWorld GameWorldModern GameWorldStatus "
 	                              "GameWorldNpcGeneral GameWorldNpcRumors GameWorldEquipmentStore GameWorldEquipmentStoreBuy "
 	                              "GameWorldMagesGuild GameWorldMagesGuildBuy GameWorldMagesGuildSteal GameWorldTavern GameWorldTavernRumors "
-	                              "GameWorldTemple Image ImageSequence LevelUp LoadSave "
-	                              "LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput OptionsMisc OptionsDev "
+	                              "GameWorldTemple GameWorldListWhereIs GameWorldListEquipmentStoreBuyWeapons "
+	                              "GameWorldListEquipmentStoreBuyArmor GameWorldListEquipmentStoreSell GameWorldListEquipmentStoreRepair "
+	                              "GameWorldListMagesGuildBuyPotions GameWorldListMagesGuildBuyMagicItems GameWorldListMagesGuildBuySpells "
+	                              "GameWorldListTavernBuyDrinks GameWorldListTavernGetRoom GameWorldListTempleCure Image ImageSequence "
+	                              "LevelUp LoadSave LoadSavePopUp Logbook MainMenu MainQuestSplash Options OptionsAudio OptionsInput "
+	                              "OptionsMisc OptionsDev "
 	                              "PauseMenu ProvinceMap ProvinceMapEstimate ProvinceMapSearch ProvinceMapSearchResults TextCinematic WorldMap "
 	                              "WorldMapTravel"),
 	          std::string::npos)
@@ -214,6 +219,44 @@ TEST(ScreenCommand, WritesEachConversationBoxOverTheGameWorld)
 
 	EXPECT_EQ(probes["GameWorldNpcRumors"], probes["GameWorld"]);
 	EXPECT_NE(probes["GameWorldEquipmentStore"], probes["GameWorld"]);
+}
+
+// Conversation lists over the classic game world in the second frame: each list's picture, below its rows.
+TEST(ScreenCommand, WritesConversationListsOverTheGameWorld)
+{
+	TestKit::StartUpFolders folders;
+	TestKit::QuickStartPlaces::add(folders.installation);
+	std::string error;
+	ASSERT_TRUE(folders.write(true, &error)) << error;
+
+	struct ListCase
+	{
+		const char *contextName;
+		int paletteIndex;
+	};
+
+	const ListCase cases[] = { { "GameWorldListEquipmentStoreBuyWeapons", TestKit::ConversationListKit::Pictures[0].paletteIndex },
+		                       { "GameWorldListTavernBuyDrinks", TestKit::ConversationListKit::Pictures[2].paletteIndex },
+		                       { "GameWorldListTempleCure", TestKit::GameWorldPictures::LOOT_INDEX } };
+
+	TestKit::TempDirectory temp;
+	const std::vector<std::string> environment = { "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null" };
+	for (const ListCase &listCase : cases)
+	{
+		SCOPED_TRACE(listCase.contextName);
+		const std::string path = temp.file(std::string(listCase.contextName) + ".png");
+		const TestKit::CommandRun run =
+		    TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, { "screen", folders.getGamePath(), listCase.contextName, path }, temp, environment);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.output, path + ": frame 2, 1280x720\n");
+
+		// Palette entry i of PAL.COL is (i, 255 - i, i / 2); classic (160, 112) lies in every list's picture below its rows.
+		const uint32_t index = static_cast<uint32_t>(listCase.paletteIndex);
+		const uint32_t color = 0xFF000000u | ((index / 2) << 16) | ((255 - index) << 8) | index;
+		const std::optional<TestKit::PngImage> image = TestKit::PngImage::read(path);
+		ASSERT_TRUE(image.has_value());
+		EXPECT_EQ(image->getPixel(640, static_cast<int>(112 * 3.6)), color);
+	}
 }
 
 // The province map of a new game's first province, and its pop-ups over it in the second frame.

@@ -7,6 +7,7 @@
 #include "kit/TestPatterns.h"
 
 #include "Interface/GameWorldUiConversation.h"
+#include "Interface/GameWorldUiConversationLists.h"
 #include "Interface/GameWorldUiState.h"
 #include "UI/UiCallbackTables.h"
 
@@ -97,20 +98,23 @@ TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)
 	EXPECT_NE(gameWorldScrollUp, chooseClassScrollUp);
 
 	// Until its screen provides it, a callback says what it stands for and does nothing else.
-	const UiButtonCallback whereIs = UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcWhereIsButtonSelected");
-	ASSERT_NE(nullptr, whereIs);
-	const std::string buttonLog = captureStderr([&]() { whereIs(MouseButtonType::Left); });
-	EXPECT_NE(std::string::npos, buttonLog.find("Warning: GameWorldUI.onNpcWhereIsButtonSelected isn't built yet")) << buttonLog;
-	const UiInputActionCallback tavernDrinks = UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernBuyDrinksInputAction");
-	ASSERT_NE(nullptr, tavernDrinks);
-	const std::string actionLog = captureStderr([&]() { tavernDrinks(InputActionCallbackValues(nullptr, true, false, false)); });
-	EXPECT_NE(std::string::npos, actionLog.find("Warning: GameWorldUI.onTavernBuyDrinksInputAction isn't built yet")) << actionLog;
+	const UiButtonCallback bless = UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcTempleBlessButtonSelected");
+	ASSERT_NE(nullptr, bless);
+	const std::string buttonLog = captureStderr([&]() { bless(MouseButtonType::Left); });
+	EXPECT_NE(std::string::npos, buttonLog.find("Warning: GameWorldUI.onNpcTempleBlessButtonSelected isn't built yet")) << buttonLog;
+	const UiInputActionCallback blessAction = UiCallbackTables::findInputActionCallback("GameWorldUI", "onTempleBlessInputAction");
+	ASSERT_NE(nullptr, blessAction);
+	const std::string actionLog = captureStderr([&]() { blessAction(InputActionCallbackValues(nullptr, true, false, false)); });
+	EXPECT_NE(std::string::npos, actionLog.find("Warning: GameWorldUI.onTempleBlessInputAction isn't built yet")) << actionLog;
 
 	// A screen built in part answers its built names with its own functions, in the same places.
 	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onCampButtonSelected"), &GameWorldUI::onCampButtonSelected);
 	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onCampInputAction"), &GameWorldUI::onCampInputAction);
 	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcRumorsButtonSelected"), &GameWorldUI::onNpcRumorsButtonSelected);
 	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernExitInputAction"), &GameWorldUI::onTavernExitInputAction);
+	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcTempleCureButtonSelected"), &GameWorldUI::onNpcTempleCureButtonSelected);
+	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernBuyDrinksInputAction"),
+	          &GameWorldUI::onTavernBuyDrinksInputAction);
 	const ContextNamespaceCallbackEntry &gameWorld = UiCallbackTables::getContextNamespaceCallbacks()[10];
 	EXPECT_STREQ(gameWorld.buttonCallbacks[8].name, "onCampButtonSelected");
 	EXPECT_STREQ(gameWorld.inputActionCallbacks[11].name, "onCampInputAction");
