@@ -7,8 +7,8 @@
 
 #include "utilities/Span.h"
 
-// The screens' named callbacks, through which layout files bind buttons and input listeners. A name
-// that a screen lists but doesn't provide yet is bound to a stand-in that logs the name and does nothing.
+// The screens' named callbacks, through which layout files bind buttons and input listeners. Every name is
+// one of the screens' own functions.
 namespace UiCallbackTables
 {
 	// Every screen, in registry order.

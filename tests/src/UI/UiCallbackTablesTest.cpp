@@ -4,17 +4,11 @@
 
 #include "gtest/gtest.h"
 
-#include "kit/TestPatterns.h"
-
 #include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiConversationLists.h"
+#include "Interface/GameWorldUiServices.h"
 #include "Interface/GameWorldUiState.h"
 #include "UI/UiCallbackTables.h"
-
-namespace
-{
-	using TestKit::captureStderr;
-}
 
 TEST(UiCallbackTablesTest, EveryScreenListsItsCallbacks)
 {
@@ -26,7 +20,7 @@ TEST(UiCallbackTablesTest, EveryScreenListsItsCallbacks)
 	EXPECT_EQ(41, screens[10].buttonCallbackCount);
 	EXPECT_EQ(49, screens[10].inputActionCallbackCount);
 
-	// Every name has its own function, so a stand-in can say which name it stands for.
+	// Every name of a screen is its own function: none is shared, none is missing.
 	int buttonCount = 0;
 	int inputActionCount = 0;
 	std::set<const void*> functions;
@@ -40,8 +34,11 @@ TEST(UiCallbackTablesTest, EveryScreenListsItsCallbacks)
 			functions.insert(reinterpret_cast<const void*>(screen.buttonCallbacks[i].callback));
 		}
 
+		names.clear();
 		for (int i = 0; i < screen.inputActionCallbackCount; i++)
 		{
+			EXPECT_TRUE(names.insert(screen.inputActionCallbacks[i].name).second)
+			    << screen.namespaceName << "." << screen.inputActionCallbacks[i].name;
 			ASSERT_NE(nullptr, screen.inputActionCallbacks[i].callback);
 			functions.insert(reinterpret_cast<const void*>(screen.inputActionCallbacks[i].callback));
 		}
@@ -97,17 +94,14 @@ TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)
 	ASSERT_NE(nullptr, chooseClassScrollUp);
 	EXPECT_NE(gameWorldScrollUp, chooseClassScrollUp);
 
-	// Until its screen provides it, a callback says what it stands for and does nothing else.
-	const UiButtonCallback bless = UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcTempleBlessButtonSelected");
-	ASSERT_NE(nullptr, bless);
-	const std::string buttonLog = captureStderr([&]() { bless(MouseButtonType::Left); });
-	EXPECT_NE(std::string::npos, buttonLog.find("Warning: GameWorldUI.onNpcTempleBlessButtonSelected isn't built yet")) << buttonLog;
-	const UiInputActionCallback blessAction = UiCallbackTables::findInputActionCallback("GameWorldUI", "onTempleBlessInputAction");
-	ASSERT_NE(nullptr, blessAction);
-	const std::string actionLog = captureStderr([&]() { blessAction(InputActionCallbackValues(nullptr, true, false, false)); });
-	EXPECT_NE(std::string::npos, actionLog.find("Warning: GameWorldUI.onTempleBlessInputAction isn't built yet")) << actionLog;
+	// The conversation's lists, where-is and services answer from their own files' functions.
+	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcWhereIsButtonSelected"), &GameWorldUI::onNpcWhereIsButtonSelected);
+	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onTavernBuyDrinksInputAction"),
+	          &GameWorldUI::onTavernBuyDrinksInputAction);
+	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcTempleBlessButtonSelected"), &GameWorldUI::onNpcTempleBlessButtonSelected);
+	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onTempleBlessInputAction"), &GameWorldUI::onTempleBlessInputAction);
 
-	// A screen built in part answers its built names with its own functions, in the same places.
+	// The game world answers with its own functions, in the same places.
 	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onCampButtonSelected"), &GameWorldUI::onCampButtonSelected);
 	EXPECT_EQ(UiCallbackTables::findInputActionCallback("GameWorldUI", "onCampInputAction"), &GameWorldUI::onCampInputAction);
 	EXPECT_EQ(UiCallbackTables::findButtonCallback("GameWorldUI", "onNpcRumorsButtonSelected"), &GameWorldUI::onNpcRumorsButtonSelected);
