@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "benchmark/benchmark.h"
@@ -10,13 +9,10 @@
 #include "AllocationCounter.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/GameWorldUiView.h"
-#include "Interface/MainMenuUiMVC.h"
-#include "Interface/MainMenuUiState.h"
 #include "Rendering/RenderCamera.h"
 #include "Voxels/VoxelFrustumCullingChunk.h"
 #include "kit/BootedGame.h"
 #include "kit/QuickStartGame.h"
-#include "kit/QuickStartPlaces.h"
 
 namespace
 {
@@ -32,13 +28,7 @@ namespace
 			}
 
 			Game &game = *this->booted.game;
-			game.setNextContext(MainMenuUI::ContextName);
-			game.handleContextChanges();
-			MainMenuUiController::onQuickStartButtonSelected(
-			    game, MainMenuUiModel::TestType_MainQuest, 0, TestKit::QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon,
-			    DovraWeatherType::Clear, MapType::Interior, []() { return std::optional<uint32_t>(7); });
-			game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
-			game.handleContextChanges();
+			TestKit::quickStartIntoStartDungeon(game);
 			game.options.setMisc_ShowCompass(true);
 			return GameWorldUI::state.contextID >= 0;
 		}

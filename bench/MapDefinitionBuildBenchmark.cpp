@@ -22,6 +22,7 @@
 #include "World/MapGenerationWildInfo.h"
 #include "WorldMap/LocationCityDefinition.h"
 #include "kit/ByteFile.h"
+#include "kit/CityGenerationNames.h"
 #include "kit/GameFolder.h"
 #include "kit/GameTables.h"
 #include "kit/InfWriter.h"
@@ -165,14 +166,8 @@ namespace
 			cityGen.temple2Suffixes.fill("Two");
 			cityGen.temple3Suffixes.fill("Three");
 			cityGen.magesGuildMenuName = "Mages Guild";
-			auto &locations = this->exeData.locations;
-			locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
-			locations.distantMountainFilenames = { "height00.img", "desert0.img", "land00.img" };
-			locations.animDistantMountainFilenames = { "fire1.cfa", "fire2.cfa", "fire3.cfa" };
-			locations.cloudFilename = "cloud00.img";
-			locations.sunFilename = "sun.img";
-			locations.moonFilenames = { "moona.cfa", "moonb.cfa" };
-			locations.starFilename = "star1.img";
+			TestKit::plantMenuMifPrefixes(this->exeData.locations);
+			TestKit::plantSkyFilenames(this->exeData.locations);
 
 			std::vector<uint8_t> normal, village, dungeon, tavern, temple;
 			for (int n = 5; n <= 70; n++)

@@ -115,7 +115,7 @@ namespace TestKit
 		}
 	}
 
-	std::string ProgramUnderXvfb::findMissingTools()
+	testing::AssertionResult ProgramUnderXvfb::checkToolsInstalled()
 	{
 		std::string missing = XvfbServer::isInstalled() ? std::string() : std::string("Xvfb");
 		for (const char *tool : { "xdotool", "convert", "sox" })
@@ -126,7 +126,12 @@ namespace TestKit
 			}
 		}
 
-		return missing;
+		if (!missing.empty())
+		{
+			return testing::AssertionFailure() << missing << " missing (scripts/install-deps.sh --tests installs them).";
+		}
+
+		return testing::AssertionSuccess();
 	}
 
 	void ProgramUnderXvfb::addMusic(SyntheticInstallation &installation)

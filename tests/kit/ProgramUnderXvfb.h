@@ -11,6 +11,8 @@
 
 #include <sys/types.h>
 
+#include "gtest/gtest.h"
+
 #include "ScopedEnvironmentVariable.h"
 #include "StartUpFolders.h"
 #include "SyntheticInstallation.h"
@@ -69,8 +71,8 @@ namespace TestKit
 		// Checks the condition every 50 ms until it holds (true) or the seconds pass (false).
 		static bool waitFor(const std::function<bool()> &condition, int seconds);
 
-		// The outside commands the runs need that aren't installed, space-separated; empty when all are.
-		static std::string findMissingTools();
+		// Fails naming the outside commands the runs need that aren't installed, and how to install them.
+		static testing::AssertionResult checkToolsInstalled();
 
 		// Adds a short MIDI song, notes sounding all through it, under every name the music definitions give.
 		static void addMusic(SyntheticInstallation &installation);

@@ -1,8 +1,13 @@
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "QuickStartGame.h"
 #include "QuickStartPlaces.h"
+
+#include "Interface/MainMenuUiMVC.h"
+#include "Interface/MainMenuUiState.h"
 
 namespace TestKit
 {
@@ -28,5 +33,16 @@ namespace TestKit
 		this->booted.game->physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
 		                                      this->objectLayerPairFilter);
 		return true;
+	}
+
+	void quickStartIntoStartDungeon(Game &game)
+	{
+		game.setNextContext(MainMenuUI::ContextName);
+		game.handleContextChanges();
+		MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_MainQuest, 0, QuickStartPlaces::START_DUNGEON_MIF,
+		                                                 DovraInteriorType::Dungeon, DovraWeatherType::Clear, MapType::Interior,
+		                                                 []() { return std::optional<uint32_t>(7); });
+		game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
+		game.handleContextChanges();
 	}
 } // namespace TestKit

@@ -6,6 +6,7 @@
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Game/Game.h"
 
 namespace TestKit
 {
@@ -33,6 +34,10 @@ namespace TestKit
 		// it doesn't start.
 		bool boot();
 	};
+
+	// Opens the main menu and applies its quick start into the start dungeon (main quest, seed 7) as the frame loop
+	// applies it. The game's physics system is set up.
+	void quickStartIntoStartDungeon(Game &game);
 } // namespace TestKit
 
 #endif

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ByteFile.h"
+#include "CityGenerationNames.h"
 #include "EntitySprites.h"
 #include "GameTables.h"
 #include "InfWriter.h"
@@ -125,13 +126,8 @@ namespace TestKit
 		cityGen.magesGuildMenuName = MAGES_GUILD_NAME;
 
 		ExeDataLocations &locations = this->exeData.locations;
-		locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
-		locations.distantMountainFilenames = { "height00.img", "desert0.img", "land00.img" };
-		locations.animDistantMountainFilenames = { "fire1.cfa", "fire2.cfa", "fire3.cfa" };
-		locations.cloudFilename = "cloud00.img";
-		locations.sunFilename = "sun.img";
-		locations.moonFilenames = { "moona.cfa", "moonb.cfa" };
-		locations.starFilename = "star1.img";
+		plantMenuMifPrefixes(locations);
+		plantSkyFilenames(locations);
 	}
 
 	bool WhereIsCity::build()

@@ -15,7 +15,6 @@
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/Game.h"
 #include "Game/OriginalGameLocator.h"
-#include "Interface/MainMenuUiMVC.h"
 #include "Math/Vector2i.h"
 #include "UI/UiManager.h"
 #include "Voxels/VoxelTriggerDefinition.h"
@@ -27,7 +26,7 @@
 #include "kit/BootedGame.h"
 #include "kit/CommandRun.h"
 #include "kit/CompleteInstallation.h"
-#include "kit/QuickStartPlaces.h"
+#include "kit/QuickStartGame.h"
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
 
@@ -141,17 +140,7 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggers
 	Game &game = *this->booted.game;
 	game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
 	                        this->objectLayerPairFilter);
-	const std::string questLog = TestKit::captureStderr(
-	    [&game]()
-	    {
-		    game.setNextContext("MainMenu");
-		    game.handleContextChanges();
-		    MainMenuUiController::onQuickStartButtonSelected(
-		        game, MainMenuUiModel::TestType_MainQuest, 0, TestKit::QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon,
-		        DovraWeatherType::Clear, MapType::Interior, []() { return std::optional<uint32_t>(7); });
-		    game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
-		    game.handleContextChanges();
-	    });
+	const std::string questLog = TestKit::captureStderr([&game]() { TestKit::quickStartIntoStartDungeon(game); });
 
 	EXPECT_EQ(questLog.find("Error: "), std::string::npos) << questLog;
 	const MapDefinition &mapDef = game.gameState.getActiveMapDef();

@@ -45,12 +45,7 @@ namespace
 
 		void SetUp() override
 		{
-			const std::string missing = Program::findMissingTools();
-			if (!missing.empty())
-			{
-				FAIL() << missing << " missing (scripts/install-deps.sh --tests installs them).";
-			}
-
+			ASSERT_TRUE(Program::checkToolsInstalled());
 			Program::addPlayedWorld(this->program.folders.installation);
 		}
 
@@ -482,8 +477,7 @@ namespace
 // tolerance.
 TEST_P(RenderersAgreeUnderXvfb, FullRunScreenshotsOfBothRenderersAgree)
 {
-	const std::string missing = Program::findMissingTools();
-	ASSERT_TRUE(missing.empty()) << missing << " missing (scripts/install-deps.sh --tests installs them).";
+	ASSERT_TRUE(Program::checkToolsInstalled());
 
 	Program software { GREYVAULT_PROGRAM_PATH }, vulkan { GREYVAULT_PROGRAM_PATH };
 	Screenshots softwareShots, vulkanShots;

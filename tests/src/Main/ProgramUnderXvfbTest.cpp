@@ -22,14 +22,7 @@ namespace
 	protected:
 		Program program { GREYVAULT_PROGRAM_PATH };
 
-		void SetUp() override
-		{
-			const std::string missing = Program::findMissingTools();
-			if (!missing.empty())
-			{
-				FAIL() << missing << " missing (scripts/install-deps.sh --tests installs them).";
-			}
-		}
+		void SetUp() override { ASSERT_TRUE(Program::checkToolsInstalled()); }
 
 		// Starts the edition the parameter names once the installation is changed.
 		void start(bool showIntro = false, Program::Renderer renderer = Program::Renderer::Software)

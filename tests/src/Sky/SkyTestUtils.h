@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/CfaWriter.h"
+#include "kit/CityGenerationNames.h"
 #include "kit/GameFolder.h"
 #include "kit/ImgWriter.h"
 #include "kit/TestPatterns.h"
@@ -55,13 +56,7 @@ namespace SkyTest
 
 		SkyFiles()
 		{
-			ExeDataLocations &locations = this->exeData.locations;
-			locations.distantMountainFilenames = { "height00.img", "desert0.img", "land00.img" };
-			locations.animDistantMountainFilenames = { "fire1.cfa", "fire2.cfa", "fire3.cfa" };
-			locations.cloudFilename = "cloud00.img";
-			locations.sunFilename = "sun.img";
-			locations.moonFilenames = { "moona.cfa", "moonb.cfa" };
-			locations.starFilename = "star1.img";
+			TestKit::plantSkyFilenames(this->exeData.locations);
 
 			// Land and clouds: only the ones the tests of the sky instance use need to exist.
 			this->folder.writeFile("LAND01.IMG", makeImage(320, 80));

@@ -15,6 +15,7 @@
 #include "World/LevelInfoDefinition.h"
 #include "World/MapGenerationLayers.h"
 #include "WorldMap/LocationDungeonDefinition.h"
+#include "kit/CityGenerationNames.h"
 #include "kit/GameFolder.h"
 #include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
@@ -97,7 +98,7 @@ namespace
 			boxArrays[24] = 64;
 			boxArrays[25] = 0;
 			boxArrays[40] = 48;
-			this->exeData.locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
+			TestKit::plantMenuMifPrefixes(this->exeData.locations);
 			this->dungeonDef.seed = 77;
 
 			this->inf = TestKit::makeInf(makeInfLines(ceilingLine, withChasms));

@@ -9,6 +9,7 @@
 #include "World/MapGenerationLayers.h"
 #include "WorldMap/LocationDungeonDefinition.h"
 #include "debug/Debug.h"
+#include "kit/CityGenerationNames.h"
 #include "kit/LevelLayerKit.h"
 
 #include "WorldTestUtils.h"
@@ -34,7 +35,7 @@ namespace
 		static bool filled = false;
 		if (!filled)
 		{
-			exeData.locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
+			TestKit::plantMenuMifPrefixes(exeData.locations);
 			exeData.locations.finalDungeonMifName = "finaldun.mif";
 			filled = true;
 		}

@@ -16,6 +16,7 @@
 #include "Math/DovraRandom.h"
 #include "World/MapGenerationLibraries.h"
 #include "kit/ByteFile.h"
+#include "kit/CityGenerationNames.h"
 #include "kit/GameTables.h"
 #include "kit/LevelLayerKit.h"
 #include "kit/MifWriter.h"
@@ -132,14 +133,9 @@ namespace MapGenerationTest
 			fill(cityGen.temple2Suffixes, "B");
 			fill(cityGen.temple3Suffixes, "C");
 			cityGen.magesGuildMenuName = "Mages Guild";
-			data.locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
+			TestKit::plantMenuMifPrefixes(data.locations);
 			data.locations.finalDungeonMifName = "finaldun.mif";
-			data.locations.distantMountainFilenames = { "height00.img", "desert0.img", "land00.img" };
-			data.locations.animDistantMountainFilenames = { "fire1.cfa", "fire2.cfa", "fire3.cfa" };
-			data.locations.cloudFilename = "cloud00.img";
-			data.locations.sunFilename = "sun.img";
-			data.locations.moonFilenames = { "moona.cfa", "moonb.cfa" };
-			data.locations.starFilename = "star1.img";
+			TestKit::plantSkyFilenames(data.locations);
 			return true;
 		}();
 

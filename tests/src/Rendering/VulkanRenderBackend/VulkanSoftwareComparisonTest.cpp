@@ -11,6 +11,7 @@
 
 #include "LavapipeBackendFixture.h"
 #include "kit/ByteFile.h"
+#include "kit/CityGenerationNames.h"
 #include "kit/GameFolder.h"
 #include "kit/GameTables.h"
 #include "kit/ImgWriter.h"
@@ -395,14 +396,8 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedCity)
 	cityGen.temple2Suffixes.fill("Two");
 	cityGen.temple3Suffixes.fill("Three");
 	cityGen.magesGuildMenuName = "Mages Guild";
-	auto &locations = exeData.locations;
-	locations.menuMifPrefixes = { "pal", "house", "mage", "tav", "temple", "eqp", "guild", "wild", "town", "vil", "keep" };
-	locations.distantMountainFilenames = { "height00.img", "desert0.img", "land00.img" };
-	locations.animDistantMountainFilenames = { "fire1.cfa", "fire2.cfa", "fire3.cfa" };
-	locations.cloudFilename = "cloud00.img";
-	locations.sunFilename = "sun.img";
-	locations.moonFilenames = { "moona.cfa", "moonb.cfa" };
-	locations.starFilename = "star1.img";
+	TestKit::plantMenuMifPrefixes(exeData.locations);
+	TestKit::plantSkyFilenames(exeData.locations);
 
 	TextureManager textureManager;
 	MapGenerationLibraries libraries = makeLibraries(exeData);
