@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include "RenderContextSettings.h"
 #include "RenderDrawCommandList.h"
 #include "RenderFrameSettings.h"
@@ -313,6 +316,14 @@ Surface Sdl2DSoft3DRenderBackend::getScreenshot() const
 	}
 
 	SDL_SetRenderTarget(this->renderer, previousTarget);
+
+	// The frame buffer keeps the palette's alpha (colour 0 is see-through), but the window shows every pixel opaque.
+	for (int y = 0; y < pixelDims.y; y++)
+	{
+		uint32_t *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(sdlSurface->pixels) + (y * sdlSurface->pitch));
+		std::for_each(row, row + pixelDims.x, [](uint32_t &pixel) { pixel |= 0xFF000000u; });
+	}
+
 	return surface;
 }
 

@@ -9,6 +9,7 @@
 #include "Stats/CharacterRaceLibrary.h"
 
 #include "CharacterSheetTestUtils.h"
+#include "kit/GameRig.h"
 
 namespace
 {
@@ -29,6 +30,18 @@ namespace
 		}
 
 		std::string getOpenScreen() { return this->ui().getContext(this->ui().getTopMostActiveContext()).name; }
+
+		// A key pressed and released through the input manager, as one frame's events; its log.
+		std::string press(SDL_Keycode key)
+		{
+			TestKit::pushKeyPress(key);
+			return TestKit::captureStderr(
+			    [this]()
+			    {
+				    Game &game = this->game();
+				    game.inputManager.update(game, 1.0 / 60.0, game.uiManager, [&game]() { game.handleContextChanges(); });
+			    });
+		}
 	};
 } // namespace
 
@@ -115,4 +128,19 @@ TEST_F(CharacterUiTest, TheButtonsMoveBetweenTheSheetsPagesAndTheGameWorld)
 	CharacterEquipmentUI::onExitButtonSelected(MouseButtonType::Left);
 	this->game().handleContextChanges();
 	EXPECT_EQ(this->getOpenScreen(), "Character");
+}
+
+// Tab, the key that opens the sheet from the game world, closes it again; the game world's Tab opens it anew.
+TEST_F(CharacterUiTest, TabClosesTheSheet)
+{
+	this->open(CharacterUI::ContextName);
+	ASSERT_EQ(this->getOpenScreen(), "Character");
+	std::string log = this->press(SDLK_TAB);
+	EXPECT_NE(this->getOpenScreen(), "Character") << log;
+	EXPECT_FALSE(this->isMapActive("CharacterSheet"));
+	EXPECT_TRUE(this->isMapActive("GameWorld"));
+
+	log = this->press(SDLK_TAB);
+	EXPECT_EQ(this->getOpenScreen(), "Character") << log;
+	EXPECT_TRUE(this->isMapActive("CharacterSheet"));
 }

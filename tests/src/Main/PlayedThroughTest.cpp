@@ -437,7 +437,8 @@ namespace
 		};
 
 		// The main menu, the start dungeon by the launcher's quick start and the pause menu over it, each screenshot
-		// once its picture shows, with the mouse at rest in the same place; the program then exits.
+		// once its picture shows, with the mouse at rest in the same place; the program then exits. Each run's quick
+		// start rolls its own character, so the spell-points bar (a caster's only) may show in one run and not the other.
 		static void takeScreenshots(Program &program, Renderer renderer, Screenshots *outScreenshots)
 		{
 			Program::addPlayedWorld(program.folders.installation);

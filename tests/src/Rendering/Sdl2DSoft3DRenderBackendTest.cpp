@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SDL.h"
@@ -319,15 +320,17 @@ TEST(Sdl2DSoft3DRenderBackend, FallsBackToSdlsSoftwareRenderer)
 }
 
 // A frame with draw calls copies the game-world texture into the scene view (the classic interface's upper
-// 0.735 of the window) before the UI is drawn over it.
+// 0.735 of the window) before the UI is drawn over it. A scene of a see-through palette colour (colour 0) is
+// opaque in the screenshot, as on the screen.
 TEST(Sdl2DSoft3DRenderBackend, SceneIsStretchedIntoTheSceneView)
 {
-	for (const bool fullGameWindow : { false, true })
+	for (const auto &[fullGameWindow, sceneAlpha] : { std::pair(false, 255), std::pair(true, 255), std::pair(false, 0) })
 	{
+		SCOPED_TRACE(std::to_string(fullGameWindow) + " " + std::to_string(sceneAlpha));
 		BackendTestContext context;
 		ASSERT_TRUE(context.init(fullGameWindow));
 		const Color sceneColor(200, 100, 50, 255);
-		context.gameWorldFill = sceneColor.toBits();
+		context.gameWorldFill = Color(sceneColor.r, sceneColor.g, sceneColor.b, static_cast<uint8_t>(sceneAlpha)).toBits();
 		context.createEmptyScene();
 
 		RenderDrawCommandList drawCommandList;
