@@ -70,9 +70,9 @@ RASTERIZE_MESH_INLINE_BEGIN
 		BlockDoubles w;
 	};
 
-	// The depth bound of the block holding pixel x of row y when all its depths are the given ones, as
-	// RasterizerFrame::updateDepthBound finds it after they are written.
-	inline void setDepthBound(RasterizerFrame &frame, int x, int y, const BlockDoubles &depths)
+	// The depth bound of a block whose depths are all the given ones, as RasterizerFrame::updateDepthBound finds
+	// it after they are written.
+	inline double getDepthBound(const BlockDoubles &depths)
 	{
 		double bound = -std::numeric_limits<double>::infinity();
 		for (int k = 0; k < 4; k++)
@@ -80,8 +80,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 			bound = (depths[k] > bound) ? depths[k] : bound;
 		}
 
-		const int blockX = x / RasterizerConstants::TYPICAL_LOOP_UNROLL;
-		frame.depthBounds.begin()[blockX + (static_cast<size_t>(y) * frame.depthBoundsPerRow)] = bound;
+		return bound;
 	}
 
 	// A block's values from its pixels' own.
@@ -618,14 +617,20 @@ RASTERIZE_MESH_INLINE_BEGIN
 		// tests, which are counted as if run. A shader's pretest decides first whether they are, so its blocks
 		// are always tested. Every depth write keeps the bounds.
 		constexpr bool SKIPS_HIDDEN_BLOCKS = Depth::READ && !Shader::BLOCK_PRETEST;
-		const double *depthBounds = frame.hasDepthBounds ? frame.depthBounds.begin() : nullptr;
+		double *const depthBounds = frame.hasDepthBounds ? frame.depthBounds.begin() : nullptr;
 		const bool writesDepthBounds = Depth::WRITE && (depthBounds != nullptr);
+		const size_t depthBoundsPerRow = static_cast<size_t>(frame.depthBoundsPerRow);
+
+		// The buffers, read once: every palette index written may alias any field as far as the compiler knows.
+		uint8_t *const paletteIndexBuffer = frame.paletteIndexBuffer;
+		uint32_t *const colorBuffer = frame.colorBuffer;
+		double *const depthBuffer = frame.depthBuffer;
 		auto skipsHiddenBlock = [&](const RasterizerTriangle &triangle, int frameX, int y)
 		{
 			if constexpr (SKIPS_HIDDEN_BLOCKS)
 			{
 				if ((depthBounds != nullptr) &&
-					(depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * frame.depthBoundsPerRow)] <= triangle.depthLowerBound))
+					(depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * depthBoundsPerRow)] <= triangle.depthLowerBound))
 				{
 					depthTests += UNROLL;
 					return true;
@@ -660,7 +665,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 				depthTests += UNROLL;
 				depthTestsRun += UNROLL;
 				BlockDoubles stored;
-				std::memcpy(&stored, frame.depthBuffer + firstPixelIndex, sizeof(stored));
+				std::memcpy(&stored, depthBuffer + firstPixelIndex, sizeof(stored));
 				const auto isNearer = block.depth < stored;
 				bool anyPasses = false;
 				for (int k = 0; k < UNROLL; k++)
@@ -696,15 +701,15 @@ RASTERIZE_MESH_INLINE_BEGIN
 					colors[k] = paletteColors[paletteIndices[k]];
 				}
 
-				std::memcpy(frame.paletteIndexBuffer + firstPixelIndex, paletteIndices, sizeof(paletteIndices));
-				std::memcpy(frame.colorBuffer + firstPixelIndex, colors, sizeof(colors));
+				std::memcpy(paletteIndexBuffer + firstPixelIndex, paletteIndices, sizeof(paletteIndices));
+				std::memcpy(colorBuffer + firstPixelIndex, colors, sizeof(colors));
 				colorWrites += UNROLL;
 				if constexpr (Depth::WRITE)
 				{
-					std::memcpy(frame.depthBuffer + firstPixelIndex, &block.depth, sizeof(block.depth));
+					std::memcpy(depthBuffer + firstPixelIndex, &block.depth, sizeof(block.depth));
 					if (writesDepthBounds)
 					{
-						setDepthBound(frame, pixels[0].x, pixels[0].y, block.depth);
+						depthBounds[(pixels[0].x / UNROLL) + (static_cast<size_t>(pixels[0].y) * depthBoundsPerRow)] = getDepthBound(block.depth);
 					}
 				}
 
@@ -721,11 +726,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 				const int pixelIndex = pixels[k].pixelIndex;
 				const uint8_t paletteIndex = paletteIndices[k];
-				frame.paletteIndexBuffer[pixelIndex] = paletteIndex;
-				frame.colorBuffer[pixelIndex] = paletteColors[paletteIndex];
+				paletteIndexBuffer[pixelIndex] = paletteIndex;
+				colorBuffer[pixelIndex] = paletteColors[paletteIndex];
 				if constexpr (Depth::WRITE)
 				{
-					frame.depthBuffer[pixelIndex] = block.depth[k];
+					depthBuffer[pixelIndex] = block.depth[k];
 				}
 
 				anyWritten = true;

@@ -97,16 +97,16 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 		template<typename Lighting>
 		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
+			const BlockValues &block, bool*, uint8_t *outPaletteIndices) const
 		{
+			// Every lane's texel and light-table entry are inside their tables, so all four are looked up without
+			// a test; the loop writes only the passing ones.
 			uint8_t texels[BLOCK_SIZE];
 			sampleBlockTexCoords(*this->texture, t, block, texels);
+			const uint8_t *lightTableTexels = frame.lightTableTexture->texels8Bit;
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
-				if (passes[k])
-				{
-					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texels[k]);
-				}
+				outPaletteIndices[k] = lightTexel(lightTableTexels, lighting, t, pixels[k], texels[k]);
 			}
 
 			return true;
