@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "DrawCallCache.h"
 #include "RasterizerBin.h"
@@ -51,6 +53,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 	// the build has them and two SSE2 ones otherwise. Passed by reference: by value their ABI differs between
 	// the two builds.
 	using BlockDoubles = double __attribute__((vector_size(4 * sizeof(double))));
+	using BlockInts = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
 	static_assert(RasterizerConstants::TYPICAL_LOOP_UNROLL == 4);
 
 	// Lane k from values[k].
@@ -66,6 +69,32 @@ RASTERIZE_MESH_INLINE_BEGIN
 		BlockDoubles depth;
 		BlockDoubles w;
 	};
+
+	// The depth bound of a block whose depths are all the given ones, as RasterizerFrame::updateDepthBound finds
+	// it after they are written.
+	inline double getDepthBound(const BlockDoubles &depths)
+	{
+		double bound = -std::numeric_limits<double>::infinity();
+		for (int k = 0; k < 4; k++)
+		{
+			bound = (depths[k] > bound) ? depths[k] : bound;
+		}
+
+		return bound;
+	}
+
+	// A block's values from its pixels' own.
+	inline void loadPixelValues(const Pixel *pixels, BlockValues &block)
+	{
+		for (int k = 0; k < 4; k++)
+		{
+			block.weight0[k] = pixels[k].weight0;
+			block.weight1[k] = pixels[k].weight1;
+			block.weight2[k] = pixels[k].weight2;
+			block.depth[k] = pixels[k].depth;
+			block.w[k] = pixels[k].w;
+		}
+	}
 
 	// A texel column or row from a texture coordinate that wraps. A fraction that rounds up to 1.0 is held at
 	// the last texel and a coordinate that is not a number reads texel 0, so every read stays inside.
@@ -445,10 +474,13 @@ RASTERIZE_MESH_INLINE_BEGIN
 		const BlockDoubles floors = { std::floor(texCoords[0]), std::floor(texCoords[1]), std::floor(texCoords[2]), std::floor(texCoords[3]) };
 #endif
 		const BlockDoubles scaled = (texCoords - floors) * sizeReal;
-		for (int k = 0; k < 4; k++)
-		{
-			outCoords[k] = getWrappedTexelCoordOfScaled(scaled[k], size, sizeReal);
-		}
+
+		// getWrappedTexelCoordOfScaled without branches: every lane converted is inside 0..sizeReal.
+		const BlockDoubles held = (scaled >= 0.0) ? scaled : 0.0;
+		const auto isInside = held < sizeReal;
+		const BlockInts truncated = __builtin_convertvector(isInside ? held : 0.0, BlockInts);
+		const BlockInts coords = (__builtin_convertvector(isInside, BlockInts) != 0) ? truncated : (size - 1);
+		std::memcpy(outCoords, &coords, sizeof(coords));
 	}
 
 	inline uint8_t sampleWrapped(const SoftwareObjectTexture &texture, double u, double v)
@@ -501,6 +533,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return *this;
 		}
 
+		const MeshLighting &beginBlock(const Pixel*, const BlockValues&) const
+		{
+			return *this;
+		}
+
 		int getLightTableOffset(const RasterizerTriangle&, const Pixel&) const
 		{
 			return this->rowOffset;
@@ -529,32 +566,18 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 	}
 
-	// Whether a shader shades from a block's values (shadeBlockValues()) rather than from its pixels.
-	template<typename Shader>
-	constexpr bool shadesBlockValues()
-	{
-		if constexpr (requires { Shader::SHADES_BLOCK_VALUES; })
-		{
-			return Shader::SHADES_BLOCK_VALUES;
-		}
-		else
-		{
-			return false;
-		}
-	}
-
 	// Lighting policies give the loop READS_PIXEL_POINT (whether it reads each pixel's depth and w, to rebuild
 	// the point that the pixel shows), a constructor (frame, draw call) run once per call, and beginBlock(),
-	// the lighting of a block's pixels with their light-table row offsets (getLightTableOffset()).
+	// the lighting of a block's pixels from their values with their light-table row offsets
+	// (getLightTableOffset()).
 	//
 	// Shaders (RasterizeMeshShaders.h) give the loop:
 	// - a constructor (frame, draw call) that looks up the textures, run before the entry's triangles are counted;
 	// - isUsable(): whether the textures have the sizes and texel format the shader reads;
 	// - BLOCK_PRETEST and pretestBlock(): an optional test of a covered block before its depth test, which
 	//   may drop pixels and returns false to leave the block;
-	// - shadeBlock(): for the pixels still passing, the palette index to write, or the pixel dropped; or, with
-	//   SHADES_BLOCK_VALUES = true, shadeBlockValues() the same from the block's values, used when the lighting
-	//   doesn't read the pixels' values (which then aren't set);
+	// - shadeBlockValues(): for the pixels still passing, the palette index to write, or the pixel dropped, from
+	//   the block's values (the pixels give positions only: their own values aren't set);
 	// - optionally READS_TEX_COORDS = false when none of its texels is sampled at texture coordinates.
 	template<typename Coverage, typename Weights, typename Depth, typename Lighting, typename Shader>
 	RasterizerCounters rasterizeEntry(RasterizerFrame &frame, const DrawCallCache &drawCall, const RasterizerInputCache &inputCache,
@@ -563,10 +586,6 @@ RASTERIZE_MESH_INLINE_BEGIN
 		constexpr int UNROLL = RasterizerConstants::TYPICAL_LOOP_UNROLL;
 		constexpr bool WITH_DEPTH = Depth::COMPUTE || Lighting::READS_PIXEL_POINT;
 		constexpr bool WITH_W = readsTexCoords<Shader>() || Lighting::READS_PIXEL_POINT;
-		// Lighting that reads the pixels' values needs them copied there anyway, and then shading from them costs
-		// less.
-		constexpr bool SHADES_BLOCK_VALUES = shadesBlockValues<Shader>() && !Lighting::READS_PIXEL_POINT;
-		constexpr bool READS_PIXEL_VALUES = !SHADES_BLOCK_VALUES;
 		if ((frame.ditheringMode < 0) || (frame.ditheringMode > 2))
 		{
 			return {};
@@ -598,14 +617,20 @@ RASTERIZE_MESH_INLINE_BEGIN
 		// tests, which are counted as if run. A shader's pretest decides first whether they are, so its blocks
 		// are always tested. Every depth write keeps the bounds.
 		constexpr bool SKIPS_HIDDEN_BLOCKS = Depth::READ && !Shader::BLOCK_PRETEST;
-		const double *depthBounds = frame.hasDepthBounds ? frame.depthBounds.begin() : nullptr;
+		double *const depthBounds = frame.hasDepthBounds ? frame.depthBounds.begin() : nullptr;
 		const bool writesDepthBounds = Depth::WRITE && (depthBounds != nullptr);
+		const size_t depthBoundsPerRow = static_cast<size_t>(frame.depthBoundsPerRow);
+
+		// The buffers, read once: every palette index written may alias any field as far as the compiler knows.
+		uint8_t *const paletteIndexBuffer = frame.paletteIndexBuffer;
+		uint32_t *const colorBuffer = frame.colorBuffer;
+		double *const depthBuffer = frame.depthBuffer;
 		auto skipsHiddenBlock = [&](const RasterizerTriangle &triangle, int frameX, int y)
 		{
 			if constexpr (SKIPS_HIDDEN_BLOCKS)
 			{
 				if ((depthBounds != nullptr) &&
-					(depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * frame.depthBoundsPerRow)] <= triangle.depthLowerBound))
+					(depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * depthBoundsPerRow)] <= triangle.depthLowerBound))
 				{
 					depthTests += UNROLL;
 					return true;
@@ -617,7 +642,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 		// Everything after coverage for one block: the shader's pretest, weights and depth from the block's e and f
 		// (see ReciprocalWeights::setWeights), the depth test, w, shading and the writes. The block's values are
-		// computed four pixels at once; they are copied into the pixels only for the stages that read them there.
+		// computed four pixels at once, and the later stages read them there.
 		auto drawBlock = [&](const RasterizerTriangle &triangle, const Weights &weights, Pixel *pixels, bool *passes, auto &&getBlockEF)
 		{
 			if constexpr (Shader::BLOCK_PRETEST)
@@ -633,14 +658,19 @@ RASTERIZE_MESH_INLINE_BEGIN
 			getBlockEF(&e, &f);
 			weights.template setBlockWeights<WITH_DEPTH>(triangle, e, f, block);
 
+			// A block's pixels are consecutive in its row.
+			const int firstPixelIndex = pixels[0].pixelIndex;
 			if constexpr (Depth::READ)
 			{
 				depthTests += UNROLL;
 				depthTestsRun += UNROLL;
+				BlockDoubles stored;
+				std::memcpy(&stored, depthBuffer + firstPixelIndex, sizeof(stored));
+				const auto isNearer = block.depth < stored;
 				bool anyPasses = false;
 				for (int k = 0; k < UNROLL; k++)
 				{
-					passes[k] = passes[k] && (block.depth[k] < frame.depthBuffer[pixels[k].pixelIndex]);
+					passes[k] = passes[k] && (isNearer[k] != 0);
 					anyPasses = anyPasses || passes[k];
 				}
 
@@ -655,39 +685,34 @@ RASTERIZE_MESH_INLINE_BEGIN
 				setBlockW(triangle, block);
 			}
 
-			if constexpr (READS_PIXEL_VALUES)
+			decltype(auto) blockLighting = lighting.beginBlock(pixels, block);
+			uint8_t paletteIndices[UNROLL] = {};
+			if (!shader.shadeBlockValues(frame, blockLighting, triangle, pixels, block, passes, paletteIndices))
 			{
+				return;
+			}
+
+			// All four written: whole-block stores, and the depth bound from the written depths.
+			if (passes[0] && passes[1] && passes[2] && passes[3])
+			{
+				uint32_t colors[UNROLL];
 				for (int k = 0; k < UNROLL; k++)
 				{
-					pixels[k].weight0 = block.weight0[k];
-					pixels[k].weight1 = block.weight1[k];
-					pixels[k].weight2 = block.weight2[k];
-					if constexpr (WITH_DEPTH)
-					{
-						pixels[k].depth = block.depth[k];
-					}
+					colors[k] = paletteColors[paletteIndices[k]];
+				}
 
-					if constexpr (WITH_W)
+				std::memcpy(paletteIndexBuffer + firstPixelIndex, paletteIndices, sizeof(paletteIndices));
+				std::memcpy(colorBuffer + firstPixelIndex, colors, sizeof(colors));
+				colorWrites += UNROLL;
+				if constexpr (Depth::WRITE)
+				{
+					std::memcpy(depthBuffer + firstPixelIndex, &block.depth, sizeof(block.depth));
+					if (writesDepthBounds)
 					{
-						pixels[k].w = block.w[k];
+						depthBounds[(pixels[0].x / UNROLL) + (static_cast<size_t>(pixels[0].y) * depthBoundsPerRow)] = getDepthBound(block.depth);
 					}
 				}
-			}
 
-			decltype(auto) blockLighting = lighting.beginBlock(pixels);
-			uint8_t paletteIndices[UNROLL] = {};
-			bool isShaded;
-			if constexpr (SHADES_BLOCK_VALUES)
-			{
-				isShaded = shader.shadeBlockValues(frame, blockLighting, triangle, pixels, block, passes, paletteIndices);
-			}
-			else
-			{
-				isShaded = shader.shadeBlock(frame, blockLighting, triangle, pixels, passes, paletteIndices);
-			}
-
-			if (!isShaded)
-			{
 				return;
 			}
 
@@ -701,11 +726,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 				const int pixelIndex = pixels[k].pixelIndex;
 				const uint8_t paletteIndex = paletteIndices[k];
-				frame.paletteIndexBuffer[pixelIndex] = paletteIndex;
-				frame.colorBuffer[pixelIndex] = paletteColors[paletteIndex];
+				paletteIndexBuffer[pixelIndex] = paletteIndex;
+				colorBuffer[pixelIndex] = paletteColors[paletteIndex];
 				if constexpr (Depth::WRITE)
 				{
-					frame.depthBuffer[pixelIndex] = block.depth[k];
+					depthBuffer[pixelIndex] = block.depth[k];
 				}
 
 				anyWritten = true;

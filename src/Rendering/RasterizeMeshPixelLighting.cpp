@@ -123,18 +123,24 @@ namespace
 		return _mm256_add_pd(sum, _mm256_mul_pd(weight2, _mm256_set1_pd(value2)));
 	}
 
+	// Lane k of a block's values at index k.
+	const double *getLanes(const RasterizeMesh::BlockDoubles &values)
+	{
+		return reinterpret_cast<const double*>(&values);
+	}
+
 	__attribute__((target("avx2"))) void getBlockLightPercentsAvx2(const RasterizeMesh::PixelWorldPoints &worldPoints, double ambientPercent,
-		const LightBin &bin, const VisibleLight *lights, const RasterizerTriangle &t, const RasterizeMesh::Pixel *pixels, double *outPercents)
+		const LightBin &bin, const VisibleLight *lights, const RasterizerTriangle &t, const RasterizeMesh::BlockValues &block,
+		double *outPercents)
 	{
 		static_assert(BLOCK_PIXELS == 4);
-		const RasterizeMesh::Pixel &a = pixels[0], &b = pixels[1], &c = pixels[2], &d = pixels[3];
-		const __m256d weight0 = _mm256_set_pd(d.weight0, c.weight0, b.weight0, a.weight0);
-		const __m256d weight1 = _mm256_set_pd(d.weight1, c.weight1, b.weight1, a.weight1);
-		const __m256d weight2 = _mm256_set_pd(d.weight2, c.weight2, b.weight2, a.weight2);
-		const __m256d w = _mm256_set_pd(d.w, c.w, b.w, a.w);
+		const __m256d weight0 = _mm256_loadu_pd(getLanes(block.weight0));
+		const __m256d weight1 = _mm256_loadu_pd(getLanes(block.weight1));
+		const __m256d weight2 = _mm256_loadu_pd(getLanes(block.weight2));
+		const __m256d w = _mm256_loadu_pd(getLanes(block.w));
 		const __m256d clipX = _mm256_mul_pd(interpolateQuad(weight0, weight1, weight2, t.ndc0.x, t.ndc1.x, t.ndc2.x), w);
 		const __m256d clipY = _mm256_mul_pd(interpolateQuad(weight0, weight1, weight2, t.ndc0.y, t.ndc1.y, t.ndc2.y), w);
-		const __m256d clipZ = _mm256_mul_pd(_mm256_set_pd(d.depth, c.depth, b.depth, a.depth), w);
+		const __m256d clipZ = _mm256_mul_pd(_mm256_loadu_pd(getLanes(block.depth)), w);
 		const Matrix4d &invProjection = worldPoints.getInvProjection();
 		const __m256d viewX = transformRowQuad(invProjection, 0, clipX, clipY, clipZ, w);
 		const __m256d viewY = transformRowQuad(invProjection, 1, clipX, clipY, clipZ, w);
@@ -213,10 +219,18 @@ double RasterizeMesh::getLightPercent(double ambientPercent, const LightBin &bin
 void RasterizeMesh::getBlockLightPercents(const PixelWorldPoints &worldPoints, double ambientPercent, const LightBin &bin,
 	const VisibleLight *lights, const RasterizerTriangle &t, const Pixel *pixels, double *outPercents)
 {
+	BlockValues block;
+	loadPixelValues(pixels, block);
+	getBlockLightPercents(worldPoints, ambientPercent, bin, lights, t, block, outPercents);
+}
+
+void RasterizeMesh::getBlockLightPercents(const PixelWorldPoints &worldPoints, double ambientPercent, const LightBin &bin,
+	const VisibleLight *lights, const RasterizerTriangle &t, const BlockValues &block, double *outPercents)
+{
 #if defined(__x86_64__) || defined(__i386__)
 	if (RasterizerInstances::usesAvx2())
 	{
-		getBlockLightPercentsAvx2(worldPoints, ambientPercent, bin, lights, t, pixels, outPercents);
+		getBlockLightPercentsAvx2(worldPoints, ambientPercent, bin, lights, t, block, outPercents);
 		return;
 	}
 #endif
@@ -227,21 +241,20 @@ void RasterizeMesh::getBlockLightPercents(const PixelWorldPoints &worldPoints, d
 	__m128d pointXs[BLOCK_PAIRS], pointYs[BLOCK_PAIRS], pointZs[BLOCK_PAIRS];
 	for (int p = 0; p < BLOCK_PAIRS; p++)
 	{
-		const Pixel &a = pixels[2 * p];
-		const Pixel &b = pixels[(2 * p) + 1];
-		const __m128d weight0 = _mm_set_pd(b.weight0, a.weight0);
-		const __m128d weight1 = _mm_set_pd(b.weight1, a.weight1);
-		const __m128d weight2 = _mm_set_pd(b.weight2, a.weight2);
+		const int lane = 2 * p;
+		const __m128d weight0 = _mm_loadu_pd(getLanes(block.weight0) + lane);
+		const __m128d weight1 = _mm_loadu_pd(getLanes(block.weight1) + lane);
+		const __m128d weight2 = _mm_loadu_pd(getLanes(block.weight2) + lane);
 		auto interpolate = [&](double value0, double value1, double value2)
 		{
 			const __m128d sum = _mm_add_pd(_mm_mul_pd(weight0, _mm_set1_pd(value0)), _mm_mul_pd(weight1, _mm_set1_pd(value1)));
 			return _mm_add_pd(sum, _mm_mul_pd(weight2, _mm_set1_pd(value2)));
 		};
 
-		const __m128d w = _mm_set_pd(b.w, a.w);
+		const __m128d w = _mm_loadu_pd(getLanes(block.w) + lane);
 		const __m128d clipX = _mm_mul_pd(interpolate(t.ndc0.x, t.ndc1.x, t.ndc2.x), w);
 		const __m128d clipY = _mm_mul_pd(interpolate(t.ndc0.y, t.ndc1.y, t.ndc2.y), w);
-		const __m128d clipZ = _mm_mul_pd(_mm_set_pd(b.depth, a.depth), w);
+		const __m128d clipZ = _mm_mul_pd(_mm_loadu_pd(getLanes(block.depth) + lane), w);
 		const PixelWorldPoints::ElementPairs &invProjection = worldPoints.getInvProjectionPairs();
 		const __m128d viewX = transformRow(invProjection, 0, clipX, clipY, clipZ, w);
 		const __m128d viewY = transformRow(invProjection, 1, clipX, clipY, clipZ, w);
@@ -283,17 +296,31 @@ void RasterizeMesh::getBlockLightPercents(const PixelWorldPoints &worldPoints, d
 #else
 	for (int k = 0; k < BLOCK_PIXELS; k++)
 	{
-		outPercents[k] = getLightPercent(ambientPercent, bin, lights, worldPoints.get(t, pixels[k]));
+		Pixel pixel {};
+		pixel.weight0 = block.weight0[k];
+		pixel.weight1 = block.weight1[k];
+		pixel.weight2 = block.weight2[k];
+		pixel.depth = block.depth[k];
+		pixel.w = block.w[k];
+		outPercents[k] = getLightPercent(ambientPercent, bin, lights, worldPoints.get(t, pixel));
 	}
 #endif
 }
 
 template<typename Dithering>
 void RasterizeMesh::PixelLighting<Dithering>::setLitRowOffsets(const LightBin &bin, const RasterizerTriangle &t, const Pixel *pixels,
-	int *outRowOffsets) const
+	const BlockValues *block, int *outRowOffsets) const
 {
 	double percents[BLOCK_PIXELS];
-	getBlockLightPercents(this->worldPoints, this->ambientPercent, bin, this->lights, t, pixels, percents);
+	if (block != nullptr)
+	{
+		getBlockLightPercents(this->worldPoints, this->ambientPercent, bin, this->lights, t, *block, percents);
+	}
+	else
+	{
+		getBlockLightPercents(this->worldPoints, this->ambientPercent, bin, this->lights, t, pixels, percents);
+	}
+
 	for (int k = 0; k < BLOCK_PIXELS; k++)
 	{
 		const LightRows rows(percents[k], this->lightTableRowCount, this->lightTableRowCountReal, this->dithering);
@@ -302,8 +329,8 @@ void RasterizeMesh::PixelLighting<Dithering>::setLitRowOffsets(const LightBin &b
 }
 
 template void RasterizeMesh::PixelLighting<RasterizeMesh::NoDithering>::setLitRowOffsets(const LightBin&, const RasterizerTriangle&,
-	const Pixel*, int*) const;
+	const Pixel*, const BlockValues*, int*) const;
 template void RasterizeMesh::PixelLighting<RasterizeMesh::ClassicDithering>::setLitRowOffsets(const LightBin&, const RasterizerTriangle&,
-	const Pixel*, int*) const;
+	const Pixel*, const BlockValues*, int*) const;
 template void RasterizeMesh::PixelLighting<RasterizeMesh::ModernDithering>::setLitRowOffsets(const LightBin&, const RasterizerTriangle&,
-	const Pixel*, int*) const;
+	const Pixel*, const BlockValues*, int*) const;

@@ -181,7 +181,10 @@ RASTERIZE_MESH_INLINE_END
 	// and the remaining lights are not read; a bin without lights gives the ambient percent as it is.
 	double getLightPercent(double ambientPercent, const LightBin &bin, const VisibleLight *lights, const Double3 &point);
 
-	// The light percents of a block's pixels in a tile with lights, as getLightPercent gives them.
+	// The light percents of a block's pixels in a tile with lights, as getLightPercent gives them, from the
+	// block's values or from its pixels' own.
+	void getBlockLightPercents(const PixelWorldPoints &worldPoints, double ambientPercent, const LightBin &bin, const VisibleLight *lights,
+		const RasterizerTriangle &t, const BlockValues &block, double *outPercents);
 	void getBlockLightPercents(const PixelWorldPoints &worldPoints, double ambientPercent, const LightBin &bin, const VisibleLight *lights,
 		const RasterizerTriangle &t, const Pixel *pixels, double *outPercents);
 
@@ -205,10 +208,12 @@ RASTERIZE_MESH_INLINE_BEGIN
 		int lightBinWidthShift, lightBinHeightShift; // Tile sizes are powers of two and pixel coordinates never negative.
 		LightRows ambientRows;
 
-		// Light-table row offsets of a block's pixels from the lights of its tile. Out of line (with one
-		// instance per dithering policy in RasterizeMeshPixelLighting.cpp), so that the shaders asking for
-		// them stay small enough to be inlined into the walk.
-		void setLitRowOffsets(const LightBin &bin, const RasterizerTriangle &t, const Pixel *pixels, int *outRowOffsets) const;
+		// Light-table row offsets of a block's pixels from the lights of its tile, at the block's values (the
+		// pixels' own without them). Out of line (with one instance per dithering policy in
+		// RasterizeMeshPixelLighting.cpp), so that the shaders asking for them stay small enough to be inlined
+		// into the walk.
+		void setLitRowOffsets(const LightBin &bin, const RasterizerTriangle &t, const Pixel *pixels, const BlockValues *block,
+			int *outRowOffsets) const;
 	public:
 		static constexpr bool READS_PIXEL_POINT = true;
 
@@ -221,11 +226,12 @@ RASTERIZE_MESH_INLINE_BEGIN
 			const PixelLighting &lighting;
 			const LightBin &bin;
 			const Pixel *pixels;
+			const BlockValues *values; // Null for the pixels' own.
 			mutable int rowOffsets[BLOCK_PIXELS];
 			mutable bool hasRowOffsets;
 		public:
-			Block(const PixelLighting &lighting, const LightBin &bin, const Pixel *pixels)
-				: lighting(lighting), bin(bin), pixels(pixels)
+			Block(const PixelLighting &lighting, const LightBin &bin, const Pixel *pixels, const BlockValues *values)
+				: lighting(lighting), bin(bin), pixels(pixels), values(values)
 			{
 				this->hasRowOffsets = bin.lightIndexCount < 1;
 				if (this->hasRowOffsets)
@@ -242,7 +248,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 			{
 				if (!this->hasRowOffsets)
 				{
-					this->lighting.setLitRowOffsets(this->bin, t, this->pixels, this->rowOffsets);
+					this->lighting.setLitRowOffsets(this->bin, t, this->pixels, this->values, this->rowOffsets);
 					this->hasRowOffsets = true;
 				}
 
@@ -258,11 +264,20 @@ RASTERIZE_MESH_INLINE_BEGIN
 			lightBinHeightShift(std::countr_zero(static_cast<unsigned int>(RasterizerFrame::getLightBinHeight(frame.frameBufferHeight)))),
 			ambientRows(frame.ambientPercent, this->lightTableRowCount, this->lightTableRowCountReal, this->dithering) { }
 
-		// The block's pixels in column order.
+		// The block's pixels in column order, lit at their own values or at the block's.
 		Block beginBlock(const Pixel *pixels) const
 		{
-			const LightBin &bin = this->lightBins->get(pixels[0].x >> this->lightBinWidthShift, pixels[0].y >> this->lightBinHeightShift);
-			return Block(*this, bin, pixels);
+			return Block(*this, this->getBin(pixels), pixels, nullptr);
+		}
+
+		Block beginBlock(const Pixel *pixels, const BlockValues &block) const
+		{
+			return Block(*this, this->getBin(pixels), pixels, &block);
+		}
+
+		const LightBin &getBin(const Pixel *pixels) const
+		{
+			return this->lightBins->get(pixels[0].x >> this->lightBinWidthShift, pixels[0].y >> this->lightBinHeightShift);
 		}
 	};
 

@@ -38,11 +38,25 @@ RASTERIZE_MESH_INLINE_BEGIN
 		return frame.objectTextures->get(id);
 	}
 
-	inline uint8_t sampleTexCoords(const SoftwareObjectTexture &texture, const RasterizerTriangle &t, const Pixel &pixel)
+	// sampleWrapped of each lane's coordinates.
+	inline void sampleWrappedBlock(const SoftwareObjectTexture &texture, const BlockDoubles &u, const BlockDoubles &v, uint8_t *outTexels)
 	{
-		double u, v;
-		getTexCoords(t, pixel, &u, &v);
-		return sampleWrapped(texture, u, v);
+		int texelXs[BLOCK_SIZE], texelYs[BLOCK_SIZE];
+		getWrappedTexelCoords(u, texture.width, texture.widthReal, texelXs);
+		getWrappedTexelCoords(v, texture.height, texture.heightReal, texelYs);
+		for (int k = 0; k < BLOCK_SIZE; k++)
+		{
+			outTexels[k] = texture.texels8Bit[texelXs[k] + (texelYs[k] * texture.width)];
+		}
+	}
+
+	// The texels of a block's four pixels at their texture coordinates.
+	inline void sampleBlockTexCoords(const SoftwareObjectTexture &texture, const RasterizerTriangle &t, const BlockValues &block,
+		uint8_t *outTexels)
+	{
+		BlockDoubles u, v;
+		getBlockTexCoords(t, block, &u, &v);
+		sampleWrappedBlock(texture, u, v, outTexels);
 	}
 
 	struct WithoutBlockPretest
@@ -50,8 +64,23 @@ RASTERIZE_MESH_INLINE_BEGIN
 		static constexpr bool BLOCK_PRETEST = false;
 	};
 
+	// shadeBlock() for a block whose values are its pixels' own; a shader shades from a block's values in
+	// shadeBlockValues().
+	template<typename Shader>
+	struct ShadesPixels
+	{
+		template<typename Lighting>
+		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			bool *passes, uint8_t *outPaletteIndices) const
+		{
+			BlockValues block;
+			loadPixelValues(pixels, block);
+			return static_cast<const Shader*>(this)->shadeBlockValues(frame, lighting, t, pixels, block, passes, outPaletteIndices);
+		}
+	};
+
 	// Kind 0: the texture's texel, every passing pixel drawn.
-	class OpaqueShader : public WithoutBlockPretest
+	class OpaqueShader : public WithoutBlockPretest, public ShadesPixels<OpaqueShader>
 	{
 	private:
 		const SoftwareObjectTexture *texture;
@@ -66,42 +95,18 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return is8Bit(*this->texture);
 		}
 
-		static constexpr bool SHADES_BLOCK_VALUES = true;
-
-		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
-		{
-			for (int k = 0; k < BLOCK_SIZE; k++)
-			{
-				if (passes[k])
-				{
-					const uint8_t texel = sampleTexCoords(*this->texture, t, pixels[k]);
-					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texel);
-				}
-			}
-
-			return true;
-		}
-
-		// The same with the texture coordinates and texels of the four pixels at once.
 		template<typename Lighting>
 		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
+			const BlockValues &block, bool*, uint8_t *outPaletteIndices) const
 		{
-			const SoftwareObjectTexture &texture = *this->texture;
-			BlockDoubles u, v;
-			getBlockTexCoords(t, block, &u, &v);
-			int texelXs[BLOCK_SIZE], texelYs[BLOCK_SIZE];
-			getWrappedTexelCoords(u, texture.width, texture.widthReal, texelXs);
-			getWrappedTexelCoords(v, texture.height, texture.heightReal, texelYs);
+			// Every lane's texel and light-table entry are inside their tables, so all four are looked up without
+			// a test; the loop writes only the passing ones.
+			uint8_t texels[BLOCK_SIZE];
+			sampleBlockTexCoords(*this->texture, t, block, texels);
+			const uint8_t *lightTableTexels = frame.lightTableTexture->texels8Bit;
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
-				if (passes[k])
-				{
-					const uint8_t texel = texture.texels8Bit[texelXs[k] + (texelYs[k] * texture.width)];
-					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texel);
-				}
+				outPaletteIndices[k] = lightTexel(lightTableTexels, lighting, t, pixels[k], texels[k]);
 			}
 
 			return true;
@@ -110,7 +115,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 	// Kind 1: a layer texture over the base; its texel 0 lets the base show. Both span the surface once per
 	// unit of texture coordinate whatever their sizes.
-	class LayeredShader : public WithoutBlockPretest
+	class LayeredShader : public WithoutBlockPretest, public ShadesPixels<LayeredShader>
 	{
 	private:
 		const SoftwareObjectTexture *base, *layer;
@@ -127,17 +132,19 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
+			BlockDoubles u, v;
+			getBlockTexCoords(t, block, &u, &v);
+			uint8_t layerTexels[BLOCK_SIZE], baseTexels[BLOCK_SIZE];
+			sampleWrappedBlock(*this->layer, u, v, layerTexels);
+			sampleWrappedBlock(*this->base, u, v, baseTexels);
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
 				if (passes[k])
 				{
-					double u, v;
-					getTexCoords(t, pixels[k], &u, &v);
-					const uint8_t layerTexel = sampleWrapped(*this->layer, u, v);
-					const uint8_t texel = (layerTexel != TRANSPARENT_TEXEL) ? layerTexel : sampleWrapped(*this->base, u, v);
+					const uint8_t texel = (layerTexels[k] != TRANSPARENT_TEXEL) ? layerTexels[k] : baseTexels[k];
 					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texel);
 				}
 			}
@@ -185,7 +192,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 	};
 
 	// Kind 2: the texel from the pixel's place on the screen in the current animation frame.
-	class AnimatedShader : public WithoutBlockPretest
+	class AnimatedShader : public WithoutBlockPretest, public ShadesPixels<AnimatedShader>
 	{
 	private:
 		const SoftwareObjectTexture *texture;
@@ -202,8 +209,8 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues&, bool *passes, uint8_t *outPaletteIndices) const
 		{
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
@@ -219,7 +226,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 	};
 
 	// Kind 3: a layer mapped by the texture coordinates over kind 2's screen-pinned animation.
-	class AnimatedLayeredShader : public WithoutBlockPretest
+	class AnimatedLayeredShader : public WithoutBlockPretest, public ShadesPixels<AnimatedLayeredShader>
 	{
 	private:
 		const SoftwareObjectTexture *texture, *layer;
@@ -235,14 +242,16 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
+			uint8_t layerTexels[BLOCK_SIZE];
+			sampleBlockTexCoords(*this->layer, t, block, layerTexels);
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
 				if (passes[k])
 				{
-					const uint8_t layerTexel = sampleTexCoords(*this->layer, t, pixels[k]);
+					const uint8_t layerTexel = layerTexels[k];
 					const uint8_t texel = (layerTexel != TRANSPARENT_TEXEL) ? layerTexel : this->sheet.sample(frame, pixels[k]);
 					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texel);
 				}
@@ -252,8 +261,8 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 	};
 
-	// Texel sources of the alpha-tested kinds: fetch() gives the raw texel that the transparency test looks
-	// at, map() what is lit in its place.
+	// Texel sources of the alpha-tested kinds: fetchBlock() gives the raw texels of a block's four pixels that
+	// the transparency test looks at, map() what is lit in a texel's place.
 
 	// Kind 4: the texture at the texture coordinates.
 	class WrappedTexels
@@ -271,9 +280,9 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return is8Bit(*this->texture);
 		}
 
-		uint8_t fetch(const RasterizerTriangle &t, const Pixel &pixel) const
+		void fetchBlock(const RasterizerTriangle &t, const BlockValues &block, uint8_t *outTexels) const
 		{
-			return sampleTexCoords(*this->texture, t, pixel);
+			sampleBlockTexCoords(*this->texture, t, block, outTexels);
 		}
 
 		uint8_t map(uint8_t texel) const
@@ -302,21 +311,22 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return is8Bit(*this->texture);
 		}
 
-		uint8_t fetch(const RasterizerTriangle &t, const Pixel &pixel) const
+		void fetchBlock(const RasterizerTriangle &t, const BlockValues &block, uint8_t *outTexels) const
 		{
-			double u, v;
-			getTexCoords(t, pixel, &u, &v);
-			const double mappedU = this->minU + (this->rangeU * u);
-			double heldU = (mappedU > 1.0) ? 1.0 : mappedU;
-			if (this->minU > mappedU)
+			BlockDoubles u, v;
+			getBlockTexCoords(t, block, &u, &v);
+			const BlockDoubles mappedU = this->minU + (this->rangeU * u);
+			BlockDoubles heldU;
+			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
-				heldU = this->minU;
+				heldU[k] = (mappedU[k] > 1.0) ? 1.0 : mappedU[k];
+				if (this->minU > mappedU[k])
+				{
+					heldU[k] = this->minU;
+				}
 			}
 
-			const SoftwareObjectTexture &texture = *this->texture;
-			const int texelX = getWrappedTexelCoord(heldU, texture.width, texture.widthReal);
-			const int texelY = getWrappedTexelCoord(v, texture.height, texture.heightReal);
-			return texture.texels8Bit[texelX + (texelY * texture.width)];
+			sampleWrappedBlock(*this->texture, heldU, v, outTexels);
 		}
 
 		uint8_t map(uint8_t texel) const
@@ -345,24 +355,25 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return is8Bit(*this->texture);
 		}
 
-		uint8_t fetch(const RasterizerTriangle &t, const Pixel &pixel) const
+		void fetchBlock(const RasterizerTriangle &t, const BlockValues &block, uint8_t *outTexels) const
 		{
-			double u, v;
-			getTexCoords(t, pixel, &u, &v);
-			double heldV = std::fma(v, this->rangeV, this->minV);
-			if (heldV < this->minV)
+			BlockDoubles u, v;
+			getBlockTexCoords(t, block, &u, &v);
+			BlockDoubles heldV;
+			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
-				heldV = this->minV;
-			}
-			else if (heldV > 1.0)
-			{
-				heldV = 1.0;
+				heldV[k] = std::fma(v[k], this->rangeV, this->minV);
+				if (heldV[k] < this->minV)
+				{
+					heldV[k] = this->minV;
+				}
+				else if (heldV[k] > 1.0)
+				{
+					heldV[k] = 1.0;
+				}
 			}
 
-			const SoftwareObjectTexture &texture = *this->texture;
-			const int texelX = getWrappedTexelCoord(u, texture.width, texture.widthReal);
-			const int texelY = getWrappedTexelCoord(heldV, texture.height, texture.heightReal);
-			return texture.texels8Bit[texelX + (texelY * texture.width)];
+			sampleWrappedBlock(*this->texture, u, heldV, outTexels);
 		}
 
 		uint8_t map(uint8_t texel) const
@@ -389,9 +400,9 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return is8Bit(*this->texture) && is8Bit(*this->lookup) && (this->lookup->texelCount >= PALETTE_LOOKUP_TEXELS);
 		}
 
-		uint8_t fetch(const RasterizerTriangle &t, const Pixel &pixel) const
+		void fetchBlock(const RasterizerTriangle &t, const BlockValues &block, uint8_t *outTexels) const
 		{
-			return sampleTexCoords(*this->texture, t, pixel);
+			sampleBlockTexCoords(*this->texture, t, block, outTexels);
 		}
 
 		uint8_t map(uint8_t texel) const
@@ -402,12 +413,12 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 	// Raw texels of all four pixels of a block; false when every one is transparent.
 	template<typename Texels>
-	inline bool fetchBlockTexels(const Texels &texels, const RasterizerTriangle &t, const Pixel *pixels, uint8_t *outTexels)
+	inline bool fetchBlockTexels(const Texels &texels, const RasterizerTriangle &t, const BlockValues &block, uint8_t *outTexels)
 	{
+		texels.fetchBlock(t, block, outTexels);
 		bool anyOpaque = false;
 		for (int k = 0; k < BLOCK_SIZE; k++)
 		{
-			outTexels[k] = texels.fetch(t, pixels[k]);
 			anyOpaque = anyOpaque || (outTexels[k] != TRANSPARENT_TEXEL);
 		}
 
@@ -416,7 +427,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 	// Kinds 4 to 7: a raw texel of 0 is discarded and writes nothing.
 	template<typename Texels>
-	class AlphaTestedShader : public WithoutBlockPretest
+	class AlphaTestedShader : public WithoutBlockPretest, public ShadesPixels<AlphaTestedShader<Texels>>
 	{
 	private:
 		Texels texels;
@@ -430,11 +441,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
 			uint8_t blockTexels[BLOCK_SIZE];
-			if (!fetchBlockTexels(this->texels, t, pixels, blockTexels))
+			if (!fetchBlockTexels(this->texels, t, block, blockTexels))
 			{
 				return false;
 			}
@@ -455,7 +466,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 	// Kind 8: texels 1 to 13 re-shade the palette index already stored at the pixel through light-table rows 0
 	// to 12 (ghosts); 14 and 15 draw palette indices 158 and 159 at the draw call's light.
-	class LightLevelOpacityShader : public WithoutBlockPretest
+	class LightLevelOpacityShader : public WithoutBlockPretest, public ShadesPixels<LightLevelOpacityShader>
 	{
 	private:
 		WrappedTexels texels;
@@ -471,11 +482,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
 			uint8_t blockTexels[BLOCK_SIZE];
-			if (!fetchBlockTexels(this->texels, t, pixels, blockTexels))
+			if (!fetchBlockTexels(this->texels, t, block, blockTexels))
 			{
 				return false;
 			}
@@ -516,7 +527,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 	// Kind 9: alpha-tested, drawn only over pixels whose stored colour is dark (stars in the sky). A block
 	// whose four stored colours are all bright is left before its depth test.
-	class BrightnessLimitShader
+	class BrightnessLimitShader : public ShadesPixels<BrightnessLimitShader>
 	{
 	private:
 		AlphaTestedShader<WrappedTexels> alphaTested;
@@ -547,15 +558,15 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
-			return this->alphaTested.shadeBlock(frame, lighting, t, pixels, passes, outPaletteIndices);
+			return this->alphaTested.shadeBlockValues(frame, lighting, t, pixels, block, passes, outPaletteIndices);
 		}
 	};
 
 	// Kind 10: alpha-tested, also leaving the mirror texels undrawn for the second pass to fill.
-	class MirrorFirstPassShader : public WithoutBlockPretest
+	class MirrorFirstPassShader : public WithoutBlockPretest, public ShadesPixels<MirrorFirstPassShader>
 	{
 	private:
 		WrappedTexels texels;
@@ -569,14 +580,14 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			bool *passes, uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
 			uint8_t blockTexels[BLOCK_SIZE];
+			this->texels.fetchBlock(t, block, blockTexels);
 			bool anyDrawn = false;
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
-				blockTexels[k] = this->texels.fetch(t, pixels[k]);
 				anyDrawn = anyDrawn || ((blockTexels[k] != TRANSPARENT_TEXEL) && (blockTexels[k] != MIRROR_TEXEL));
 			}
 
@@ -603,7 +614,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 	// lie in another tile, so these draw calls get batches of their own that one worker draws. The frame
 	// submission leaves them out when the sky can't serve, so the fatal check only meets frames set up
 	// elsewhere.
-	class MirrorSecondPassShader : public WithoutBlockPretest
+	class MirrorSecondPassShader : public WithoutBlockPretest, public ShadesPixels<MirrorSecondPassShader>
 	{
 	private:
 		const SoftwareObjectTexture *sky; // Before the texture, which is looked up after the sky is checked.
@@ -633,14 +644,14 @@ RASTERIZE_MESH_INLINE_BEGIN
 		}
 
 		template<typename Lighting>
-		bool shadeBlock(const RasterizerFrame &frame, const Lighting&, const RasterizerTriangle &t, const Pixel *pixels, bool *passes,
-			uint8_t *outPaletteIndices) const
+		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting&, const RasterizerTriangle &t, const Pixel *pixels,
+			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
 			uint8_t blockTexels[BLOCK_SIZE];
+			this->texels.fetchBlock(t, block, blockTexels);
 			bool anyMirror = false;
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
-				blockTexels[k] = this->texels.fetch(t, pixels[k]);
 				anyMirror = anyMirror || (blockTexels[k] == MIRROR_TEXEL);
 			}
 
