@@ -12,16 +12,10 @@ OpenALStream::OpenALStream(const OpenALFunctions &functions, std::deque<ALuint> 
 
 OpenALStream::~OpenALStream()
 {
-	if (this->mThread.joinable())
-	{
-		this->mQuit.store(true, std::memory_order_release);
-		this->mThread.join();
-	}
-
+	// Stopped and rewound first, so the source goes back to the pool without buffers.
+	this->stop();
 	if (this->mSource != 0)
 	{
-		this->al.alSourceRewind(this->mSource);
-		this->al.alSourcei(this->mSource, AL_BUFFER, 0);
 		this->mFreeSources->push_front(this->mSource);
 		this->mSource = 0;
 	}

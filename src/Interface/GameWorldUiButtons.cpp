@@ -36,16 +36,10 @@ namespace
 	constexpr double GAME_WORLD_SPELL_START_DROP = 0.2; // Below the eye.
 	constexpr double GAME_WORLD_SPELL_START_DISTANCE = 0.1;
 
-	Game &getButtonsGame()
-	{
-		DebugAssert(GameWorldUI::state.game != nullptr);
-		return *GameWorldUI::state.game;
-	}
-
 	// Most of the screen's answers wait until a rest is over.
 	bool isGameWorldResting()
 	{
-		return getButtonsGame().gameState.isResting();
+		return GameWorldUI::getGame().gameState.isResting();
 	}
 
 	void showGameWorldRefusal(const std::string &text)
@@ -171,13 +165,13 @@ void GameWorldUI::onCharacterSheetButtonSelected(MouseButtonType)
 {
 	if (!isGameWorldResting())
 	{
-		getButtonsGame().setNextContext(CharacterUI::ContextName);
+		GameWorldUI::getGame().setNextContext(CharacterUI::ContextName);
 	}
 }
 
 void GameWorldUI::onWeaponToggleButtonSelected(MouseButtonType)
 {
-	Player &player = getButtonsGame().player;
+	Player &player = GameWorldUI::getGame().player;
 	if (!isGameWorldResting() && !(player.paralysisSeconds > 0.0))
 	{
 		toggleGameWorldWeapon(player);
@@ -191,7 +185,7 @@ void GameWorldUI::onMapButtonSelected(MouseButtonType mouseButtonType)
 		return;
 	}
 
-	Game &game = getButtonsGame();
+	Game &game = GameWorldUI::getGame();
 	switch (mouseButtonType)
 	{
 	case MouseButtonType::Left:
@@ -217,7 +211,7 @@ void GameWorldUI::onStatusButtonSelected(MouseButtonType)
 {
 	if (!isGameWorldResting())
 	{
-		GameWorldUI::showTextPopUp(GameWorldUiModel::makeStatusText(getButtonsGame()), GameWorldUiView::StatusPopUpFontName,
+		GameWorldUI::showTextPopUp(GameWorldUiModel::makeStatusText(GameWorldUI::getGame()), GameWorldUiView::StatusPopUpFontName,
 		                           TextAlignment::MiddleCenter);
 	}
 }
@@ -226,7 +220,7 @@ void GameWorldUI::onMagicButtonSelected(MouseButtonType)
 {
 	if (!isGameWorldResting())
 	{
-		castGameWorldSpell(getButtonsGame());
+		castGameWorldSpell(GameWorldUI::getGame());
 	}
 }
 
@@ -234,7 +228,7 @@ void GameWorldUI::onLogbookButtonSelected(MouseButtonType)
 {
 	if (!isGameWorldResting())
 	{
-		getButtonsGame().setNextContext(LogbookUI::ContextName);
+		GameWorldUI::getGame().setNextContext(LogbookUI::ContextName);
 	}
 }
 

@@ -170,24 +170,9 @@ namespace
 		      "TempleExit", "onTempleExitInputAction", GameWorldUI::onTempleExitInputAction, ConversationOffer::Always } } }
 	};
 
-	Game &getConversationGame()
-	{
-		DebugAssert(GameWorldUI::state.game != nullptr);
-		return *GameWorldUI::state.game;
-	}
-
 	const ConversationBoxDefinition &getConversationBoxDefinition(ConversationMessageBoxType type)
 	{
-		for (const ConversationBoxDefinition &boxDef : ConversationBoxDefinitions)
-		{
-			if (boxDef.type == type)
-			{
-				return boxDef;
-			}
-		}
-
-		DebugCrash("Not implemented.");
-		return ConversationBoxDefinitions[0];
+		return GameWorldUI::findConversationEntry(ConversationBoxDefinitions, type);
 	}
 
 	// An option without its own callbacks takes those the game world's tables hold under its name: the lists',
@@ -256,7 +241,7 @@ namespace
 	// The box gives way to another one; the world stays paused.
 	void switchConversationMessageBox(ConversationMessageBoxType type)
 	{
-		getConversationGame().uiManager.disableTopMostContext();
+		GameWorldUI::getGame().uiManager.disableTopMostContext();
 		GameWorldUI::showConversationMessageBox(type);
 	}
 
@@ -288,7 +273,7 @@ const char *GameWorldUI::getConversationMessageBoxTypeName(ConversationMessageBo
 void GameWorldUI::showConversationMessageBox(ConversationMessageBoxType type)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getConversationGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const int contextID = state.conversationModalContextID;
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
@@ -394,7 +379,7 @@ void GameWorldUI::showConversationMessageBox(ConversationMessageBoxType type)
 
 void GameWorldUI::setConversationMessageBoxInputActionMapActive(const char *name)
 {
-	InputManager &inputManager = getConversationGame().inputManager;
+	InputManager &inputManager = GameWorldUI::getGame().inputManager;
 	for (const char *mapName : ConversationInputActionMapNames)
 	{
 		const bool active = !String::isNullOrEmpty(name) && (std::string_view(name) == mapName);
@@ -405,7 +390,7 @@ void GameWorldUI::setConversationMessageBoxInputActionMapActive(const char *name
 void GameWorldUI::onCloseConversationButtonSelected(MouseButtonType)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getConversationGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	state.whereIsDetailEntries.clear();
 
@@ -440,7 +425,7 @@ std::function<void()> GameWorldUI::makeReturnToMessageBoxCallback(ConversationMe
 
 void GameWorldUI::setShopkeeperPlayerGoldVisible(bool visible)
 {
-	Game &game = getConversationGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	int textBoxID = uiManager.getElementByName(ConversationPlayerGoldTextBoxName);
 	if (textBoxID < 0)
@@ -461,7 +446,7 @@ void GameWorldUI::setShopkeeperPlayerGoldVisible(bool visible)
 
 void GameWorldUI::onNpcWhoAreYouButtonSelected(MouseButtonType)
 {
-	Game &game = getConversationGame();
+	Game &game = GameWorldUI::getGame();
 	game.uiManager.disableTopMostContext();
 
 	DialogueManager &dialogueManager = game.dialogueManager;

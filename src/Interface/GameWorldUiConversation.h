@@ -1,6 +1,7 @@
 #ifndef GAME_WORLD_UI_CONVERSATION_H
 #define GAME_WORLD_UI_CONVERSATION_H
 
+#include <cstddef>
 #include <functional>
 
 #include "ConversationMessageBoxType.h"
@@ -10,6 +11,8 @@
 #include "Input/MouseButtonType.h"
 #include "UI/UiButtonCallbackEntry.h"
 #include "UI/UiInputActionCallbackEntry.h"
+
+#include "debug/Debug.h"
 
 // The game world's conversations: a modal box over the paused world with a title and one row per option, each
 // row a button and an input action of the box's own map. A conversation lasts from its first box until
@@ -36,6 +39,21 @@ namespace GameWorldUI
 		                                                        InputActionMapName::MagesGuildSteal, InputActionMapName::NpcGeneral,
 		                                                        InputActionMapName::NpcRumors,       InputActionMapName::Tavern,
 		                                                        InputActionMapName::TavernRumors,    InputActionMapName::Temple };
+
+	// The entry of the given type in a table of the conversation's boxes or lists; a type the table lacks is fatal.
+	template <typename Entry, size_t Count, typename Type> const Entry &findConversationEntry(const Entry (&table)[Count], Type type)
+	{
+		for (const Entry &entry : table)
+		{
+			if (entry.type == type)
+			{
+				return entry;
+			}
+		}
+
+		DebugCrash("Not implemented.");
+		return table[0];
+	}
 
 	// The type's name, which is also its input action map's; a type outside the ten is fatal.
 	const char *getConversationMessageBoxTypeName(ConversationMessageBoxType type);

@@ -69,22 +69,7 @@ namespace
 
 	const ConversationListLayout &getConversationListLayout(ConversationListBoxType type)
 	{
-		for (const ConversationListLayout &layout : ConversationListLayouts)
-		{
-			if (layout.type == type)
-			{
-				return layout;
-			}
-		}
-
-		DebugCrash("Not implemented.");
-		return ConversationListLayouts[0];
-	}
-
-	Game &getConversationListGame()
-	{
-		DebugAssert(GameWorldUI::state.game != nullptr);
-		return *GameWorldUI::state.game;
+		return GameWorldUI::findConversationEntry(ConversationListLayouts, type);
 	}
 
 	const ExeDataServices &getConversationListServices()
@@ -101,7 +86,7 @@ namespace
 	// The list replaces the box it was chosen from; the world stays paused.
 	void switchToConversationListBox(ConversationListBoxType type)
 	{
-		getConversationListGame().uiManager.disableTopMostContext();
+		GameWorldUI::getGame().uiManager.disableTopMostContext();
 		GameWorldUI::showConversationListBox(type);
 	}
 
@@ -354,7 +339,7 @@ std::array<int, GameWorldUI::TAVERN_DRINKS_OFFERED> GameWorldUI::getTavernDrinkI
 
 void GameWorldUI::showConversationListBox(ConversationListBoxType type)
 {
-	Game &game = getConversationListGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const int contextID = GameWorldUI::state.conversationModalContextID;
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
@@ -426,7 +411,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeShopkeeperItemPurchaseCall
 {
 	return [itemDefID, price, returnBox](MouseButtonType)
 	{
-		Game &game = getConversationListGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		const std::string name = ItemLibrary::getInstance().getDefinition(itemDefID).getDisplayNameWithoutQty();
 		Player &player = game.player;
@@ -450,7 +435,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeShopkeeperItemSellCallback
 {
 	return [inventorySlotIndex](MouseButtonType)
 	{
-		Game &game = getConversationListGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		Player &player = game.player;
 		ItemInstance &slot = player.inventory.getSlot(inventorySlotIndex);
@@ -476,7 +461,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeShopkeeperItemRepairCallba
 {
 	return [](MouseButtonType)
 	{
-		getConversationListGame().uiManager.disableTopMostContext();
+		GameWorldUI::getGame().uiManager.disableTopMostContext();
 		showConversationListPopUp("Repairing not implemented.", TextAlignment::MiddleCenter, ConversationMessageBoxType::EquipmentStore);
 	};
 }
@@ -485,7 +470,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeMagesGuildSpellPurchaseCal
 {
 	return [](MouseButtonType)
 	{
-		getConversationListGame().uiManager.disableTopMostContext();
+		GameWorldUI::getGame().uiManager.disableTopMostContext();
 		showConversationListPopUp("Spells not implemented.", TextAlignment::MiddleCenter, ConversationMessageBoxType::MagesGuild);
 	};
 }
@@ -494,7 +479,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeTavernDrinkPurchaseCallbac
 {
 	return [drinkName, price](MouseButtonType)
 	{
-		Game &game = getConversationListGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		Player &player = game.player;
 		if (player.gold < price)
@@ -513,7 +498,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeTavernDrinkPurchaseCallbac
 		GameWorldUI::showTextPopUp(text, ConversationListPopUpFontName, TextAlignment::TopLeft,
 		                           [returnToTavern]()
 		                           {
-			                           getConversationListGame().player.drunkenness += TAVERN_DRINK_DRUNKENNESS;
+			                           GameWorldUI::getGame().player.drunkenness += TAVERN_DRINK_DRUNKENNESS;
 			                           returnToTavern();
 		                           });
 	};
@@ -523,7 +508,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeTavernRoomPurchaseCallback
 {
 	return [roomIndex, price](MouseButtonType)
 	{
-		Game &game = getConversationListGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		const std::string &roomName = getConversationListServices().tavernRoomTypes.at(roomIndex);
 		Player &player = game.player;
@@ -548,7 +533,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeTempleCurePurchaseCallback
 {
 	return [](MouseButtonType)
 	{
-		Game &game = getConversationListGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		Player &player = game.player;
 		player.diseaseID = -1;
@@ -563,7 +548,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeDirectionsEntryCallback(co
 {
 	return [entry](MouseButtonType)
 	{
-		Game &game = getConversationListGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		const bool isWilderness = game.gameState.getActiveMapDef().getMapType() == MapType::Wilderness;
 		if (entry.hasSubList)
@@ -600,7 +585,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeDirectionsDetailEntryCallb
 {
 	return [entry](MouseButtonType)
 	{
-		Game &game = getConversationListGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		answerWhereIs(&entry, game);
 	};
@@ -608,7 +593,7 @@ std::function<void(MouseButtonType)> GameWorldUI::makeDirectionsDetailEntryCallb
 
 void GameWorldUI::onNpcWhereIsButtonSelected(MouseButtonType)
 {
-	Game &game = getConversationListGame();
+	Game &game = GameWorldUI::getGame();
 	game.uiManager.disableTopMostContext();
 	const GameState &gameState = game.gameState;
 	const MapType mapType = gameState.getActiveMapDef().getMapType();
@@ -677,7 +662,7 @@ void GameWorldUI::onNpcTavernGetARoomButtonSelected(MouseButtonType)
 
 void GameWorldUI::onNpcTempleCureButtonSelected(MouseButtonType)
 {
-	Game &game = getConversationListGame();
+	Game &game = GameWorldUI::getGame();
 	if (game.player.diseaseID >= 0)
 	{
 		switchToConversationListBox(ConversationListBoxType::TempleCure);

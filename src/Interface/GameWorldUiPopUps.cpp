@@ -41,12 +41,6 @@ namespace
 	const Int2 GameWorldModernPopUpCenter(160, 100);
 	const Int2 GameWorldClassicPopUpCenter(160, 73);
 
-	Game &getGameWorldPopUpGame()
-	{
-		DebugAssert(GameWorldUI::state.game != nullptr);
-		return *GameWorldUI::state.game;
-	}
-
 	// Pop-ups sit over the middle of the scene view, which the classic bar shortens.
 	Int2 getGameWorldPopUpCenter(const Game &game)
 	{
@@ -118,7 +112,7 @@ namespace
 
 	void takeGameWorldLootItem(int slotIndex)
 	{
-		Game &game = getGameWorldPopUpGame();
+		Game &game = GameWorldUI::getGame();
 		ItemInventory &inventory = getGameWorldLootInventory(game);
 		ItemInstance &slot = inventory.getSlot(slotIndex);
 		DebugAssertMsg(slot.defID >= 0, "selectedItemDefID >= 0");
@@ -147,7 +141,7 @@ namespace
 
 	void closeGameWorldCampModal()
 	{
-		Game &game = getGameWorldPopUpGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		game.inputManager.setInputActionMapActive(InputActionMapName::Camping, false);
 	}
@@ -166,7 +160,7 @@ namespace
 
 	void onGameWorldCampUntilHealed()
 	{
-		Game &game = getGameWorldPopUpGame();
+		Game &game = GameWorldUI::getGame();
 		closeGameWorldCampModal();
 		if (game.player.canRestUntilHealed())
 		{
@@ -182,7 +176,7 @@ namespace
 
 	void closeGameWorldManualHoursModal()
 	{
-		Game &game = getGameWorldPopUpGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		game.inputManager.setTextInputMode(false);
 		GameWorldUI::onPauseChanged(false);
@@ -190,13 +184,13 @@ namespace
 
 	void setGameWorldManualHoursText(const std::string &text)
 	{
-		UiManager &uiManager = getGameWorldPopUpGame().uiManager;
+		UiManager &uiManager = GameWorldUI::getGame().uiManager;
 		uiManager.setTextBoxText(uiManager.getElementByName(GameWorldUI::CampManualHoursModalInputTextBoxName), text);
 	}
 
 	void onGameWorldManualHoursAccept()
 	{
-		Game &game = getGameWorldPopUpGame();
+		Game &game = GameWorldUI::getGame();
 		closeGameWorldManualHoursModal();
 
 		const std::string &text = GameWorldUI::state.campManualHoursText;
@@ -254,14 +248,14 @@ namespace
 
 void GameWorldUI::closeTopMostPopUp()
 {
-	getGameWorldPopUpGame().uiManager.disableTopMostContext();
+	GameWorldUI::getGame().uiManager.disableTopMostContext();
 	GameWorldUI::onPauseChanged(false);
 }
 
 void GameWorldUI::showTextPopUp(const std::string &text, const std::string &fontName, TextAlignment alignment,
                                 const std::function<void()> &onClosed)
 {
-	Game &game = getGameWorldPopUpGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const int contextID = GameWorldUI::state.textPopUpContextID;
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
@@ -273,15 +267,14 @@ void GameWorldUI::showTextPopUp(const std::string &text, const std::string &font
 	textBoxInfo.textColor = GameWorldTextPopUpColor;
 	textBoxInfo.alignment = alignment;
 	textBoxInfo.lineSpacing = 1;
-	const int textBoxID = uiManager.createTextBox(UiElementInitInfo(TextPopUpTextBoxName, center, UiPivotType::Middle, 1),
-	                                              textBoxInfo, contextID, game.renderer);
+	const int textBoxID = uiManager.createTextBox(UiElementInitInfo(TextPopUpTextBoxName, center, UiPivotType::Middle, 1), textBoxInfo,
+	                                              contextID, game.renderer);
 	const Rect textRect = uiManager.getTransformGlobalRect(textBoxID);
 
 	const int frameTextureID =
 	    uiManager.getOrAddTexture(UiTexturePatternType::Dark, textRect.width + GAME_WORLD_TEXT_POP_UP_MARGIN,
 	                              textRect.height + GAME_WORLD_TEXT_POP_UP_MARGIN, game.textureManager, game.renderer);
-	uiManager.createImage(UiElementInitInfo(TextPopUpImageName, center, UiPivotType::Middle, 0), frameTextureID, contextID,
-	                      game.renderer);
+	uiManager.createImage(UiElementInitInfo(TextPopUpImageName, center, UiPivotType::Middle, 0), frameTextureID, contextID, game.renderer);
 
 	createGameWorldFullscreenButton(TextPopUpBackButtonName, 2, EnumFlags<MouseButtonType>(MouseButtonType::Left) | MouseButtonType::Right,
 	                                onClosed, contextID, uiManager);
@@ -299,7 +292,7 @@ void GameWorldUI::showTextPopUp(const std::string &text, const std::string &font
 void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<void()> &onClosed)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldPopUpGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const int contextID = state.lootPopUpContextID;
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
@@ -308,8 +301,8 @@ void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<v
 
 	const int popUpTextureID = uiManager.getOrAddTexture(TextureAsset(LootPopUpFilename), TextureAsset(DovraPaletteName::Default),
 	                                                     game.textureManager, game.renderer);
-	uiManager.createImage(UiElementInitInfo(LootPopUpImageName, Int2(56, 10), UiPivotType::TopLeft, 0), popUpTextureID,
-	                      contextID, game.renderer);
+	uiManager.createImage(UiElementInitInfo(LootPopUpImageName, Int2(56, 10), UiPivotType::TopLeft, 0), popUpTextureID, contextID,
+	                      game.renderer);
 
 	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
 	int fontIndex = -1;
@@ -336,8 +329,8 @@ void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<v
 	listBoxInfo.highlightedTextColor = GameWorldLootHighlightColor;
 	listBoxInfo.mouseButtonFlags = MouseButtonType::Left;
 	listBoxInfo.scrollDeltaScale = 1.0;
-	const int listBoxID = uiManager.createListBox(
-	    UiElementInitInfo(LootPopUpListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1), listBoxInfo, contextID, game.renderer);
+	const int listBoxID = uiManager.createListBox(UiElementInitInfo(LootPopUpListBoxName, Int2(85, 34), UiPivotType::TopLeft, 1),
+	                                              listBoxInfo, contextID, game.renderer);
 
 	GameWorldUI::createListBoxScrollControls(listBoxID, LootPopUpListBoxUpButtonName, Int2(65, 19), LootPopUpListBoxDownButtonName,
 	                                         Int2(65, 92), contextID, LootPopUpContextName);
@@ -373,7 +366,7 @@ void GameWorldUI::showLootPopUp(EntityInstanceID entityID, const std::function<v
 void GameWorldUI::createListBoxScrollControls(int listBoxID, const char *upButtonName, const Int2 &upPosition, const char *downButtonName,
                                               const Int2 &downPosition, int contextID, const char *contextName)
 {
-	Game &game = getGameWorldPopUpGame();
+	Game &game = GameWorldUI::getGame();
 	auto createScrollButton = [&](const char *name, const Int2 &position, bool up)
 	{
 		UiElementInitInfo elementInfo(name, position, UiPivotType::TopLeft, 0);
@@ -383,7 +376,7 @@ void GameWorldUI::createListBoxScrollControls(int listBoxID, const char *upButto
 		buttonInfo.mouseButtonFlags = MouseButtonType::Left;
 		buttonInfo.callback = [listBoxID, up](MouseButtonType)
 		{
-			UiManager &manager = getGameWorldPopUpGame().uiManager;
+			UiManager &manager = GameWorldUI::getGame().uiManager;
 			up ? manager.scrollListBoxUp(listBoxID) : manager.scrollListBoxDown(listBoxID);
 		};
 
@@ -404,7 +397,7 @@ void GameWorldUI::createListBoxScrollControls(int listBoxID, const char *upButto
 void GameWorldUI::showCampModal()
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldPopUpGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const int contextID = state.campModalContextID;
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
@@ -432,8 +425,7 @@ void GameWorldUI::showCampModal()
 	for (const CampRow &row : rows)
 	{
 		const Int2 center(160, row.y);
-		uiManager.createImage(UiElementInitInfo(row.imageName, center, UiPivotType::Middle, 0), boxTextureID, contextID,
-		                      game.renderer);
+		uiManager.createImage(UiElementInitInfo(row.imageName, center, UiPivotType::Middle, 0), boxTextureID, contextID, game.renderer);
 
 		UiTextBoxInitInfo textBoxInfo;
 		textBoxInfo.text = withoutLastCharacter(row.text);
@@ -441,8 +433,7 @@ void GameWorldUI::showCampModal()
 		textBoxInfo.textColor = GameWorldCampTextColor;
 		textBoxInfo.alignment = TextAlignment::MiddleCenter;
 		textBoxInfo.paletteID = paletteID;
-		uiManager.createTextBox(UiElementInitInfo(row.textBoxName, center, UiPivotType::Middle, 1), textBoxInfo, contextID,
-		                        game.renderer);
+		uiManager.createTextBox(UiElementInitInfo(row.textBoxName, center, UiPivotType::Middle, 1), textBoxInfo, contextID, game.renderer);
 
 		if (row.buttonName != nullptr)
 		{
@@ -467,7 +458,7 @@ void GameWorldUI::showCampModal()
 void GameWorldUI::showCampManualHoursModal()
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldPopUpGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const int contextID = state.campManualHoursModalContextID;
 	uiManager.clearContextElements(contextID, game.inputManager, game.renderer);
@@ -475,9 +466,9 @@ void GameWorldUI::showCampManualHoursModal()
 
 	const int boxTextureID = uiManager.getOrAddTexture(UiTexturePatternType::Dark, GAME_WORLD_HOURS_BOX_WIDTH, GAME_WORLD_HOURS_BOX_HEIGHT,
 	                                                   game.textureManager, game.renderer);
-	const int imageID = uiManager.createImage(
-	    UiElementInitInfo(CampManualHoursModalImageName, getGameWorldPopUpCenter(game), UiPivotType::Middle, 0), boxTextureID,
-	    contextID, game.renderer);
+	const int imageID =
+	    uiManager.createImage(UiElementInitInfo(CampManualHoursModalImageName, getGameWorldPopUpCenter(game), UiPivotType::Middle, 0),
+	                          boxTextureID, contextID, game.renderer);
 	const Rect imageRect = uiManager.getTransformGlobalRect(imageID);
 
 	UiTextBoxInitInfo promptInfo;
@@ -485,16 +476,16 @@ void GameWorldUI::showCampManualHoursModal()
 	promptInfo.fontName = GameWorldUiView::StatusPopUpFontName;
 	promptInfo.textColor = GameWorldHoursTextColor;
 	const int promptID = uiManager.createTextBox(
-	    UiElementInitInfo(CampManualHoursModalTextBoxName, Int2(imageRect.x + 13, imageRect.y + 11), UiPivotType::TopLeft, 1),
-	    promptInfo, contextID, game.renderer);
+	    UiElementInitInfo(CampManualHoursModalTextBoxName, Int2(imageRect.x + 13, imageRect.y + 11), UiPivotType::TopLeft, 1), promptInfo,
+	    contextID, game.renderer);
 	const Rect promptRect = uiManager.getTransformGlobalRect(promptID);
 
 	UiTextBoxInitInfo inputInfo;
 	inputInfo.worstCaseText = std::string(MAX_CAMP_HOURS_DIGITS, 'W');
 	inputInfo.fontName = GameWorldUiView::StatusPopUpFontName;
 	inputInfo.textColor = GameWorldHoursTextColor;
-	uiManager.createTextBox(UiElementInitInfo(CampManualHoursModalInputTextBoxName,
-	                                                      Int2(promptRect.x + promptRect.width, promptRect.y), UiPivotType::TopLeft, 2),
+	uiManager.createTextBox(UiElementInitInfo(CampManualHoursModalInputTextBoxName, Int2(promptRect.x + promptRect.width, promptRect.y),
+	                                          UiPivotType::TopLeft, 2),
 	                        inputInfo, contextID, game.renderer);
 
 	createGameWorldFullscreenButton(CampManualHoursModalBackButtonName, 0, MouseButtonType::Right, closeGameWorldManualHoursModal,
@@ -534,7 +525,7 @@ void GameWorldUI::onCampManualHoursTextInput(std::string_view text)
 
 void GameWorldUI::onCampButtonSelected(MouseButtonType)
 {
-	Game &game = getGameWorldPopUpGame();
+	Game &game = GameWorldUI::getGame();
 	if (game.gameState.isResting())
 	{
 		game.gameState.stopResting();

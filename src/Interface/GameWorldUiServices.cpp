@@ -40,11 +40,6 @@ namespace
 	constexpr uint32_t POTION_STEAL_ITEM_TYPES = static_cast<uint32_t>(ItemType::Consumable);
 	constexpr uint32_t MAGIC_ITEM_STEAL_ITEM_TYPES = static_cast<uint32_t>(ItemType::Accessory) | static_cast<uint32_t>(ItemType::Trinket);
 
-	Game &getServicesGame()
-	{
-		return *GameWorldUI::state.game;
-	}
-
 	const ExeDataServices &getServicesTexts()
 	{
 		return BinaryAssetLibrary::getInstance().getExeData().services;
@@ -65,7 +60,7 @@ namespace
 		GameWorldUI::showTextPopUp(getServicesTexts().tavernSneakIntoRoomUnsuccessful, GameWorldUI::CaughtThiefFontName, alignment,
 		                           []()
 		                           {
-			                           Game &game = getServicesGame();
+			                           Game &game = GameWorldUI::getGame();
 			                           game.uiManager.disableTopMostContext();
 			                           GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
 			                           game.gameState.queueCityGuardEncounter(game, false);
@@ -80,7 +75,7 @@ namespace
 
 	void stealServiceItem(uint32_t itemTypes, ConversationMessageBoxType returnBox)
 	{
-		Game &game = getServicesGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		if (!attemptServiceThieving(game))
 		{
@@ -94,13 +89,13 @@ namespace
 
 	void showRumor(const std::string &text, ConversationMessageBoxType returnBox)
 	{
-		showServicePopUp(getServicesGame().dialogueManager.getSubstitutedText(text.c_str()), returnBox);
+		showServicePopUp(GameWorldUI::getGame().dialogueManager.getSubstitutedText(text.c_str()), returnBox);
 	}
 
 	// The general rumours of citizens and tavern keepers alike: a draw's parity picks the key.
 	void showGeneralRumor(ConversationMessageBoxType returnBox)
 	{
-		Game &game = getServicesGame();
+		Game &game = GameWorldUI::getGame();
 		game.uiManager.disableTopMostContext();
 		const int key = ((game.random.next() % 2) != 0) ? GameWorldUI::GENERAL_RUMOR_ODD_KEY : GameWorldUI::GENERAL_RUMOR_EVEN_KEY;
 		showRumor(game.dialogueManager.getRandomTemplateDatEntryValue(key), returnBox);
@@ -108,7 +103,7 @@ namespace
 
 	std::string makeWorkRumorText(int key)
 	{
-		return getServicesGame().dialogueManager.getRandomTemplateDatEntryValue(key) + GameWorldUI::WorkRumorSuffix;
+		return GameWorldUI::getGame().dialogueManager.getRandomTemplateDatEntryValue(key) + GameWorldUI::WorkRumorSuffix;
 	}
 
 	bool isInOrFromWilderness(const GameState &gameState)
@@ -172,7 +167,7 @@ int GameWorldUI::getServiceQuality(uint16_t doorVoxelOffset, DovraCityType cityT
 
 int GameWorldUI::getCurrentServiceQuality(DovraRandom &random)
 {
-	const GameState &gameState = getServicesGame().gameState;
+	const GameState &gameState = GameWorldUI::getGame().gameState;
 	const DovraCityType cityType = gameState.getLocationDefinition().getCityDef().cityType;
 
 	// No scene change records the door a building was entered by, so every building takes the default offset.
@@ -182,7 +177,7 @@ int GameWorldUI::getCurrentServiceQuality(DovraRandom &random)
 
 void GameWorldUI::onPlayerStealItemSuccess(const std::function<bool(const ItemDefinition &)> &filter, ConversationMessageBoxType returnBox)
 {
-	Game &game = getServicesGame();
+	Game &game = GameWorldUI::getGame();
 	const ItemLibrary &itemLibrary = ItemLibrary::getInstance();
 	const std::vector<int> itemDefIDs = itemLibrary.getDefinitionIDsIf(filter);
 	if (itemDefIDs.empty())
@@ -222,7 +217,7 @@ void GameWorldUI::onNpcMagesGuildStealMagicItemsButtonSelected(MouseButtonType)
 
 void GameWorldUI::onNpcTavernSneakIntoARoomButtonSelected(MouseButtonType)
 {
-	Game &game = getServicesGame();
+	Game &game = GameWorldUI::getGame();
 	game.uiManager.disableTopMostContext();
 	if (!attemptServiceThieving(game))
 	{
@@ -246,7 +241,7 @@ void GameWorldUI::onNpcRumorsGeneralButtonSelected(MouseButtonType)
 
 void GameWorldUI::onNpcRumorsWorkButtonSelected(MouseButtonType)
 {
-	Game &game = getServicesGame();
+	Game &game = GameWorldUI::getGame();
 	game.uiManager.disableTopMostContext();
 	const std::string text = isInOrFromWilderness(game.gameState) ? getServicesTexts().citizenRumorsModalWorkAskInTown
 	                                                              : makeWorkRumorText(CITIZEN_WORK_RUMOR_KEY);
@@ -260,19 +255,19 @@ void GameWorldUI::onNpcTavernRumorsGeneralButtonSelected(MouseButtonType)
 
 void GameWorldUI::onNpcTavernRumorsWorkButtonSelected(MouseButtonType)
 {
-	getServicesGame().uiManager.disableTopMostContext();
+	GameWorldUI::getGame().uiManager.disableTopMostContext();
 	showRumor(makeWorkRumorText(TAVERN_WORK_RUMOR_KEY), ConversationMessageBoxType::Tavern);
 }
 
 void GameWorldUI::onNpcTempleBlessButtonSelected(MouseButtonType)
 {
-	getServicesGame().uiManager.disableTopMostContext();
+	GameWorldUI::getGame().uiManager.disableTopMostContext();
 	showServicePopUp(getServicesTexts().templeReceiveBlessing, ConversationMessageBoxType::Temple);
 }
 
 void GameWorldUI::onNpcTempleHealButtonSelected(MouseButtonType)
 {
-	Game &game = getServicesGame();
+	Game &game = GameWorldUI::getGame();
 	game.uiManager.disableTopMostContext();
 	Player &player = game.player;
 	const ExeDataServices &services = getServicesTexts();
@@ -289,13 +284,13 @@ void GameWorldUI::onNpcTempleHealButtonSelected(MouseButtonType)
 
 void GameWorldUI::onNpcMagesGuildDetectMagicButtonSelected(MouseButtonType)
 {
-	getServicesGame().uiManager.disableTopMostContext();
+	GameWorldUI::getGame().uiManager.disableTopMostContext();
 	showServicePopUp(DetectMagicText, ConversationMessageBoxType::MagesGuild);
 }
 
 void GameWorldUI::onNpcMagesGuildSpellmakerButtonSelected(MouseButtonType)
 {
-	getServicesGame().uiManager.disableTopMostContext();
+	GameWorldUI::getGame().uiManager.disableTopMostContext();
 	showServicePopUp(SpellmakerText, ConversationMessageBoxType::MagesGuild);
 }
 

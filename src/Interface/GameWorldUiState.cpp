@@ -50,12 +50,6 @@ namespace
 	const Int2 GameWorldClassicLowerTextPosition(160, 144);
 	const Int2 GameWorldActionTextPosition(160, 20);
 
-	Game &getGameWorldGame()
-	{
-		DebugAssert(GameWorldUI::state.game != nullptr);
-		return *GameWorldUI::state.game;
-	}
-
 	bool isGameWorldModern(const Game &game)
 	{
 		return game.options.getGraphics_ModernInterface();
@@ -144,9 +138,8 @@ namespace
 		for (int i = 0; i < static_cast<int>(state.keyTextureIDs.size()); i++)
 		{
 			const std::string name = String::format(GameWorldUI::KeyImageNameFormat, i);
-			state.keyImageIDs.push_back(
-			    uiManager.createImage(UiElementInitInfo(name, Int2(8, 16 + (10 * i)), UiPivotType::TopLeft, 0),
-			                          state.keyTextureIDs[i], state.contextID, renderer));
+			state.keyImageIDs.push_back(uiManager.createImage(UiElementInitInfo(name, Int2(8, 16 + (10 * i)), UiPivotType::TopLeft, 0),
+			                                                  state.keyTextureIDs[i], state.contextID, renderer));
 		}
 
 		GameWorldUI::updateDoorKeys();
@@ -154,14 +147,14 @@ namespace
 		const Int2 barsPosition =
 		    modern ? game.window.nativeToOriginal(Int2(GAME_WORLD_MODERN_BARS_X, windowDims.y - GAME_WORLD_MODERN_BARS_BOTTOM_MARGIN))
 		           : GameWorldClassicBarsPosition;
-		state.statusBarsImageID = uiManager.createImage(
-		    UiElementInitInfo(GameWorldUI::PlayerStatusBarsImageName, barsPosition, UiPivotType::BottomLeft, 5),
-		    state.statusBarsTextureID, state.contextID, renderer);
+		state.statusBarsImageID =
+		    uiManager.createImage(UiElementInitInfo(GameWorldUI::PlayerStatusBarsImageName, barsPosition, UiPivotType::BottomLeft, 5),
+		                          state.statusBarsTextureID, state.contextID, renderer);
 
 		const Int2 reticlePosition = modern ? GameWorldModernReticlePosition : GameWorldClassicReticlePosition;
-		state.reticleImageID = uiManager.createImage(
-		    UiElementInitInfo(GameWorldUI::ModernModeReticleImageName, reticlePosition, UiPivotType::Middle, 1),
-		    state.modernModeCursorTextureID, state.contextID, renderer);
+		state.reticleImageID =
+		    uiManager.createImage(UiElementInitInfo(GameWorldUI::ModernModeReticleImageName, reticlePosition, UiPivotType::Middle, 1),
+		                          state.modernModeCursorTextureID, state.contextID, renderer);
 
 		UiElementInitInfo hurtInfo(GameWorldUI::PlayerHurtImageName, Int2::Zero, UiPivotType::TopLeft, 3);
 		hurtInfo.sizeType = UiTransformSizeType::Manual;
@@ -323,6 +316,12 @@ void GameWorldUiState::updateNativeCursorRegions(int width, int height)
 
 GameWorldUiState GameWorldUI::state;
 
+Game &GameWorldUI::getGame()
+{
+	DebugAssert(GameWorldUI::state.game != nullptr);
+	return *GameWorldUI::state.game;
+}
+
 double GameWorldUI::getTextSeconds(const std::string &text, double minSeconds)
 {
 	return std::max(TEXT_SECONDS_PER_CHARACTER * static_cast<double>(text.size()), minSeconds);
@@ -435,7 +434,7 @@ void GameWorldUI::create(Game &game)
 void GameWorldUI::destroy()
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	Renderer &renderer = game.renderer;
 
@@ -502,7 +501,7 @@ void GameWorldUI::destroy()
 void GameWorldUI::update(double dt)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const Player &player = game.player;
 	const bool modern = isGameWorldModern(game);
@@ -549,7 +548,7 @@ void GameWorldUI::update(double dt)
 void GameWorldUI::onPauseChanged(bool paused)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const bool modern = isGameWorldModern(game);
 	game.shouldSimulateScene = !paused;
@@ -589,7 +588,7 @@ void GameWorldUI::onPauseChanged(bool paused)
 void GameWorldUI::updateDoorKeys()
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldGame();
+	Game &game = GameWorldUI::getGame();
 	UiManager &uiManager = game.uiManager;
 	const int keyTextureCount = static_cast<int>(state.keyTextureIDs.size());
 	for (int i = 0; i < static_cast<int>(state.keyImageIDs.size()); i++)
@@ -619,14 +618,14 @@ void GameWorldUI::updateDoorKeys()
 void GameWorldUI::setActionText(const std::string &text)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	getGameWorldGame().uiManager.setTextBoxText(state.actionTextBoxID, text);
+	GameWorldUI::getGame().uiManager.setTextBoxText(state.actionTextBoxID, text);
 	state.actionTextRemainingSeconds = GameWorldUI::getTextSeconds(text, ACTION_TEXT_MIN_SECONDS);
 }
 
 void GameWorldUI::setInteractionType(GameWorldInteractionType type)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	UiManager &uiManager = getGameWorldGame().uiManager;
+	UiManager &uiManager = GameWorldUI::getGame().uiManager;
 	state.interactionType = type;
 	if (type == GameWorldInteractionType::Steal)
 	{
@@ -729,7 +728,7 @@ void GameWorldUI::onMouseButtonHeld(Game &, MouseButtonType, const Int2 &, doubl
 void GameWorldUI::onWindowResized(int width, int height)
 {
 	GameWorldUiState &state = GameWorldUI::state;
-	Game &game = getGameWorldGame();
+	Game &game = GameWorldUI::getGame();
 	state.updateNativeCursorRegions(width, height);
 
 	freeGameWorldTexture(game.renderer, state.playerHurtTextureID);

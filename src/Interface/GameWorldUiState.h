@@ -163,6 +163,9 @@ namespace GameWorldUI
 
 	extern GameWorldUiState state;
 
+	// The game the screen was created for; only while the screen exists.
+	Game &getGame();
+
 	// max(0.05 s per character, the minimum).
 	double getTextSeconds(const std::string &text, double minSeconds);
 

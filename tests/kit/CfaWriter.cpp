@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "CfaWriter.h"
@@ -63,8 +64,10 @@ namespace TestKit
 			}
 		}
 
+		// Sized once for the header, the lookup table and the pixels: each is copied into its place.
 		const int headerSize = 76 + static_cast<int>(lookupCount);
-		std::vector<uint8_t> bytes(76, 0);
+		const std::vector<uint8_t> data = CompressionEncoder::encodeRLE(packed);
+		std::vector<uint8_t> bytes(static_cast<size_t>(headerSize) + data.size(), 0);
 		auto putU16 = [&bytes](size_t offset, int value)
 		{
 			bytes[offset] = static_cast<uint8_t>(value & 0xFF);
@@ -79,10 +82,8 @@ namespace TestKit
 		bytes[10] = static_cast<uint8_t>(b);
 		bytes[11] = static_cast<uint8_t>(animation.frames.size());
 		putU16(12, headerSize);
-		bytes.insert(bytes.end(), animation.lookup.begin(), animation.lookup.end());
-
-		const std::vector<uint8_t> data = CompressionEncoder::encodeRLE(packed);
-		bytes.insert(bytes.end(), data.begin(), data.end());
+		std::copy(animation.lookup.begin(), animation.lookup.end(), bytes.begin() + 76);
+		std::copy(data.begin(), data.end(), bytes.begin() + headerSize);
 		return bytes;
 	}
-}
+} // namespace TestKit

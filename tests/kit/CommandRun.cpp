@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include <sys/wait.h>
 
@@ -53,5 +54,18 @@ namespace TestKit
 		run.output = readFile(outputPath);
 		run.errors = readFile(errorsPath);
 		return run;
+	}
+
+	std::vector<std::string> CommandRun::splitAtSpaces(const std::string &line)
+	{
+		std::vector<std::string> words;
+		std::istringstream stream(line);
+		std::string word;
+		while (stream >> word)
+		{
+			words.push_back(word);
+		}
+
+		return words;
 	}
 } // namespace TestKit

@@ -20,6 +20,9 @@ namespace TestKit
 		// assignments ("NAME=value") when there are any. Both streams pass through files in the folder.
 		static CommandRun run(const std::string &program, const std::vector<std::string> &arguments, const TempDirectory &temp,
 		                      const std::vector<std::string> &environment = {});
+
+		// The words of a command line that quotes nothing, split at white space.
+		static std::vector<std::string> splitAtSpaces(const std::string &line);
 	};
 } // namespace TestKit
 

@@ -82,14 +82,7 @@ namespace TestKit
 
 	bool EntityRig::init()
 	{
-		if (!this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D))
-		{
-			return false;
-		}
-
-		this->renderer = std::make_unique<Renderer>(makeRecordingBackendFactory(this->backend));
-		return this->renderer->init(
-		    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/");
+		return initRecordingRenderer(this->window, this->renderer, this->backend);
 	}
 
 	EntityChunkManager::Libraries EntityRig::getLibraries() const

@@ -33,7 +33,7 @@ namespace TestKit
 
 		// Packets of one line of pixel pairs starting at `start`, covering [start, end).
 		void encodeDeltaLine(const std::vector<uint8_t> &previous, const std::vector<uint8_t> &current, int width, int y,
-			std::vector<uint8_t> &out)
+		                     std::vector<uint8_t> &out)
 		{
 			const uint8_t *prevRow = previous.data() + (static_cast<size_t>(y) * width);
 			const uint8_t *row = current.data() + (static_cast<size_t>(y) * width);
@@ -115,7 +115,7 @@ namespace TestKit
 			putU16(out, packetCount);
 			out.insert(out.end(), packets.begin(), packets.end());
 		}
-	}
+	} // namespace
 
 	FlcWriter::FlcWriter(int width, int height, int speedMilliseconds, int depth)
 	{
@@ -264,8 +264,9 @@ namespace TestKit
 			throw std::logic_error("FLC frame still open.");
 		}
 
-		std::vector<uint8_t> bytes(128, 0);
-		setU32(bytes, 0, static_cast<uint32_t>(128 + this->chunks.size()));
+		// Sized once for the header and the chunks, which are copied in after it.
+		std::vector<uint8_t> bytes(128 + this->chunks.size(), 0);
+		setU32(bytes, 0, static_cast<uint32_t>(bytes.size()));
 		setU16(bytes, 4, MAGIC);
 		setU16(bytes, 6, std::max(this->frameCount - 1, 0)); // The last frame loops back to the first.
 		setU16(bytes, 8, this->width);
@@ -285,7 +286,7 @@ namespace TestKit
 			setU32(bytes, 84, static_cast<uint32_t>(this->frameOffsets[1]));
 		}
 
-		bytes.insert(bytes.end(), this->chunks.begin(), this->chunks.end());
+		std::copy(this->chunks.begin(), this->chunks.end(), bytes.begin() + 128);
 		return bytes;
 	}
 
@@ -322,7 +323,8 @@ namespace TestKit
 				{
 					int length = 1;
 					while (((x + length) < width) && (length < 128) &&
-						!(((x + length + 2) < width) && (row[x + length] == row[x + length + 1]) && (row[x + length] == row[x + length + 2])))
+					       !(((x + length + 2) < width) && (row[x + length] == row[x + length + 1]) &&
+					         (row[x + length] == row[x + length + 2])))
 					{
 						length++;
 					}
@@ -340,4 +342,4 @@ namespace TestKit
 
 		return data;
 	}
-}
+} // namespace TestKit

@@ -35,14 +35,24 @@ namespace TestKit
 		return true;
 	}
 
-	void quickStartIntoStartDungeon(Game &game)
+	void applyMainMenuQuickStart(Game &game, const std::function<void(Game &game)> &select)
 	{
 		game.setNextContext(MainMenuUI::ContextName);
 		game.handleContextChanges();
+		select(game);
+		game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
+		game.handleContextChanges();
+	}
+
+	void selectStartDungeon(Game &game)
+	{
 		MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_MainQuest, 0, QuickStartPlaces::START_DUNGEON_MIF,
 		                                                 DovraInteriorType::Dungeon, DovraWeatherType::Clear, MapType::Interior,
 		                                                 []() { return std::optional<uint32_t>(7); });
-		game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
-		game.handleContextChanges();
+	}
+
+	void quickStartIntoStartDungeon(Game &game)
+	{
+		applyMainMenuQuickStart(game, selectStartDungeon);
 	}
 } // namespace TestKit

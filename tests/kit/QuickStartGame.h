@@ -1,6 +1,8 @@
 #ifndef TESTKIT_QUICK_START_GAME_H
 #define TESTKIT_QUICK_START_GAME_H
 
+#include <functional>
+
 #include "BootedGame.h"
 
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
@@ -35,8 +37,14 @@ namespace TestKit
 		bool boot();
 	};
 
-	// Opens the main menu and applies its quick start into the start dungeon (main quest, seed 7) as the frame loop
-	// applies it. The game's physics system is set up.
+	// Opens the main menu, lets `select` make a quick start's selection there and applies the scene change it queues
+	// as the frame loop applies it. The game's physics system is set up.
+	void applyMainMenuQuickStart(Game &game, const std::function<void(Game &game)> &select);
+
+	// The main menu's quick start into the start dungeon (main quest, seed 7), selected.
+	void selectStartDungeon(Game &game);
+
+	// applyMainMenuQuickStart with selectStartDungeon.
 	void quickStartIntoStartDungeon(Game &game);
 } // namespace TestKit
 

@@ -5,6 +5,7 @@
 #include "RecordingRenderBackend.h"
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCommandList.h"
+#include "Rendering/Renderer.h"
 #include "Rendering/Window.h"
 #include "UI/UiDrawCommandList.h"
 
@@ -19,13 +20,12 @@ namespace TestKit
 			return static_cast<int>(kind);
 		}
 
-		template<typename T>
-		void freeFromPool(KeyValuePool<int, T> &pool, int id)
+		template <typename T> void freeFromPool(KeyValuePool<int, T> &pool, int id)
 		{
 			// The pool reports "Invalid key %d to free." itself.
 			pool.free(id);
 		}
-	}
+	} // namespace
 
 	RecordingRenderBackend::RecordingRenderBackend(int bytesPerFloat, int uniformAlignment, bool makeSdlRenderer)
 	{
@@ -161,8 +161,8 @@ namespace TestKit
 	{
 		this->initSettings = settings;
 		const bool success = !this->failures.initRendering;
-		this->record(Debug::stringFormat("initRendering %dx%d -> %s", settings.internalWidth, settings.internalHeight,
-			success ? "true" : "false"));
+		this->record(
+		    Debug::stringFormat("initRendering %dx%d -> %s", settings.internalWidth, settings.internalHeight, success ? "true" : "false"));
 		return success;
 	}
 
@@ -186,21 +186,21 @@ namespace TestKit
 	}
 
 	void RecordingRenderBackend::resize(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
-		int internalHeight)
+	                                    int internalHeight)
 	{
 		const int args[6] = { windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight };
 		std::copy(std::begin(args), std::end(args), this->lastResizeArgs);
 		this->record(Debug::stringFormat("resize %d %d %d %d %d %d", windowWidth, windowHeight, sceneViewWidth, sceneViewHeight,
-			internalWidth, internalHeight));
+		                                 internalWidth, internalHeight));
 	}
 
 	void RecordingRenderBackend::handleRenderTargetsReset(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight,
-		int internalWidth, int internalHeight)
+	                                                      int internalWidth, int internalHeight)
 	{
 		const int args[6] = { windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight };
 		std::copy(std::begin(args), std::end(args), this->lastResetArgs);
 		this->record(Debug::stringFormat("handleRenderTargetsReset %d %d %d %d %d %d", windowWidth, windowHeight, sceneViewWidth,
-			sceneViewHeight, internalWidth, internalHeight));
+		                                 sceneViewHeight, internalWidth, internalHeight));
 	}
 
 	RendererProfilerData2D RecordingRenderBackend::getProfilerData2D() const
@@ -236,7 +236,7 @@ namespace TestKit
 	}
 
 	int RecordingRenderBackend::createBuffer(ResourceKind kind, KeyValuePool<int, BufferRecord> &pool, const char *name, int elementCount,
-		int bytesPerElement, int bytesPerStride, int componentsPerVertex)
+	                                         int bytesPerElement, int bytesPerStride, int componentsPerVertex)
 	{
 		if (this->failures.creates[kindIndex(kind)])
 		{
@@ -276,7 +276,7 @@ namespace TestKit
 		buffer->isLocked = true;
 		this->record(Debug::stringFormat("lock%s %d", name, id));
 		return LockedBuffer(Span<std::byte>(buffer->bytes.data(), static_cast<int>(buffer->bytes.size())), buffer->elementCount,
-			buffer->bytesPerElement, buffer->bytesPerStride);
+		                    buffer->bytesPerElement, buffer->bytesPerStride);
 	}
 
 	void RecordingRenderBackend::unlockBuffer(KeyValuePool<int, BufferRecord> &pool, const char *name, int id)
@@ -300,7 +300,7 @@ namespace TestKit
 	}
 
 	int RecordingRenderBackend::createTexture(ResourceKind kind, KeyValuePool<int, TextureRecord> &pool, const char *name, int width,
-		int height, int bytesPerTexel)
+	                                          int height, int bytesPerTexel)
 	{
 		if (this->failures.creates[kindIndex(kind)])
 		{
@@ -314,7 +314,8 @@ namespace TestKit
 		texture.width = width;
 		texture.height = height;
 		texture.bytesPerTexel = bytesPerTexel;
-		texture.texels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerTexel), std::byte { 0 });
+		texture.texels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerTexel),
+		                      std::byte { 0 });
 		this->record(Debug::stringFormat("create%s %dx%dx%d -> %d", name, width, height, bytesPerTexel, id));
 		return id;
 	}
@@ -338,7 +339,7 @@ namespace TestKit
 		texture->isLocked = true;
 		this->record(Debug::stringFormat("lock%s %d", name, id));
 		return LockedTexture(Span<std::byte>(texture->texels.data(), static_cast<int>(texture->texels.size())), texture->width,
-			texture->height, texture->bytesPerTexel);
+		                     texture->height, texture->bytesPerTexel);
 	}
 
 	void RecordingRenderBackend::unlockTexture(KeyValuePool<int, TextureRecord> &pool, const char *name, int id)
@@ -362,7 +363,7 @@ namespace TestKit
 		DebugAssert(componentsPerVertex >= 2);
 		DebugAssert(bytesPerComponent == this->bytesPerFloat);
 		return this->createBuffer(ResourceKind::VertexPositionBuffer, this->vertexPositionBuffers, "VertexPositionBuffer",
-			vertexCount * componentsPerVertex, bytesPerComponent, bytesPerComponent, componentsPerVertex);
+		                          vertexCount * componentsPerVertex, bytesPerComponent, bytesPerComponent, componentsPerVertex);
 	}
 
 	void RecordingRenderBackend::freeVertexPositionBuffer(int id)
@@ -387,7 +388,7 @@ namespace TestKit
 		DebugAssert(componentsPerVertex >= 2);
 		DebugAssert(bytesPerComponent == this->bytesPerFloat);
 		return this->createBuffer(ResourceKind::VertexAttributeBuffer, this->vertexAttributeBuffers, "VertexAttributeBuffer",
-			vertexCount * componentsPerVertex, bytesPerComponent, bytesPerComponent, componentsPerVertex);
+		                          vertexCount * componentsPerVertex, bytesPerComponent, bytesPerComponent, componentsPerVertex);
 	}
 
 	void RecordingRenderBackend::freeVertexAttributeBuffer(int id)
@@ -411,7 +412,8 @@ namespace TestKit
 		DebugAssert(indexCount > 0);
 		DebugAssert((indexCount % 3) == 0);
 		DebugAssert(bytesPerIndex == sizeof(int32_t));
-		return this->createBuffer(ResourceKind::IndexBuffer, this->indexBuffers, "IndexBuffer", indexCount, bytesPerIndex, bytesPerIndex, 0);
+		return this->createBuffer(ResourceKind::IndexBuffer, this->indexBuffers, "IndexBuffer", indexCount, bytesPerIndex, bytesPerIndex,
+		                          0);
 	}
 
 	void RecordingRenderBackend::freeIndexBuffer(int id)
@@ -437,7 +439,8 @@ namespace TestKit
 		DebugAssert(alignmentOfElement > 0);
 		const int alignment = std::max(alignmentOfElement, this->uniformAlignment);
 		const int stride = ((bytesPerElement + alignment - 1) / alignment) * alignment;
-		return this->createBuffer(ResourceKind::UniformBuffer, this->uniformBuffers, "UniformBuffer", elementCount, bytesPerElement, stride, 0);
+		return this->createBuffer(ResourceKind::UniformBuffer, this->uniformBuffers, "UniformBuffer", elementCount, bytesPerElement, stride,
+		                          0);
 	}
 
 	void RecordingRenderBackend::freeUniformBuffer(int id)
@@ -610,7 +613,7 @@ namespace TestKit
 	}
 
 	void RecordingRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList,
-		const RenderCamera &camera, const RenderFrameSettings &frameSettings)
+	                                         const RenderCamera &camera, const RenderFrameSettings &frameSettings)
 	{
 		FrameRecord frame;
 		frame.drawCommandEntryCount = drawCommandList.entryCount;
@@ -621,4 +624,17 @@ namespace TestKit
 		this->frames.push_back(frame);
 		this->record(Debug::stringFormat("submitFrame %d %d", frame.drawCallCount, frame.uiElementCount));
 	}
-}
+
+	bool initRecordingRenderer(Window &window, std::unique_ptr<Renderer> &renderer, RecordingRenderBackend *&backend, int windowWidth,
+	                           int windowHeight)
+	{
+		if (!window.init(windowWidth, windowHeight, 0, 0, false, RenderBackendType::Sdl2DSoft3D))
+		{
+			return false;
+		}
+
+		renderer = std::make_unique<Renderer>(makeRecordingBackendFactory(backend));
+		return renderer->init(
+		    &window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/");
+	}
+} // namespace TestKit

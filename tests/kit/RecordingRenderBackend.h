@@ -15,6 +15,9 @@
 
 #include "utilities/KeyValuePool.h"
 
+class Renderer;
+class Window;
+
 struct SDL_Renderer;
 
 namespace TestKit
@@ -81,10 +84,11 @@ namespace TestKit
 		{
 			bool initContext = false;
 			bool initRendering = false;
-			bool creates[RESOURCE_KIND_COUNT] = { }; // Per kind: creates return -1.
-			bool locks[RESOURCE_KIND_COUNT] = { }; // Per kind: locks of known handles return an invalid view.
-			bool screenshot = false; // getScreenshot gives an empty surface.
+			bool creates[RESOURCE_KIND_COUNT] = {}; // Per kind: creates return -1.
+			bool locks[RESOURCE_KIND_COUNT] = {};   // Per kind: locks of known handles return an invalid view.
+			bool screenshot = false;                // getScreenshot gives an empty surface.
 		};
+
 	private:
 		int bytesPerFloat;
 		int uniformAlignment; // Device alignment of uniform elements; the stride is a multiple of it.
@@ -100,15 +104,16 @@ namespace TestKit
 
 		void record(const std::string &call);
 		int createBuffer(ResourceKind kind, KeyValuePool<int, BufferRecord> &pool, const char *name, int elementCount, int bytesPerElement,
-			int bytesPerStride, int componentsPerVertex);
+		                 int bytesPerStride, int componentsPerVertex);
 		void freeResource(ResourceKind kind, const char *name, int id);
 		LockedBuffer lockBuffer(ResourceKind kind, KeyValuePool<int, BufferRecord> &pool, const char *name, int id);
 		void unlockBuffer(KeyValuePool<int, BufferRecord> &pool, const char *name, int id);
 		void unlockBuffer(KeyValuePool<int, BufferRecord> &pool, const char *name, int id, const std::string &callText);
 		int createTexture(ResourceKind kind, KeyValuePool<int, TextureRecord> &pool, const char *name, int width, int height,
-			int bytesPerTexel);
+		                  int bytesPerTexel);
 		LockedTexture lockTexture(ResourceKind kind, KeyValuePool<int, TextureRecord> &pool, const char *name, int id);
 		void unlockTexture(KeyValuePool<int, TextureRecord> &pool, const char *name, int id);
+
 	public:
 		Failures failures;
 
@@ -150,9 +155,10 @@ namespace TestKit
 		bool initContext(const RenderContextSettings &settings) override;
 		bool initRendering(const RenderInitSettings &settings) override;
 		void shutdown() override;
-		void resize(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth, int internalHeight) override;
-		void handleRenderTargetsReset(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight,
-			int internalWidth, int internalHeight) override;
+		void resize(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
+		            int internalHeight) override;
+		void handleRenderTargetsReset(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
+		                              int internalHeight) override;
 		RendererProfilerData2D getProfilerData2D() const override;
 		RendererProfilerData3D getProfilerData3D() const override;
 		Surface getScreenshot() const override;
@@ -191,9 +197,14 @@ namespace TestKit
 		void freeMaterialInstance(int id) override;
 		void setMaterialInstanceMeshLightPercent(int id, double value) override;
 		void setMaterialInstanceTexCoordAnimPercent(int id, double value) override;
-		void submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList,
-			const RenderCamera &camera, const RenderFrameSettings &frameSettings) override;
+		void submitFrame(const RenderDrawCommandList &drawCommandList, const UiDrawCommandList &uiCommandList, const RenderCamera &camera,
+		                 const RenderFrameSettings &frameSettings) override;
 	};
+
+	// A window on the test video driver (320 x 200 unless given) and a renderer over a recording backend in it, as UI
+	// and scene tests draw with; `backend` is pointed at the renderer's backend. False when either fails.
+	bool initRecordingRenderer(Window &window, std::unique_ptr<Renderer> &renderer, RecordingRenderBackend *&backend, int windowWidth = 320,
+	                           int windowHeight = 200);
 
 	// A renderer's backend factory making a default recording backend; `backend` is pointed at each one it makes
 	// (the renderer owns them).
@@ -206,6 +217,6 @@ namespace TestKit
 			return recordingBackend;
 		};
 	}
-}
+} // namespace TestKit
 
 #endif

@@ -96,6 +96,13 @@ namespace TestKit
 		return writer.build();
 	}
 
+	void SyntheticCity::addPalaceGraphics(std::vector<uint16_t> &map1, int width, int column)
+	{
+		const int depth = static_cast<int>(map1.size()) / width;
+		map1[static_cast<size_t>(((depth - 1) * width) + column)] = PALACE_EDGE;
+		map1[static_cast<size_t>(((depth - 2) * width) + column)] = PALACE_GATE;
+	}
+
 	std::vector<uint8_t> SyntheticCity::writeBlockMif(const std::string &blockName)
 	{
 		const std::string code = blockName.substr(0, 2);

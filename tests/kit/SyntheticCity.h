@@ -34,6 +34,13 @@ namespace TestKit
 		std::vector<uint8_t> writeLevelMif(int width, int depth, const std::vector<uint16_t> &flor, const std::vector<uint16_t> &map1,
 		                                   const std::vector<uint16_t> &map2);
 
+		// The palace's graphics as a city template holds them in its wall: an edge voxel (MAP1 0x9000) in the last
+		// row of a width-wide MAP1 at the column, and the palace gate (0xA000) one row inward. Generation finds them
+		// and revises them into the palace's entrance; a template without them makes it warn.
+		constexpr uint16_t PALACE_EDGE = 0x9000;
+		constexpr uint16_t PALACE_GATE = 0xA000;
+		void addPalaceGraphics(std::vector<uint16_t> &map1, int width, int column);
+
 		// A city block named like the game's (the first two letters give its kind): ground everywhere and a
 		// house of walls with an upper storey from (3, 3) to (16, 16), its entrance (the kind's *MENU) at (9, 3).
 		std::vector<uint8_t> writeBlockMif(const std::string &blockName);

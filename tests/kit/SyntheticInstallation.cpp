@@ -12,10 +12,10 @@
 #include "EntitySprites.h"
 #include "ExePacker.h"
 #include "FontWriter.h"
-#include "MifWriter.h"
-#include "RmdWriter.h"
 #include "GameWorldPictures.h"
 #include "GameWorldStatusTexts.h"
+#include "MifWriter.h"
+#include "RmdWriter.h"
 #include "ScreenPictures.h"
 #include "SyntheticInstallation.h"
 
@@ -32,10 +32,13 @@ namespace TestKit
 {
 	namespace
 	{
+		// The whole formatted text, however long.
 		std::string makeText(const char *format, int a, int b = 0, int c = 0)
 		{
-			char text[64];
-			std::snprintf(text, sizeof(text), format, a, b, c);
+			const int length = std::snprintf(nullptr, 0, format, a, b, c);
+			std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+			std::snprintf(text.data(), text.size(), format, a, b, c);
+			text.resize(text.size() - 1);
 			return text;
 		}
 
@@ -422,7 +425,8 @@ namespace TestKit
 		}
 
 		// The executable's writer also leaves an empty archive, which is replaced.
-		return writeExeInstallation(folder, floppyVersion, exeStrings, &this->exeImage, outError, this->exePlants) && this->writeArchive(folder, outError);
+		return writeExeInstallation(folder, floppyVersion, exeStrings, &this->exeImage, outError, this->exePlants) &&
+		       this->writeArchive(folder, outError);
 	}
 
 	bool SyntheticInstallation::writeArchive(const std::string &folder, std::string *outError) const

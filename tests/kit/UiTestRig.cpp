@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "FontWriter.h"
-#include "UiTestRig.h"
 #include "UI/FontLibrary.h"
+#include "UiTestRig.h"
 
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -17,7 +17,7 @@ namespace TestKit
 			const std::vector<std::vector<uint16_t>> rows(FontWriter::STORED_GLYPH_COUNT, std::vector<uint16_t>(height, 0xF000));
 			return FontWriter::write(height, rows);
 		}
-	}
+	} // namespace
 
 	UiTestRig::UiTestRig()
 	{
@@ -47,21 +47,13 @@ namespace TestKit
 			return false;
 		}
 
-		if (!this->window.init(windowWidth, windowHeight, 0, 0, false, RenderBackendType::Sdl2DSoft3D))
-		{
-			return false;
-		}
-
-		this->renderer = std::make_unique<Renderer>(makeRecordingBackendFactory(this->backend));
-
-		return this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false,
-			"data/");
+		return initRecordingRenderer(this->window, this->renderer, this->backend, windowWidth, windowHeight);
 	}
 
 	bool UiTestRig::update(double dt)
 	{
 		return this->uiManager.update(dt, *this->renderer, this->textureManager, this->window.getPixelDimensions(),
-			this->window.getLetterboxAspectRatio());
+		                              this->window.getLetterboxAspectRatio());
 	}
 
 	uint32_t UiTestRig::getTexel(int textureID, int x, int y) const
@@ -127,4 +119,4 @@ namespace TestKit
 
 		return -1;
 	}
-}
+} // namespace TestKit

@@ -72,6 +72,9 @@ namespace TestKit
 			}
 
 			place(WhereIsCity::PALACE_VOXEL, PALACE_TEXTURE);
+
+			// The palace's graphics in the wall behind its entrance.
+			SyntheticCity::addPalaceGraphics(map1, size, WhereIsCity::PALACE_VOXEL.z);
 			return map1;
 		}
 

@@ -16,7 +16,7 @@
 #include "gtest/gtest.h"
 
 #include "BootedGame.h"
-#include "QuickStartPlaces.h"
+#include "QuickStartGame.h"
 #include "ScopedEnvironmentVariable.h"
 #include "ScopedLeakCheckerPause.h"
 #include "TestPatterns.h"
@@ -29,7 +29,6 @@
 #include "Game/FrameLoopHost.h"
 #include "Game/FrameStage.h"
 #include "Game/Game.h"
-#include "Interface/MainMenuUiMVC.h"
 #include "Math/Rect.h"
 #include "Math/Vector2i.h"
 #include "UI/Surface.h"
@@ -111,30 +110,12 @@ namespace TestKit
 		// The main menu opened and the quick start the selection asks for (by default the launcher's first place, the
 		// start dungeon) applied as the frame loop applies it, in a physics world made for it (once per game); the log
 		// is returned.
-		std::string applyQuickStart(std::function<void(Game &game)> select = {})
+		std::string applyQuickStart(const std::function<void(Game &game)> &select = selectStartDungeon)
 		{
-			if (!select)
-			{
-				select = [](Game &game)
-				{
-					MainMenuUiController::onQuickStartButtonSelected(
-					    game, MainMenuUiModel::TestType_MainQuest, 0, QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon,
-					    DovraWeatherType::Clear, MapType::Interior, []() { return std::optional<uint32_t>(7); });
-				};
-			}
-
 			Game &game = this->game();
 			game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
 			                        this->objectLayerPairFilter);
-			return captureStderr(
-			    [&game, &select]()
-			    {
-				    game.setNextContext("MainMenu");
-				    game.handleContextChanges();
-				    select(game);
-				    game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
-				    game.handleContextChanges();
-			    });
+			return captureStderr([&game, &select]() { applyMainMenuQuickStart(game, select); });
 		}
 
 		// Runs the switch to the context, as a screen's request does between frames.

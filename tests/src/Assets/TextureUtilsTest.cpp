@@ -29,7 +29,7 @@ namespace
 
 	Color pixelAt(const Surface &surface, int x, int y)
 	{
-		const auto *row = static_cast<const uint8_t*>(surface.getPixels()) + (static_cast<size_t>(y) * surface.getSurface()->pitch);
+		const auto *row = static_cast<const uint8_t *>(surface.getPixels()) + (static_cast<size_t>(y) * surface.getSurface()->pitch);
 		const uint8_t *pixel = row + (x * 4);
 		return Color(pixel[0], pixel[1], pixel[2], pixel[3]);
 	}
@@ -50,9 +50,9 @@ namespace
 				const Color wanted = expected(x, y);
 				if (!(actual == wanted))
 				{
-					ADD_FAILURE() << "pixel (" << x << ", " << y << "): got (" << int(actual.r) << ", " << int(actual.g) << ", " <<
-						int(actual.b) << ", " << int(actual.a) << "), expected (" << int(wanted.r) << ", " << int(wanted.g) << ", " <<
-						int(wanted.b) << ", " << int(wanted.a) << ")";
+					ADD_FAILURE() << "pixel (" << x << ", " << y << "): got (" << int(actual.r) << ", " << int(actual.g) << ", "
+					              << int(actual.b) << ", " << int(actual.a) << "), expected (" << int(wanted.r) << ", " << int(wanted.g)
+					              << ", " << int(wanted.b) << ", " << int(wanted.a) << ")";
 					failures++;
 				}
 			}
@@ -143,12 +143,18 @@ namespace
 	{
 		switch (name)
 		{
-		case 'F': return Color(28, 24, 36, 255);
-		case 'T': return Color(36, 36, 48, 255);
-		case 'B': return Color(12, 12, 24, 255);
-		case 'R': return Color(56, 69, 77, 255);
-		case 'C': return Color(69, 85, 89, 255);
-		default: return Color(1, 2, 3, 4);
+		case 'F':
+			return Color(28, 24, 36, 255);
+		case 'T':
+			return Color(36, 36, 48, 255);
+		case 'B':
+			return Color(12, 12, 24, 255);
+		case 'R':
+			return Color(56, 69, 77, 255);
+		case 'C':
+			return Color(69, 85, 89, 255);
+		default:
+			return Color(1, 2, 3, 4);
 		}
 	}
 
@@ -156,10 +162,14 @@ namespace
 	{
 		switch (name)
 		{
-		case 'F': return Color(85, 85, 97, 255);
-		case 'L': return Color(125, 125, 145, 255);
-		case 'D': return Color(40, 40, 48, 255);
-		default: return Color(1, 2, 3, 4);
+		case 'F':
+			return Color(85, 85, 97, 255);
+		case 'L':
+			return Color(125, 125, 145, 255);
+		case 'D':
+			return Color(40, 40, 48, 255);
+		default:
+			return Color(1, 2, 3, 4);
 		}
 	}
 
@@ -171,21 +181,11 @@ namespace
 		std::unique_ptr<Renderer> renderer;
 		RecordingRenderBackend *backend = nullptr; // Owned by the renderer.
 
-		void SetUp() override
-		{
-			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
+		void SetUp() override { ASSERT_TRUE(TestKit::initRecordingRenderer(this->window, this->renderer, this->backend)); }
 
-			ASSERT_TRUE(this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None,
-				false, "data/"));
-		}
-
-		void TearDown() override
-		{
-			this->renderer = nullptr;
-		}
+		void TearDown() override { this->renderer = nullptr; }
 	};
-}
+} // namespace
 
 TEST(TextureUtilsTest, ParchmentIsANineSliceFrame)
 {
@@ -199,16 +199,39 @@ TEST(TextureUtilsTest, ParchmentIsANineSliceFrame)
 		std::vector<TilePlacement> placements; // Bottom first.
 	};
 
-	const ParchmentCase cases[] =
-	{
-		// Corners only: 20 is not below 40 - 20.
-		{ 40, 40, { { 0, 0, 0 }, { 2, 20, 0 }, { 6, 0, 20 }, { 8, 20, 20 } } },
-		// One middle tile, partly covered by the right and bottom edges; the corners overlap the edges.
-		{ 50, 45, { { 4, 20, 20 }, { 3, 0, 20 }, { 5, 30, 20 }, { 1, 20, 0 }, { 7, 20, 25 }, { 0, 0, 0 }, { 2, 30, 0 }, { 6, 0, 25 },
-			{ 8, 30, 25 } } },
-		// Repeated middle, edges and a middle tile clipped by the edges.
-		{ 80, 70, { { 4, 20, 20 }, { 4, 40, 20 }, { 4, 20, 40 }, { 4, 40, 40 }, { 3, 0, 20 }, { 5, 60, 20 }, { 3, 0, 40 }, { 5, 60, 40 },
-			{ 1, 20, 0 }, { 7, 20, 50 }, { 1, 40, 0 }, { 7, 40, 50 }, { 0, 0, 0 }, { 2, 60, 0 }, { 6, 0, 50 }, { 8, 60, 50 } } }
+	const ParchmentCase cases[] = { // Corners only: 20 is not below 40 - 20.
+		                            { 40, 40, { { 0, 0, 0 }, { 2, 20, 0 }, { 6, 0, 20 }, { 8, 20, 20 } } },
+		                            // One middle tile, partly covered by the right and bottom edges; the corners overlap the edges.
+		                            { 50,
+		                              45,
+		                              { { 4, 20, 20 },
+		                                { 3, 0, 20 },
+		                                { 5, 30, 20 },
+		                                { 1, 20, 0 },
+		                                { 7, 20, 25 },
+		                                { 0, 0, 0 },
+		                                { 2, 30, 0 },
+		                                { 6, 0, 25 },
+		                                { 8, 30, 25 } } },
+		                            // Repeated middle, edges and a middle tile clipped by the edges.
+		                            { 80,
+		                              70,
+		                              { { 4, 20, 20 },
+		                                { 4, 40, 20 },
+		                                { 4, 20, 40 },
+		                                { 4, 40, 40 },
+		                                { 3, 0, 20 },
+		                                { 5, 60, 20 },
+		                                { 3, 0, 40 },
+		                                { 5, 60, 40 },
+		                                { 1, 20, 0 },
+		                                { 7, 20, 50 },
+		                                { 1, 40, 0 },
+		                                { 7, 40, 50 },
+		                                { 0, 0, 0 },
+		                                { 2, 60, 0 },
+		                                { 6, 0, 50 },
+		                                { 8, 60, 50 } } }
 	};
 
 	for (const ParchmentCase &parchmentCase : cases)
@@ -216,10 +239,8 @@ TEST(TextureUtilsTest, ParchmentIsANineSliceFrame)
 		SCOPED_TRACE(std::to_string(parchmentCase.width) + " x " + std::to_string(parchmentCase.height));
 		const Surface surface = TextureUtils::generate(UiTexturePatternType::Parchment, parchmentCase.width, parchmentCase.height, manager);
 		const Palette &palette = manager.getPalette(manager.tryGetPaletteIDs("STARTGAM.MNU")->startID);
-		expectPixels(surface, parchmentCase.width, parchmentCase.height, [&](int x, int y)
-		{
-			return expectedParchmentPixel(parchmentCase.placements, palette, x, y);
-		});
+		expectPixels(surface, parchmentCase.width, parchmentCase.height,
+		             [&](int x, int y) { return expectedParchmentPixel(parchmentCase.placements, palette, x, y); });
 	}
 }
 
@@ -233,15 +254,13 @@ TEST(TextureUtilsTest, BevelledAndOutlinedPatterns)
 		Color (*colorOf)(char);
 	};
 
-	const PatternCase cases[] =
-	{
-		// Every pixel is set by the edges or the single pixels.
-		{ UiTexturePatternType::Dark, { "BTTC", "BBCR", "BBTR", "BBBT" }, darkColor },
-		{ UiTexturePatternType::Dark, { "BTTTTC", "BBTTCR", "BBFFRR", "BBBBTR", "BBBBBT" }, darkColor },
-		{ UiTexturePatternType::Custom1, { "FLL", "DFL", "DDF" }, custom1Color },
-		{ UiTexturePatternType::Custom1, { "FLLL", "DFFL", "DFFL", "DDDF" }, custom1Color },
-		{ UiTexturePatternType::PlayerInventoryHighlight, { "HH", "HH" }, nullptr },
-		{ UiTexturePatternType::PlayerInventoryHighlight, { "HHHH", "H..H", "HHHH" }, nullptr }
+	const PatternCase cases[] = { // Every pixel is set by the edges or the single pixels.
+		                          { UiTexturePatternType::Dark, { "BTTC", "BBCR", "BBTR", "BBBT" }, darkColor },
+		                          { UiTexturePatternType::Dark, { "BTTTTC", "BBTTCR", "BBFFRR", "BBBBTR", "BBBBBT" }, darkColor },
+		                          { UiTexturePatternType::Custom1, { "FLL", "DFL", "DDF" }, custom1Color },
+		                          { UiTexturePatternType::Custom1, { "FLLL", "DFFL", "DFFL", "DDDF" }, custom1Color },
+		                          { UiTexturePatternType::PlayerInventoryHighlight, { "HH", "HH" }, nullptr },
+		                          { UiTexturePatternType::PlayerInventoryHighlight, { "HHHH", "H..H", "HHHH" }, nullptr }
 	};
 
 	for (const PatternCase &patternCase : cases)
@@ -249,18 +268,19 @@ TEST(TextureUtilsTest, BevelledAndOutlinedPatterns)
 		const int width = static_cast<int>(patternCase.rows[0].size());
 		const int height = static_cast<int>(patternCase.rows.size());
 		SCOPED_TRACE(std::string(UI_TEXTURE_PATTERN_TYPE_NAMES[static_cast<int>(patternCase.type)]) + " " + std::to_string(width) + " x " +
-			std::to_string(height));
+		             std::to_string(height));
 		const Surface surface = TextureUtils::generate(patternCase.type, width, height, manager);
-		expectPixels(surface, width, height, [&](int x, int y)
-		{
-			const char name = patternCase.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
-			if (patternCase.colorOf != nullptr)
-			{
-				return patternCase.colorOf(name);
-			}
+		expectPixels(surface, width, height,
+		             [&](int x, int y)
+		             {
+			             const char name = patternCase.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+			             if (patternCase.colorOf != nullptr)
+			             {
+				             return patternCase.colorOf(name);
+			             }
 
-			return (name == 'H') ? Color(199, 32, 0, 255) : Color(0, 0, 0, 0);
-		});
+			             return (name == 'H') ? Color(199, 32, 0, 255) : Color(0, 0, 0, 0);
+		             });
 	}
 }
 
@@ -303,29 +323,30 @@ TEST(TextureUtilsTest, ShopkeeperTitleWritesPaletteColours)
 	{
 		SCOPED_TRACE(width);
 		const Surface surface = TextureUtils::generate(UiTexturePatternType::ShopkeeperTitle, width, 20, manager);
-		expectPixels(surface, width, 20, [&](int x, int y)
-		{
-			int imageX = x, imageWidth = 6, base = 1;
-			if (x >= (width - 6))
-			{
-				imageX = x - (width - 6);
-				base = 7;
-			}
-			else if (x >= 6)
-			{
-				imageX = (x - 6) % 5;
-				imageWidth = 5;
-				base = 130;
-				if (y >= 18)
-				{
-					return Color(0, 0, 0, 0);
-				}
-			}
+		expectPixels(surface, width, 20,
+		             [&](int x, int y)
+		             {
+			             int imageX = x, imageWidth = 6, base = 1;
+			             if (x >= (width - 6))
+			             {
+				             imageX = x - (width - 6);
+				             base = 7;
+			             }
+			             else if (x >= 6)
+			             {
+				             imageX = (x - 6) % 5;
+				             imageWidth = 5;
+				             base = 130;
+				             if (y >= 18)
+				             {
+					             return Color(0, 0, 0, 0);
+				             }
+			             }
 
-			// Texel 0 is written as it is: palette colour 0 with its colour and alpha 0.
-			const int texel = ((imageX + y) % 4 == 0) ? 0 : (base + imageX + (y * imageWidth));
-			return Color(static_cast<uint8_t>(texel), 40, static_cast<uint8_t>(255 - texel), (texel == 0) ? 0 : 255);
-		});
+			             // Texel 0 is written as it is: palette colour 0 with its colour and alpha 0.
+			             const int texel = ((imageX + y) % 4 == 0) ? 0 : (base + imageX + (y * imageWidth));
+			             return Color(static_cast<uint8_t>(texel), 40, static_cast<uint8_t>(255 - texel), (texel == 0) ? 0 : 255);
+		             });
 	}
 }
 
@@ -342,34 +363,31 @@ TEST(TextureUtilsTest, PatternPreconditionsAreFatal)
 		const char *message;
 	};
 
-	const SizeCase sizeCases[] =
-	{
-		{ UiTexturePatternType::Parchment, 39, 40, "width >= 40" },
-		{ UiTexturePatternType::Parchment, 40, 39, "height >= 40" },
-		{ UiTexturePatternType::Dark, 3, 3, "width >= 4" },
-		{ UiTexturePatternType::Dark, 4, 3, "height >= 4" },
-		{ UiTexturePatternType::ShopkeeperTitle, 11, 20, "width >= \\(6 \\+ 6\\)" },
-		{ UiTexturePatternType::ShopkeeperTitle, 12, 21, "height == 20" },
-		{ UiTexturePatternType::PlayerInventoryHighlight, 1, 2, "width >= 2" },
-		{ UiTexturePatternType::PlayerInventoryHighlight, 2, 1, "height >= 2" },
-		{ UiTexturePatternType::Custom1, 2, 3, "width >= 3" },
-		{ UiTexturePatternType::Custom1, 3, 2, "height >= 3" }
-	};
+	const SizeCase sizeCases[] = { { UiTexturePatternType::Parchment, 39, 40, "width >= 40" },
+		                           { UiTexturePatternType::Parchment, 40, 39, "height >= 40" },
+		                           { UiTexturePatternType::Dark, 3, 3, "width >= 4" },
+		                           { UiTexturePatternType::Dark, 4, 3, "height >= 4" },
+		                           { UiTexturePatternType::ShopkeeperTitle, 11, 20, "width >= \\(6 \\+ 6\\)" },
+		                           { UiTexturePatternType::ShopkeeperTitle, 12, 21, "height == 20" },
+		                           { UiTexturePatternType::PlayerInventoryHighlight, 1, 2, "width >= 2" },
+		                           { UiTexturePatternType::PlayerInventoryHighlight, 2, 1, "height >= 2" },
+		                           { UiTexturePatternType::Custom1, 2, 3, "width >= 3" },
+		                           { UiTexturePatternType::Custom1, 3, 2, "height >= 3" } };
 
 	for (const SizeCase &sizeCase : sizeCases)
 	{
 		EXPECT_EXIT(TextureUtils::generate(sizeCase.type, sizeCase.width, sizeCase.height, manager), testing::ExitedWithCode(1),
-			std::string("Assertion failed: ") + sizeCase.message + "\n");
+		            std::string("Assertion failed: ") + sizeCase.message + "\n");
 	}
 
 	EXPECT_EXIT(TextureUtils::generate(static_cast<UiTexturePatternType>(5), 50, 50, manager), testing::ExitedWithCode(1),
-		"Error: Unrecognized pattern type\\.");
+	            "Error: Unrecognized pattern type\\.");
 
 	// Missing source files, one after another.
 	EXPECT_EXIT(TextureUtils::generate(UiTexturePatternType::Parchment, 40, 40, manager), testing::ExitedWithCode(1),
-		"Error: Couldn't get tile palette ID for \"STARTGAM\\.MNU\"\\.");
+	            "Error: Couldn't get tile palette ID for \"STARTGAM\\.MNU\"\\.");
 	EXPECT_EXIT(TextureUtils::generate(UiTexturePatternType::ShopkeeperTitle, 12, 20, manager), testing::ExitedWithCode(1),
-		"Assertion failed: leftTextureBuilderID\\.has_value\\(\\)");
+	            "Assertion failed: leftTextureBuilderID\\.has_value\\(\\)");
 
 	TestKit::ImgWriter::Image menu;
 	menu.width = 1;
@@ -378,7 +396,7 @@ TEST(TextureUtilsTest, PatternPreconditionsAreFatal)
 	menu.palette = menuPalette();
 	folder.writeFile("STARTGAM.MNU", TestKit::ImgWriter::write(menu));
 	EXPECT_EXIT(TextureUtils::generate(UiTexturePatternType::Parchment, 40, 40, manager), testing::ExitedWithCode(1),
-		"Error: Couldn't get tiles texture builder IDs for \"PARCH\\.CIF\"\\.");
+	            "Error: Couldn't get tiles texture builder IDs for \"PARCH\\.CIF\"\\.");
 }
 
 TEST(TextureUtilsTest, MakeTextureAssetsListsEveryImage)
@@ -428,11 +446,8 @@ TEST_F(UiTextureFixture, AllocatesAndFillsUiTextures)
 		uint8_t red1, red2; // Red of palette colours 1 and 2.
 	};
 
-	const AllocCase cases[] =
-	{
-		{ TextureAsset("TWO.FLC"), 10, 20 }, // Index -1 counts as the group's first palette.
-		{ TextureAsset("TWO.FLC", 0), 10, 20 }
-	};
+	const AllocCase cases[] = { { TextureAsset("TWO.FLC"), 10, 20 }, // Index -1 counts as the group's first palette.
+		                        { TextureAsset("TWO.FLC", 0), 10, 20 } };
 
 	for (const AllocCase &allocCase : cases)
 	{
@@ -472,13 +487,14 @@ TEST_F(UiTextureFixture, UiTextureFailuresLeaveNoTexture)
 		std::vector<std::string> errors;
 	};
 
-	const FailureCase cases[] =
-	{
-		{ "PIC.IMG", "PAL.XYZ", false, false, { "Error: Couldn't get palette ID for \"PAL.XYZ\"." } },
-		{ "NONE.IMG", "PIC.IMG", false, false, { "Error: Couldn't get texture builder ID for \"NONE.IMG\"." } },
-		{ "PIC.IMG", "PIC.IMG", true, false, { "Error: Couldn't create UI texture for \"PIC.IMG\"." } },
-		{ "PIC.IMG", "PIC.IMG", false, true, { "Error: Couldn't lock UI texture 0.", "Error: Couldn't populate UI texture for \"PIC.IMG\"." } }
-	};
+	const FailureCase cases[] = { { "PIC.IMG", "PAL.XYZ", false, false, { "Error: Couldn't get palette ID for \"PAL.XYZ\"." } },
+		                          { "NONE.IMG", "PIC.IMG", false, false, { "Error: Couldn't get texture builder ID for \"NONE.IMG\"." } },
+		                          { "PIC.IMG", "PIC.IMG", true, false, { "Error: Couldn't create UI texture for \"PIC.IMG\"." } },
+		                          { "PIC.IMG",
+		                            "PIC.IMG",
+		                            false,
+		                            true,
+		                            { "Error: Couldn't lock UI texture 0.", "Error: Couldn't populate UI texture for \"PIC.IMG\"." } } };
 
 	for (const FailureCase &failureCase : cases)
 	{
@@ -487,11 +503,12 @@ TEST_F(UiTextureFixture, UiTextureFailuresLeaveNoTexture)
 		this->backend->failures.locks[static_cast<int>(Kind::UiTexture)] = failureCase.failLock;
 		int id = 1234;
 		bool success = true;
-		const std::string log = captureStderr([&]()
-		{
-			success = TextureUtils::tryAllocUiTexture(TextureAsset(failureCase.texture), TextureAsset(failureCase.palette), manager,
-				*this->renderer, &id);
-		});
+		const std::string log = captureStderr(
+		    [&]()
+		    {
+			    success = TextureUtils::tryAllocUiTexture(TextureAsset(failureCase.texture), TextureAsset(failureCase.palette), manager,
+			                                              *this->renderer, &id);
+		    });
 
 		EXPECT_FALSE(success);
 		EXPECT_EQ(1234, id);

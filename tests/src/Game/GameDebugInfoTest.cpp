@@ -10,6 +10,7 @@
 #include "UI/UiDrawCommandList.h"
 #include "UI/UiLibrary.h"
 #include "kit/BootedGame.h"
+#include "kit/BootedGameTest.h"
 #include "kit/TestPatterns.h"
 
 #include "utilities/Singleton.h"
@@ -17,24 +18,9 @@
 namespace
 {
 	// A started game in a 1280 x 720 window whose renderer reports the given figures once a frame is submitted.
-	class GameDebugInfoTest : public testing::Test
+	class GameDebugInfoTest : public TestKit::BootedGameTest
 	{
 	protected:
-		TestKit::BootedGame booted;
-
-		void SetUp() override
-		{
-			bool started = false;
-			std::string error;
-			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
-			ASSERT_TRUE(started) << error << log;
-		}
-
-		Game &game()
-		{
-			return *this->booted.game;
-		}
-
 		void submitFrame()
 		{
 			Game &game = this->game();
@@ -77,12 +63,13 @@ namespace
 		if (start != std::string::npos)
 		{
 			const size_t end = masked.find("ms,", start);
-			std::replace_if(masked.begin() + start, masked.begin() + end, [](char c) { return (c >= '0') && (c <= '9'); }, '#');
+			std::replace_if(
+			    masked.begin() + start, masked.begin() + end, [](char c) { return (c >= '0') && (c <= '9'); }, '#');
 		}
 
 		return masked;
 	}
-}
+} // namespace
 
 TEST_F(GameDebugInfoTest, EachLevelAddsItsLines)
 {
@@ -104,24 +91,23 @@ TEST_F(GameDebugInfoTest, EachLevelAddsItsLines)
 
 	this->setFigures(4);
 	this->submitFrame();
-	const std::string rendererLines =
-		"\nScene: 320x200 (100%)"
-		"\nRender: #.##ms, 4 threads"
-		"\nObject textures: 512 (12.50MB)"
-		"\nUI textures: 40 (3.20MB)"
-		"\nMaterials: 310"
-		"\nDraw calls: 1250"
-		"\nRendered Tris: 45210"
-		"\nLights: 16"
-		"\nCoverage tests: 1.52x"
-		"\nDepth tests: 1.21x"
-		"\nOverdraw: 1.12x";
+	const std::string rendererLines = "\nScene: 320x200 (100%)"
+	                                  "\nRender: #.##ms, 4 threads"
+	                                  "\nObject textures: 512 (12.50MB)"
+	                                  "\nUI textures: 40 (3.20MB)"
+	                                  "\nMaterials: 310"
+	                                  "\nDraw calls: 1250"
+	                                  "\nRendered Tris: 45210"
+	                                  "\nLights: 16"
+	                                  "\nCoverage tests: 1.52x"
+	                                  "\nDepth tests: 1.21x"
+	                                  "\nOverdraw: 1.12x";
 	EXPECT_EQ(maskRenderTime(this->makeText(2)), frameLine + "\nWindow: 1280x720" + rendererLines);
 
 	// Level 3 ends with the top-most screen's name.
 	UiManager &uiManager = this->game().uiManager;
 	uiManager.createContext(Singleton<UiLibrary>::getInstance().getDefinition("Test"), this->game().inputManager,
-		this->game().textureManager, this->game().renderer);
+	                        this->game().textureManager, this->game().renderer);
 	EXPECT_EQ(maskRenderTime(this->makeText(3)), frameLine + "\nWindow: 1280x720" + rendererLines + playerLines + "\nTest");
 }
 

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,9 +11,10 @@
 
 #include "Game/Game.h"
 #include "Interface/GameWorldUiView.h"
-#include "Interface/MainMenuUiMVC.h"
 #include "kit/BootedGame.h"
+#include "kit/BootedGameTest.h"
 #include "kit/FakeInputState.h"
+#include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
 #include "kit/TestPatterns.h"
 
@@ -22,40 +22,27 @@ namespace
 {
 	constexpr int64_t MILLISECOND = 1000000;
 
-	class GameLoopTest : public testing::Test
+	class GameLoopTest : public TestKit::BootedGameTest
 	{
 	protected:
-		TestKit::BootedGame booted;
 		TestKit::FakeFrameClock clock;
-
-		void SetUp() override
-		{
-			bool started = false;
-			std::string error;
-			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
-			ASSERT_TRUE(started) << error << log;
-		}
-
-		Game &game()
-		{
-			return *this->booted.game;
-		}
 	};
 
 	using GameLoopDeathTest = GameLoopTest;
-}
+} // namespace
 
 TEST_F(GameLoopTest, FrameTimesGoIntoTheHistoryNewestFirst)
 {
 	// The first frame waits out 1/60 s (half asleep, the rest yielding 1 µs at a time); the second comes
 	// after a tick that took 200 ms.
-	this->booted.runFrames(2, this->clock.makeHost(), [this](int frame, FrameStage stage)
-	{
-		if ((frame == 1) && (stage == FrameStage::Tick))
-		{
-			this->clock.now += 200 * MILLISECOND;
-		}
-	});
+	this->booted.runFrames(2, this->clock.makeHost(),
+	                       [this](int frame, FrameStage stage)
+	                       {
+		                       if ((frame == 1) && (stage == FrameStage::Tick))
+		                       {
+			                       this->clock.now += 200 * MILLISECOND;
+		                       }
+	                       });
 
 	const auto &history = this->game().frameTimeHistory;
 	EXPECT_EQ(history[0], 0.2);
@@ -69,18 +56,20 @@ TEST_F(GameLoopTest, FrameTimesGoIntoTheHistoryNewestFirst)
 TEST_F(GameLoopTest, AQuitInTheInputStageEndsTheLoopAfterThatFrame)
 {
 	std::vector<std::pair<int, FrameStage>> stages;
-	const std::string log = TestKit::captureStderr([&]()
-	{
-		this->booted.runFrames(3, this->clock.makeHost(), [&](int frame, FrameStage stage)
-		{
-			stages.emplace_back(frame, stage);
-			if ((frame == 1) && (stage == FrameStage::Render))
-			{
-				// The only writer of the options during the run is the loop's end.
-				this->game().options.setMisc_ProfilerLevel(2);
-			}
-		});
-	});
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(3, this->clock.makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           stages.emplace_back(frame, stage);
+			                           if ((frame == 1) && (stage == FrameStage::Render))
+			                           {
+				                           // The only writer of the options during the run is the loop's end.
+				                           this->game().options.setMisc_ProfilerLevel(2);
+			                           }
+		                           });
+	    });
 
 	const FrameStage order[] = { FrameStage::Input, FrameStage::Tick, FrameStage::LateTick, FrameStage::Render, FrameStage::CleanUp };
 	ASSERT_EQ(stages.size(), 15u);
@@ -104,31 +93,33 @@ TEST_F(GameLoopTest, TheCursorFollowsTheMouseEveryFrame)
 	this->game().inputManager.setStateSource(input.makeSource());
 	const int cursorID = this->game().uiManager.getElementByName("MouseCursor");
 	ASSERT_GE(cursorID, 0);
-	this->booted.runFrames(3, this->clock.makeHost(), [&](int frame, FrameStage stage)
-	{
-		if (stage == FrameStage::Input)
-		{
-			input.mousePosition = Int2(100 * frame, 7 * frame);
-		}
-		else if (stage == FrameStage::Tick)
-		{
-			EXPECT_EQ(this->game().uiManager.getElementTransform(cursorID).position, Int2(100 * frame, 7 * frame));
-		}
-	});
+	this->booted.runFrames(3, this->clock.makeHost(),
+	                       [&](int frame, FrameStage stage)
+	                       {
+		                       if (stage == FrameStage::Input)
+		                       {
+			                       input.mousePosition = Int2(100 * frame, 7 * frame);
+		                       }
+		                       else if (stage == FrameStage::Tick)
+		                       {
+			                       EXPECT_EQ(this->game().uiManager.getElementTransform(cursorID).position, Int2(100 * frame, 7 * frame));
+		                       }
+	                       });
 }
 
 TEST_F(GameLoopTest, TheFirstScreenIsOpenOverTheGlobalContextBeforeTheFirstFrame)
 {
 	// The CD edition with the default option ShowIntro: the intro's book animation.
 	std::string firstContextName;
-	this->booted.runFrames(1, this->clock.makeHost(), [&](int, FrameStage stage)
-	{
-		if (stage == FrameStage::Input)
-		{
-			const UiManager &uiManager = this->game().uiManager;
-			firstContextName = uiManager.getContext(uiManager.getTopMostActiveContext()).name;
-		}
-	});
+	this->booted.runFrames(1, this->clock.makeHost(),
+	                       [&](int, FrameStage stage)
+	                       {
+		                       if (stage == FrameStage::Input)
+		                       {
+			                       const UiManager &uiManager = this->game().uiManager;
+			                       firstContextName = uiManager.getContext(uiManager.getTopMostActiveContext()).name;
+		                       }
+	                       });
 
 	EXPECT_EQ(firstContextName, "Cinematic");
 	EXPECT_EQ(this->game().uiManager.getContextCount(), 2);
@@ -138,26 +129,25 @@ TEST_F(GameLoopTest, TheFirstScreenIsOpenOverTheGlobalContextBeforeTheFirstFrame
 
 TEST_F(GameLoopDeathTest, AnExceptionInAStageEndsTheProgramWithTheStagesMessage)
 {
-	const std::pair<FrameStage, const char*> cases[] =
-	{
-		{ FrameStage::Input, "User input exception: " },
-		{ FrameStage::Tick, "Tick exception: " },
-		{ FrameStage::LateTick, "Late tick exception: " },
-		{ FrameStage::Render, "Render exception: " },
-		{ FrameStage::CleanUp, "Clean-up exception: " }
-	};
+	const std::pair<FrameStage, const char *> cases[] = { { FrameStage::Input, "User input exception: " },
+		                                                  { FrameStage::Tick, "Tick exception: " },
+		                                                  { FrameStage::LateTick, "Late tick exception: " },
+		                                                  { FrameStage::Render, "Render exception: " },
+		                                                  { FrameStage::CleanUp, "Clean-up exception: " } };
 
 	for (const auto &[stageCase, message] : cases)
 	{
 		SCOPED_TRACE(message);
 		const FrameStage failingStage = stageCase; // A lambda can't capture a structured binding in every compiler.
-		EXPECT_EXIT(this->booted.runFrames(3, this->clock.makeHost(), [failingStage](int frame, FrameStage stage)
-		{
-			if ((frame == 2) && (stage == failingStage))
-			{
-				throw std::runtime_error("the stage broke");
-			}
-		}), testing::ExitedWithCode(1), std::string("Error: ") + message + "the stage broke\n");
+		EXPECT_EXIT(this->booted.runFrames(3, this->clock.makeHost(),
+		                                   [failingStage](int frame, FrameStage stage)
+		                                   {
+			                                   if ((frame == 2) && (stage == failingStage))
+			                                   {
+				                                   throw std::runtime_error("the stage broke");
+			                                   }
+		                                   }),
+		            testing::ExitedWithCode(1), std::string("Error: ") + message + "the stage broke\n");
 	}
 }
 
@@ -183,29 +173,29 @@ TEST(GameLoopQuadtreeTest, TheRenderStageDrawsTheQuadtreeAtTheHighestProfilerLev
 
 	TestKit::FakeFrameClock clock;
 	CoordDouble3 eye;
-	TestKit::captureStderr([&]()
-	{
-		booted.runFrames(3, clock.makeHost(), [&](int frame, FrameStage stage)
-		{
-			if (stage == FrameStage::Render)
-			{
-				eye = game.player.getEyeCoord(); // The body is released when the loop ends.
-			}
+	TestKit::captureStderr(
+	    [&]()
+	    {
+		    booted.runFrames(3, clock.makeHost(),
+		                     [&](int frame, FrameStage stage)
+		                     {
+			                     if (stage == FrameStage::Render)
+			                     {
+				                     eye = game.player.getEyeCoord(); // The body is released when the loop ends.
+			                     }
 
-			if (stage != FrameStage::Input)
-			{
-				return;
-			}
+			                     if (stage != FrameStage::Input)
+			                     {
+				                     return;
+			                     }
 
-			game.options.setMisc_ProfilerLevel((frame == 3) ? 3 : 2);
-			if (frame == 1)
-			{
-				MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_MainQuest, 0,
-					TestKit::QuickStartPlaces::START_DUNGEON_MIF, DovraInteriorType::Dungeon, DovraWeatherType::Clear, MapType::Interior,
-					[]() { return std::optional<uint32_t>(7); });
-			}
-		});
-	});
+			                     game.options.setMisc_ProfilerLevel((frame == 3) ? 3 : 2);
+			                     if (frame == 1)
+			                     {
+				                     TestKit::selectStartDungeon(game); // Queued; the frame's late tick applies it.
+			                     }
+		                     });
+	    });
 
 	ASSERT_EQ(booted.backend->frames.size(), 3u);
 	EXPECT_TRUE(game.shouldRenderScene);

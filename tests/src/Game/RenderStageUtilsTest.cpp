@@ -8,6 +8,7 @@
 #include "Game/RenderStageUtils.h"
 #include "Time/Clock.h"
 #include "kit/BootedGame.h"
+#include "kit/BootedGameTest.h"
 #include "kit/TestPatterns.h"
 
 namespace
@@ -21,29 +22,12 @@ namespace
 
 	// A started game: its scene manager holds the light tables, dither textures and palette texture, and
 	// the clock library the daytime-fog window.
-	class RenderStageTest : public testing::Test
+	class RenderStageTest : public TestKit::BootedGameTest
 	{
 	protected:
-		TestKit::BootedGame booted;
 		TestKit::FakeFrameClock clock;
 
-		void SetUp() override
-		{
-			bool started = false;
-			std::string error;
-			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
-			ASSERT_TRUE(started) << error << log;
-		}
-
-		Game &game()
-		{
-			return *this->booted.game;
-		}
-
-		const SceneManager &scene()
-		{
-			return this->game().sceneManager;
-		}
+		const SceneManager &scene() { return this->game().sceneManager; }
 	};
 
 	void expectDefaultSettings(const RenderFrameSettings &settings)
@@ -60,7 +44,7 @@ namespace
 		EXPECT_EQ(settings.renderThreadsMode, -1);
 		EXPECT_EQ(static_cast<int>(settings.ditheringMode), -1);
 	}
-}
+} // namespace
 
 TEST_F(RenderStageTest, AMenuFrameHasTheDefaultSettingsAndOnlyUiElements)
 {
@@ -88,7 +72,7 @@ TEST_F(RenderStageTest, AFrameOfTheSceneTakesTheScenesTexturesAndTheOptions)
 	auto makeSettings = [&](MapType mapType, bool hasInteriorFog, WeatherType weather, double chasmAnimSeconds)
 	{
 		return RenderStageUtils::makeSceneFrameSettings(mapType, hasInteriorFog, weather, makeClock(12, 0, 0), chasmAnimSeconds,
-			this->scene(), options);
+		                                                this->scene(), options);
 	};
 
 	// A city at noon in clear weather: full daylight, the day table.
@@ -140,24 +124,17 @@ TEST_F(RenderStageTest, TheLightTableFollowsFogPlaceAndTimeOfDay)
 		int expected;
 	};
 
-	const LightCase cases[] =
-	{
-		{ false, false, makeClock(5, 59, 59), night },
-		{ false, false, makeClock(6, 0, 0), day },
-		{ false, false, makeClock(12, 0, 0), day },
-		{ false, false, makeClock(18, 0, 0), day },
-		{ false, false, makeClock(18, 0, 1), night },
-		{ false, false, makeClock(0, 0, 0), night },
-		{ false, true, makeClock(12, 0, 0), night },
-		{ true, false, makeClock(0, 0, 0), fog },
-		{ true, true, makeClock(12, 0, 0), fog }
-	};
+	const LightCase cases[] = { { false, false, makeClock(5, 59, 59), night }, { false, false, makeClock(6, 0, 0), day },
+		                        { false, false, makeClock(12, 0, 0), day },    { false, false, makeClock(18, 0, 0), day },
+		                        { false, false, makeClock(18, 0, 1), night },  { false, false, makeClock(0, 0, 0), night },
+		                        { false, true, makeClock(12, 0, 0), night },   { true, false, makeClock(0, 0, 0), fog },
+		                        { true, true, makeClock(12, 0, 0), fog } };
 
 	for (const LightCase &lightCase : cases)
 	{
 		SCOPED_TRACE(lightCase.clock.getTotalSeconds());
 		EXPECT_EQ(RenderStageUtils::getLightTableTextureID(this->scene(), lightCase.isFoggy, lightCase.isInterior, lightCase.clock),
-			lightCase.expected);
+		          lightCase.expected);
 	}
 }
 
@@ -172,18 +149,15 @@ TEST_F(RenderStageTest, FogComesFromTheInteriorsSkyOrFromDaytimeWeather)
 		bool expected;
 	};
 
-	const FogCase cases[] =
-	{
-		{ true, true, WeatherType::Clear, makeClock(0, 0, 0), true },
-		{ true, false, WeatherType::Snow, makeClock(12, 0, 0), false },
-		{ false, false, WeatherType::Overcast, makeClock(12, 0, 0), true },
-		{ false, false, WeatherType::Snow, makeClock(6, 15, 0), true },
-		{ false, false, WeatherType::Snow, makeClock(6, 14, 59), false },
-		{ false, false, WeatherType::Overcast, makeClock(17, 45, 0), false },
-		{ false, false, WeatherType::Rain, makeClock(12, 0, 0), false },
-		{ false, false, WeatherType::Clear, makeClock(12, 0, 0), false },
-		{ false, true, WeatherType::Clear, makeClock(12, 0, 0), false }
-	};
+	const FogCase cases[] = { { true, true, WeatherType::Clear, makeClock(0, 0, 0), true },
+		                      { true, false, WeatherType::Snow, makeClock(12, 0, 0), false },
+		                      { false, false, WeatherType::Overcast, makeClock(12, 0, 0), true },
+		                      { false, false, WeatherType::Snow, makeClock(6, 15, 0), true },
+		                      { false, false, WeatherType::Snow, makeClock(6, 14, 59), false },
+		                      { false, false, WeatherType::Overcast, makeClock(17, 45, 0), false },
+		                      { false, false, WeatherType::Rain, makeClock(12, 0, 0), false },
+		                      { false, false, WeatherType::Clear, makeClock(12, 0, 0), false },
+		                      { false, true, WeatherType::Clear, makeClock(12, 0, 0), false } };
 
 	for (const FogCase &fogCase : cases)
 	{
@@ -195,8 +169,9 @@ TEST_F(RenderStageTest, FogComesFromTheInteriorsSkyOrFromDaytimeWeather)
 TEST_F(RenderStageTest, DitheringModeChoosesTheDitherTexture)
 {
 	const auto &refs = this->scene().ditherTextureRefs;
-	const std::pair<int, int> cases[] = { { 0, refs[0].getID() }, { 1, refs[1].getID() }, { 2, refs[2].getID() }, { 3, refs[0].getID() },
-		{ -1, refs[0].getID() } };
+	const std::pair<int, int> cases[] = {
+		{ 0, refs[0].getID() }, { 1, refs[1].getID() }, { 2, refs[2].getID() }, { 3, refs[0].getID() }, { -1, refs[0].getID() }
+	};
 	for (const auto &[mode, expected] : cases)
 	{
 		EXPECT_EQ(RenderStageUtils::getDitherTextureID(this->scene(), mode), expected) << mode;
@@ -216,33 +191,34 @@ TEST_F(RenderStageTest, TheDebugTextShowsFromProfilerLevelOne)
 {
 	const int textBoxID = this->game().debugTextBoxElementID;
 	ASSERT_GE(textBoxID, 0);
-	this->booted.runFrames(4, this->clock.makeHost(), [this](int frame, FrameStage stage)
-	{
-		if (stage != FrameStage::Input)
-		{
-			return;
-		}
+	this->booted.runFrames(4, this->clock.makeHost(),
+	                       [this](int frame, FrameStage stage)
+	                       {
+		                       if (stage != FrameStage::Input)
+		                       {
+			                       return;
+		                       }
 
-		const UiManager &uiManager = this->game().uiManager;
-		const int textBoxID = this->game().debugTextBoxElementID;
-		if (frame == 2)
-		{
-			// Level 0 in the first frame: hidden and not written.
-			EXPECT_FALSE(uiManager.getElement(textBoxID).active);
-			EXPECT_EQ(uiManager.getTextBoxText(textBoxID), "");
-			this->game().options.setMisc_ProfilerLevel(1);
-		}
-		else if (frame == 3)
-		{
-			EXPECT_TRUE(uiManager.getElement(textBoxID).active);
-			EXPECT_EQ(uiManager.getTextBoxText(textBoxID).rfind("FPS: ", 0), 0u);
-			this->game().options.setMisc_ProfilerLevel(0);
-		}
-		else if (frame == 4)
-		{
-			EXPECT_FALSE(uiManager.getElement(textBoxID).active);
-		}
-	});
+		                       const UiManager &uiManager = this->game().uiManager;
+		                       const int textBoxID = this->game().debugTextBoxElementID;
+		                       if (frame == 2)
+		                       {
+			                       // Level 0 in the first frame: hidden and not written.
+			                       EXPECT_FALSE(uiManager.getElement(textBoxID).active);
+			                       EXPECT_EQ(uiManager.getTextBoxText(textBoxID), "");
+			                       this->game().options.setMisc_ProfilerLevel(1);
+		                       }
+		                       else if (frame == 3)
+		                       {
+			                       EXPECT_TRUE(uiManager.getElement(textBoxID).active);
+			                       EXPECT_EQ(uiManager.getTextBoxText(textBoxID).rfind("FPS: ", 0), 0u);
+			                       this->game().options.setMisc_ProfilerLevel(0);
+		                       }
+		                       else if (frame == 4)
+		                       {
+			                       EXPECT_FALSE(uiManager.getElement(textBoxID).active);
+		                       }
+	                       });
 
 	// The frame after level 1 was set draws the text box too.
 	ASSERT_EQ(this->booted.backend->frames.size(), 4u);

@@ -366,6 +366,7 @@ namespace
 			bool built = false;
 			const std::string log = captureStderr([&built]() { built = city->build(); });
 			ASSERT_TRUE(built) << log;
+			EXPECT_EQ(log.find("Warning"), std::string::npos) << log; // The template is a whole city's, its palace too.
 			city->loadChunks(*chunks, Int2(0, 0), Int2(WhereIsCity::CHUNKS_PER_SIDE - 1, WhereIsCity::CHUNKS_PER_SIDE - 1));
 		}
 

@@ -15,8 +15,6 @@
 #include "Interface/GameWorldUiConversationLists.h"
 #include "Items/ItemLibrary.h"
 #include "UI/DovraFontName.h"
-#include "UI/FontLibrary.h"
-#include "World/MapGenerationInteriorInfo.h"
 #include "WorldMap/LocationDefinition.h"
 #include "kit/ConversationListKit.h"
 #include "kit/GameWorldStatusTexts.h"
@@ -25,7 +23,6 @@
 
 #include "GameWorldUiTestFixture.h"
 
-#include "utilities/Singleton.h"
 #include "utilities/String.h"
 
 namespace
@@ -38,11 +35,6 @@ namespace
 	constexpr int WEAPON_1_INDEX = 1;
 	constexpr int POTION_VALUE = 8;
 	constexpr const char *PLAYER_NAME = "Mira Stone";
-
-	const ExeDataServices &getServices()
-	{
-		return BinaryAssetLibrary::getInstance().getExeData().services;
-	}
 
 	int findItem(ItemType type, int index)
 	{
@@ -86,17 +78,11 @@ namespace
 		// The quick start's player, named and with nothing carried.
 		std::string enterHall(DovraInteriorType interiorType)
 		{
-			const std::string log =
-			    this->start({ MainMenuUiModel::TestType_Interior, 0, TestKit::StaticNpcHall::MIF_NAME, interiorType, MapType::Interior });
+			const std::string log = this->startInStaticNpcHall(interiorType);
 			Player &player = this->game().player;
 			player.displayName = PLAYER_NAME;
 			player.inventory.clear();
 			return log;
-		}
-
-		std::string openBox(ConversationMessageBoxType type)
-		{
-			return captureStderr([type]() { GameWorldUI::showConversationMessageBox(type); });
 		}
 
 		std::string openList(ConversationListBoxType type)
@@ -108,25 +94,8 @@ namespace
 		std::string openWhereIs()
 		{
 			this->game().dialogueManager.entityInstID = 0;
-			this->openBox(ConversationMessageBoxType::NpcGeneral);
+			this->showConversationBox(ConversationMessageBoxType::NpcGeneral);
 			return this->pressKey(SDLK_h);
-		}
-
-		// The hall entered from the active exterior, which is kept for the return.
-		void enterHallFromOutside()
-		{
-			Game &game = this->game();
-			MapGenerationInteriorInfo interiorInfo;
-			interiorInfo.type = MapGenerationInteriorType::Prefab;
-			interiorInfo.prefab.init(TestKit::StaticNpcHall::MIF_NAME, DovraInteriorType::Tavern, false, "Hall", std::nullopt);
-			MapDefinition mapDef;
-			bool initialised = false;
-			captureStderr([&]() { initialised = mapDef.initInterior(interiorInfo, game.textureManager); });
-			ASSERT_TRUE(initialised);
-			game.gameState.queueMapDefChange(std::move(mapDef), std::nullopt, CoordInt3(Int2::Zero, Int3(1, 1, 1)), Int2::Zero,
-			                                 std::nullopt, false, std::nullopt);
-			captureStderr([&]() { game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0); });
-			ASSERT_TRUE(game.gameState.isActiveMapNested());
 		}
 
 		int getListBoxID() const { return this->getElement(GameWorldUI::ConversationListBoxName); }
@@ -151,14 +120,8 @@ namespace
 			return captureStderr([&]() { callback(MouseButtonType::Left); });
 		}
 
-		std::string getPopUpText() const { return this->getText(GameWorldUI::TextPopUpTextBoxName); }
-
 		// The pop-up dismissed; the conversation goes on in a box.
 		std::string dismissPopUp() { return this->pressKey(SDLK_ESCAPE); }
-
-		std::string getTitle() const { return this->getText(GameWorldUI::ConversationTitleTextBoxName); }
-
-		bool isContextActive(int contextID) const { return this->booted.game->uiManager.getContext(contextID).active; }
 
 		void expectConversationEnded()
 		{
@@ -166,13 +129,6 @@ namespace
 			EXPECT_TRUE(game.shouldSimulateScene);
 			EXPECT_FALSE(this->isContextActive(GameWorldUI::state.conversationModalContextID));
 			EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ContextName);
-		}
-
-		int getFontIndex(const char *name) const
-		{
-			int index = -1;
-			EXPECT_TRUE(Singleton<FontLibrary>::getInstance().tryGetDefinitionIndex(name, &index)) << name;
-			return index;
 		}
 
 		int countSlotsOf(int itemDefID) const
@@ -346,7 +302,7 @@ TEST_F(GameWorldConversationListsTest, EachListShowsItsRowsInItsPicture)
 
 	ASSERT_GT(spellCount, 0);
 	ASSERT_LT(spellCount, 128);
-	this->openBox(ConversationMessageBoxType::Tavern);
+	this->showConversationBox(ConversationMessageBoxType::Tavern);
 	UiManager &uiManager = game.uiManager;
 	for (const ListCase &listCase : cases)
 	{
@@ -419,7 +375,7 @@ TEST_F(GameWorldConversationListsTest, BuyingNeedsThePriceAndReturnsToTheShop)
 			SCOPED_TRACE(std::string(buyCase.optionKeyName) + (enoughGold ? " bought" : " refused"));
 			player.inventory.clear();
 			player.gold = buyCase.price - (enoughGold ? 0 : 1);
-			this->openBox(buyCase.box);
+			this->showConversationBox(buyCase.box);
 			this->pressKey(buyCase.boxKey);
 			this->pressKey(buyCase.listKey);
 			ASSERT_GE(this->getListBoxID(), 0);
@@ -436,7 +392,7 @@ TEST_F(GameWorldConversationListsTest, BuyingNeedsThePriceAndReturnsToTheShop)
 			EXPECT_FALSE(game.shouldSimulateScene);
 
 			this->dismissPopUp();
-			EXPECT_EQ(this->getTitle(), buyCase.returnTitle);
+			EXPECT_EQ(this->getConversationTitle(), buyCase.returnTitle);
 			EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
 		}
 	}
@@ -464,7 +420,7 @@ TEST_F(GameWorldConversationListsTest, SellingPaysThreeQuartersOfOneItemForTheWh
 		player.inventory.clear();
 		player.gold = 100;
 		this->giveItem(sellCase.itemDefID, sellCase.amount, false);
-		this->openBox(ConversationMessageBoxType::EquipmentStore);
+		this->showConversationBox(ConversationMessageBoxType::EquipmentStore);
 		this->pressKey(SDLK_s);
 		ASSERT_EQ(this->getRows(), std::vector<std::vector<std::string>> { { getItemName(sellCase.itemDefID) } });
 		this->chooseRow(0);
@@ -472,7 +428,7 @@ TEST_F(GameWorldConversationListsTest, SellingPaysThreeQuartersOfOneItemForTheWh
 		EXPECT_EQ(this->countSlotsOf(sellCase.itemDefID), 0);
 		EXPECT_EQ(this->getPopUpText(), "Sold " + getItemName(sellCase.itemDefID) + " for " + std::to_string(sellCase.gold) + " gold.");
 		this->dismissPopUp();
-		EXPECT_EQ(this->getTitle(), getServices().equipmentModalTitle);
+		EXPECT_EQ(this->getConversationTitle(), getServices().equipmentModalTitle);
 	}
 
 	// The weapon in hand, as the view's animation plays it: a bow's differs from the fists' and a sword's (which are alike).
@@ -511,7 +467,7 @@ TEST_F(GameWorldConversationListsTest, SellingPaysThreeQuartersOfOneItemForTheWh
 		this->giveItem(weaponCase.soldID, 1, true);
 		this->giveItem(weaponCase.otherID, 1, weaponCase.otherEquipped);
 		getAnimationOf(weaponCase.soldID);
-		this->openBox(ConversationMessageBoxType::EquipmentStore);
+		this->showConversationBox(ConversationMessageBoxType::EquipmentStore);
 		this->pressKey(SDLK_s);
 		this->chooseRow(0);
 		EXPECT_EQ(this->countSlotsOf(weaponCase.soldID), 0);
@@ -528,18 +484,18 @@ TEST_F(GameWorldConversationListsTest, RepairsAndSpellsAreNotOffered)
 	Player &player = game.player;
 	player.gold = 500;
 	this->giveItem(findItem(ItemType::Weapon, WEAPON_3_INDEX), 1, false);
-	this->openBox(ConversationMessageBoxType::EquipmentStore);
+	this->showConversationBox(ConversationMessageBoxType::EquipmentStore);
 	this->pressKey(SDLK_r);
 	this->chooseRow(0);
 	EXPECT_EQ(this->getPopUpText(), "Repairing not implemented.");
 	this->dismissPopUp();
-	EXPECT_EQ(this->getTitle(), getServices().equipmentModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().equipmentModalTitle);
 
 	this->openList(ConversationListBoxType::MagesGuildBuySpells);
 	this->chooseRow(0);
 	EXPECT_EQ(this->getPopUpText(), "Spells not implemented.");
 	this->dismissPopUp();
-	EXPECT_EQ(this->getTitle(), getServices().magesGuildModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().magesGuildModalTitle);
 	EXPECT_EQ(player.gold, 500);
 	EXPECT_EQ(this->countSlotsOf(findItem(ItemType::Weapon, WEAPON_3_INDEX)), 1);
 }
@@ -556,7 +512,7 @@ TEST_F(GameWorldConversationListsTest, ARoomIsRentedForADayWhenThePlayerCanPay)
 		SCOPED_TRACE(gold);
 		player.gold = gold;
 		game.gameState.setTavernRoom(-1, 0.0);
-		this->openBox(ConversationMessageBoxType::Tavern);
+		this->showConversationBox(ConversationMessageBoxType::Tavern);
 		this->pressKey(SDLK_g);
 		this->chooseRow(0);
 		const bool rented = gold >= 10;
@@ -565,7 +521,7 @@ TEST_F(GameWorldConversationListsTest, ARoomIsRentedForADayWhenThePlayerCanPay)
 		EXPECT_EQ(game.gameState.getTavernRoomType(), rented ? 0 : -1);
 		EXPECT_EQ(game.gameState.getTavernRoomSecondsLeft(), rented ? 86400.0 : 0.0);
 		this->dismissPopUp();
-		EXPECT_EQ(this->getTitle(), getServices().tavernModalTitle);
+		EXPECT_EQ(this->getConversationTitle(), getServices().tavernModalTitle);
 		EXPECT_EQ(this->getText((GameWorldUI::ConversationButtonNamePrefix + std::string("1TextBox")).c_str()),
 		          rented ? getServices().tavernModalRumors : getServices().tavernModalGetARoom);
 	}
@@ -596,7 +552,7 @@ TEST_F(GameWorldConversationListsTest, ACitysDrinksStayTheSameAndTakeEffectOnDis
 	std::vector<std::vector<std::string>> firstVisit;
 	for (int visit = 0; visit < 2; visit++)
 	{
-		this->openBox(ConversationMessageBoxType::Tavern);
+		this->showConversationBox(ConversationMessageBoxType::Tavern);
 		this->pressKey(SDLK_b);
 		if (visit == 0)
 		{
@@ -626,14 +582,14 @@ TEST_F(GameWorldConversationListsTest, ACitysDrinksStayTheSameAndTakeEffectOnDis
 	const std::string name = Kit::getDrinkName(drinks[0]);
 	player.gold = price - 1;
 	player.drunkenness = 0.4;
-	this->openBox(ConversationMessageBoxType::Tavern);
+	this->showConversationBox(ConversationMessageBoxType::Tavern);
 	this->pressKey(SDLK_b);
 	this->chooseRow(0);
 	EXPECT_EQ(this->getPopUpText(), name + " is too expensive.");
 	this->dismissPopUp();
 	EXPECT_EQ(player.gold, price - 1);
 	EXPECT_EQ(player.drunkenness, 0.4);
-	EXPECT_EQ(this->getTitle(), getServices().tavernModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().tavernModalTitle);
 
 	// Bought: every marker names the drink; the drink counts once read.
 	player.gold = price;
@@ -644,7 +600,7 @@ TEST_F(GameWorldConversationListsTest, ACitysDrinksStayTheSameAndTakeEffectOnDis
 	EXPECT_EQ(player.drunkenness, 0.4);
 	this->dismissPopUp();
 	EXPECT_DOUBLE_EQ(player.drunkenness, 0.55);
-	EXPECT_EQ(this->getTitle(), getServices().tavernModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().tavernModalTitle);
 }
 
 // The cure is for the diseased only and free; a healthy player is told so by name.
@@ -655,12 +611,12 @@ TEST_F(GameWorldConversationListsTest, TheTempleCuresTheDiseasedForNothing)
 	Player &player = game.player;
 	player.gold = 7;
 	player.diseaseID = -1;
-	this->openBox(ConversationMessageBoxType::Temple);
+	this->showConversationBox(ConversationMessageBoxType::Temple);
 	this->pressKey(SDLK_c);
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::TextPopUpContextName);
 	EXPECT_EQ(this->getPopUpText(), std::string(PLAYER_NAME) + ", you are well.");
 	this->dismissPopUp();
-	EXPECT_EQ(this->getTitle(), getServices().templeModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().templeModalTitle);
 
 	player.diseaseID = 14;
 	player.diseaseSeconds = 500.0;
@@ -672,7 +628,7 @@ TEST_F(GameWorldConversationListsTest, TheTempleCuresTheDiseasedForNothing)
 	EXPECT_EQ(player.gold, 7);
 	EXPECT_EQ(this->getPopUpText(), std::string("Be well, ") + PLAYER_NAME + ".");
 	this->dismissPopUp();
-	EXPECT_EQ(this->getTitle(), getServices().templeModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().templeModalTitle);
 }
 
 // A list scrolls by its buttons and the wheel and never ends the conversation by itself; its back button (a right
@@ -684,7 +640,7 @@ TEST_F(GameWorldConversationListsTest, AListScrollsAndBackEndsTheConversation)
 	UiManager &uiManager = game.uiManager;
 	auto openSpells = [this]()
 	{
-		this->openBox(ConversationMessageBoxType::MagesGuild);
+		this->showConversationBox(ConversationMessageBoxType::MagesGuild);
 		this->openList(ConversationListBoxType::MagesGuildBuySpells);
 		ASSERT_GT(this->getListBox().items.size(), 10u);
 		ASSERT_FALSE(this->game().shouldSimulateScene);
@@ -789,7 +745,7 @@ TEST_F(GameWorldConversationListsTest, WhereIsListsACitysOptionsThenBuildings)
 
 		// Back to the NPC, whose where-is offers the options again.
 		this->dismissPopUp();
-		EXPECT_EQ(this->getTitle(), getServices().citizenModalTitle);
+		EXPECT_EQ(this->getConversationTitle(), getServices().citizenModalTitle);
 		this->pressKey(SDLK_h);
 		EXPECT_EQ(this->getRows(), options);
 	}
@@ -832,7 +788,7 @@ TEST_F(GameWorldConversationListsTest, WhereIsInTheWildernessKnowsWhatOnlyCities
 		}
 
 		this->dismissPopUp();
-		EXPECT_EQ(this->getTitle(), getServices().citizenModalTitle);
+		EXPECT_EQ(this->getConversationTitle(), getServices().citizenModalTitle);
 	}
 }
 
@@ -863,10 +819,10 @@ TEST_F(GameWorldConversationListsTest, WhereIsInsideSendsThePlayerOut)
 	{
 		SCOPED_TRACE(outsideCase.place.name);
 		this->start(outsideCase.place);
-		ASSERT_NO_FATAL_FAILURE(this->enterHallFromOutside());
+		ASSERT_NO_FATAL_FAILURE(this->enterStaticNpcHall("Hall", DovraInteriorType::Tavern, true, CoordInt3(Int2::Zero, Int3(1, 1, 1))));
 		this->openWhereIs();
 		EXPECT_EQ(this->getPopUpText(), outsideCase.text);
 		this->dismissPopUp();
-		EXPECT_EQ(this->getTitle(), getServices().citizenModalTitle);
+		EXPECT_EQ(this->getConversationTitle(), getServices().citizenModalTitle);
 	}
 }

@@ -1,27 +1,21 @@
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 
-#include "Assets/BinaryAssetLibrary.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiStaticNpc.h"
 #include "Player/CombatReactions.h"
 #include "Stats/CharacterClassLibrary.h"
-#include "UI/FontLibrary.h"
-#include "World/MapGenerationInteriorInfo.h"
 #include "kit/DialogueTemplates.h"
 #include "kit/ServiceTexts.h"
 #include "kit/StaticNpcHall.h"
 
 #include "GameWorldUiTestFixture.h"
-
-#include "utilities/Singleton.h"
 
 namespace
 {
@@ -29,11 +23,6 @@ namespace
 	namespace Hall = TestKit::StaticNpcHall;
 
 	constexpr const char *DRUNK_EFFECT_NAME = "drunk";
-
-	const ExeDataServices &getServices()
-	{
-		return BinaryAssetLibrary::getInstance().getExeData().services;
-	}
 
 	std::string getRowName(int index, const char *suffix = "")
 	{
@@ -54,66 +43,6 @@ namespace
 			installation.exePlants[{ "Status", "Effect" }] = TestKit::makeExeTextsPlant({ "You are %s!" });
 			installation.exePlants[{ "Status", "EffectNames" }] =
 			    TestKit::makeExeTextsPlant({ "e0", "e1", "e2", "e3", "e4", DRUNK_EFFECT_NAME, "e6", "e7" });
-		}
-
-		std::string enterHall(DovraInteriorType interiorType)
-		{
-			return this->start({ MainMenuUiModel::TestType_Interior, 0, Hall::MIF_NAME, interiorType, MapType::Interior });
-		}
-
-		// The hall again under another name, as a shop of that name is entered.
-		void reenterHallNamed(const std::string &displayName, DovraInteriorType interiorType)
-		{
-			Game &game = this->game();
-			MapGenerationInteriorInfo interiorInfo;
-			interiorInfo.type = MapGenerationInteriorType::Prefab;
-			interiorInfo.prefab.init(Hall::MIF_NAME, interiorType, false, displayName, std::nullopt);
-			MapDefinition mapDef;
-			bool initialised = false;
-			captureStderr([&]() { initialised = mapDef.initInterior(interiorInfo, game.textureManager); });
-			ASSERT_TRUE(initialised);
-			const std::optional<GameState::WorldMapLocationIDs> locationIDs =
-			    GameState::WorldMapLocationIDs { game.gameState.getProvinceIndex(), game.gameState.getLocationIndex() };
-			game.gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero, locationIDs, true, std::nullopt);
-			captureStderr([&]() { game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0); });
-		}
-
-		// The level's entity standing in the voxel of the position; -1 when none.
-		EntityInstanceID findHallEntity(const Double2 &position)
-		{
-			const EntityChunkManager &entityChunkManager = this->game().sceneManager.entityChunkManager;
-			for (const EntityInstanceID id : entityChunkManager.getChunkEntities(Int2::Zero))
-			{
-				const Double3 &entityPosition = entityChunkManager.getPosition(entityChunkManager.getEntity(id).positionID);
-				if ((std::floor(entityPosition.x) == std::floor(position.x)) && (std::floor(entityPosition.z) == std::floor(position.y)))
-				{
-					return id;
-				}
-			}
-
-			return -1;
-		}
-
-		const EntityDefinition &getEntityDef(EntityInstanceID id)
-		{
-			const EntityChunkManager &entityChunkManager = this->game().sceneManager.entityChunkManager;
-			return entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID);
-		}
-
-		// A click on the NPC as the player's interaction hands it to the game world.
-		std::string talkTo(const Double2 &position)
-		{
-			const EntityInstanceID id = this->findHallEntity(position);
-			EXPECT_GE(id, 0) << "no entity at " << position.x << ", " << position.y;
-			if (id < 0)
-			{
-				return std::string();
-			}
-
-			const EntityDefinition &def = this->getEntityDef(id);
-			EXPECT_EQ(def.type, EntityDefinitionType::StaticNPC);
-			Game &game = this->game();
-			return captureStderr([&]() { game.getGameWorldReactions().onStaticNpcInteracted(id, def.staticNpc.type); });
 		}
 
 		int countRows() const
@@ -152,8 +81,6 @@ namespace
 			return names;
 		}
 
-		bool isContextActive(int contextID) const { return this->booted.game->uiManager.getContext(contextID).active; }
-
 		int findClass(bool castsMagic) const
 		{
 			const CharacterClassLibrary &classes = CharacterClassLibrary::getInstance();
@@ -167,18 +94,6 @@ namespace
 
 			ADD_FAILURE() << "No class with castsMagic " << castsMagic;
 			return 0;
-		}
-
-		std::string showBox(ConversationMessageBoxType type)
-		{
-			return captureStderr([type]() { GameWorldUI::showConversationMessageBox(type); });
-		}
-
-		int getFontIndex(const char *name) const
-		{
-			int index = -1;
-			EXPECT_TRUE(Singleton<FontLibrary>::getInstance().tryGetDefinitionIndex(name, &index)) << name;
-			return index;
 		}
 
 		int getTextBoxFont(const char *name) const
@@ -208,7 +123,7 @@ namespace
 // rented here (an expired rent counts as none).
 TEST_F(GameWorldConversationTest, BoxesOfferTheirOptionsByClassAndRentedRoom)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Tavern));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Tavern));
 	Game &game = this->game();
 	const ExeDataServices &services = getServices();
 
@@ -279,7 +194,7 @@ TEST_F(GameWorldConversationTest, BoxesOfferTheirOptionsByClassAndRentedRoom)
 		SCOPED_TRACE(typeName + (boxCase.castsMagic ? " casting" : "") + ((boxCase.roomSecondsLeft > 0.0) ? " rented" : ""));
 		game.player.classID = this->findClass(boxCase.castsMagic);
 		game.gameState.setTavernRoom((boxCase.roomSecondsLeft > 0.0) ? 0 : -1, boxCase.roomSecondsLeft);
-		this->showBox(boxCase.type);
+		this->showConversationBox(boxCase.type);
 
 		EXPECT_EQ(this->getRowTexts(), boxCase.rows);
 		const int rowCount = static_cast<int>(boxCase.rows.size());
@@ -290,14 +205,14 @@ TEST_F(GameWorldConversationTest, BoxesOfferTheirOptionsByClassAndRentedRoom)
 	}
 
 	// The box at its plain extremes: five rows put the title at 40 and the last row at 160; two put the title at 76.
-	this->showBox(ConversationMessageBoxType::EquipmentStore);
+	this->showConversationBox(ConversationMessageBoxType::EquipmentStore);
 	EXPECT_EQ(this->getPosition(GameWorldUI::ConversationTitleTextBoxName).y, 40);
 	EXPECT_EQ(this->getPosition(getRowName(4).c_str()).y, 160);
-	this->showBox(ConversationMessageBoxType::NpcRumors);
+	this->showConversationBox(ConversationMessageBoxType::NpcRumors);
 	EXPECT_EQ(this->getPosition(GameWorldUI::ConversationTitleTextBoxName).y, 76);
 
 	// The rows and the title share one dark strip 14 wider than the widest text; a row's button takes its strip's size.
-	this->showBox(ConversationMessageBoxType::Temple);
+	this->showConversationBox(ConversationMessageBoxType::Temple);
 	const UiManager &uiManager = game.uiManager;
 	auto getWidth = [&](const std::string &name) { return uiManager.getTransformGlobalRect(this->getElement(name.c_str())).width; };
 	int widest = getWidth(GameWorldUI::ConversationTitleTextBoxName);
@@ -319,9 +234,9 @@ TEST_F(GameWorldConversationTest, BoxesOfferTheirOptionsByClassAndRentedRoom)
 // its later answer; the box's map changes with the box while the world stays paused.
 TEST_F(GameWorldConversationTest, AGeneralNpcGreetsOnceThenAnswersAgain)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Equipment));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Equipment));
 	Game &game = this->game();
-	const EntityInstanceID npcID = this->findHallEntity(Hall::GENERAL);
+	const EntityInstanceID npcID = this->findEntityInVoxel(Hall::GENERAL);
 	ASSERT_GE(npcID, 0);
 	ASSERT_EQ(this->getEntityDef(npcID).staticNpc.personalityType, Hall::GENERAL_PERSONALITY);
 
@@ -329,35 +244,35 @@ TEST_F(GameWorldConversationTest, AGeneralNpcGreetsOnceThenAnswersAgain)
 	EXPECT_EQ(game.dialogueManager.entityInstID, npcID);
 	EXPECT_FALSE(game.shouldSimulateScene);
 	EXPECT_FALSE(this->isContextActive(GameWorldUI::state.shopkeeperBackgroundContextID));
-	EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().citizenModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().citizenModalTitle);
 	EXPECT_EQ(this->getActiveConversationMaps(), std::vector<std::string> { "NpcGeneral" });
 
 	const int greeting = TestKit::DialogueTemplates::GREETING_KEY + Hall::GENERAL_PERSONALITY;
 	const int again = TestKit::DialogueTemplates::AGAIN_KEY + Hall::GENERAL_PERSONALITY;
 	this->press(getRowName(0).c_str());
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::TextPopUpContextName);
-	EXPECT_EQ(this->getText(GameWorldUI::TextPopUpTextBoxName), TestKit::DialogueTemplates::makeValue("greeting", greeting));
+	EXPECT_EQ(this->getPopUpText(), TestKit::DialogueTemplates::makeValue("greeting", greeting));
 	EXPECT_FALSE(this->isContextActive(GameWorldUI::state.conversationModalContextID));
 
 	this->pressKey(SDLK_ESCAPE);
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
-	EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().citizenModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().citizenModalTitle);
 	EXPECT_FALSE(game.shouldSimulateScene);
 	EXPECT_EQ(game.dialogueManager.entityInstID, npcID);
 
 	this->pressKey(SDLK_w);
-	EXPECT_EQ(this->getText(GameWorldUI::TextPopUpTextBoxName), TestKit::DialogueTemplates::makeValue("again", again));
+	EXPECT_EQ(this->getPopUpText(), TestKit::DialogueTemplates::makeValue("again", again));
 	this->press(GameWorldUI::TextPopUpBackButtonName, MouseButtonType::Right);
 
 	// R opens the rumours box with its own map; its general rumour answers in a pop-up that returns to the NPC's box.
 	this->pressKey(SDLK_r);
-	EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().citizenRumorsModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().citizenRumorsModalTitle);
 	EXPECT_EQ(this->getActiveConversationMaps(), std::vector<std::string> { "NpcRumors" });
 	this->pressKey(SDLK_g);
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::TextPopUpContextName);
 	EXPECT_FALSE(game.shouldSimulateScene);
 	this->pressKey(SDLK_ESCAPE);
-	EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().citizenModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().citizenModalTitle);
 
 	// E is no choice of the rumours box; Back ends the conversation.
 	this->pressKey(SDLK_r);
@@ -371,13 +286,13 @@ TEST_F(GameWorldConversationTest, AGeneralNpcGreetsOnceThenAnswersAgain)
 // does nothing.
 TEST_F(GameWorldConversationTest, BackRightClickAndExitEndTheConversation)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Temple));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Temple));
 	Game &game = this->game();
 	game.player.classID = this->findClass(false);
 	auto openTempleBox = [this, &game]()
 	{
 		this->talkTo(Hall::SHOPKEEPER);
-		ASSERT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().templeModalTitle);
+		ASSERT_EQ(this->getConversationTitle(), getServices().templeModalTitle);
 		ASSERT_TRUE(this->isContextActive(GameWorldUI::state.shopkeeperBackgroundContextID));
 		ASSERT_GE(game.dialogueManager.entityInstID, 0);
 		ASSERT_FALSE(game.shouldSimulateScene);
@@ -402,7 +317,7 @@ TEST_F(GameWorldConversationTest, BackRightClickAndExitEndTheConversation)
 	this->expectConversationEnded();
 
 	// From a sub-box too, and what the where-is answer kept goes with it.
-	this->enterHall(DovraInteriorType::MagesGuild);
+	this->startInStaticNpcHall(DovraInteriorType::MagesGuild);
 	this->talkTo(Hall::SHOPKEEPER);
 	this->pressKey(SDLK_b);
 	ASSERT_EQ(this->getActiveConversationMaps(), std::vector<std::string> { "MagesGuildBuy" });
@@ -419,7 +334,7 @@ TEST_F(GameWorldConversationTest, BackRightClickAndExitEndTheConversation)
 // so when it ends, one who already was is not.
 TEST_F(GameWorldConversationTest, TheFirstBoxKeepsTheStatusAndTheEndTellsOfDrunkenness)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Tavern));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Tavern));
 	Game &game = this->game();
 	Player &player = game.player;
 	player.diseaseID = 2;
@@ -466,7 +381,7 @@ TEST_F(GameWorldConversationTest, TheFirstBoxKeepsTheStatusAndTheEndTellsOfDrunk
 // font from 32 characters on; a nameless one has none) and the barter picture; the gold line is made hidden.
 TEST_F(GameWorldConversationTest, AShopkeeperOpensTheShopsBoxOverItsBackdrop)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Equipment));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Equipment));
 	Game &game = this->game();
 	const ExeDataServices &services = getServices();
 	struct ShopCase
@@ -494,9 +409,9 @@ TEST_F(GameWorldConversationTest, AShopkeeperOpensTheShopsBoxOverItsBackdrop)
 	for (const ShopCase &shopCase : cases)
 	{
 		SCOPED_TRACE(shopCase.mapName);
-		ASSERT_NO_FATAL_FAILURE(this->reenterHallNamed(shopCase.name, shopCase.interiorType));
+		ASSERT_NO_FATAL_FAILURE(this->enterStaticNpcHall(shopCase.name, shopCase.interiorType, false));
 		this->talkTo(Hall::SHOPKEEPER);
-		EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), shopCase.title);
+		EXPECT_EQ(this->getConversationTitle(), shopCase.title);
 		EXPECT_EQ(this->getActiveConversationMaps(), std::vector<std::string> { shopCase.mapName });
 		EXPECT_TRUE(this->isContextActive(GameWorldUI::state.shopkeeperBackgroundContextID));
 		EXPECT_EQ(this->getImageTexture(GameWorldUiController::ShopkeeperBackgroundBarterImageName), barterTextureID);
@@ -540,27 +455,27 @@ TEST_F(GameWorldConversationTest, AShopkeeperOpensTheShopsBoxOverItsBackdrop)
 // says that it isn't there yet.
 TEST_F(GameWorldConversationTest, APatronSaysALineAndTheRulerStandsIn)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Tavern));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Tavern));
 	Game &game = this->game();
 	game.player.firstName = "Mira";
-	const EntityInstanceID patronID = this->findHallEntity(Hall::PATRON);
+	const EntityInstanceID patronID = this->findEntityInVoxel(Hall::PATRON);
 	ASSERT_GE(patronID, 0);
 	this->talkTo(Hall::PATRON);
 	EXPECT_EQ(game.dialogueManager.entityInstID, patronID);
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::TextPopUpContextName);
-	const std::string line = this->getText(GameWorldUI::TextPopUpTextBoxName);
+	const std::string line = this->getPopUpText();
 	EXPECT_TRUE((line == "Drink with me, Mira.") || (line == "Leave me be.")) << line;
 	EXPECT_FALSE(game.shouldSimulateScene);
 	EXPECT_TRUE(this->getActiveConversationMaps().empty());
 	this->pressKey(SDLK_ESCAPE);
 	this->expectConversationEnded();
 
-	ASSERT_NO_FATAL_FAILURE(this->reenterHallNamed("The Palace", DovraInteriorType::Palace));
-	const EntityInstanceID rulerID = this->findHallEntity(Hall::RULER);
+	ASSERT_NO_FATAL_FAILURE(this->enterStaticNpcHall("The Palace", DovraInteriorType::Palace, false));
+	const EntityInstanceID rulerID = this->findEntityInVoxel(Hall::RULER);
 	ASSERT_GE(rulerID, 0);
 	ASSERT_EQ(this->getEntityDef(rulerID).staticNpc.type, StaticNpcEntityDefinitionType::Ruler);
 	this->talkTo(Hall::RULER);
-	EXPECT_EQ(this->getText(GameWorldUI::TextPopUpTextBoxName), "Ruler not implemented.");
+	EXPECT_EQ(this->getPopUpText(), "Ruler not implemented.");
 	EXPECT_EQ(game.dialogueManager.entityInstID, -1);
 	this->pressKey(SDLK_ESCAPE);
 	EXPECT_TRUE(game.shouldSimulateScene);
@@ -569,7 +484,7 @@ TEST_F(GameWorldConversationTest, APatronSaysALineAndTheRulerStandsIn)
 // A citizen answers who-are-you from the base keys: it has no personality to add.
 TEST_F(GameWorldConversationTest, ACitizenGreetsWithTheBaseKeys)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Equipment));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Equipment));
 	Game &game = this->game();
 	const EntityDefinitionLibrary &library = EntityDefinitionLibrary::getInstance();
 	EntityInstanceID citizenID = -1;
@@ -597,22 +512,20 @@ TEST_F(GameWorldConversationTest, ACitizenGreetsWithTheBaseKeys)
 	ASSERT_GE(citizenID, 0) << "no citizen definition could be made";
 	captureStderr([&]() { game.getGameWorldReactions().startConversation(citizenID); });
 	EXPECT_EQ(game.dialogueManager.entityInstID, citizenID);
-	EXPECT_EQ(this->getText(GameWorldUI::ConversationTitleTextBoxName), getServices().citizenModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().citizenModalTitle);
 	this->pressKey(SDLK_w);
-	EXPECT_EQ(this->getText(GameWorldUI::TextPopUpTextBoxName),
-	          TestKit::DialogueTemplates::makeValue("greeting", TestKit::DialogueTemplates::GREETING_KEY));
+	EXPECT_EQ(this->getPopUpText(), TestKit::DialogueTemplates::makeValue("greeting", TestKit::DialogueTemplates::GREETING_KEY));
 	this->pressKey(SDLK_ESCAPE);
 	this->pressKey(SDLK_w);
-	EXPECT_EQ(this->getText(GameWorldUI::TextPopUpTextBoxName),
-	          TestKit::DialogueTemplates::makeValue("again", TestKit::DialogueTemplates::AGAIN_KEY));
+	EXPECT_EQ(this->getPopUpText(), TestKit::DialogueTemplates::makeValue("again", TestKit::DialogueTemplates::AGAIN_KEY));
 }
 
 // Leaving the game world forgets the conversation partner.
 TEST_F(GameWorldConversationTest, DestroyingTheScreenEndsTheConversationTarget)
 {
-	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Equipment));
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Equipment));
 	Game &game = this->game();
-	game.dialogueManager.entityInstID = this->findHallEntity(Hall::GENERAL);
+	game.dialogueManager.entityInstID = this->findEntityInVoxel(Hall::GENERAL);
 	game.dialogueManager.subjectGender = 0;
 	game.dialogueManager.directionName = 2;
 	captureStderr([]() { GameWorldUI::destroy(); });

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -11,8 +10,6 @@
 
 #include "gtest/gtest.h"
 
-#include "Assets/BinaryAssetLibrary.h"
-#include "Entities/EntityChunkManager.h"
 #include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiServices.h"
 #include "Items/ItemInstance.h"
@@ -20,8 +17,6 @@
 #include "Items/ItemType.h"
 #include "Math/DovraRandom.h"
 #include "Stats/CharacterClassLibrary.h"
-#include "UI/FontLibrary.h"
-#include "World/MapGenerationInteriorInfo.h"
 #include "WorldMap/LocationDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/DialogueTemplates.h"
@@ -30,8 +25,6 @@
 #include "kit/StaticNpcHall.h"
 
 #include "GameWorldUiTestFixture.h"
-
-#include "utilities/Singleton.h"
 
 namespace
 {
@@ -85,7 +78,7 @@ namespace
 
 		void enterHall(DovraInteriorType interiorType)
 		{
-			this->start({ MainMenuUiModel::TestType_Interior, 0, Hall::MIF_NAME, interiorType, MapType::Interior });
+			this->startInStaticNpcHall(interiorType);
 			this->preparePlayer();
 		}
 
@@ -97,58 +90,14 @@ namespace
 			this->preparePlayer();
 		}
 
-		// The hall entered from the wilderness the player is in, which the game keeps for the return.
-		void enterHallFromWilderness(DovraInteriorType interiorType)
+		// A conversation with the static NPC at the position, its box open.
+		void startConversationWith(const Double2 &position)
 		{
-			Game &game = this->game();
-			MapGenerationInteriorInfo interiorInfo;
-			interiorInfo.type = MapGenerationInteriorType::Prefab;
-			interiorInfo.prefab.init(Hall::MIF_NAME, interiorType, false, "The Hall", std::nullopt);
-			MapDefinition mapDef;
-			bool initialised = false;
-			captureStderr([&]() { initialised = mapDef.initInterior(interiorInfo, game.textureManager); });
-			ASSERT_TRUE(initialised);
-			game.gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero, std::nullopt, false, std::nullopt);
-			captureStderr([&]() { game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0); });
-			ASSERT_TRUE(game.gameState.isActiveMapNested());
+			const std::string log = this->talkTo(position);
+			ASSERT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName) << log;
 		}
-
-		EntityInstanceID findHallEntity(const Double2 &position)
-		{
-			const EntityChunkManager &entityChunkManager = this->game().sceneManager.entityChunkManager;
-			for (const EntityInstanceID id : entityChunkManager.getChunkEntities(Int2::Zero))
-			{
-				const Double3 &entityPosition = entityChunkManager.getPosition(entityChunkManager.getEntity(id).positionID);
-				if ((std::floor(entityPosition.x) == std::floor(position.x)) && (std::floor(entityPosition.z) == std::floor(position.y)))
-				{
-					return id;
-				}
-			}
-
-			return -1;
-		}
-
-		void talkTo(const Double2 &position)
-		{
-			const EntityInstanceID id = this->findHallEntity(position);
-			ASSERT_GE(id, 0);
-			EntityChunkManager &entityChunkManager = this->game().sceneManager.entityChunkManager;
-			const EntityDefinition &def = entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID);
-			Game &game = this->game();
-			captureStderr([&]() { game.getGameWorldReactions().onStaticNpcInteracted(id, def.staticNpc.type); });
-			ASSERT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
-		}
-
-		std::string getPopUpText() const { return this->getText(GameWorldUI::TextPopUpTextBoxName); }
-
-		std::string getBoxTitle() const { return this->getText(GameWorldUI::ConversationTitleTextBoxName); }
 
 		bool isConversationOn() const { return this->booted.game->dialogueManager.entityInstID >= 0; }
-
-		void showConversationBox(ConversationMessageBoxType type)
-		{
-			captureStderr([type]() { GameWorldUI::showConversationMessageBox(type); });
-		}
 
 		// The pop-up is dismissed with Back, as its closing would be with a click.
 		std::string dismissPopUp()
@@ -161,13 +110,6 @@ namespace
 		{
 			const UiManager &uiManager = this->booted.game->uiManager;
 			return uiManager.getTextBox(uiManager.getElementByName(GameWorldUI::TextPopUpTextBoxName));
-		}
-
-		int getFontIndex(const char *name) const
-		{
-			int index = -1;
-			EXPECT_TRUE(Singleton<FontLibrary>::getInstance().tryGetDefinitionIndex(name, &index)) << name;
-			return index;
 		}
 
 		// A chance far above 100 or far below 0, by the player's level.
@@ -196,11 +138,6 @@ namespace
 
 		double getGuardSeconds() { return this->game().gameState.getGuardSpawnState().remainingSeconds; }
 	};
-
-	const ExeDataServices &getServices()
-	{
-		return BinaryAssetLibrary::getInstance().getExeData().services;
-	}
 } // namespace
 
 // The building's seed keeps the door offset's high byte and halves its low byte into seven bits.
@@ -338,7 +275,7 @@ TEST_F(GameWorldServicesTest, AThiefTakesAnItemOfTheOptionsKinds)
 		{
 			ASSERT_NO_FATAL_FAILURE(this->enterHall(theftCase.interiorType));
 			ASSERT_NO_FATAL_FAILURE(this->setThievingChance(true));
-			ASSERT_NO_FATAL_FAILURE(this->talkTo(Hall::SHOPKEEPER));
+			ASSERT_NO_FATAL_FAILURE(this->startConversationWith(Hall::SHOPKEEPER));
 		}
 
 		Game &game = this->game();
@@ -361,7 +298,7 @@ TEST_F(GameWorldServicesTest, AThiefTakesAnItemOfTheOptionsKinds)
 		EXPECT_EQ(this->getPopUpTextBox().alignment, TextAlignment::MiddleCenter);
 
 		this->dismissPopUp();
-		EXPECT_EQ(this->getBoxTitle(), theftCase.returnTitle);
+		EXPECT_EQ(this->getConversationTitle(), theftCase.returnTitle);
 		EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
 		EXPECT_TRUE(this->isConversationOn());
 	}
@@ -377,7 +314,7 @@ TEST_F(GameWorldServicesTest, ACaughtThiefEndsTheConversationOnDismissalAndCalls
 	ASSERT_NO_FATAL_FAILURE(this->setThievingChance(false));
 
 	player.inventory.clear();
-	ASSERT_NO_FATAL_FAILURE(this->talkTo(Hall::SHOPKEEPER));
+	ASSERT_NO_FATAL_FAILURE(this->startConversationWith(Hall::SHOPKEEPER));
 	this->setThievingRoll(0);
 	this->pressKey(SDLK_t);
 	EXPECT_GE(player.inventory.findFirstSlotIndex([](const ItemInstance &) { return true; }), 0);
@@ -404,7 +341,7 @@ TEST_F(GameWorldServicesTest, ACaughtThiefEndsTheConversationOnDismissalAndCalls
 		player.inventory.clear();
 		if (!this->isConversationOn())
 		{
-			ASSERT_NO_FATAL_FAILURE(this->talkTo(Hall::SHOPKEEPER));
+			ASSERT_NO_FATAL_FAILURE(this->startConversationWith(Hall::SHOPKEEPER));
 		}
 
 		this->setThievingRoll(1);
@@ -430,7 +367,7 @@ TEST_F(GameWorldServicesTest, ATheftOfNothingReturnsToTheBox)
 	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Equipment));
 	Game &game = this->game();
 	game.player.inventory.clear();
-	ASSERT_NO_FATAL_FAILURE(this->talkTo(Hall::SHOPKEEPER));
+	ASSERT_NO_FATAL_FAILURE(this->startConversationWith(Hall::SHOPKEEPER));
 	const std::string log = captureStderr(
 	    [&]()
 	    {
@@ -440,7 +377,7 @@ TEST_F(GameWorldServicesTest, ATheftOfNothingReturnsToTheBox)
 	EXPECT_NE(log.find("No item can be stolen here"), std::string::npos) << log;
 	EXPECT_LT(game.player.inventory.findFirstSlotIndex([](const ItemInstance &) { return true; }), 0);
 	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
-	EXPECT_EQ(this->getBoxTitle(), getServices().equipmentModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().equipmentModalTitle);
 	EXPECT_TRUE(this->isConversationOn());
 }
 
@@ -452,7 +389,7 @@ TEST_F(GameWorldServicesTest, ASneakRentsARoomForADayOrCallsTheGuards)
 	Game &game = this->game();
 	ASSERT_NO_FATAL_FAILURE(this->setThievingChance(true));
 	game.gameState.setTavernRoom(-1, 0.0);
-	ASSERT_NO_FATAL_FAILURE(this->talkTo(Hall::SHOPKEEPER));
+	ASSERT_NO_FATAL_FAILURE(this->startConversationWith(Hall::SHOPKEEPER));
 	this->setThievingRoll(99);
 	this->setGeneralDraw([](Random &random) { return random.next(5) == 4; });
 	this->pressKey(SDLK_s);
@@ -462,7 +399,7 @@ TEST_F(GameWorldServicesTest, ASneakRentsARoomForADayOrCallsTheGuards)
 	EXPECT_EQ(this->getPopUpTextBox().alignment, TextAlignment::TopLeft);
 	EXPECT_EQ(this->getPopUpTextBox().fontDefIndex, this->getFontIndex(GameWorldUI::ServiceFontName));
 	this->dismissPopUp();
-	EXPECT_EQ(this->getBoxTitle(), getServices().tavernModalTitle);
+	EXPECT_EQ(this->getConversationTitle(), getServices().tavernModalTitle);
 	EXPECT_LT(this->getElement((std::string(GameWorldUI::ConversationButtonNamePrefix) + "3").c_str()), 0);
 
 	game.gameState.setTavernRoom(-1, 0.0);
@@ -500,7 +437,7 @@ TEST_F(GameWorldServicesTest, TheTempleBlessesAndHealsForFree)
 	const TempleCase cases[] = { { SDLK_b, 12.0, Texts::TempleReceiveBlessing },
 		                         { SDLK_h, 12.0, std::string(PLAYER_NAME) + ", you are healed." },
 		                         { SDLK_h, 40.0, std::string(PLAYER_NAME) + ", you are not hurt." } };
-	ASSERT_NO_FATAL_FAILURE(this->talkTo(Hall::SHOPKEEPER));
+	ASSERT_NO_FATAL_FAILURE(this->startConversationWith(Hall::SHOPKEEPER));
 	for (const TempleCase &templeCase : cases)
 	{
 		SCOPED_TRACE(templeCase.text);
@@ -510,7 +447,7 @@ TEST_F(GameWorldServicesTest, TheTempleBlessesAndHealsForFree)
 		EXPECT_EQ(player.currentHealth, (templeCase.key == SDLK_h) ? 40.0 : templeCase.health);
 		EXPECT_EQ(player.gold, 55);
 		this->dismissPopUp();
-		EXPECT_EQ(this->getBoxTitle(), getServices().templeModalTitle);
+		EXPECT_EQ(this->getConversationTitle(), getServices().templeModalTitle);
 	}
 }
 
@@ -539,7 +476,7 @@ TEST_F(GameWorldServicesTest, GeneralRumoursTakeTheirKeyByTheDrawsParity)
 	for (const RumorCase &rumorCase : cases)
 	{
 		SCOPED_TRACE(rumorCase.returnTitle + " " + std::to_string(rumorCase.key));
-		ASSERT_NO_FATAL_FAILURE(this->talkTo(rumorCase.npc));
+		ASSERT_NO_FATAL_FAILURE(this->startConversationWith(rumorCase.npc));
 		this->pressKey(SDLK_r);
 		const bool oddDraw = rumorCase.oddDraw;
 		this->setGeneralDraw([oddDraw](Random &random) { return ((random.next() % 2) != 0) == oddDraw; });
@@ -547,7 +484,7 @@ TEST_F(GameWorldServicesTest, GeneralRumoursTakeTheirKeyByTheDrawsParity)
 		EXPECT_EQ(this->getPopUpText(), "rumour " + std::to_string(rumorCase.key) + " for " + PLAYER_FIRST_NAME);
 		EXPECT_EQ(this->getPopUpTextBox().alignment, TextAlignment::TopLeft);
 		this->dismissPopUp();
-		EXPECT_EQ(this->getBoxTitle(), rumorCase.returnTitle);
+		EXPECT_EQ(this->getConversationTitle(), rumorCase.returnTitle);
 		this->pressKey(SDLK_ESCAPE);
 	}
 }
@@ -582,12 +519,12 @@ TEST_F(GameWorldServicesTest, WorkRumoursSendToTownOnlyFromTheWilderness)
 	auto askForWork = [this](const WorkCase &workCase)
 	{
 		SCOPED_TRACE(workCase.name);
-		ASSERT_NO_FATAL_FAILURE(this->talkTo(workCase.npc));
+		ASSERT_NO_FATAL_FAILURE(this->startConversationWith(workCase.npc));
 		this->pressKey(SDLK_r);
 		this->pressKey(SDLK_w);
 		EXPECT_EQ(this->getPopUpText(), workCase.text);
 		this->dismissPopUp();
-		EXPECT_EQ(this->getBoxTitle(), workCase.returnTitle);
+		EXPECT_EQ(this->getConversationTitle(), workCase.returnTitle);
 		this->pressKey(SDLK_ESCAPE);
 	};
 
@@ -607,7 +544,7 @@ TEST_F(GameWorldServicesTest, WorkRumoursSendToTownOnlyFromTheWilderness)
 	this->dismissPopUp();
 	this->pressKey(SDLK_ESCAPE);
 
-	ASSERT_NO_FATAL_FAILURE(this->enterHallFromWilderness(DovraInteriorType::Tavern));
+	ASSERT_NO_FATAL_FAILURE(this->enterStaticNpcHall("The Hall", DovraInteriorType::Tavern, true));
 	for (const WorkCase &workCase : wildernessCases)
 	{
 		askForWork(workCase);
@@ -629,7 +566,7 @@ TEST_F(GameWorldServicesTest, TheMagesGuildsOtherServicesStandIn)
 		}
 	}
 
-	ASSERT_NO_FATAL_FAILURE(this->talkTo(Hall::SHOPKEEPER));
+	ASSERT_NO_FATAL_FAILURE(this->startConversationWith(Hall::SHOPKEEPER));
 	for (const auto &[key, text] :
 	     { std::pair<SDL_Keycode, const char *>(SDLK_d, "Detect Magic not implemented."), { SDLK_s, "Spellmaker not implemented." } })
 	{
@@ -637,6 +574,6 @@ TEST_F(GameWorldServicesTest, TheMagesGuildsOtherServicesStandIn)
 		EXPECT_EQ(this->getPopUpText(), text);
 		EXPECT_EQ(this->getPopUpTextBox().alignment, TextAlignment::TopLeft);
 		this->dismissPopUp();
-		EXPECT_EQ(this->getBoxTitle(), getServices().magesGuildModalTitle);
+		EXPECT_EQ(this->getConversationTitle(), getServices().magesGuildModalTitle);
 	}
 }

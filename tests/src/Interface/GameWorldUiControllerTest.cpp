@@ -211,8 +211,6 @@ namespace
 			captureStderr([&]() { callback(MouseButtonType::Left); });
 		}
 
-		std::string getPopUpText() const { return this->getText(GameWorldUI::TextPopUpTextBoxName); }
-
 		std::string closeTextPopUp() { return this->press(GameWorldUI::TextPopUpBackButtonName); }
 
 		std::string searchFirstTime(EntityInstanceID id, uint32_t seed)

@@ -1,23 +1,34 @@
 #ifndef GAME_WORLD_UI_TEST_FIXTURE_H
 #define GAME_WORLD_UI_TEST_FIXTURE_H
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "gtest/gtest.h"
 
+#include "Assets/BinaryAssetLibrary.h"
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Entities/EntityChunkManager.h"
 #include "Game/Game.h"
+#include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
+#include "UI/FontLibrary.h"
+#include "World/MapGenerationInteriorInfo.h"
 #include "kit/BootedGame.h"
 #include "kit/FakeInputState.h"
 #include "kit/GameRig.h"
+#include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
+#include "kit/StaticNpcHall.h"
 #include "kit/TestPatterns.h"
+
+#include "utilities/Singleton.h"
 
 // A game started from the synthetic installation with the quick-start places: the main menu's quick start
 // makes the player and the scene, and the context switch opens the game-world screen as the frame loop would.
@@ -87,14 +98,104 @@ protected:
 		return TestKit::captureStderr(
 		    [&]()
 		    {
-			    game.setNextContext(MainMenuUI::ContextName);
-			    game.handleContextChanges();
-			    MainMenuUiController::onQuickStartButtonSelected(game, place.testType, place.testIndex, place.name, place.interiorType,
-			                                                     DovraWeatherType::Clear, place.mapType,
-			                                                     []() { return std::optional<uint32_t>(7); });
-			    game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0);
-			    game.handleContextChanges();
+			    TestKit::applyMainMenuQuickStart(game,
+			                                     [&place](Game &game)
+			                                     {
+				                                     MainMenuUiController::onQuickStartButtonSelected(
+				                                         game, place.testType, place.testIndex, place.name, place.interiorType,
+				                                         DovraWeatherType::Clear, place.mapType,
+				                                         []() { return std::optional<uint32_t>(7); });
+			                                     });
 		    });
+	}
+
+	// The quick start into the kit's hall of static NPCs (which the test adds before boot) as a building of the kind.
+	std::string startInStaticNpcHall(DovraInteriorType interiorType)
+	{
+		return this->start({ MainMenuUiModel::TestType_Interior, 0, TestKit::StaticNpcHall::MIF_NAME, interiorType, MapType::Interior });
+	}
+
+	// The hall entered again as a building of the name and kind: from the active map, which is kept for the return (to
+	// the voxel given), or in the active map's place in the same location.
+	void enterStaticNpcHall(const std::string &displayName, DovraInteriorType interiorType, bool keepActiveMap,
+	                        const std::optional<CoordInt3> &returnCoord = std::nullopt)
+	{
+		Game &game = this->game();
+		MapGenerationInteriorInfo interiorInfo;
+		interiorInfo.type = MapGenerationInteriorType::Prefab;
+		interiorInfo.prefab.init(TestKit::StaticNpcHall::MIF_NAME, interiorType, false, displayName, std::nullopt);
+		MapDefinition mapDef;
+		bool initialised = false;
+		TestKit::captureStderr([&]() { initialised = mapDef.initInterior(interiorInfo, game.textureManager); });
+		ASSERT_TRUE(initialised);
+		std::optional<GameState::WorldMapLocationIDs> locationIDs;
+		if (!keepActiveMap)
+		{
+			locationIDs = GameState::WorldMapLocationIDs { game.gameState.getProvinceIndex(), game.gameState.getLocationIndex() };
+		}
+
+		game.gameState.queueMapDefChange(std::move(mapDef), std::nullopt, returnCoord, Int2::Zero, locationIDs, !keepActiveMap,
+		                                 std::nullopt);
+		TestKit::captureStderr([&]() { game.gameState.applyPendingSceneChange(game, game.physicsSystem, 0.0); });
+		ASSERT_EQ(game.gameState.isActiveMapNested(), keepActiveMap);
+	}
+
+	// The entity standing in the voxel of the position (X, Z) in the level's first chunk; -1 when none.
+	EntityInstanceID findEntityInVoxel(const Double2 &position) const
+	{
+		const EntityChunkManager &entityChunkManager = this->booted.game->sceneManager.entityChunkManager;
+		for (const EntityInstanceID id : entityChunkManager.getChunkEntities(Int2::Zero))
+		{
+			const Double3 &entityPosition = entityChunkManager.getPosition(entityChunkManager.getEntity(id).positionID);
+			if ((std::floor(entityPosition.x) == std::floor(position.x)) && (std::floor(entityPosition.z) == std::floor(position.y)))
+			{
+				return id;
+			}
+		}
+
+		return -1;
+	}
+
+	const EntityDefinition &getEntityDef(EntityInstanceID id) const
+	{
+		const EntityChunkManager &entityChunkManager = this->booted.game->sceneManager.entityChunkManager;
+		return entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID);
+	}
+
+	// A click on the static NPC at the position as the player's interaction hands it to the game world; the log.
+	std::string talkTo(const Double2 &position)
+	{
+		const EntityInstanceID id = this->findEntityInVoxel(position);
+		EXPECT_GE(id, 0) << "no entity at " << position.x << ", " << position.y;
+		if (id < 0)
+		{
+			return std::string();
+		}
+
+		const EntityDefinition &def = this->getEntityDef(id);
+		EXPECT_EQ(def.type, EntityDefinitionType::StaticNPC);
+		Game &game = this->game();
+		return TestKit::captureStderr([&]() { game.getGameWorldReactions().onStaticNpcInteracted(id, def.staticNpc.type); });
+	}
+
+	static const ExeDataServices &getServices() { return BinaryAssetLibrary::getInstance().getExeData().services; }
+
+	std::string showConversationBox(ConversationMessageBoxType type)
+	{
+		return TestKit::captureStderr([type]() { GameWorldUI::showConversationMessageBox(type); });
+	}
+
+	std::string getConversationTitle() const { return this->getText(GameWorldUI::ConversationTitleTextBoxName); }
+
+	std::string getPopUpText() const { return this->getText(GameWorldUI::TextPopUpTextBoxName); }
+
+	bool isContextActive(int contextID) const { return this->booted.game->uiManager.getContext(contextID).active; }
+
+	int getFontIndex(const char *name) const
+	{
+		int index = -1;
+		EXPECT_TRUE(Singleton<FontLibrary>::getInstance().tryGetDefinitionIndex(name, &index)) << name;
+		return index;
 	}
 
 	std::string update(double dt = 0.0)

@@ -1,16 +1,12 @@
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "gtest/gtest.h"
 
+#include "kit/CommandRun.h"
 #include "kit/ExeImageBuilder.h"
 #include "kit/TempDirectory.h"
 
@@ -21,21 +17,10 @@
 // The developer tool's items command, run as a developer runs it.
 namespace
 {
-	struct ToolRun
+	TestKit::CommandRun runItems(const TestKit::TempDirectory &temp, std::vector<std::string> arguments)
 	{
-		int status;
-		std::string output;
-	};
-
-	ToolRun runItems(const TestKit::TempDirectory &temp, const std::string &arguments)
-	{
-		const std::string outputPath = temp.file("output.txt");
-		const std::string command =
-		    "'" + std::string(GREYVAULT_TOOL_PATH) + "' items " + arguments + " > '" + outputPath + "' 2> /dev/null";
-		const int status = std::system(command.c_str());
-		std::ifstream stream(outputPath, std::ios::binary);
-		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-			     std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()) };
+		arguments.insert(arguments.begin(), "items");
+		return TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, arguments, temp);
 	}
 
 	std::vector<std::string> splitLines(const std::string &text)
@@ -62,7 +47,7 @@ TEST(ItemsCommand, PrintsTheItemLibraryOfAGameFolder)
 	ASSERT_TRUE(TestKit::writeExeInstallation(game.getPath(), false, exeStrings, &image, &error)) << error;
 
 	TestKit::TempDirectory temp;
-	const ToolRun run = runItems(temp, "'" + game.getPath() + "'");
+	const TestKit::CommandRun run = runItems(temp, { game.getPath() });
 	ASSERT_EQ(run.status, 0) << run.output;
 	const std::vector<std::string> lines = splitLines(run.output);
 	ASSERT_EQ(lines.size(), 248u) << run.output;
@@ -87,7 +72,7 @@ TEST(ItemsCommand, PrintsTheItemLibraryOfAGameFolder)
 TEST(ItemsCommand, RefusesBadArgumentsAndFoldersWithoutAGame)
 {
 	TestKit::TempDirectory temp;
-	EXPECT_EQ(runItems(temp, "").status, 2);
-	EXPECT_EQ(runItems(temp, "a b").status, 2);
-	EXPECT_EQ(runItems(temp, "'" + temp.getPath() + "'").status, 1);
+	EXPECT_EQ(runItems(temp, {}).status, 2);
+	EXPECT_EQ(runItems(temp, { "a", "b" }).status, 2);
+	EXPECT_EQ(runItems(temp, { temp.getPath() }).status, 1);
 }

@@ -79,10 +79,7 @@ namespace
 
 		void SetUp() override
 		{
-			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
-			ASSERT_TRUE(this->renderer->init(
-			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
+			ASSERT_TRUE(TestKit::initRecordingRenderer(this->window, this->renderer, this->backend));
 			this->folder.writeFile("DITHER.IMG", TestKit::ImgWriter::writeHeaderless(std::vector<uint8_t>(8 * 100, 1)));
 			this->folder.writeFile("DITHER2.IMG", TestKit::ImgWriter::writeHeaderless(std::vector<uint8_t>(8 * 100, 2)));
 			this->folder.writeFile("LAND01.IMG", makeSkyTestImage(32, 16, 5));
@@ -319,8 +316,8 @@ namespace
 		ASSERT_NE(this->weather.getThunderstorm(), nullptr);
 		TestKit::FakeOpenAL openAL;
 		AudioManager audio(TestKit::FakeOpenAL::getFunctions()); // Without a device: the thunder is refused.
-		TestKit::captureStderr([&]()
-		{ this->weather.update(this->weather.getThunderstorm()->secondsUntilNextBolt, night, 1.6, random, clocks, audio); });
+		TestKit::captureStderr(
+		    [&]() { this->weather.update(this->weather.getThunderstorm()->secondsUntilNextBolt, night, 1.6, random, clocks, audio); });
 		ASSERT_EQ(this->weather.getThunderstorm()->secondsSinceLastBolt, 0.0);
 
 		std::vector<uint8_t> texels;

@@ -77,10 +77,7 @@ namespace RenderVoxelTest
 
 		void SetUp() override
 		{
-			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
-			ASSERT_TRUE(this->renderer->init(
-			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
+			ASSERT_TRUE(TestKit::initRecordingRenderer(this->window, this->renderer, this->backend));
 			this->scene.init(*this->renderer);
 		}
 

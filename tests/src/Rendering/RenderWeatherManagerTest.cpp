@@ -46,10 +46,7 @@ namespace
 
 		void SetUp() override
 		{
-			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
-			ASSERT_TRUE(this->renderer->init(
-			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
+			ASSERT_TRUE(TestKit::initRecordingRenderer(this->window, this->renderer, this->backend));
 
 			std::vector<uint16_t> fogTxt(DovraRenderUtils::FOG_TXT_SAMPLE_COUNT);
 			for (size_t i = 0; i < fogTxt.size(); i++)

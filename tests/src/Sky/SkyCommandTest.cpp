@@ -1,39 +1,25 @@
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "gtest/gtest.h"
 
+#include "kit/CommandRun.h"
 #include "kit/TempDirectory.h"
 
 // The developer tool's sky command, run as a developer runs it.
 namespace
 {
-	struct ToolRun
+	// The arguments as a developer types them, split at spaces.
+	TestKit::CommandRun runSky(const TestKit::TempDirectory &temp, const std::string &arguments)
 	{
-		int status;
-		std::string output;
-	};
-
-	ToolRun runSky(const TestKit::TempDirectory &temp, const std::string &arguments)
-	{
-		const std::string outputPath = temp.file("sky.txt");
-		const std::string command = "'" + std::string(GREYVAULT_TOOL_PATH) + "' sky " + arguments + " > '" + outputPath + "' 2> /dev/null";
-		const int status = std::system(command.c_str());
-		std::ifstream stream(outputPath, std::ios::binary);
-		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-			     std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()) };
+		return TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, TestKit::CommandRun::splitAtSpaces("sky " + arguments), temp);
 	}
 } // namespace
 
 TEST(SkyCommand, SameSeedPrintsTheSameSkyOnEveryRun)
 {
 	TestKit::TempDirectory temp;
-	const ToolRun first = runSky(temp, "0x1234 0 0 5");
-	const ToolRun second = runSky(temp, "0x1234 0 0 5");
+	const TestKit::CommandRun first = runSky(temp, "0x1234 0 0 5");
+	const TestKit::CommandRun second = runSky(temp, "0x1234 0 0 5");
 	ASSERT_EQ(first.status, 0);
 	ASSERT_EQ(second.status, 0);
 	EXPECT_EQ(first.output, second.output);
@@ -56,7 +42,7 @@ TEST(SkyCommand, SameSeedPrintsTheSameSkyOnEveryRun)
 
 	// Another seed, another sky; a storm brings the six bolts.
 	EXPECT_NE(runSky(temp, "0x1235 0 0 5").output, first.output);
-	const ToolRun storm = runSky(temp, "7 2 2 0 --storm");
+	const TestKit::CommandRun storm = runSky(temp, "7 2 2 0 --storm");
 	EXPECT_EQ(storm.status, 0);
 	EXPECT_NE(storm.output.find("lightning definitions: 6\n"), std::string::npos) << storm.output;
 }

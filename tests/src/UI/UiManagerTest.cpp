@@ -27,7 +27,7 @@ namespace
 	using TestKit::captureStderr;
 
 	UiElementInitInfo makeElementInfo(const std::string &name, const Int2 &position, const Int2 &size, UiPivotType pivot,
-		UiTransformSizeType sizeType = UiTransformSizeType::Manual)
+	                                  UiTransformSizeType sizeType = UiTransformSizeType::Manual)
 	{
 		UiElementInitInfo info;
 		info.name = name;
@@ -62,24 +62,17 @@ namespace
 		void SetUp() override
 		{
 			Debug::setMessageBoxEnabled(false);
-			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
-
-			ASSERT_TRUE(this->renderer->init(&this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None,
-				false, "data/"));
+			ASSERT_TRUE(TestKit::initRecordingRenderer(this->window, this->renderer, this->backend));
 		}
 
-		void TearDown() override
-		{
-			this->renderer = nullptr;
-		}
+		void TearDown() override { this->renderer = nullptr; }
 
 		int makeContext(const std::string &name, int drawOrder)
 		{
 			return this->uiManager.createContext(UiContextInitInfo(name, drawOrder));
 		}
 	};
-}
+} // namespace
 
 TEST(UiManagerTest, PivotsPlaceTheRectangle)
 {
@@ -93,8 +86,7 @@ TEST(UiManagerTest, PivotsPlaceTheRectangle)
 		Rect expected;
 	};
 
-	const PivotCase cases[] =
-	{
+	const PivotCase cases[] = {
 		{ UiPivotType::TopLeft, Int2(100, 50), Int2(5, 3), Rect(100, 50, 5, 3) },
 		{ UiPivotType::Top, Int2(100, 50), Int2(5, 3), Rect(98, 50, 5, 3) },
 		{ UiPivotType::TopRight, Int2(100, 50), Int2(5, 3), Rect(95, 50, 5, 3) },
@@ -171,11 +163,12 @@ TEST_F(UiManagerFixture, ElementNamesAndPoolOrder)
 TEST_F(UiManagerFixture, TopMostContextRule)
 {
 	UiManager manager;
-	const std::string emptyErrors = captureStderr([&]()
-	{
-		EXPECT_EQ(-1, manager.getTopMostActiveContext());
-		EXPECT_EQ(-1, manager.disableTopMostContext());
-	});
+	const std::string emptyErrors = captureStderr(
+	    [&]()
+	    {
+		    EXPECT_EQ(-1, manager.getTopMostActiveContext());
+		    EXPECT_EQ(-1, manager.disableTopMostContext());
+	    });
 	EXPECT_NE(std::string::npos, emptyErrors.find("Error: No top-most context to disable.")) << emptyErrors;
 
 	const int global = manager.createContext(UiContextInitInfo(UiManager::GlobalContextName, 100));
@@ -191,16 +184,17 @@ TEST_F(UiManagerFixture, TopMostContextRule)
 	EXPECT_FALSE(manager.isContextTopMostActive(""));
 	EXPECT_FALSE(manager.isContextTopMostActive(nullptr));
 
-	const std::string disableErrors = captureStderr([&]()
-	{
-		EXPECT_EQ(b, manager.disableTopMostContext());
-		EXPECT_EQ(a, manager.getTopMostActiveContext());
-		EXPECT_FALSE(manager.isContextTopMostActive("B")); // Inactive.
-		EXPECT_EQ(a, manager.disableTopMostContext());
-		EXPECT_EQ(global, manager.getTopMostActiveContext());
-		EXPECT_EQ(global, manager.disableTopMostContext()); // Falls back to "Global" and disables it quietly.
-		EXPECT_FALSE(manager.isContextTopMostActive("Global"));
-	});
+	const std::string disableErrors = captureStderr(
+	    [&]()
+	    {
+		    EXPECT_EQ(b, manager.disableTopMostContext());
+		    EXPECT_EQ(a, manager.getTopMostActiveContext());
+		    EXPECT_FALSE(manager.isContextTopMostActive("B")); // Inactive.
+		    EXPECT_EQ(a, manager.disableTopMostContext());
+		    EXPECT_EQ(global, manager.getTopMostActiveContext());
+		    EXPECT_EQ(global, manager.disableTopMostContext()); // Falls back to "Global" and disables it quietly.
+		    EXPECT_FALSE(manager.isContextTopMostActive("Global"));
+	    });
 	EXPECT_EQ("", disableErrors);
 
 	// Equal draw orders: the earlier in pool order wins. Freeing B moves the last context, D, into B's
@@ -227,11 +221,8 @@ TEST_F(UiManagerFixture, TopMostContextRule)
 		const char *error;
 	};
 
-	const BadContextCase badCases[] =
-	{
-		{ UiContextInitInfo("", 0), "Error: Can't create context with no name." },
-		{ UiContextInitInfo("Negative", -1), "Error: Can't create context with negative draw order -1." }
-	};
+	const BadContextCase badCases[] = { { UiContextInitInfo("", 0), "Error: Can't create context with no name." },
+		                                { UiContextInitInfo("Negative", -1), "Error: Can't create context with negative draw order -1." } };
 
 	for (const BadContextCase &badCase : badCases)
 	{
@@ -255,7 +246,7 @@ TEST(UiManagerTest, TopMostElementsOfType)
 	manager.setElementActive(hidden, false);
 
 	EXPECT_EQ((std::vector<int> { manager.getElementByName("HighButton1"), manager.getElementByName("HighButton3") }),
-		manager.getTopMostActiveElementsOfType(UiElementType::Button));
+	          manager.getTopMostActiveElementsOfType(UiElementType::Button));
 	EXPECT_TRUE(manager.getTopMostActiveElementsOfType(UiElementType::Image).empty());
 
 	manager.setContextEnabled(high, false);
@@ -269,12 +260,11 @@ TEST(UiManagerTest, ScreenRegistry)
 	static std::vector<std::string> *callLog = nullptr;
 	callLog = &calls;
 
-	const UiScreenRegistration screens[] =
-	{
-		{ "Automap", [](Game&) { callLog->push_back("begin Automap"); }, []() { callLog->push_back("end Automap"); },
-			[](double dt) { callLog->push_back("update Automap " + std::to_string(static_cast<int>(dt * 1000.0))); } },
-		{ "Options", [](Game&) { callLog->push_back("begin Options"); }, []() { callLog->push_back("end Options"); },
-			[](double) { callLog->push_back("update Options"); } }
+	const UiScreenRegistration screens[] = {
+		{ "Automap", [](Game &) { callLog->push_back("begin Automap"); }, []() { callLog->push_back("end Automap"); },
+		  [](double dt) { callLog->push_back("update Automap " + std::to_string(static_cast<int>(dt * 1000.0))); } },
+		{ "Options", [](Game &) { callLog->push_back("begin Options"); }, []() { callLog->push_back("end Options"); },
+		  [](double) { callLog->push_back("update Options"); } }
 	};
 
 	manager.init(Span<const UiScreenRegistration>(screens, 2));
@@ -288,12 +278,13 @@ TEST(UiManagerTest, ScreenRegistry)
 
 	// A second registration is refused and the first one stays.
 	calls.clear();
-	const std::string errors = captureStderr([&]()
-	{
-		manager.setEndContextCallback("Options", []() { callLog->push_back("second end"); });
-		manager.setBeginContextCallback("Options", [](Game&) { });
-		manager.setUpdateContextCallback("Options", [](double) { });
-	});
+	const std::string errors = captureStderr(
+	    [&]()
+	    {
+		    manager.setEndContextCallback("Options", []() { callLog->push_back("second end"); });
+		    manager.setBeginContextCallback("Options", [](Game &) {});
+		    manager.setUpdateContextCallback("Options", [](double) {});
+	    });
 	EXPECT_NE(std::string::npos, errors.find("Error: Already set end context callback for Options.")) << errors;
 	EXPECT_NE(std::string::npos, errors.find("Error: Already set begin context callback for Options.")) << errors;
 	EXPECT_NE(std::string::npos, errors.find("Error: Already set update context callback for Options.")) << errors;
@@ -312,29 +303,30 @@ TEST_F(UiManagerFixture, ListenersLiveAndDieWithTheirContext)
 	int popUpActions = 0;
 	int globalActions = 0;
 	int exits = 0;
-	this->uiManager.addInputActionListener("Back", [&](const InputActionCallbackValues&) { screenActions++; }, "Screen", this->inputRegistry);
-	this->uiManager.addInputActionListener("Back", [&](const InputActionCallbackValues&) { popUpActions++; }, "PopUp", this->inputRegistry);
-	this->uiManager.addInputActionListener("Screenshot", [&](const InputActionCallbackValues&) { globalActions++; }, "Global",
-		this->inputRegistry);
+	this->uiManager.addInputActionListener(
+	    "Back", [&](const InputActionCallbackValues &) { screenActions++; }, "Screen", this->inputRegistry);
+	this->uiManager.addInputActionListener(
+	    "Back", [&](const InputActionCallbackValues &) { popUpActions++; }, "PopUp", this->inputRegistry);
+	this->uiManager.addInputActionListener(
+	    "Screenshot", [&](const InputActionCallbackValues &) { globalActions++; }, "Global", this->inputRegistry);
 	this->uiManager.addApplicationExitListener([&]() { exits++; }, "Global", this->inputRegistry);
 
 	// One listener of every kind in the screen.
-	this->uiManager.addMouseButtonChangedListener([](Game&, MouseButtonType, const Int2&, bool) { }, "Screen", this->inputRegistry);
-	this->uiManager.addMouseButtonHeldListener([](Game&, MouseButtonType, const Int2&, double) { }, "Screen", this->inputRegistry);
-	this->uiManager.addMouseScrollChangedListener([](Game&, MouseWheelScrollType, const Int2&) { }, "Screen", this->inputRegistry);
-	this->uiManager.addMouseMotionListener([](Game&, int, int) { }, "Screen", this->inputRegistry);
-	this->uiManager.addApplicationExitListener([]() { }, "Screen", this->inputRegistry);
-	this->uiManager.addWindowResizedListener([](int, int) { }, "Screen", this->inputRegistry);
-	this->uiManager.addRenderTargetsResetListener([]() { }, "Screen", this->inputRegistry);
-	this->uiManager.addTextInputListener([](std::string_view) { }, "Screen", this->inputRegistry);
+	this->uiManager.addMouseButtonChangedListener([](Game &, MouseButtonType, const Int2 &, bool) {}, "Screen", this->inputRegistry);
+	this->uiManager.addMouseButtonHeldListener([](Game &, MouseButtonType, const Int2 &, double) {}, "Screen", this->inputRegistry);
+	this->uiManager.addMouseScrollChangedListener([](Game &, MouseWheelScrollType, const Int2 &) {}, "Screen", this->inputRegistry);
+	this->uiManager.addMouseMotionListener([](Game &, int, int) {}, "Screen", this->inputRegistry);
+	this->uiManager.addApplicationExitListener([]() {}, "Screen", this->inputRegistry);
+	this->uiManager.addWindowResizedListener([](int, int) {}, "Screen", this->inputRegistry);
+	this->uiManager.addRenderTargetsResetListener([]() {}, "Screen", this->inputRegistry);
+	this->uiManager.addTextInputListener([](std::string_view) {}, "Screen", this->inputRegistry);
 
 	const UiContext &screenContext = this->uiManager.getContext(screen);
-	const std::vector<int> *screenLists[] =
-	{
-		&screenContext.inputActionListenerIDs, &screenContext.mouseButtonChangedListenerIDs, &screenContext.mouseButtonHeldListenerIDs,
-		&screenContext.mouseScrollChangedListenerIDs, &screenContext.mouseMotionListenerIDs, &screenContext.applicationExitListenerIDs,
-		&screenContext.windowResizedListenerIDs, &screenContext.renderTargetsResetListenerIDs, &screenContext.textInputListenerIDs
-	};
+	const std::vector<int> *screenLists[] = { &screenContext.inputActionListenerIDs,     &screenContext.mouseButtonChangedListenerIDs,
+		                                      &screenContext.mouseButtonHeldListenerIDs, &screenContext.mouseScrollChangedListenerIDs,
+		                                      &screenContext.mouseMotionListenerIDs,     &screenContext.applicationExitListenerIDs,
+		                                      &screenContext.windowResizedListenerIDs,   &screenContext.renderTargetsResetListenerIDs,
+		                                      &screenContext.textInputListenerIDs };
 
 	std::vector<std::string> expectedRemovals;
 	for (const std::vector<int> *list : screenLists)
@@ -377,8 +369,8 @@ TEST_F(UiManagerFixture, ListenersLiveAndDieWithTheirContext)
 	EXPECT_EQ(1, exits);
 	EXPECT_GE(global, 0);
 
-	EXPECT_EXIT(this->uiManager.addTextInputListener([](std::string_view) { }, "Nowhere", this->inputRegistry), testing::ExitedWithCode(1),
-		"Index '-1' out of bounds\\.");
+	EXPECT_EXIT(this->uiManager.addTextInputListener([](std::string_view) {}, "Nowhere", this->inputRegistry), testing::ExitedWithCode(1),
+	            "Index '-1' out of bounds\\.");
 }
 
 TEST_F(UiManagerFixture, CallbacksMayClearTheirOwnContext)
@@ -401,11 +393,14 @@ TEST_F(UiManagerFixture, CallbacksMayClearTheirOwnContext)
 	EXPECT_EQ(0, this->uiManager.getButtonCount());
 	EXPECT_EQ(0, this->uiManager.getElementCount());
 
-	this->uiManager.addInputActionListener("Back", [this, contextID, message, &seenByListener](const InputActionCallbackValues&)
-	{
-		this->uiManager.clearContextElements(contextID, this->inputRegistry, *this->renderer);
-		seenByListener = message;
-	}, "PopUp", this->inputRegistry);
+	this->uiManager.addInputActionListener(
+	    "Back",
+	    [this, contextID, message, &seenByListener](const InputActionCallbackValues &)
+	    {
+		    this->uiManager.clearContextElements(contextID, this->inputRegistry, *this->renderer);
+		    seenByListener = message;
+	    },
+	    "PopUp", this->inputRegistry);
 
 	EXPECT_EQ(1, this->inputRegistry.dispatchInputAction("Back", this->uiManager));
 	EXPECT_EQ(message, seenByListener);
@@ -418,24 +413,27 @@ TEST_F(UiManagerFixture, ImagesTakeTheirTextureSize)
 	const int textureID = this->renderer->createUiTexture(12, 7);
 	ASSERT_GE(textureID, 0);
 
-	const int contentID = this->uiManager.createImage(makeElementInfo("Content", Int2(160, 100), Int2(1, 1), UiPivotType::Middle,
-		UiTransformSizeType::Content), textureID, contextID, *this->renderer);
+	const int contentID = this->uiManager.createImage(
+	    makeElementInfo("Content", Int2(160, 100), Int2(1, 1), UiPivotType::Middle, UiTransformSizeType::Content), textureID, contextID,
+	    *this->renderer);
 	EXPECT_EQ(Rect(154, 97, 12, 7), this->uiManager.getTransformGlobalRect(contentID));
 	EXPECT_EQ(textureID, this->uiManager.getImageTextureID(contentID));
 	EXPECT_EQ(std::string("Screen"), this->uiManager.getElement(contentID).contextName);
 	EXPECT_TRUE(this->uiManager.getElement(contentID).active);
 
 	const int manualID = this->uiManager.createImage(makeElementInfo("Manual", Int2(5, 6), Int2(30, 40), UiPivotType::TopLeft), textureID,
-		contextID, *this->renderer);
+	                                                 contextID, *this->renderer);
 	EXPECT_EQ(Rect(5, 6, 30, 40), this->uiManager.getTransformGlobalRect(manualID));
 
 	// A texture that failed to load: the image is made, sized 0, with a warning.
 	int missingID = -1;
-	const std::string errors = captureStderr([&]()
-	{
-		missingID = this->uiManager.createImage(makeElementInfo("Missing", Int2(5, 6), Int2(30, 40), UiPivotType::TopLeft,
-			UiTransformSizeType::Content), -1, contextID, *this->renderer);
-	});
+	const std::string errors = captureStderr(
+	    [&]()
+	    {
+		    missingID = this->uiManager.createImage(
+		        makeElementInfo("Missing", Int2(5, 6), Int2(30, 40), UiPivotType::TopLeft, UiTransformSizeType::Content), -1, contextID,
+		        *this->renderer);
+	    });
 	ASSERT_GE(missingID, 0);
 	EXPECT_NE(std::string::npos, errors.find("Warning: ")) << errors;
 	EXPECT_EQ(Rect(5, 6, 0, 0), this->uiManager.getTransformGlobalRect(missingID));
@@ -454,7 +452,7 @@ TEST_F(UiManagerFixture, ImagesTakeTheirTextureSize)
 
 	this->uiManager.createButton(makeElementInfo("Button", Int2(), Int2(1, 1), UiPivotType::TopLeft), UiButtonInitInfo(), contextID);
 	EXPECT_EXIT(this->uiManager.setImageTexture(this->uiManager.getElementByName("Button"), textureID), testing::ExitedWithCode(1),
-		"Assertion failed: element\\.type == UiElementType::Image");
+	            "Assertion failed: element\\.type == UiElementType::Image");
 }
 
 TEST_F(UiManagerFixture, FileTexturesAreCachedByImageAndPalette)
@@ -488,10 +486,11 @@ TEST_F(UiManagerFixture, FileTexturesAreCachedByImageAndPalette)
 	// A missing file is not cached: once it exists, the next call makes it.
 	for (int attempt = 0; attempt < 2; attempt++)
 	{
-		const std::string errors = captureStderr([&]()
-		{
-			EXPECT_EQ(-1, this->uiManager.getOrAddTexture(TextureAsset("LATE.IMG"), TextureAsset("ONE.COL"), textureManager, *this->renderer));
-		});
+		const std::string errors = captureStderr(
+		    [&]() {
+			    EXPECT_EQ(-1, this->uiManager.getOrAddTexture(TextureAsset("LATE.IMG"), TextureAsset("ONE.COL"), textureManager,
+			                                                  *this->renderer));
+		    });
 		EXPECT_NE(std::string::npos, errors.find("Error: Couldn't create UI texture \"LATE.IMG\" with palette \"ONE.COL\".")) << errors;
 	}
 
@@ -522,7 +521,7 @@ TEST_F(UiManagerFixture, PatternTexturesAreCachedByRequestedSize)
 	ASSERT_EQ(record->texels.size(), static_cast<size_t>(100 * 20 * 4));
 	for (int y = 0; y < 20; y++)
 	{
-		const auto *row = static_cast<const std::byte*>(reference.getPixels()) + (static_cast<size_t>(y) * reference.getSurface()->pitch);
+		const auto *row = static_cast<const std::byte *>(reference.getPixels()) + (static_cast<size_t>(y) * reference.getSurface()->pitch);
 		ASSERT_EQ(0, std::memcmp(row, record->texels.data() + (static_cast<size_t>(y) * 400), 400)) << "row " << y;
 	}
 
@@ -533,10 +532,8 @@ TEST_F(UiManagerFixture, PatternTexturesAreCachedByRequestedSize)
 	// A failed upload is logged, yet the texture is cached and handed out.
 	this->backend->failures.locks[static_cast<int>(Kind::UiTexture)] = true;
 	int custom = -1;
-	std::string errors = captureStderr([&]()
-	{
-		custom = this->uiManager.getOrAddTexture(UiTexturePatternType::Custom1, 8, 8, textureManager, *this->renderer);
-	});
+	std::string errors = captureStderr(
+	    [&]() { custom = this->uiManager.getOrAddTexture(UiTexturePatternType::Custom1, 8, 8, textureManager, *this->renderer); });
 	EXPECT_GE(custom, 0);
 	EXPECT_NE(std::string::npos, errors.find("Error: Couldn't populate UI texture from surface.")) << errors;
 	EXPECT_EQ(custom, this->uiManager.getOrAddTexture(UiTexturePatternType::Custom1, 8, 8, textureManager, *this->renderer));
@@ -546,10 +543,8 @@ TEST_F(UiManagerFixture, PatternTexturesAreCachedByRequestedSize)
 	this->backend->failures.creates[static_cast<int>(Kind::UiTexture)] = true;
 	for (int attempt = 0; attempt < 2; attempt++)
 	{
-		errors = captureStderr([&]()
-		{
-			EXPECT_EQ(-1, this->uiManager.getOrAddTexture(UiTexturePatternType::Dark, 50, 10, textureManager, *this->renderer));
-		});
+		errors = captureStderr(
+		    [&]() { EXPECT_EQ(-1, this->uiManager.getOrAddTexture(UiTexturePatternType::Dark, 50, 10, textureManager, *this->renderer)); });
 		EXPECT_NE(std::string::npos, errors.find("Error: Couldn't create UI texture from surface.")) << errors;
 		EXPECT_NE(std::string::npos, errors.find("Error: Couldn't generate UI texture with pattern 1 and dimensions 50x10.")) << errors;
 	}

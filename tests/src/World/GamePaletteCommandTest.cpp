@@ -1,15 +1,12 @@
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "gtest/gtest.h"
 
 #include "kit/ColWriter.h"
+#include "kit/CommandRun.h"
 #include "kit/ExeImageBuilder.h"
 #include "kit/RawTileWriter.h"
 #include "kit/TempDirectory.h"
@@ -21,21 +18,10 @@
 // The developer tool's game-palette command, run as a developer runs it.
 namespace
 {
-	struct ToolRun
+	TestKit::CommandRun runGamePalette(const TestKit::TempDirectory &temp, std::vector<std::string> arguments)
 	{
-		int status;
-		std::string output;
-	};
-
-	ToolRun runGamePalette(const TestKit::TempDirectory &temp, const std::string &arguments)
-	{
-		const std::string outputPath = temp.file("output.txt");
-		const std::string command =
-		    "'" + std::string(GREYVAULT_TOOL_PATH) + "' game-palette " + arguments + " > '" + outputPath + "' 2> /dev/null";
-		const int status = std::system(command.c_str());
-		std::ifstream stream(outputPath, std::ios::binary);
-		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-			     std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()) };
+		arguments.insert(arguments.begin(), "game-palette");
+		return TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, arguments, temp);
 	}
 
 	void writeFile(const std::string &path, const std::vector<uint8_t> &bytes)
@@ -82,7 +68,7 @@ TEST(GamePaletteCommand, DrawsADayOfPalettesFromAGameFolder)
 
 	TestKit::TempDirectory temp;
 	const std::string pngPath = temp.file("palette.png");
-	const ToolRun run = runGamePalette(temp, "'" + game.getPath() + "' '" + pngPath + "'");
+	const TestKit::CommandRun run = runGamePalette(temp, { game.getPath(), pngPath });
 	ASSERT_EQ(run.status, 0) << run.output;
 	EXPECT_EQ(run.output, pngPath + ": 1036 x 144, panels clear, rain, fog, interior of 256 texels; one row per 10 minutes from 00:00\n");
 
@@ -99,9 +85,9 @@ TEST(GamePaletteCommand, DrawsADayOfPalettesFromAGameFolder)
 TEST(GamePaletteCommand, RefusesBadArgumentsAndFoldersWithoutAGame)
 {
 	TestKit::TempDirectory temp;
-	EXPECT_EQ(runGamePalette(temp, "").status, 2);
-	EXPECT_EQ(runGamePalette(temp, "'" + temp.getPath() + "'").status, 2);
+	EXPECT_EQ(runGamePalette(temp, {}).status, 2);
+	EXPECT_EQ(runGamePalette(temp, { temp.getPath() }).status, 2);
 
 	// No executable in the folder.
-	EXPECT_EQ(runGamePalette(temp, "'" + temp.getPath() + "' '" + temp.file("palette.png") + "'").status, 1);
+	EXPECT_EQ(runGamePalette(temp, { temp.getPath(), temp.file("palette.png") }).status, 1);
 }

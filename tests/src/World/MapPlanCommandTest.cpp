@@ -1,38 +1,24 @@
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-#include <sys/wait.h>
 
 #include "gtest/gtest.h"
 
+#include "kit/CommandRun.h"
 #include "kit/TempDirectory.h"
 
 // The developer tool's dungeon, city-plan and wild-plan commands, run as a developer runs them.
 namespace
 {
-	struct ToolRun
+	// The arguments as a developer types them, split at spaces.
+	TestKit::CommandRun runTool(const TestKit::TempDirectory &temp, const std::string &arguments)
 	{
-		int status;
-		std::string output;
-	};
-
-	ToolRun runTool(const TestKit::TempDirectory &temp, const std::string &arguments)
-	{
-		const std::string outputPath = temp.file("plan.txt");
-		const std::string command = "'" + std::string(GREYVAULT_TOOL_PATH) + "' " + arguments + " > '" + outputPath + "' 2> /dev/null";
-		const int status = std::system(command.c_str());
-		std::ifstream stream(outputPath, std::ios::binary);
-		return { WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-			     std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()) };
+		return TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, TestKit::CommandRun::splitAtSpaces(arguments), temp);
 	}
 } // namespace
 
 TEST(MapPlanCommand, DungeonsOfTheWorkedSeeds)
 {
 	TestKit::TempDirectory temp;
-	const ToolRun seed1 = runTool(temp, "dungeon 1 2 2");
+	const TestKit::CommandRun seed1 = runTool(temp, "dungeon 1 2 2");
 	EXPECT_EQ(0, seed1.status);
 	EXPECT_EQ("dungeon seed 1, 2 x 2 blocks\n"
 	          "levels 2\n"
@@ -41,7 +27,7 @@ TEST(MapPlanCommand, DungeonsOfTheWorkedSeeds)
 	          "start point 10.5, 10.5 on level 0\n",
 	          seed1.output);
 
-	const ToolRun seed100 = runTool(temp, "dungeon 100 2 2 artifact");
+	const TestKit::CommandRun seed100 = runTool(temp, "dungeon 100 2 2 artifact");
 	EXPECT_EQ(0, seed100.status);
 	EXPECT_EQ("dungeon seed 100, 2 x 2 blocks, artifact\n"
 	          "levels 4\n"
@@ -67,8 +53,8 @@ TEST(MapPlanCommand, SameSeedPrintsTheSamePlan)
 	for (const char *command : commands)
 	{
 		SCOPED_TRACE(command);
-		const ToolRun first = runTool(temp, command);
-		const ToolRun second = runTool(temp, command);
+		const TestKit::CommandRun first = runTool(temp, command);
+		const TestKit::CommandRun second = runTool(temp, command);
 		EXPECT_EQ(0, first.status);
 		EXPECT_EQ(first.output, second.output);
 		EXPECT_FALSE(first.output.empty());
@@ -83,7 +69,7 @@ TEST(MapPlanCommand, SameSeedPrintsTheSamePlan)
 	          runTool(temp, commands[0]).output);
 
 	// 64 rows of 64 blocks, then the level list ending with the city's quarters in walk order.
-	const ToolRun wild = runTool(temp, commands[2]);
+	const TestKit::CommandRun wild = runTool(temp, commands[2]);
 	size_t lineCount = 0;
 	for (const char c : wild.output)
 	{

@@ -109,10 +109,7 @@ namespace
 			}
 
 			ASSERT_TRUE(this->clockLibrary.initFromText(CLOCKS_TEXT, "Clocks.txt"));
-			ASSERT_TRUE(this->window.init(320, 200, 0, 0, false, RenderBackendType::Sdl2DSoft3D));
-			this->renderer = std::make_unique<Renderer>(TestKit::makeRecordingBackendFactory(this->backend));
-			ASSERT_TRUE(this->renderer->init(
-			    &this->window, RenderBackendType::Sdl2DSoft3D, []() { return 1.0; }, 0, DitheringMode::None, false, "data/"));
+			ASSERT_TRUE(TestKit::initRecordingRenderer(this->window, this->renderer, this->backend));
 		}
 
 		void TearDown() override { this->renderer = nullptr; }
