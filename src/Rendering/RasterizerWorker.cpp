@@ -9,6 +9,7 @@
 #include <string>
 
 #include "debug/Debug.h"
+#include "utilities/Buffer.h"
 
 namespace
 {

@@ -7,6 +7,7 @@
 #include "RasterizerConstants.h"
 #include "RasterizerCounters.h"
 #include "RasterizerInputCache.h"
+#include "RasterizerRecordBuffer.h"
 #include "RasterizerWorkItem.h"
 #include "Math/Matrix4.h"
 
@@ -14,14 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "utilities/Buffer.h"
-
 struct RasterizerFrame;
 
 using ClipList = ClipTriangleList<RasterizerConstants::CLIP_LIST_CAPACITY>;
 
 // One worker's per-batch storage and its stages: gather, transform and clip each draw call's triangles, set
-// them up into its tiles, and rasterize tiles from every worker's bins. All storage is allocated once. The
+// them up into its tiles, and rasterize tiles from every worker's bins. All storage is allocated once and
+// left unwritten until a batch uses it, so an idle worker costs address space rather than memory. The
 // thread and the flags are the worker pool's; the flags are read and written only under its mutex.
 class RasterizerWorker
 {
@@ -33,8 +33,8 @@ private:
 	int nextMeshTriangleIndex; // Next clip-space triangle to clip.
 	int nextFrustumTriangleIndex; // Next clipped triangle to set up.
 public:
-	Buffer<DrawCallCache> drawCallCaches;
-	Buffer<DrawCallTransform> drawCallTransforms;
+	RasterizerRecordBuffer<DrawCallCache> drawCallCaches; // The batch's run, copied in at its start.
+	RasterizerRecordBuffer<DrawCallTransform> drawCallTransforms;
 	int drawCallStartIndex; // First draw call of the batch's run; only the director reads it.
 	int drawCallCount;
 	const DrawCallCache *runDrawCallCaches; // The batch's run to copy when the worker starts it, or null; under the pool's mutex.

@@ -6,7 +6,6 @@ RenderTransformHeap::RenderTransformHeap()
 {
 	this->uniformBufferID = -1;
 	this->matrices.init(Count);
-	this->matrices.fill(Matrix4d());
 }
 
 int RenderTransformHeap::alloc()

@@ -3,8 +3,8 @@
 
 #include "Math/Matrix4.h"
 
-#include "utilities/Buffer.h"
 #include "utilities/FixedPool.h"
+#include "utilities/ZeroedBuffer.h"
 
 // A fixed pool of model matrices backed by one uniform buffer: slot i is element i of the buffer. The
 // owner creates the buffer, writes matrices and uploads the whole array through the renderer; the heap
@@ -15,7 +15,7 @@ public:
 	static constexpr int Count = 8192;
 
 	int uniformBufferID; // -1 until the owner creates it.
-	Buffer<Matrix4d> matrices; // All zero at construction.
+	ZeroedBuffer<Matrix4d> matrices; // All zero at construction; only the pages of written slots take memory.
 	FixedPool<Count> pool;
 
 	RenderTransformHeap();

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "DrawCallCache.h"
 #include "LockedBuffer.h"
 #include "LockedTexture.h"
 #include "RasterizerFrame.h"
+#include "RasterizerRecordBuffer.h"
 #include "RasterizerWorkerPool.h"
 #include "RenderMaterialKey.h"
 #include "SoftwareIndexBuffer.h"
@@ -17,6 +19,7 @@
 #include "SoftwareUniformBuffer.h"
 #include "SoftwareVertexAttributeBuffer.h"
 #include "SoftwareVertexPositionBuffer.h"
+#include "Math/Matrix4.h"
 #include "Math/Vector2i.h"
 
 #include "utilities/Buffer2D.h"
@@ -33,9 +36,9 @@ struct RenderFrameSettings;
 class SoftwareRenderer
 {
 private:
-	// The current batch's draw calls before they are dealt out to the workers.
-	Buffer<DrawCallCache> batchDrawCallCaches;
-	Buffer<Matrix4d> batchModels;
+	// The current batch's draw calls before they are dealt out to the workers; written up to the batch's count.
+	RasterizerRecordBuffer<DrawCallCache> batchDrawCallCaches;
+	RasterizerRecordBuffer<Matrix4d> batchModels;
 
 	// Fills the draw call's cache and model matrix, or refuses it with an error line when a resource is
 	// missing or its indices name vertices outside its buffers (checked through the index buffer's range,

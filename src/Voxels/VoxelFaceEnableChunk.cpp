@@ -48,8 +48,7 @@ void VoxelFaceEnableChunk::init(const Int2 &position, int height)
 {
 	DebugAssert(height >= 0);
 	Chunk::init(position, height);
-	this->entries.init(Chunk::WIDTH, height, Chunk::DEPTH);
-	this->entries.fill(VoxelFaceEnableEntry());
+	this->entries.init(Chunk::WIDTH, height, Chunk::DEPTH); // Each entry is made all-disabled.
 }
 
 const VoxelFaceEnableEntry &VoxelFaceEnableChunk::getEntry(int x, int y, int z) const

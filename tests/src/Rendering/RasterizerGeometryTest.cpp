@@ -193,7 +193,9 @@ TEST(RasterizerGeometry, CreateBinsSizes)
 		EXPECT_EQ(cache->binHeight, c.binHeight) << c.height;
 		EXPECT_EQ(cache->binCountX, c.countX) << c.width;
 		EXPECT_EQ(cache->binCountY, c.countY) << c.height;
-		EXPECT_EQ(cache->bins.get(c.countX - 1, c.countY - 1).entries[8191].workerDrawCallIndex, -1);
+		const RasterizerBin &lastBin = cache->bins.get(c.countX - 1, c.countY - 1);
+		EXPECT_EQ(lastBin.entryCount, 0) << c.width;
+		EXPECT_EQ(lastBin.triangleIndicesToRasterizeCount, 0) << c.width;
 	}
 }
 
