@@ -73,9 +73,7 @@ namespace TestKit
 		constexpr uint16_t START_STAIRS_UP = 0x0505;   // UP.IMG, *LEVELUP.
 		constexpr uint16_t START_STAIRS_DOWN = 0x0606; // DOWN.IMG, *LEVELDOWN.
 		constexpr uint16_t START_DOOR = 0xB007;        // A swinging door of DOOR.IMG, texture 6.
-		constexpr uint16_t START_FLAT = 0x8000;        // Flat n of the .INF: 0 the creature, 1 the treasure pile.
-		constexpr uint8_t START_LOOT_INDEX = 192;      // LOOT.IMG's palette index.
-		constexpr uint8_t START_DOOR_INDEX = 176;      // DOOR.IMG's palette index; the room's own run from 80 to 160.
+		constexpr uint16_t START_FLAT = 0x8000;        // Flat n of the .INF: 0 the creature, 1 the treasure pile, 2 the key.
 
 		// The buildings' level files by the executable's prefix index: palace, house, noble house, tavern, temple,
 		// equipment store, mages guild, wilderness dungeon, town and village palace, tower.
@@ -95,7 +93,7 @@ namespace TestKit
 				                               "CAP.IMG",  "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG" };
 			lines.insert(lines.end(), { "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "DOOR.IMG" });
 			QuickStartPlaces::completeInteriorInf(lines);
-			lines.insert(lines.end(), { "@FLATS", "*ITEM 34", "PAD.IMG", "*ITEM 2", "LOOT.IMG" });
+			lines.insert(lines.end(), { "@FLATS", "*ITEM 34", "PAD.IMG", "*ITEM 2", "LOOT.IMG", "*ITEM 1", "KEY.IMG" });
 			lines.insert(lines.end(), { "@SOUND", "DOORCLOS.VOC 5", "DOOROPEN.VOC 6" });
 			lines.insert(lines.end(), { "@TEXT", "*TEXT 1", std::string("~") + CompleteInstallation::StartDungeonText, "*TEXT 2", "+1" });
 			return writeScrambledInf(lines);
@@ -131,6 +129,7 @@ namespace TestKit
 			first[at(StartDungeonStairsDown)] = START_STAIRS_DOWN;
 			first[at(StartDungeonCreature)] = START_FLAT | 0;
 			first[at(StartDungeonLoot)] = START_FLAT | 1;
+			first[at(StartDungeonKeyTrigger)] = START_FLAT | 2;
 
 			std::vector<uint16_t> second = makeRoom();
 			second[at(StartDungeonStairsDown)] = START_STAIRS_UP;
@@ -295,15 +294,21 @@ namespace TestKit
 			installation.files[CompleteInstallation::START_DUNGEON_INF] = writeStartDungeonInf();
 			installation.files[QuickStartPlaces::START_DUNGEON_MIF] = writeStartDungeonMif();
 
-			ImgWriter::Image door;
-			door.width = door.height = 8;
-			door.pixels.assign(64, START_DOOR_INDEX);
-			installation.files["DOOR.IMG"] = asString(ImgWriter::write(door));
-			ImgWriter::Image loot;
-			loot.width = 16;
-			loot.height = 12;
-			loot.pixels.assign(16 * 12, START_LOOT_INDEX);
-			installation.files["LOOT.IMG"] = asString(ImgWriter::write(loot));
+			auto writeFlatImage = [&installation](const char *name, int width, int height, int paletteIndex)
+			{
+				ImgWriter::Image image;
+				image.width = width;
+				image.height = height;
+				image.pixels.assign(static_cast<size_t>(width * height), static_cast<uint8_t>(paletteIndex));
+				installation.files[name] = asString(ImgWriter::write(image));
+			};
+
+			using namespace CompleteInstallation;
+			writeFlatImage("DOOR.IMG", 8, 8, START_DOOR_INDEX);
+			writeFlatImage("LOOT.IMG", 16, 12, START_LOOT_INDEX);
+			writeFlatImage("KEY.IMG", 8, 8, START_KEY_INDEX);
+			writeFlatImage("UP.IMG", 8, 8, START_STAIRS_UP_INDEX);
+			writeFlatImage("DOWN.IMG", 8, 8, START_STAIRS_DOWN_INDEX);
 		}
 	} // namespace
 
@@ -318,6 +323,9 @@ namespace TestKit
 		plantCompleteEquipmentTables(installation);
 		addCompleteExteriorFiles(installation);
 		addCompleteInteriors(installation);
+
+		// No creature turns up at random: a player walks the places as they were laid out.
+		installation.exePlants[{ "Entities", "EnemyEncounterChances" }] = std::vector<uint8_t>(13, 0);
 
 		std::set<std::string> musicNames;
 		if (!readMusicNames(installation.engineBasePath, &musicNames, outError))

@@ -16,7 +16,8 @@ namespace TestKit
 	// the planted prefixes is the static NPC hall with stairs out), the exteriors' sky palettes, the chasms'
 	// animations, every sound the engine plays by name (and the creatures', named in the executable) and every music
 	// piece "MusicDefinitions.txt" names, each a short tune of its own; the equipment tables loot is drawn from hold
-	// values a game's could; the CD edition also gets its cinematics' voice clips, loose in "SPEECH/".
+	// values a game's could; encounter chances are 0, so that no creature turns up at random; the CD edition also gets
+	// its cinematics' voice clips, loose in "SPEECH/".
 	namespace CompleteInstallation
 	{
 		constexpr const char *SPEECH_FOLDER = "SPEECH";
@@ -24,7 +25,7 @@ namespace TestKit
 		// The start dungeon "START.MIF" (32 x 32, "START.INF"): level 0, where the player starts at (16, 16), is a
 		// walled room split by two inner walls across its columns 8 and 24. A door at (8, 16) leads west to the
 		// stairs up at (4, 16) (out to a city); a door locked at level 1 at (24, 16) leads east to the stairs down
-		// at (28, 16). Triggers: (16, 13) shows a text once, (16, 19) gives the lock's key. Level 1 is a walled
+		// at (28, 16). Triggers: (16, 13) shows a text once, (16, 19) gives the lock's key, which lies on it. Level 1 is a walled
 		// room with the stairs up at (28, 16). A creature (ID 3) stands at (20, 20) and a treasure pile lies at (12, 12).
 		// Points are (column, row) of the file's layers.
 		constexpr const char *START_DUNGEON_INF = "START.INF";
@@ -39,6 +40,15 @@ namespace TestKit
 		const Int2 StartDungeonKeyTrigger(16, 19);
 		const Int2 StartDungeonCreature(20, 20);
 		const Int2 StartDungeonLoot(12, 12);
+
+		// The palette entries of the start dungeon's textures and flats. The light tables darken an entry by steps of 16,
+		// so each of these is told from the rest by its remainder of 16 in any light (the walls, floor and ceiling have
+		// remainder 0).
+		constexpr int START_DOOR_INDEX = 179;
+		constexpr int START_LOOT_INDEX = 197;
+		constexpr int START_KEY_INDEX = 201;
+		constexpr int START_STAIRS_UP_INDEX = 151;
+		constexpr int START_STAIRS_DOWN_INDEX = 171;
 
 		// Adds everything above to the installation's files and plants; the music's names are read from the
 		// engine's data folder (installation.engineBasePath). False with a reason when that can't be read.

@@ -18,18 +18,10 @@
 
 #include "gtest/gtest.h"
 
-#include "ByteFile.h"
-#include "InfWriter.h"
-#include "MidiWriter.h"
 #include "ProgramUnderXvfb.h"
-#include "ProvinceMapPlaces.h"
-#include "QuickStartPlaces.h"
 #include "ScreenPictures.h"
 #include "SpeechClips.h"
 #include "VulkanRig.h"
-#include "WorldMapTravel.h"
-
-#include "Assets/INFFile.h"
 
 namespace TestKit
 {
@@ -132,58 +124,6 @@ namespace TestKit
 		}
 
 		return testing::AssertionSuccess();
-	}
-
-	void ProgramUnderXvfb::addMusic(SyntheticInstallation &installation)
-	{
-		// Two seconds of one held chord, again and again for eight.
-		MidiWriter writer;
-		writer.addTempo(500000).addProgramChange(0, 0);
-		for (int bar = 0; bar < 4; bar++)
-		{
-			writer.addNote(0, 60, 110, writer.ticksPerQuarter * 4).addNote(0, 64, 110, writer.ticksPerQuarter * 4);
-		}
-
-		const std::string song = asString(writer.write());
-
-		// Each definition is label=file[,fields].
-		std::ifstream definitions(SyntheticInstallation::getEngineBasePath() + "data/audio/MusicDefinitions.txt");
-		std::string line;
-		while (std::getline(definitions, line))
-		{
-			const size_t equals = line.find('=');
-			if ((line.empty()) || (line[0] == '#') || (equals == std::string::npos))
-			{
-				continue;
-			}
-
-			const std::string filename = line.substr(equals + 1, line.find(',', equals) - equals - 1);
-			installation.files[filename] = song;
-		}
-	}
-
-	void ProgramUnderXvfb::addPlayedWorld(SyntheticInstallation &installation)
-	{
-		QuickStartPlaces::add(installation);
-		QuickStartPlaces::addWallsAroundStart(installation);
-		ProvinceMapPlaces::add(installation);
-		WorldMapTravel::add(installation);
-		addMusic(installation);
-		// The quick start's rooms again, with the water that a faded floor becomes.
-		installation.files["ROOM.INF"] = InfWriter::scramble(
-		    InfWriter::writePlain({ "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0", "SIDE.IMG", "WALL.IMG",
-		                            "*LEVELUP", "UP.IMG", "*LEVELDOWN", "DOWN.IMG", "*WETCHASM", "WATER.IMG" }),
-		    INFFile::SCRAMBLE_KEY);
-
-		// The water's animation: four screens of 320 x 100, one palette entry each.
-		std::string water;
-		for (int frame = 0; frame < 4; frame++)
-		{
-			water.append(320 * 100, static_cast<char>(120 + frame));
-		}
-
-		installation.files["WATERANI.RCI"] = water;
-		installation.exePlants[{ "Entities", "EnemyEncounterChances" }] = std::vector<uint8_t>(13, 0);
 	}
 
 	std::string ProgramUnderXvfb::getLogPath() const

@@ -74,15 +74,6 @@ namespace TestKit
 		// Fails naming the outside commands the runs need that aren't installed, and how to install them.
 		static testing::AssertionResult checkToolsInstalled();
 
-		// Adds a short MIDI song, notes sounding all through it, under every name the music definitions give.
-		static void addMusic(SyntheticInstallation &installation);
-
-		// Makes the installation one that a whole game runs on without an error line: the quick start's places, with
-		// walls near the start dungeon's start point and their rooms' water (and its animation) for faded floors; the
-		// province maps with their climates and weathers; what travel reads; music; and encounter chances of 0, so that
-		// no creature turns up at random in a scripted run.
-		static void addPlayedWorld(SyntheticInstallation &installation);
-
 		// Writes the folders and the edition's installation with the options the launch asks for, starts the server
 		// and the program, waits for its frame loop and gives its window the focus (no window manager runs to do it).
 		// False with a reason when any of it fails.

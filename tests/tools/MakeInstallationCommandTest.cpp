@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,12 +14,16 @@
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Entities/EntityDefinition.h"
+#include "Entities/EntityDefinitionType.h"
 #include "Game/Game.h"
 #include "Game/OriginalGameLocator.h"
+#include "Math/Vector2f.h"
 #include "Math/Vector2i.h"
 #include "UI/UiManager.h"
 #include "Voxels/VoxelTriggerDefinition.h"
 #include "World/LevelDefinition.h"
+#include "World/LevelEntityPlacementDefinition.h"
 #include "World/LevelInfoDefinition.h"
 #include "World/LockDefinition.h"
 #include "World/MapDefinition.h"
@@ -177,8 +182,25 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggers
 	EXPECT_EQ(texts, (std::vector<TextTrigger> { { TestKit::CompleteInstallation::StartDungeonTextTrigger,
 	                                               std::string(TestKit::CompleteInstallation::StartDungeonText) + "\n" } }));
 	EXPECT_EQ(keys, (std::vector<KeyTrigger> { { TestKit::CompleteInstallation::StartDungeonKeyTrigger, lock.keyID } }));
-	EXPECT_EQ(level.getDoorPlacements().size(), 1u);   // Both doors are of one definition.
-	EXPECT_EQ(level.getEntityPlacements().size(), 2u); // The creature and the treasure pile.
+	EXPECT_EQ(level.getDoorPlacements().size(), 1u); // Both doors are of one definition.
+
+	// The creature, the treasure pile and the key on its trigger, each where the layout puts it.
+	std::vector<std::pair<EntityDefinitionType, Int2>> entities;
+	for (const LevelEntityPlacementDefinition &placement : level.getEntityPlacements())
+	{
+		for (const Double2 &position : placement.positions)
+		{
+			entities.emplace_back(levelInfo.getEntityDef(placement.id).type,
+			                      Int2(static_cast<int>(std::floor(position.y)), static_cast<int>(std::floor(position.x))));
+		}
+	}
+
+	std::sort(entities.begin(), entities.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+	using TestKit::CompleteInstallation::StartDungeonCreature, TestKit::CompleteInstallation::StartDungeonLoot;
+	EXPECT_EQ(entities, (std::vector<std::pair<EntityDefinitionType, Int2>> {
+	                        { EntityDefinitionType::Enemy, StartDungeonCreature },
+	                        { EntityDefinitionType::Item, TestKit::CompleteInstallation::StartDungeonKeyTrigger },
+	                        { EntityDefinitionType::Container, StartDungeonLoot } }));
 
 	// Level 0 goes up and down, level 1 only up.
 	std::vector<bool> levelUps;

@@ -10,6 +10,7 @@
 #include "kit/AutomapPictures.h"
 #include "kit/ByteFile.h"
 #include "kit/CharacterSheetKit.h"
+#include "kit/CompleteInstallation.h"
 #include "kit/GameWorldPictures.h"
 #include "kit/ProgramUnderXvfb.h"
 #include "kit/ProvinceMapPlaces.h"
@@ -36,8 +37,8 @@ namespace
 	// The province the new character comes from.
 	constexpr int PROVINCE_ID = 6;
 
-	// One whole game by real input, as a player plays it, per edition and renderer: the kit's synthetic installation
-	// with music under every name the program asks for, and the places the new game leads to.
+	// One whole game by real input, as a player plays it, per edition and renderer, on the kit's complete installation
+	// (what `gvtool make-installation` writes).
 	class PlayedThroughUnderXvfb : public testing::TestWithParam<std::tuple<bool, Renderer>>
 	{
 	protected:
@@ -46,7 +47,8 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(Program::checkToolsInstalled());
-			Program::addPlayedWorld(this->program.folders.installation);
+			std::string error;
+			ASSERT_TRUE(TestKit::CompleteInstallation::add(this->program.folders.installation, &error)) << error;
 		}
 
 		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
@@ -441,8 +443,8 @@ namespace
 		// start rolls its own character, so the spell-points bar (a caster's only) may show in one run and not the other.
 		static void takeScreenshots(Program &program, Renderer renderer, Screenshots *outScreenshots)
 		{
-			Program::addPlayedWorld(program.folders.installation);
 			std::string error;
+			ASSERT_TRUE(TestKit::CompleteInstallation::add(program.folders.installation, &error)) << error;
 			ASSERT_TRUE(program.start({ GetParam(), renderer, false, {}, "PlayerHasLight=true\n" }, &error)) << error;
 			ASSERT_TRUE(program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
 			outScreenshots->menu = program.waitForPicture("MENU.IMG");
