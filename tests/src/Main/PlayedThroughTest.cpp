@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -10,11 +14,16 @@
 #include "kit/AutomapPictures.h"
 #include "kit/ByteFile.h"
 #include "kit/CharacterSheetKit.h"
+#include "kit/CompleteInstallation.h"
+#include "kit/ConversationListKit.h"
 #include "kit/GameWorldPictures.h"
 #include "kit/ProgramUnderXvfb.h"
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/ScreenPictures.h"
+#include "kit/StaticNpcHall.h"
 
+#include "Assets/ExeDataEquipment.h"
+#include "Assets/ExeDataLocations.h"
 #include "Math/Color.h"
 #include "Math/Vector2i.h"
 
@@ -36,6 +45,138 @@ namespace
 	// The province the new character comes from.
 	constexpr int PROVINCE_ID = 6;
 
+	// The game world's scene fills the window across and the top 73.5 % down (530 of 720 rows); its middle cursor
+	// region, where a left click acts on the world, is classic (90, 49) to (230, 119) scaled to the whole window.
+	constexpr int SCENE_WINDOW_HEIGHT = 530;
+	constexpr int SCENE_MIDDLE_X = Program::WINDOW_WIDTH / 2;
+	constexpr int ACTING_LEFT = 360, ACTING_TOP = 177, ACTING_RIGHT = 920, ACTING_BOTTOM = 429;
+
+	// Held in the right middle cursor region, close to its inner edge, the left button turns the player slowly right.
+	constexpr int TURNING_X = 970;
+	constexpr int TURNING_Y = 300;
+
+	// The kit's textures and flats are one PAL.COL entry each, entry i being (i, 255 - i, i / 2), and the light tables
+	// darken an entry by steps of 16: a scene pixel of entry i, lit however, keeps i mod 16, its class.
+	constexpr int EQUIPMENT_STORE_CLASS = 76 % 16; // M0.IMG, *MENU 0 of the city's .INF.
+	constexpr int TAVERN_CLASS = 79 % 16;          // M1.IMG, *MENU 1.
+	constexpr int SHOPKEEPER_CLASS = TestKit::StaticNpcHall::SHOPKEEPER_INDEX % 16;
+	constexpr int EXIT_CLASS = TestKit::StaticNpcHall::EXIT_INDEX % 16;
+
+	// The generated dark pattern's fill, under every text pop-up and camping box.
+	constexpr uint8_t POP_UP_FILL[] = { 28, 24, 36 };
+
+	// A screenshot's pixels as 8-bit RGB.
+	struct Frame
+	{
+		int width = 0;
+		int height = 0;
+		std::vector<uint8_t> rgb;
+
+		const uint8_t *at(int x, int y) const { return &this->rgb[(static_cast<size_t>(y) * this->width + x) * 3]; }
+	};
+
+	// The pixels of a class in a window rectangle: how many, and their middle.
+	struct Spot
+	{
+		int count = 0;
+		int x = 0;
+		int y = 0;
+	};
+
+	Frame readFrame(const std::string &path)
+	{
+		Frame frame;
+		FILE *pipe = popen(("convert '" + path + "' -alpha off -depth 8 ppm:- 2>/dev/null").c_str(), "r");
+		if (pipe == nullptr)
+		{
+			return frame;
+		}
+
+		int maxValue = 0;
+		if ((std::fscanf(pipe, "P6 %d %d %d", &frame.width, &frame.height, &maxValue) == 3) && (std::fgetc(pipe) != EOF) &&
+		    (frame.width > 0) && (frame.height > 0) && (maxValue == 255))
+		{
+			frame.rgb.resize(static_cast<size_t>(frame.width) * frame.height * 3);
+			if (std::fread(frame.rgb.data(), 1, frame.rgb.size(), pipe) != frame.rgb.size())
+			{
+				frame = Frame();
+			}
+		}
+		else
+		{
+			frame = Frame();
+		}
+
+		pclose(pipe);
+		return frame;
+	}
+
+	bool isPaletteColor(const uint8_t *pixel)
+	{
+		return (pixel[1] == (255 - pixel[0])) && (pixel[2] == (pixel[0] / 2));
+	}
+
+	Spot findClass(const Frame &frame, int paletteClass, int left, int top, int right, int bottom)
+	{
+		Spot spot;
+		long sumX = 0, sumY = 0;
+		for (int y = top; y < std::min(bottom, frame.height); y++)
+		{
+			for (int x = left; x < std::min(right, frame.width); x++)
+			{
+				const uint8_t *pixel = frame.at(x, y);
+				if (isPaletteColor(pixel) && (pixel[0] > 0) && ((pixel[0] % 16) == paletteClass))
+				{
+					spot.count++;
+					sumX += x;
+					sumY += y;
+				}
+			}
+		}
+
+		if (spot.count > 0)
+		{
+			spot.x = static_cast<int>(sumX / spot.count);
+			spot.y = static_cast<int>(sumY / spot.count);
+		}
+
+		return spot;
+	}
+
+	// The sky: pixels of the scene's top quarter that no PAL.COL entry gives, and their mean brightness (0 to 255).
+	struct Sky
+	{
+		double share = 0.0;
+		double brightness = 0.0;
+	};
+
+	Sky probeSky(const Frame &frame)
+	{
+		Sky sky;
+		long count = 0, total = 0, sum = 0;
+		for (int y = 0; y < std::min(SCENE_WINDOW_HEIGHT / 4, frame.height); y++)
+		{
+			for (int x = 0; x < frame.width; x++)
+			{
+				const uint8_t *pixel = frame.at(x, y);
+				total++;
+				if (!isPaletteColor(pixel))
+				{
+					count++;
+					sum += pixel[0] + pixel[1] + pixel[2];
+				}
+			}
+		}
+
+		if (count > 0)
+		{
+			sky.share = static_cast<double>(count) / static_cast<double>(total);
+			sky.brightness = static_cast<double>(sum) / static_cast<double>(count * 3);
+		}
+
+		return sky;
+	}
+
 	// One whole game by real input, as a player plays it, per edition and renderer: the kit's synthetic installation
 	// with music under every name the program asks for, and the places the new game leads to.
 	class PlayedThroughUnderXvfb : public testing::TestWithParam<std::tuple<bool, Renderer>>
@@ -46,7 +187,16 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(Program::checkToolsInstalled());
-			Program::addPlayedWorld(this->program.folders.installation);
+			std::string error;
+			TestKit::SyntheticInstallation &installation = this->program.folders.installation;
+			ASSERT_TRUE(TestKit::CompleteInstallation::add(installation, &error)) << error;
+			Program::addPlayedWorld(installation);
+
+			// Weapons any new character can pay for, and clear weather all the time: fog would fade the colours the
+			// probes look for.
+			installation.exePlants[{ "Equipment", "WeaponBasePrices" }] =
+			    std::vector<uint8_t>(ExeDataEquipment().weaponBasePrices.size(), 20);
+			installation.exePlants[{ "Locations", "WeatherTable" }] = std::vector<uint8_t>(ExeDataLocations().weatherTable.size(), 0);
 		}
 
 		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
@@ -209,8 +359,9 @@ namespace
 		}
 
 		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
-		// the automap's frame, the new character's body and the logbook's parchment show.
-		void openTheAutomapSheetAndLogbook()
+		// the automap's frame, the new character's body (or, for the quick start's rolled character, a body of any race
+		// and sex) and the logbook's parchment show.
+		void openTheAutomapSheetAndLogbook(bool anyBody = false)
 		{
 			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
 			const Color frame = TestKit::AutomapPictures::getColor(TestKit::AutomapPictures::FRAME_INDEX);
@@ -221,7 +372,36 @@ namespace
 
 			const uint32_t body = TestKit::CharacterSheetKit::getABGR(TestKit::CharacterSheetKit::getBodyColorIndex(true, PROVINCE_ID));
 			ASSERT_TRUE(this->program.key("Tab"));
-			ASSERT_TRUE(this->showsColor(Program::toHexColor(body & 0xFF, (body >> 8) & 0xFF, (body >> 16) & 0xFF)));
+			if (anyBody)
+			{
+				std::vector<std::string> bodies;
+				for (int raceID = 0; raceID < 8; raceID++)
+				{
+					for (const bool male : { true, false })
+					{
+						const uint32_t abgr =
+						    TestKit::CharacterSheetKit::getABGR(TestKit::CharacterSheetKit::getBodyColorIndex(male, raceID));
+						bodies.push_back(Program::toHexColor(abgr & 0xFF, (abgr >> 8) & 0xFF, (abgr >> 16) & 0xFF));
+					}
+				}
+
+				ASSERT_TRUE(Program::waitFor(
+				    [&]()
+				    {
+					    const std::string path = this->program.takeScreenshot();
+					    return !path.empty() &&
+					           std::any_of(bodies.begin(), bodies.end(),
+					                       [&](const std::string &color) { return Program::getColorShare(path, color) >= 0.05; });
+				    },
+				    30))
+				    << "No body shows.\n"
+				    << this->program.getLogTail();
+			}
+			else
+			{
+				ASSERT_TRUE(this->showsColor(Program::toHexColor(body & 0xFF, (body >> 8) & 0xFF, (body >> 16) & 0xFF)));
+			}
+
 			ASSERT_TRUE(this->program.key("Escape"));
 			ASSERT_TRUE(this->showsAt(250, 195, barColor));
 
@@ -230,6 +410,299 @@ namespace
 			ASSERT_TRUE(this->program.key("l"));
 			ASSERT_TRUE(this->showsAt(250, 195, barColor));
 			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// A screenshot's pixels; empty when none comes.
+		Frame takeFrame()
+		{
+			const std::string path = this->program.takeScreenshot();
+			return path.empty() ? Frame() : readFrame(path);
+		}
+
+		// Turns right by short presses of the left button in the scene's right cursor region until a frame satisfies
+		// the predicate (true), or for a turn and a half (false).
+		bool turnUntil(const std::function<bool(const Frame &)> &isFacing)
+		{
+			constexpr int MAX_PRESSES = 90;
+			const std::string press = "mousemove --window %w " + std::to_string(TURNING_X) + " " + std::to_string(TURNING_Y) +
+			                          " sleep 0.3 mousedown 1 sleep 0.15 mouseup 1";
+			for (int i = 0; i < MAX_PRESSES; i++)
+			{
+				const Frame frame = this->takeFrame();
+				if ((frame.width > 0) && isFacing(frame))
+				{
+					return true;
+				}
+
+				if (!this->program.runXdotool(press))
+				{
+					return false;
+				}
+			}
+
+			return false;
+		}
+
+		// The class's pixels in the scene's acting region, when they cover enough of it to be near.
+		static Spot findNearClass(const Frame &frame, int paletteClass, double minShare)
+		{
+			const Spot spot = findClass(frame, paletteClass, ACTING_LEFT, ACTING_TOP, ACTING_RIGHT, ACTING_BOTTOM);
+			const double share = static_cast<double>(spot.count) / ((ACTING_RIGHT - ACTING_LEFT) * (ACTING_BOTTOM - ACTING_TOP));
+			return (share >= minShare) ? spot : Spot();
+		}
+
+		// A pop-up's dark box covers part of the classic screen's middle.
+		static bool showsPopUp(const Frame &frame)
+		{
+			if (frame.width < Program::WINDOW_WIDTH)
+			{
+				return false;
+			}
+
+			int count = 0, total = 0;
+			for (int y = Program::toWindowY(60); y < Program::toWindowY(86); y++)
+			{
+				for (int x = Program::toWindowX(110); x < Program::toWindowX(210); x++)
+				{
+					const uint8_t *pixel = frame.at(x, y);
+					count += ((pixel[0] == POP_UP_FILL[0]) && (pixel[1] == POP_UP_FILL[1]) && (pixel[2] == POP_UP_FILL[2])) ? 1 : 0;
+					total++;
+				}
+			}
+
+			return (static_cast<double>(count) / total) >= 0.1;
+		}
+
+		testing::AssertionResult popUpShows(bool shown, int seconds = 20)
+		{
+			if (!Program::waitFor(
+			        [&]()
+			        {
+				        const Frame frame = this->takeFrame();
+				        return (frame.width > 0) && (showsPopUp(frame) == shown);
+			        },
+			        seconds))
+			{
+				return testing::AssertionFailure() << "The pop-up " << (shown ? "doesn't show" : "stays") << ".\n"
+				                                   << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// Closes a service's pop-up by a click; its box, whose dark rows take the pop-up's place, follows.
+		void closePopUpIntoBox()
+		{
+			ASSERT_TRUE(this->program.clickClassic(160, 73));
+			std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+		}
+
+		// Faces the entrance whose texture has the class, then walks up to it a step at a time, clicking it after each
+		// step, until the log shows the building's music.
+		void enterBuilding(int entranceClass, const std::string &musicFilename)
+		{
+			const std::string musicLine = "Playing music " + musicFilename;
+			const size_t logMark = this->program.getLog().size();
+			const size_t audioMark = this->program.getAudioMark();
+			auto isFacing = [entranceClass](const Frame &frame)
+			{
+				const Spot spot = findNearClass(frame, entranceClass, 0.1);
+				return (spot.count > 0) && (std::abs(spot.x - SCENE_MIDDLE_X) < 120);
+			};
+
+			bool entered = false;
+			for (int step = 0; (step < 12) && !entered; step++)
+			{
+				ASSERT_TRUE(this->turnUntil(isFacing)) << "The entrance isn't in sight.\n" << this->program.getLogTail();
+				const Spot spot = findNearClass(this->takeFrame(), entranceClass, 0.1);
+				if (spot.count > 0)
+				{
+					ASSERT_TRUE(this->program.clickWindow(spot.x, spot.y));
+					entered = this->program.waitForLog(musicLine, 6, logMark);
+				}
+
+				if (!entered)
+				{
+					ASSERT_TRUE(this->program.runXdotool("keydown w sleep 0.25 keyup w"));
+				}
+			}
+
+			ASSERT_TRUE(entered) << "Not entered.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// In the hall of a shop, turns to its keeper and clicks it, walking up to it while it is too far to talk to: the
+		// shop's barter picture shows below its box.
+		void talkToTheKeeper()
+		{
+			auto findKeeper = [](const Frame &frame) { return findClass(frame, SHOPKEEPER_CLASS, 0, 0, frame.width, SCENE_WINDOW_HEIGHT); };
+			auto isFacing = [&](const Frame &frame)
+			{
+				const Spot spot = findKeeper(frame);
+				return (spot.count > 300) && (std::abs(spot.x - SCENE_MIDDLE_X) < 150);
+			};
+
+			const std::string barterColor = Program::getPaletteColor(TestKit::GameWorldPictures::BARTER_INDEX);
+			bool talking = false;
+			for (int step = 0; (step < 8) && !talking; step++)
+			{
+				ASSERT_TRUE(this->turnUntil(isFacing)) << "The keeper isn't in sight.\n" << this->program.getLogTail();
+				const Spot spot = findKeeper(this->takeFrame());
+				if (spot.count > 0)
+				{
+					ASSERT_TRUE(this->program.clickWindow(spot.x, std::clamp(spot.y, ACTING_TOP, ACTING_BOTTOM - 1)));
+					talking = this->showsAt(10, 190, barterColor, 4);
+				}
+
+				if (!talking)
+				{
+					ASSERT_TRUE(this->program.runXdotool("keydown w sleep 0.3 keyup w"));
+				}
+			}
+
+			ASSERT_TRUE(talking) << "No conversation.\n" << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// From the hall's middle: faces its door out, between the ruler and the keeper, and clicks it; the log shows the
+		// music outside, which the wave file holds, and the game world's bar shows.
+		void leaveTheHall(const std::string &musicLinePart)
+		{
+			auto isFacing = [](const Frame &frame)
+			{
+				const Spot spot = findNearClass(frame, EXIT_CLASS, 0.05);
+				return (spot.count > 0) && (std::abs(spot.x - SCENE_MIDDLE_X) < 150);
+			};
+
+			const size_t logMark = this->program.getLog().size();
+			const size_t audioMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->turnUntil(isFacing)) << "The way out isn't in sight.\n" << this->program.getLogTail();
+			const Spot spot = findNearClass(this->takeFrame(), EXIT_CLASS, 0.05);
+			ASSERT_GT(spot.count, 0);
+			ASSERT_TRUE(this->program.clickWindow(spot.x, spot.y));
+			ASSERT_TRUE(this->program.waitForLog(musicLinePart, 20, logMark)) << "Still in the hall.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The player's gold under the shop's lists, as pixels.
+		std::string getGoldLineSignature()
+		{
+			const std::string path = this->program.takeScreenshot();
+			return path.empty() ? std::string()
+			                    : Program::probeRegion(path, Program::toWindowX(90), Program::toWindowY(154), 140 * 3,
+			                                           Program::toWindowY(166) - Program::toWindowY(154));
+		}
+
+		// The city by day, where the player stands at first: sky in the scene's top and the city's music playing. The
+		// sky's brightness goes to the night's comparison.
+		void seeTheCityByDay(double *outSkyBrightness)
+		{
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			const size_t audioMark = this->program.getAudioMark();
+			Sky sky;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    sky = probeSky(this->takeFrame());
+				    return sky.share > 0.2;
+			    },
+			    20))
+			    << "Sky covers " << sky.share << " of the scene's top.\n"
+			    << this->program.getLogTail();
+			*outSkyBrightness = sky.brightness;
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Camping in a city is refused: R shows the refusal's pop-up, which a click closes.
+		void tryToCampInTheCity()
+		{
+			ASSERT_TRUE(this->program.key("r"));
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->program.clickClassic(160, 73));
+			ASSERT_TRUE(this->popUpShows(false));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Into the equipment store by the start point, where the keeper's box opens by a click; B and W open the weapons'
+		// list, whose first row is bought: its pop-up shows, and the gold under the list is less than before. Escape ends
+		// the conversation, and the player walks out.
+		void buyInTheEquipmentStore()
+		{
+			ASSERT_NO_FATAL_FAILURE(this->enterBuilding(EQUIPMENT_STORE_CLASS, "EQUIP.MID"));
+			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
+
+			const std::string weaponsColor = Program::getPaletteColor(TestKit::ConversationListKit::Pictures[0].paletteIndex);
+			auto openWeapons = [&]()
+			{
+				ASSERT_TRUE(this->program.key("b"));
+				std::this_thread::sleep_for(std::chrono::milliseconds(500));
+				ASSERT_TRUE(this->program.key("w"));
+				ASSERT_TRUE(this->showsAt(10, 61, weaponsColor));
+			};
+
+			ASSERT_NO_FATAL_FAILURE(openWeapons());
+			const std::string goldBefore = this->getGoldLineSignature();
+			ASSERT_TRUE(this->program.clickClassic(80, 31)); // The first row.
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_NO_FATAL_FAILURE(this->closePopUpIntoBox());
+			ASSERT_NO_FATAL_FAILURE(openWeapons());
+			EXPECT_NE(this->getGoldLineSignature(), goldBefore) << "The gold didn't change: nothing was bought.";
+
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("Playing music "));
+		}
+
+		// Into the tavern by the start point: its keeper rents the first room by G and a click on the row, and a rest of
+		// 14 hours there (R, C, the hours and Return) runs until its end's pop-up, which a click closes; night has fallen
+		// by then.
+		void rentATavernRoomAndRest()
+		{
+			ASSERT_NO_FATAL_FAILURE(this->enterBuilding(TAVERN_CLASS, "TAVERN.MID"));
+			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
+			ASSERT_TRUE(this->program.key("g"));
+			ASSERT_TRUE(this->showsAt(60, 61, Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX)));
+			ASSERT_TRUE(this->program.clickClassic(100, 43)); // The first room.
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_NO_FATAL_FAILURE(this->closePopUpIntoBox());
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+
+			// The camp box's three dark boxes, then the hours' box.
+			ASSERT_TRUE(this->program.key("r"));
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->program.key("c"));
+			std::this_thread::sleep_for(std::chrono::milliseconds(500));
+			ASSERT_TRUE(this->program.runXdotool("type --delay 100 14"));
+			std::this_thread::sleep_for(std::chrono::milliseconds(500));
+			ASSERT_TRUE(this->program.key("Return"));
+			ASSERT_TRUE(this->popUpShows(false));
+			ASSERT_TRUE(this->popUpShows(true, 120)) << "The rest doesn't end.";
+			ASSERT_TRUE(this->program.clickClassic(160, 73));
+			ASSERT_TRUE(this->popUpShows(false));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Out of the tavern at night: the night's music plays, and the sky is darker than by day.
+		void seeTheCityByNight(double daySkyBrightness)
+		{
+			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("Playing music NIGHT"));
+			Sky sky;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    sky = probeSky(this->takeFrame());
+				    return (sky.share > 0.2) && (sky.brightness < (daySkyBrightness * 0.6));
+			    },
+			    20))
+			    << "Sky covers " << sky.share << " of the scene's top, brightness " << sky.brightness << " against " << daySkyBrightness
+			    << " by day.\n"
+			    << this->program.getLogTail();
 		}
 
 		// The world map by M, a province by a click on it, a town by a click on the province's map, its estimate closed
@@ -386,6 +859,15 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 	const size_t audioMark = this->program.getAudioMark();
 	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	{
+		SCOPED_TRACE("The city by day");
+		double daySkyBrightness = 0.0;
+		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByDay(&daySkyBrightness));
+		EXPECT_GT(daySkyBrightness, 0.0);
+		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook(true));
+		ASSERT_NO_FATAL_FAILURE(this->tryToCampInTheCity());
+	}
+
 	{
 		SCOPED_TRACE("Travel");
 		ASSERT_NO_FATAL_FAILURE(this->travelToATown());
