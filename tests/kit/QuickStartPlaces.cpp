@@ -138,6 +138,15 @@ namespace TestKit
 				}
 			}
 
+			// The shop and the tavern by the start point, outside the block grid, which generation leaves alone.
+			auto at = [](const Int2 &point) { return static_cast<size_t>((point.y * CITY_SIZE) + point.x); };
+			for (int i = 0; i < 2; i++)
+			{
+				map1[at(QuickStartPlaces::CityEquipmentStoreEntrance + Int2(i, 0))] =
+				    SyntheticCity::makeWallValue(SyntheticCity::EQUIPMENT_STORE_TEXTURE);
+				map1[at(QuickStartPlaces::CityTavernEntrances[i])] = SyntheticCity::makeWallValue(SyntheticCity::TAVERN_TEXTURE);
+			}
+
 			return SyntheticCity::writeLevelMif(CITY_SIZE, CITY_SIZE, flor, map1, map2);
 		}
 	} // namespace

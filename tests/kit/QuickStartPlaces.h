@@ -7,6 +7,8 @@
 
 #include "SyntheticInstallation.h"
 
+#include "Math/Vector2i.h"
+
 namespace TestKit
 {
 	// The places the main menu's quick start reaches, added to a synthetic installation: the start and final
@@ -22,6 +24,14 @@ namespace TestKit
 		const std::vector<uint8_t> STAFF_PROVINCES = { 3, 1, 4, 0, 5, 2, 6, 7 };
 
 		void add(SyntheticInstallation &installation);
+
+		// The city templates' start point, and by it, in the strip between the north wall and the block grid, an
+		// equipment store's entrance in the wall (two voxels across from the point given, in front of the start) and a
+		// tavern's entrance on either side of the voxels before it. Points are (column, row) of the template's layers;
+		// the player starts at the corner of its four voxels.
+		const Int2 CityStart(90, 2);
+		const Int2 CityEquipmentStoreEntrance(89, 0);
+		const Int2 CityTavernEntrances[] = { Int2(88, 1), Int2(91, 1) };
 
 		// The rooms' .INF (plain lines, scrambled in the archive): textures 0 ceiling, 1 box cap, 2 box side, 3 wall, 4 and
 		// 5 the stairs up and down.

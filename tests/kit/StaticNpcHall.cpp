@@ -18,7 +18,7 @@ namespace TestKit
 		constexpr int HALL_SIZE = 12;
 		constexpr uint16_t HALL_WALL = 0x0404; // Texture 3.
 		constexpr uint16_t HALL_FLAT = 0x8000;
-		constexpr uint16_t HALL_STAIRS_UP = 0x0505; // Texture 4, *LEVELUP.
+		constexpr uint16_t HALL_EXIT = 0x0707; // Texture 6, *MENU 0.
 
 		std::string writeHallFlatImage(uint8_t paletteIndex)
 		{
@@ -54,7 +54,7 @@ namespace TestKit
 		map1[getHallIndex(PATRON)] = HALL_FLAT | 4;
 		if (withWayOut)
 		{
-			map1[getHallIndex(WAY_OUT)] = HALL_STAIRS_UP;
+			map1[getHallIndex(WAY_OUT)] = HALL_EXIT;
 		}
 
 		// The start point is stored as (Z, X) in classic units.
@@ -69,9 +69,9 @@ namespace TestKit
 
 	std::vector<std::string> StaticNpcHall::makeInfLines()
 	{
-		return { "*CEILING",     "CEIL.IMG", "@WALLS",       "*BOXCAP 0",  "CAP.IMG",     "*BOXSIDE 0", "SIDE.IMG",
-			     "WALL.IMG",     "*LEVELUP", "UP.IMG",       "*LEVELDOWN", "DOWN.IMG",    "@FLATS",     "HALLRULM.IMG",
-			     "HALLRULF.IMG", "*ITEM 15", "HALLKEEP.IMG", "*ITEM 16",   "HALLNPC.IMG", "*ITEM 85",   "HALLPATR.IMG" };
+		return { "*CEILING",     "CEIL.IMG", "@WALLS",       "*BOXCAP 0", "CAP.IMG",     "*BOXSIDE 0",   "SIDE.IMG",    "WALL.IMG",
+			     "*LEVELUP",     "UP.IMG",   "*LEVELDOWN",   "DOWN.IMG",  "*MENU 0",     "HALLEXIT.IMG", "@FLATS",      "HALLRULM.IMG",
+			     "HALLRULF.IMG", "*ITEM 15", "HALLKEEP.IMG", "*ITEM 16",  "HALLNPC.IMG", "*ITEM 85",     "HALLPATR.IMG" };
 	}
 
 	void StaticNpcHall::add(SyntheticInstallation &installation)
@@ -84,5 +84,6 @@ namespace TestKit
 		files["HALLKEEP.IMG"] = writeHallFlatImage(SHOPKEEPER_INDEX);
 		files["HALLNPC.IMG"] = writeHallFlatImage(GENERAL_INDEX);
 		files["HALLPATR.IMG"] = writeHallFlatImage(PATRON_INDEX);
+		files["HALLEXIT.IMG"] = writeHallFlatImage(EXIT_INDEX);
 	}
 } // namespace TestKit

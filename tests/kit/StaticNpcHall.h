@@ -33,10 +33,13 @@ namespace TestKit
 		// Needs the quick-start places' "ROOM.INF" textures, which QuickStartPlaces::add writes.
 		void add(SyntheticInstallation &installation);
 
-		// The stairs up in the hall's wall, a way out of an interior entered from outside (X, Z).
-		const Double2 WAY_OUT(0.5, 3.5);
+		// The door out of an interior entered from outside (X, Z), a wall of the .INF's *MENU texture "HALLEXIT.IMG"
+		// (palette index EXIT_INDEX): the voxel diagonally next to the start point, between the ruler and the
+		// shopkeeper, near enough to be clicked from there.
+		const Double2 WAY_OUT(5.5, 5.5);
+		constexpr uint8_t EXIT_INDEX = 213;
 
-		// The hall's level with the given .INF, with the stairs up at WAY_OUT when asked for.
+		// The hall's level with the given .INF, with the door out at WAY_OUT when asked for.
 		std::string writeMif(const std::string &infName, bool withWayOut);
 
 		// The lines of "NPCHALL.INF".

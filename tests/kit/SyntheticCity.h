@@ -17,6 +17,8 @@ namespace TestKit
 		constexpr int BLOCK_SIZE = 20;
 		constexpr int STREETLIGHT_LIT_FLAT = 29;
 		constexpr int STREETLIGHT_UNLIT_FLAT = 30;
+		constexpr int EQUIPMENT_STORE_TEXTURE = 4; // *MENU 0.
+		constexpr int TAVERN_TEXTURE = 5;          // *MENU 1.
 
 		// The city's .INF: textures 0 ceiling, 1 box cap, 2 box side, 3 wall; *MENU 0 to 4 (equipment, tavern,
 		// mages guild, temple, house in a city; 3 tavern and 4 temple in the wilderness) are textures 4 to 8,

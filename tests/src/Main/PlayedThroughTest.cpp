@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -16,6 +20,8 @@
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/ScreenPictures.h"
 
+#include "Assets/ExeDataEquipment.h"
+#include "Assets/ExeDataLocations.h"
 #include "Math/Color.h"
 #include "Math/Vector2i.h"
 
@@ -37,6 +43,90 @@ namespace
 	// The province the new character comes from.
 	constexpr int PROVINCE_ID = 6;
 
+	// The game world's scene fills the window across and the top 73.5 % down (530 of 720 rows).
+	constexpr int SCENE_WINDOW_HEIGHT = 530;
+
+	// The generated dark pattern's fill, under every text pop-up and camping box.
+	constexpr uint8_t POP_UP_FILL[] = { 28, 24, 36 };
+
+	// A screenshot's pixels as 8-bit RGB.
+	struct Frame
+	{
+		int width = 0;
+		int height = 0;
+		std::vector<uint8_t> rgb;
+
+		const uint8_t *at(int x, int y) const { return &this->rgb[(static_cast<size_t>(y) * this->width + x) * 3]; }
+	};
+
+	Frame readFrame(const std::string &path)
+	{
+		Frame frame;
+		FILE *pipe = popen(("convert '" + path + "' -alpha off -depth 8 ppm:- 2>/dev/null").c_str(), "r");
+		if (pipe == nullptr)
+		{
+			return frame;
+		}
+
+		int maxValue = 0;
+		if ((std::fscanf(pipe, "P6 %d %d %d", &frame.width, &frame.height, &maxValue) == 3) && (std::fgetc(pipe) != EOF) &&
+		    (frame.width > 0) && (frame.height > 0) && (maxValue == 255))
+		{
+			frame.rgb.resize(static_cast<size_t>(frame.width) * frame.height * 3);
+			if (std::fread(frame.rgb.data(), 1, frame.rgb.size(), pipe) != frame.rgb.size())
+			{
+				frame = Frame();
+			}
+		}
+		else
+		{
+			frame = Frame();
+		}
+
+		pclose(pipe);
+		return frame;
+	}
+
+	// The kit's textures and flats are PAL.COL entries, entry i being (i, 255 - i, i / 2); the sky's colours are none.
+	bool isPaletteColor(const uint8_t *pixel)
+	{
+		return (pixel[1] == (255 - pixel[0])) && (pixel[2] == (pixel[0] / 2));
+	}
+
+	// The sky: pixels of the scene's top quarter that no PAL.COL entry gives, and their mean brightness (0 to 255).
+	struct Sky
+	{
+		double share = 0.0;
+		double brightness = 0.0;
+	};
+
+	Sky probeSky(const Frame &frame)
+	{
+		Sky sky;
+		long count = 0, total = 0, sum = 0;
+		for (int y = 0; y < std::min(SCENE_WINDOW_HEIGHT / 4, frame.height); y++)
+		{
+			for (int x = 0; x < frame.width; x++)
+			{
+				const uint8_t *pixel = frame.at(x, y);
+				total++;
+				if (!isPaletteColor(pixel))
+				{
+					count++;
+					sum += pixel[0] + pixel[1] + pixel[2];
+				}
+			}
+		}
+
+		if (count > 0)
+		{
+			sky.share = static_cast<double>(count) / static_cast<double>(total);
+			sky.brightness = static_cast<double>(sum) / static_cast<double>(count * 3);
+		}
+
+		return sky;
+	}
+
 	// One whole game by real input, as a player plays it, per edition and renderer, on the kit's complete installation
 	// (what `gvtool make-installation` writes).
 	class PlayedThroughUnderXvfb : public testing::TestWithParam<std::tuple<bool, Renderer>>
@@ -48,7 +138,14 @@ namespace
 		{
 			ASSERT_TRUE(Program::checkToolsInstalled());
 			std::string error;
-			ASSERT_TRUE(TestKit::CompleteInstallation::add(this->program.folders.installation, &error)) << error;
+			TestKit::SyntheticInstallation &installation = this->program.folders.installation;
+			ASSERT_TRUE(TestKit::CompleteInstallation::add(installation, &error)) << error;
+
+			// Weapons any new character can pay for, and clear weather all the time: fog would fade the colours the
+			// probes look for.
+			installation.exePlants[{ "Equipment", "WeaponBasePrices" }] =
+			    std::vector<uint8_t>(ExeDataEquipment().weaponBasePrices.size(), 20);
+			installation.exePlants[{ "Locations", "WeatherTable" }] = std::vector<uint8_t>(ExeDataLocations().weatherTable.size(), 0);
 		}
 
 		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
@@ -211,8 +308,9 @@ namespace
 		}
 
 		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
-		// the automap's frame, the new character's body and the logbook's parchment show.
-		void openTheAutomapSheetAndLogbook()
+		// the automap's frame, the new character's body (or, for the quick start's rolled character, a body of any race
+		// and sex) and the logbook's parchment show.
+		void openTheAutomapSheetAndLogbook(bool anyBody = false)
 		{
 			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
 			const Color frame = TestKit::AutomapPictures::getColor(TestKit::AutomapPictures::FRAME_INDEX);
@@ -223,7 +321,36 @@ namespace
 
 			const uint32_t body = TestKit::CharacterSheetKit::getABGR(TestKit::CharacterSheetKit::getBodyColorIndex(true, PROVINCE_ID));
 			ASSERT_TRUE(this->program.key("Tab"));
-			ASSERT_TRUE(this->showsColor(Program::toHexColor(body & 0xFF, (body >> 8) & 0xFF, (body >> 16) & 0xFF)));
+			if (anyBody)
+			{
+				std::vector<std::string> bodies;
+				for (int raceID = 0; raceID < 8; raceID++)
+				{
+					for (const bool male : { true, false })
+					{
+						const uint32_t abgr =
+						    TestKit::CharacterSheetKit::getABGR(TestKit::CharacterSheetKit::getBodyColorIndex(male, raceID));
+						bodies.push_back(Program::toHexColor(abgr & 0xFF, (abgr >> 8) & 0xFF, (abgr >> 16) & 0xFF));
+					}
+				}
+
+				ASSERT_TRUE(Program::waitFor(
+				    [&]()
+				    {
+					    const std::string path = this->program.takeScreenshot();
+					    return !path.empty() &&
+					           std::any_of(bodies.begin(), bodies.end(),
+					                       [&](const std::string &color) { return Program::getColorShare(path, color) >= 0.05; });
+				    },
+				    30))
+				    << "No body shows.\n"
+				    << this->program.getLogTail();
+			}
+			else
+			{
+				ASSERT_TRUE(this->showsColor(Program::toHexColor(body & 0xFF, (body >> 8) & 0xFF, (body >> 16) & 0xFF)));
+			}
+
 			ASSERT_TRUE(this->program.key("Escape"));
 			ASSERT_TRUE(this->showsAt(250, 195, barColor));
 
@@ -231,6 +358,82 @@ namespace
 			ASSERT_TRUE(this->showsColor(Program::getPictureColor("PARCH.CIF")));
 			ASSERT_TRUE(this->program.key("l"));
 			ASSERT_TRUE(this->showsAt(250, 195, barColor));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// A screenshot's pixels; empty when none comes.
+		Frame takeFrame()
+		{
+			const std::string path = this->program.takeScreenshot();
+			return path.empty() ? Frame() : readFrame(path);
+		}
+
+		// A pop-up's dark box covers part of the classic screen's middle.
+		static bool showsPopUp(const Frame &frame)
+		{
+			if (frame.width < Program::WINDOW_WIDTH)
+			{
+				return false;
+			}
+
+			int count = 0, total = 0;
+			for (int y = Program::toWindowY(60); y < Program::toWindowY(86); y++)
+			{
+				for (int x = Program::toWindowX(110); x < Program::toWindowX(210); x++)
+				{
+					const uint8_t *pixel = frame.at(x, y);
+					count += ((pixel[0] == POP_UP_FILL[0]) && (pixel[1] == POP_UP_FILL[1]) && (pixel[2] == POP_UP_FILL[2])) ? 1 : 0;
+					total++;
+				}
+			}
+
+			return (static_cast<double>(count) / total) >= 0.1;
+		}
+
+		testing::AssertionResult popUpShows(bool shown, int seconds = 20)
+		{
+			if (!Program::waitFor(
+			        [&]()
+			        {
+				        const Frame frame = this->takeFrame();
+				        return (frame.width > 0) && (showsPopUp(frame) == shown);
+			        },
+			        seconds))
+			{
+				return testing::AssertionFailure() << "The pop-up " << (shown ? "doesn't show" : "stays") << ".\n"
+				                                   << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// The city by day, where the player stands at first: a lit sky in the scene's top and the city's music playing.
+		void seeTheCityByDay()
+		{
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			const size_t audioMark = this->program.getAudioMark();
+			Sky sky;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    sky = probeSky(this->takeFrame());
+				    return sky.share > 0.2;
+			    },
+			    20))
+			    << "Sky covers " << sky.share << " of the scene's top.\n"
+			    << this->program.getLogTail();
+			EXPECT_GT(sky.brightness, 0.0);
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Camping in a city is refused: R shows the refusal's pop-up, which a click closes.
+		void tryToCampInTheCity()
+		{
+			ASSERT_TRUE(this->program.key("r"));
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->program.clickClassic(160, 73));
+			ASSERT_TRUE(this->popUpShows(false));
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
@@ -388,6 +591,13 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 	const size_t audioMark = this->program.getAudioMark();
 	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	{
+		SCOPED_TRACE("The city by day");
+		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByDay());
+		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook(true));
+		ASSERT_NO_FATAL_FAILURE(this->tryToCampInTheCity());
+	}
+
 	{
 		SCOPED_TRACE("Travel");
 		ASSERT_NO_FATAL_FAILURE(this->travelToATown());
