@@ -6,11 +6,11 @@
 #include "ClipTriangleList.h"
 #include "RasterizerBin.h"
 #include "RasterizerConstants.h"
-#include "RasterizerRecordBuffer.h"
 #include "RasterizerTriangle.h"
 
 #include "utilities/Buffer.h"
 #include "utilities/Buffer2D.h"
+#include "utilities/ZeroedBuffer.h"
 
 struct RasterizerFrame;
 
@@ -22,7 +22,7 @@ private:
 		const Double4 *position2, const Double2 *uv0, const Double2 *uv1, const Double2 *uv2, int startIndex, int count,
 		const RasterizerFrame &frame);
 public:
-	RasterizerRecordBuffer<RasterizerTriangle> triangles; // MAX_FRUSTUM_TRIANGLES records, the first triangleCount written.
+	ZeroedBuffer<RasterizerTriangle> triangles; // MAX_FRUSTUM_TRIANGLES records, the first triangleCount written.
 	int32_t triangleCount;
 	Buffer2D<RasterizerBin> bins;
 	Buffer<int64_t> binSlotPixelCounts; // Per tile (binX + binY * binCountX): its slots' bounds in pixels, the tile's expected work.

@@ -7,9 +7,9 @@
 #include "RasterizerConstants.h"
 #include "RasterizerCounters.h"
 #include "RasterizerInputCache.h"
-#include "RasterizerRecordBuffer.h"
 #include "RasterizerWorkItem.h"
 #include "Math/Matrix4.h"
+#include "utilities/ZeroedBuffer.h"
 
 #include <atomic>
 #include <thread>
@@ -33,8 +33,8 @@ private:
 	int nextMeshTriangleIndex; // Next clip-space triangle to clip.
 	int nextFrustumTriangleIndex; // Next clipped triangle to set up.
 public:
-	RasterizerRecordBuffer<DrawCallCache> drawCallCaches; // The batch's run, copied in at its start.
-	RasterizerRecordBuffer<DrawCallTransform> drawCallTransforms;
+	ZeroedBuffer<DrawCallCache> drawCallCaches; // The batch's run, copied in at its start.
+	ZeroedBuffer<DrawCallTransform> drawCallTransforms;
 	int drawCallStartIndex; // First draw call of the batch's run; only the director reads it.
 	int drawCallCount;
 	const DrawCallCache *runDrawCallCaches; // The batch's run to copy when the worker starts it, or null; under the pool's mutex.

@@ -491,7 +491,7 @@ void SoftwareRenderer::submitFrame(const RenderDrawCommandList &drawCommandList,
 	bool isClearingBatch = true;
 	auto runBatch = [&](int count, bool isSerial)
 	{
-		this->workerPool.runBatch(frame, this->batchDrawCallCaches.get(), this->batchModels.get(), count, isClearingBatch, isSerial);
+		this->workerPool.runBatch(frame, this->batchDrawCallCaches.begin(), this->batchModels.begin(), count, isClearingBatch, isSerial);
 		isClearingBatch = false;
 	};
 

@@ -9,7 +9,6 @@
 #include "LockedBuffer.h"
 #include "LockedTexture.h"
 #include "RasterizerFrame.h"
-#include "RasterizerRecordBuffer.h"
 #include "RasterizerWorkerPool.h"
 #include "RenderMaterialKey.h"
 #include "SoftwareIndexBuffer.h"
@@ -24,6 +23,7 @@
 
 #include "utilities/Buffer2D.h"
 #include "utilities/KeyValuePool.h"
+#include "utilities/ZeroedBuffer.h"
 
 struct RenderCamera;
 struct RenderDrawCall;
@@ -37,8 +37,8 @@ class SoftwareRenderer
 {
 private:
 	// The current batch's draw calls before they are dealt out to the workers; written up to the batch's count.
-	RasterizerRecordBuffer<DrawCallCache> batchDrawCallCaches;
-	RasterizerRecordBuffer<Matrix4d> batchModels;
+	ZeroedBuffer<DrawCallCache> batchDrawCallCaches;
+	ZeroedBuffer<Matrix4d> batchModels;
 
 	// Fills the draw call's cache and model matrix, or refuses it with an error line when a resource is
 	// missing or its indices name vertices outside its buffers (checked through the index buffer's range,
