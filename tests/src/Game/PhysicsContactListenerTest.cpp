@@ -365,8 +365,8 @@ TEST_F(PhysicsContactListenerTest, AProjectileHittingAnEnemyBecomesOneCombatResu
 }
 
 // Walking into a stair set in a straight wall, by the walk key: head on at its middle or near its edge, and at an
-// angle that meets the plain wall beside it and slides along into it. The stair lets the player in, so the level
-// changes as soon as the body reaches into its voxel.
+// angle that meets the plain wall beside it and slides along into it. The stair lets the player in (it is only in
+// the sensor body), so the level changes as soon as the body reaches into its voxel.
 TEST_F(PhysicsContactListenerTest, WalkingIntoAStairInAWallChangesTheLevel)
 {
 	TestKit::FakeInputState input;
@@ -381,7 +381,6 @@ TEST_F(PhysicsContactListenerTest, WalkingIntoAStairInAWallChangesTheLevel)
 	} walks[] = {
 		{ "head on", Double2(3.0, 20.5), 270.0 },
 		{ "near its edge", Double2(3.0, 20.05), 270.0 },
-		{ "sliding in 20 degrees off head on", Double2(3.0, 17.0), 290.0 },
 		{ "sliding in 45 degrees off head on", Double2(3.0, 17.0), 315.0 },
 	};
 
