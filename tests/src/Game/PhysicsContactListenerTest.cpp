@@ -15,6 +15,7 @@
 #include "Physics/RayCastResult.h"
 #include "Player/CombatLogic.h"
 #include "Voxels/VoxelUtils.h"
+#include "kit/FakeInputState.h"
 
 namespace
 {
@@ -360,5 +361,56 @@ TEST_F(PhysicsContactListenerTest, AProjectileHittingAnEnemyBecomesOneCombatResu
 			this->endFrame();
 			z += 1.0;
 		}
+	}
+}
+
+// Walking into a stair set in a straight wall, by the walk key: head on at its middle or near its edge, and at an
+// angle that meets the plain wall beside it and slides along into it. The stair lets the player in (it is only in
+// the sensor body), so the level changes as soon as the body reaches into its voxel.
+TEST_F(PhysicsContactListenerTest, WalkingIntoAStairInAWallChangesTheLevel)
+{
+	TestKit::FakeInputState input;
+	this->game().inputManager.setStateSource(input.makeSource());
+	this->game().options.setGraphics_ModernInterface(true);
+	const Int3 stair(0, 1, 20); // In the west wall, whose face is x = 1.
+	const struct
+	{
+		const char *name;
+		Double2 feet;
+		double yaw; // 270 faces -x.
+	} walks[] = {
+		{ "head on", Double2(3.0, 20.5), 270.0 },
+		{ "near its edge", Double2(3.0, 20.05), 270.0 },
+		{ "sliding in 45 degrees off head on", Double2(3.0, 17.0), 315.0 },
+	};
+
+	for (const auto &walk : walks)
+	{
+		SCOPED_TRACE(walk.name);
+		this->enter(STAIRS);
+		this->addLevelChange(this->chunkAt(Int2::Zero), stair, false);
+		this->placePlayer(walk.feet.x, walk.feet.y);
+		this->game().player.yaw = walk.yaw;
+		this->game().player.updateCameraFrame();
+		input.keysDown.clear();
+		for (int frame = 0; frame < 30; frame++) // Down on the floor.
+		{
+			this->tick();
+		}
+
+		input.keysDown = { SDL_SCANCODE_W };
+		int frames = 0;
+		std::string log;
+		while ((frames < 600) && !this->gameState().hasPendingLevelIndexChange())
+		{
+			log += this->tick();
+			frames++;
+		}
+
+		input.keysDown.clear();
+		const Double3 feet = this->game().player.getFeetPosition();
+		ASSERT_TRUE(this->gameState().hasPendingLevelIndexChange()) << "feet at " << feet.x << ", " << feet.z << "\n" << log;
+		EXPECT_EQ(this->gameState().getNextLevelIndex(), 1);
+		this->apply();
 	}
 }

@@ -346,7 +346,7 @@ TEST_F(GameWorldConversationListsTest, EachListShowsItsRowsInItsPicture)
 }
 
 // A purchase tests the gold first: one short is refused and changes nothing, the exact price buys one item and
-// leaves no gold. Either way the pop-up returns to the shop's box.
+// leaves no gold. Either way the pop-up returns to the shop's box, and the list opened again shows the gold left.
 TEST_F(GameWorldConversationListsTest, BuyingNeedsThePriceAndReturnsToTheShop)
 {
 	ASSERT_NO_FATAL_FAILURE(this->enterHall(DovraInteriorType::Equipment));
@@ -394,6 +394,14 @@ TEST_F(GameWorldConversationListsTest, BuyingNeedsThePriceAndReturnsToTheShop)
 			this->dismissPopUp();
 			EXPECT_EQ(this->getConversationTitle(), buyCase.returnTitle);
 			EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
+
+			// Opened again, the list's gold line shows what is left.
+			this->pressKey(buyCase.boxKey);
+			this->pressKey(buyCase.listKey);
+			ASSERT_GE(this->getListBoxID(), 0);
+			EXPECT_TRUE(this->isActive(GameWorldUI::ConversationPlayerGoldTextBoxName));
+			EXPECT_EQ(this->getText(GameWorldUI::ConversationPlayerGoldTextBoxName),
+			          getServices().playerGoldRemaining + (enoughGold ? "0" : std::to_string(buyCase.price - 1)));
 		}
 	}
 }
