@@ -221,6 +221,19 @@ namespace
 		setSpeedUp(state, "fill " + std::to_string(width) + "x" + std::to_string(height), threadCount, medianMs);
 		state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(threadCount) + " threads");
 	}
+
+	// The cost of handing a frame's phases to the workers and waiting for them: a 64x64 frame whose one quad
+	// leaves them next to nothing to do, so that the frame time is mostly the hand-overs.
+	void SoftwareRendererHandOff(benchmark::State &state)
+	{
+		const int threadCount = static_cast<int>(state.range(0));
+		FillScene fill(64, 64, threadCount);
+		fill.draw();
+
+		const std::vector<double> frameTimes = timeFrames(state, fill, fill.scene.renderer);
+		state.counters["median_ms"] = frameTimes[frameTimes.size() / 2];
+		state.SetLabel(std::to_string(threadCount) + " threads");
+	}
 }
 
 // Steady percentiles need a few hundred frames: run with --benchmark_min_time=2. No minimum is set here, so the
@@ -229,3 +242,4 @@ BENCHMARK(SoftwareRendererLevelFrame)->ArgsProduct({ { 0, 1 }, { 1, 2, 4, 8 }, {
 // The 3,000-draw-call scene is SoftwareRendererLevelFrame at 640x400 lit per mesh.
 BENCHMARK(SoftwareRendererDrawCalls)->ArgsProduct({ { 300, 30000 }, { 1, 8 } })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SoftwareRendererFullScreenFill)->ArgsProduct({ { 0, 1 }, { 1, 8 } })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SoftwareRendererHandOff)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "DrawCallCache.h"
 #include "RasterizerBin.h"
@@ -625,12 +626,12 @@ RASTERIZE_MESH_INLINE_BEGIN
 		uint8_t *const paletteIndexBuffer = frame.paletteIndexBuffer;
 		uint32_t *const colorBuffer = frame.colorBuffer;
 		double *const depthBuffer = frame.depthBuffer;
-		auto skipsHiddenBlock = [&](const RasterizerTriangle &triangle, int frameX, int y)
+		auto skipsHiddenBlock = [&](double depthLowerBound, int frameX, int y)
 		{
 			if constexpr (SKIPS_HIDDEN_BLOCKS)
 			{
 				if ((depthBounds != nullptr) &&
-					(depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * depthBoundsPerRow)] <= triangle.depthLowerBound))
+				    (depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * depthBoundsPerRow)] <= depthLowerBound))
 				{
 					depthTests += UNROLL;
 					return true;
@@ -768,6 +769,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 			const RasterizerTriangle &triangle = inputCache.triangles.get(bin.triangleIndicesToRasterize[slot]);
 			const Weights weights(triangle);
+			const double depthLowerBound = triangle.depthLowerBound; // Read once: each block's writes may alias it.
 			if (startX >= (endX - 3))
 			{
 				continue;
@@ -807,13 +809,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 						// Every block from the one holding the first covered pixel to the one holding the last has
 						// a covered pixel.
 						const int firstBlockX = startX + (((coveredFirstX - startX) / UNROLL) * UNROLL);
-						for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
-						{
-							if (skipsHiddenBlock(triangle, binStartX + blockX, y))
-							{
-								continue;
-							}
 
+						// Blocks inside the covered run (most of a large triangle's) get a loop of their own in which
+						// every pixel passes coverage without a test.
+						auto drawColumnsBlock = [&](int blockX, auto isWhollyCovered)
+						{
 							Pixel pixels[UNROLL];
 							bool passes[UNROLL];
 							for (int k = 0; k < UNROLL; k++)
@@ -825,7 +825,14 @@ RASTERIZE_MESH_INLINE_BEGIN
 								pixel.pixelIndex = pixel.x + (y * frameBufferWidth);
 								pixel.pixelCenterX = columns.getPixelCenterX(localX);
 								pixel.pixelCenterY = pixelCenterY;
-								passes[k] = (localX >= coveredFirstX) && (localX <= coveredLastX);
+								if constexpr (decltype(isWhollyCovered)::value)
+								{
+									passes[k] = true;
+								}
+								else
+								{
+									passes[k] = (localX >= coveredFirstX) && (localX <= coveredLastX);
+								}
 							}
 
 							drawBlock(triangle, weights, pixels, passes, [&](BlockDoubles *outE, BlockDoubles *outF)
@@ -836,6 +843,23 @@ RASTERIZE_MESH_INLINE_BEGIN
 								*outE = terms01 + rowTerm01;
 								*outF = -(terms20 + rowTerm20);
 							});
+						};
+
+						for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
+						{
+							if (skipsHiddenBlock(depthLowerBound, binStartX + blockX, y))
+							{
+								continue;
+							}
+
+							if ((blockX >= coveredFirstX) && ((blockX + (UNROLL - 1)) <= coveredLastX))
+							{
+								drawColumnsBlock(blockX, std::true_type());
+							}
+							else
+							{
+								drawColumnsBlock(blockX, std::false_type());
+							}
 						}
 
 						continue;
@@ -863,7 +887,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 							continue;
 						}
 
-						if (skipsHiddenBlock(triangle, binStartX + blockX, y))
+						if (skipsHiddenBlock(depthLowerBound, binStartX + blockX, y))
 						{
 							continue;
 						}

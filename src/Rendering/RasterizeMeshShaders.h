@@ -38,8 +38,24 @@ RASTERIZE_MESH_INLINE_BEGIN
 		return frame.objectTextures->get(id);
 	}
 
-	// sampleWrapped of each lane's coordinates.
-	inline void sampleWrappedBlock(const SoftwareObjectTexture &texture, const BlockDoubles &u, const BlockDoubles &v, uint8_t *outTexels)
+	// What sampling reads of a texture, copied into the shader: every palette index the loop writes may alias the
+	// texture's own fields as far as the compiler knows, which made it load them again for each block.
+	struct TexelView
+	{
+		const uint8_t *texels8Bit;
+		int width, height;
+		double widthReal, heightReal;
+
+		explicit TexelView(const SoftwareObjectTexture &texture)
+		    : texels8Bit(texture.texels8Bit), width(texture.width), height(texture.height), widthReal(texture.widthReal),
+		      heightReal(texture.heightReal)
+		{
+		}
+	};
+
+	// sampleWrapped of each lane's coordinates, from a texture or a TexelView.
+	template <typename Texture>
+	inline void sampleWrappedBlock(const Texture &texture, const BlockDoubles &u, const BlockDoubles &v, uint8_t *outTexels)
 	{
 		int texelXs[BLOCK_SIZE], texelYs[BLOCK_SIZE];
 		getWrappedTexelCoords(u, texture.width, texture.widthReal, texelXs);
@@ -51,8 +67,8 @@ RASTERIZE_MESH_INLINE_BEGIN
 	}
 
 	// The texels of a block's four pixels at their texture coordinates.
-	inline void sampleBlockTexCoords(const SoftwareObjectTexture &texture, const RasterizerTriangle &t, const BlockValues &block,
-		uint8_t *outTexels)
+	template <typename Texture>
+	inline void sampleBlockTexCoords(const Texture &texture, const RasterizerTriangle &t, const BlockValues &block, uint8_t *outTexels)
 	{
 		BlockDoubles u, v;
 		getBlockTexCoords(t, block, &u, &v);
@@ -84,10 +100,14 @@ RASTERIZE_MESH_INLINE_BEGIN
 	{
 	private:
 		const SoftwareObjectTexture *texture;
+		TexelView texels;
+		const uint8_t *lightTableTexels;
+
 	public:
 		OpaqueShader(const RasterizerFrame &frame, const DrawCallCache &drawCall)
+		    : texture(&getTexture(frame, drawCall.textureIDs[0])), texels(*this->texture),
+		      lightTableTexels(frame.lightTableTexture->texels8Bit)
 		{
-			this->texture = &getTexture(frame, drawCall.textureIDs[0]);
 		}
 
 		bool isUsable() const
@@ -95,18 +115,17 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return is8Bit(*this->texture);
 		}
 
-		template<typename Lighting>
-		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			const BlockValues &block, bool*, uint8_t *outPaletteIndices) const
+		template <typename Lighting>
+		bool shadeBlockValues(const RasterizerFrame &, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+		                      const BlockValues &block, bool *, uint8_t *outPaletteIndices) const
 		{
 			// Every lane's texel and light-table entry are inside their tables, so all four are looked up without
 			// a test; the loop writes only the passing ones.
-			uint8_t texels[BLOCK_SIZE];
-			sampleBlockTexCoords(*this->texture, t, block, texels);
-			const uint8_t *lightTableTexels = frame.lightTableTexture->texels8Bit;
+			uint8_t blockTexels[BLOCK_SIZE];
+			sampleBlockTexCoords(this->texels, t, block, blockTexels);
 			for (int k = 0; k < BLOCK_SIZE; k++)
 			{
-				outPaletteIndices[k] = lightTexel(lightTableTexels, lighting, t, pixels[k], texels[k]);
+				outPaletteIndices[k] = lightTexel(this->lightTableTexels, lighting, t, pixels[k], blockTexels[k]);
 			}
 
 			return true;
@@ -269,10 +288,12 @@ RASTERIZE_MESH_INLINE_BEGIN
 	{
 	private:
 		const SoftwareObjectTexture *texture;
+		TexelView texels;
+
 	public:
 		WrappedTexels(const RasterizerFrame &frame, const DrawCallCache &drawCall)
+		    : texture(&getTexture(frame, drawCall.textureIDs[0])), texels(*this->texture)
 		{
-			this->texture = &getTexture(frame, drawCall.textureIDs[0]);
 		}
 
 		bool isUsable() const
@@ -282,7 +303,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 		void fetchBlock(const RasterizerTriangle &t, const BlockValues &block, uint8_t *outTexels) const
 		{
-			sampleBlockTexCoords(*this->texture, t, block, outTexels);
+			sampleBlockTexCoords(this->texels, t, block, outTexels);
 		}
 
 		uint8_t map(uint8_t texel) const
@@ -431,18 +452,22 @@ RASTERIZE_MESH_INLINE_BEGIN
 	{
 	private:
 		Texels texels;
+		const uint8_t *lightTableTexels;
+
 	public:
 		AlphaTestedShader(const RasterizerFrame &frame, const DrawCallCache &drawCall)
-			: texels(frame, drawCall) { }
+		    : texels(frame, drawCall), lightTableTexels(frame.lightTableTexture->texels8Bit)
+		{
+		}
 
 		bool isUsable() const
 		{
 			return this->texels.isUsable();
 		}
 
-		template<typename Lighting>
-		bool shadeBlockValues(const RasterizerFrame &frame, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
-			const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
+		template <typename Lighting>
+		bool shadeBlockValues(const RasterizerFrame &, const Lighting &lighting, const RasterizerTriangle &t, const Pixel *pixels,
+		                      const BlockValues &block, bool *passes, uint8_t *outPaletteIndices) const
 		{
 			uint8_t blockTexels[BLOCK_SIZE];
 			if (!fetchBlockTexels(this->texels, t, block, blockTexels))
@@ -456,7 +481,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 				if (passes[k])
 				{
 					const uint8_t texel = this->texels.map(blockTexels[k]);
-					outPaletteIndices[k] = lightTexel(frame.lightTableTexture->texels8Bit, lighting, t, pixels[k], texel);
+					outPaletteIndices[k] = lightTexel(this->lightTableTexels, lighting, t, pixels[k], texel);
 				}
 			}
 

@@ -120,18 +120,6 @@ RasterizerWorker::RasterizerWorker()
 	this->geometrySeconds = 0.0;
 	this->rasterizeSeconds = 0.0;
 	this->wakeSeconds = 0.0;
-	this->clearFlags();
-}
-
-void RasterizerWorker::clearFlags()
-{
-	this->isReadyToStartWork = false;
-	this->shouldExit = false;
-	this->shouldWorkOnDrawCalls = false;
-	this->shouldClearFrameBuffer = false;
-	this->isFinishedWithDrawCalls = false;
-	this->shouldWorkOnRasterizing = false;
-	this->isFinishedRasterizing = false;
 }
 
 void RasterizerWorker::createBins(int frameBufferWidth, int frameBufferHeight)

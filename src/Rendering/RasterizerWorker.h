@@ -22,7 +22,7 @@ using ClipList = ClipTriangleList<RasterizerConstants::CLIP_LIST_CAPACITY>;
 // One worker's per-batch storage and its stages: gather, transform and clip each draw call's triangles, set
 // them up into its tiles, and rasterize tiles from every worker's bins. All storage is allocated once and
 // left unwritten until a batch uses it, so an idle worker costs address space rather than memory. The
-// thread and the flags are the worker pool's; the flags are read and written only under its mutex.
+// thread is the worker pool's, which hands each phase over through its release counter.
 class RasterizerWorker
 {
 private:
@@ -37,7 +37,7 @@ public:
 	ZeroedBuffer<DrawCallTransform> drawCallTransforms;
 	int drawCallStartIndex; // First draw call of the batch's run; only the director reads it.
 	int drawCallCount;
-	const DrawCallCache *runDrawCallCaches; // The batch's run to copy when the worker starts it, or null; under the pool's mutex.
+	const DrawCallCache *runDrawCallCaches; // The batch's run to copy when the worker starts it, or null.
 	const Matrix4d *runModels;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_MESH_TRIANGLES> clipSpaceMeshTriangles;
 	ClipTriangleList<RasterizerConstants::MAX_DRAW_CALL_FRUSTUM_TRIANGLES> frustumTriangles;
@@ -55,19 +55,10 @@ public:
 	double wakeSeconds; // From the director's release of each phase to the worker's start on it.
 
 	std::thread thread;
-	bool isReadyToStartWork;
-	bool shouldExit;
-	bool shouldWorkOnDrawCalls;
-	bool shouldClearFrameBuffer;
-	bool isFinishedWithDrawCalls;
-	bool shouldWorkOnRasterizing;
-	bool isFinishedRasterizing;
 
 	RasterizerWorker();
 
 	void createBins(int frameBufferWidth, int frameBufferHeight);
-
-	void clearFlags();
 
 	// Whether the draw call's index buffer names only vertices that both vertex buffers hold, and the buffers
 	// hold whole vertices (three position and two texture-coordinate doubles each).

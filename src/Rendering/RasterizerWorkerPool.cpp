@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <system_error>
+#include <thread>
 
 #include "RasterizerFrame.h"
 #include "RasterizerLightBinning.h"
@@ -11,11 +12,69 @@
 
 #include "debug/Debug.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace
 {
+	// How long a waiting thread spins before it sleeps: long enough to cover the director's work between two
+	// phases and between a frame's batches, short enough that an idle pool soon stops taking processor time.
+	constexpr double SPIN_SECONDS = 200.0e-6;
+	constexpr int SPINS_PER_CLOCK_READ = 32;
+
 	double getSecondsSince(std::chrono::steady_clock::time_point start)
 	{
 		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
+
+	void pauseSpin()
+	{
+#if defined(__x86_64__) || defined(__i386__)
+		_mm_pause();
+#else
+		std::this_thread::yield();
+#endif
+	}
+
+	// Spins while the value is the given one, up to SPIN_SECONDS; returns the last value read. Each clock read
+	// also yields, so that a thread spinning on the core that the thread it waits for needs lets it run.
+	template <typename T> T spinWhileEqual(const std::atomic<T> &value, T old)
+	{
+		const auto start = std::chrono::steady_clock::now();
+		while (true)
+		{
+			for (int i = 0; i < SPINS_PER_CLOCK_READ; i++)
+			{
+				const T current = value.load(std::memory_order_acquire);
+				if (current != old)
+				{
+					return current;
+				}
+
+				pauseSpin();
+			}
+
+			if (getSecondsSince(start) > SPIN_SECONDS)
+			{
+				return value.load(std::memory_order_acquire);
+			}
+
+			std::this_thread::yield();
+		}
+	}
+
+	// Waits until the value differs from the given one: a short spin, then sleeping until a notify.
+	template <typename T> T awaitChange(std::atomic<T> &value, T old)
+	{
+		T current = spinWhileEqual(value, old);
+		while (current == old)
+		{
+			value.wait(old, std::memory_order_acquire);
+			current = value.load(std::memory_order_acquire);
+		}
+
+		return current;
 	}
 
 	// The geometry stage's work for a draw call: its triangles, and about two more for its transform.
@@ -25,12 +84,14 @@ namespace
 	}
 }
 
-RasterizerWorkerPool::RasterizerWorkerPool()
+RasterizerWorkerPool::RasterizerWorkerPool() : releaseCount(0), busyWorkerCount(0)
 {
+	this->phase = Phase::DrawCalls;
 	this->tileCount = 0;
 	this->binsWidth = 0;
 	this->binsHeight = 0;
 	this->frame = nullptr;
+	this->shouldClearDepth = false;
 	this->shouldBinLights = false;
 	this->rasterizeWorkerCount = 0;
 	this->isSerialBatch = false;
@@ -44,128 +105,116 @@ RasterizerWorkerPool::~RasterizerWorkerPool()
 	this->stop();
 }
 
-void RasterizerWorkerPool::workerLoop(int workerIndex)
+uint32_t RasterizerWorkerPool::awaitRelease(uint32_t seenReleaseCount)
+{
+	return awaitChange(this->releaseCount, seenReleaseCount);
+}
+
+void RasterizerWorkerPool::workerLoop(int workerIndex, uint32_t seenReleaseCount)
 {
 	RasterizerWorker &worker = this->workers.get(workerIndex);
-	std::unique_lock<std::mutex> lock(this->mutex);
 	while (true)
 	{
-		worker.isReadyToStartWork = true;
-		this->directorCondVar.notify_one();
-		this->workerCondVar.wait(lock, [&worker]() { return worker.shouldWorkOnDrawCalls || worker.shouldExit; });
-		if (worker.shouldExit)
+		seenReleaseCount = this->awaitRelease(seenReleaseCount);
+		const Phase currentPhase = this->phase;
+		if (currentPhase == Phase::Exit)
 		{
 			return;
 		}
 
 		worker.wakeSeconds += getSecondsSince(this->releaseTime);
+		if (currentPhase == Phase::DrawCalls)
+		{
+			this->runDrawCallPhase(worker, workerIndex);
+		}
+		else
+		{
+			this->runRasterizePhase(worker, workerIndex);
+		}
 
-		RasterizerFrame &frame = *this->frame;
-		const int workerCount = this->workers.getCount();
-		const bool shouldClearFrameBuffer = worker.shouldClearFrameBuffer;
-		const bool shouldBinLights = this->shouldBinLights;
-		const DrawCallCache *runDrawCallCaches = worker.runDrawCallCaches;
-		const Matrix4d *runModels = worker.runModels;
+		// The last worker out wakes the director if it sleeps.
+		if (this->busyWorkerCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+		{
+			this->busyWorkerCount.notify_one();
+		}
+	}
+}
+
+void RasterizerWorkerPool::runDrawCallPhase(RasterizerWorker &worker, int workerIndex)
+{
+	RasterizerFrame &frame = *this->frame;
+	const int workerCount = this->workers.getCount();
+	const auto geometryStart = std::chrono::steady_clock::now();
+	if (worker.runDrawCallCaches != nullptr)
+	{
+		// Each worker copies its own run, so that the director doesn't copy every run one after another.
+		worker.beginBatch(worker.runDrawCallCaches, worker.runModels);
 		worker.runDrawCallCaches = nullptr;
 		worker.runModels = nullptr;
-		lock.unlock();
+	}
 
-		const auto geometryStart = std::chrono::steady_clock::now();
-		if (runDrawCallCaches != nullptr)
-		{
-			// Each worker copies its own run, so that the director doesn't copy every run one after another.
-			worker.beginBatch(runDrawCallCaches, runModels);
-		}
+	if (!worker.isGeometryDone)
+	{
+		worker.runGeometry(frame);
+	}
 
-		if (!worker.isGeometryDone)
-		{
-			worker.runGeometry(frame);
-		}
+	if (this->shouldClearDepth)
+	{
+		worker.clearDepthRows(frame, workerIndex, workerCount);
+	}
 
-		if (shouldClearFrameBuffer)
-		{
-			worker.clearDepthRows(frame, workerIndex, workerCount);
-		}
+	if (this->shouldBinLights)
+	{
+		RasterizerLightBinning::fillLightBins(frame, workerIndex, workerCount);
+	}
 
-		if (shouldBinLights)
-		{
-			RasterizerLightBinning::fillLightBins(frame, workerIndex, workerCount);
-		}
+	worker.geometrySeconds += getSecondsSince(geometryStart);
+}
 
-		worker.geometrySeconds += getSecondsSince(geometryStart);
-		lock.lock();
-		worker.isFinishedWithDrawCalls = true;
-		this->directorCondVar.notify_one();
-		this->workerCondVar.wait(lock, [&worker]() { return worker.shouldWorkOnRasterizing; });
-		worker.wakeSeconds += getSecondsSince(this->releaseTime);
-		const int rasterizeWorkerCount = this->rasterizeWorkerCount;
-		const bool isSerialBatch = this->isSerialBatch;
-		lock.unlock();
-
-		const auto rasterizeStart = std::chrono::steady_clock::now();
-		const RasterizerWorker *workers = this->workers.begin();
-		if (!isSerialBatch)
+void RasterizerWorkerPool::runRasterizePhase(RasterizerWorker &worker, int workerIndex)
+{
+	RasterizerFrame &frame = *this->frame;
+	const int workerCount = this->workers.getCount();
+	const auto rasterizeStart = std::chrono::steady_clock::now();
+	const RasterizerWorker *workers = this->workers.begin();
+	if (!this->isSerialBatch)
+	{
+		worker.rasterizeWorkItems(frame, workers, workerCount, this->rasterizeWorkerCount, this->tileClaims.get());
+	}
+	else if (workerIndex == 0)
+	{
+		const RasterizerInputCache &cache = worker.rasterizerInputCache;
+		RasterizerCounters counters;
+		for (int binY = 0; binY < cache.binCountY; binY++)
 		{
-			worker.rasterizeWorkItems(frame, workers, workerCount, rasterizeWorkerCount, this->tileClaims.get());
-		}
-		else if (workerIndex == 0)
-		{
-			const RasterizerInputCache &cache = worker.rasterizerInputCache;
-			RasterizerCounters counters;
-			for (int binY = 0; binY < cache.binCountY; binY++)
+			for (int binX = 0; binX < cache.binCountX; binX++)
 			{
-				for (int binX = 0; binX < cache.binCountX; binX++)
-				{
-					counters += RasterizerWorker::rasterizeBin(frame, workers, rasterizeWorkerCount, binX, binY);
-				}
+				counters += RasterizerWorker::rasterizeBin(frame, workers, this->rasterizeWorkerCount, binX, binY);
 			}
-
-			frame.addCounters(counters);
 		}
 
-		worker.rasterizeSeconds += getSecondsSince(rasterizeStart);
-		lock.lock();
-		worker.isFinishedRasterizing = true;
+		frame.addCounters(counters);
 	}
+
+	worker.rasterizeSeconds += getSecondsSince(rasterizeStart);
 }
 
-template<typename Predicate>
-void RasterizerWorkerPool::waitForAll(std::unique_lock<std::mutex> &lock, Predicate predicate)
+double RasterizerWorkerPool::runPhase(Phase phase)
 {
-	int i = 0;
-	while (i < this->workers.getCount())
-	{
-		if (!predicate(this->workers.get(i)))
-		{
-			this->directorCondVar.wait(lock);
-			i = 0;
-			continue;
-		}
+	this->phase = phase;
+	this->busyWorkerCount.store(this->workers.getCount(), std::memory_order_relaxed);
+	this->releaseTime = std::chrono::steady_clock::now();
+	const auto start = this->releaseTime;
+	this->releaseCount.fetch_add(1, std::memory_order_release);
+	this->releaseCount.notify_all();
 
-		i++;
-	}
-}
-
-void RasterizerWorkerPool::stopLocked(std::unique_lock<std::mutex> &lock)
-{
-	for (RasterizerWorker &worker : this->workers)
+	int32_t busyCount = this->workers.getCount();
+	while (busyCount != 0)
 	{
-		worker.shouldExit = true;
+		busyCount = awaitChange(this->busyWorkerCount, busyCount);
 	}
 
-	this->workerCondVar.notify_all();
-	lock.unlock();
-
-	// A worker whose thread never started has nothing to join.
-	for (RasterizerWorker &worker : this->workers)
-	{
-		if (worker.thread.joinable())
-		{
-			worker.thread.join();
-		}
-	}
-
-	this->workers.clear();
+	return getSecondsSince(start);
 }
 
 void RasterizerWorkerPool::orderWorkItems(int drawnWorkerCount)
@@ -199,8 +248,25 @@ void RasterizerWorkerPool::orderWorkItems(int drawnWorkerCount)
 
 void RasterizerWorkerPool::stop()
 {
-	std::unique_lock<std::mutex> lock(this->mutex);
-	this->stopLocked(lock);
+	if (this->workers.getCount() == 0)
+	{
+		return;
+	}
+
+	this->phase = Phase::Exit;
+	this->releaseCount.fetch_add(1, std::memory_order_release);
+	this->releaseCount.notify_all();
+
+	// A worker whose thread never started has nothing to join.
+	for (RasterizerWorker &worker : this->workers)
+	{
+		if (worker.thread.joinable())
+		{
+			worker.thread.join();
+		}
+	}
+
+	this->workers.clear();
 }
 
 bool RasterizerWorkerPool::init(int threadCount, int frameBufferWidth, int frameBufferHeight)
@@ -227,7 +293,8 @@ bool RasterizerWorkerPool::init(int threadCount, int frameBufferWidth, int frame
 					this->beforeThreadStart(i);
 				}
 
-				this->workers.get(i).thread = std::thread(&RasterizerWorkerPool::workerLoop, this, i);
+				this->workers.get(i).thread =
+				    std::thread(&RasterizerWorkerPool::workerLoop, this, i, this->releaseCount.load(std::memory_order_relaxed));
 			}
 			catch (const std::system_error &error)
 			{
@@ -327,9 +394,6 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 	DebugAssert(count <= RasterizerConstants::MAX_WORKER_DRAW_CALLS);
 	this->batchCount++;
 
-	std::unique_lock<std::mutex> lock(this->mutex);
-	this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isReadyToStartWork; });
-
 	// Contiguous runs in worker order, so that every tile sees the batch's draw calls in order. The runs are
 	// even in triangles rather than draw calls: a run of many-triangle meshes kept the others waiting.
 	int64_t totalWeight = 0;
@@ -343,12 +407,6 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 	for (int j = 0; j < workerCount; j++)
 	{
 		RasterizerWorker &worker = this->workers.get(j);
-		DebugAssert(!worker.shouldExit);
-		DebugAssert(!worker.shouldWorkOnDrawCalls);
-		DebugAssert(!worker.shouldClearFrameBuffer);
-		DebugAssert(!worker.isFinishedWithDrawCalls);
-		DebugAssert(!worker.shouldWorkOnRasterizing);
-		DebugAssert(!worker.isFinishedRasterizing);
 
 		// A draw call goes to the run that holds the middle of its weight; the last run takes what is left.
 		const int64_t runEndWeight = (totalWeight * (j + 1)) / workerCount;
@@ -384,24 +442,9 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 	bool isFirstRound = true;
 	while (true)
 	{
-		if (!isFirstRound)
-		{
-			this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isReadyToStartWork; });
-		}
-
-		for (RasterizerWorker &worker : this->workers)
-		{
-			worker.isReadyToStartWork = false;
-			worker.shouldWorkOnDrawCalls = true;
-			worker.shouldClearFrameBuffer = isClearingBatch && isFirstRound;
-		}
-
+		this->shouldClearDepth = isClearingBatch && isFirstRound;
 		this->shouldBinLights = isFirstRound;
-		this->releaseTime = std::chrono::steady_clock::now();
-		const auto geometryStart = this->releaseTime;
-		this->workerCondVar.notify_all();
-		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedWithDrawCalls; });
-		this->geometryPhaseSeconds += getSecondsSince(geometryStart);
+		this->geometryPhaseSeconds += this->runPhase(Phase::DrawCalls);
 
 		// When a worker's tiles filled up before its run was binned, only the workers up to it are drawn now:
 		// the later ones keep their tiles, which follow in the batch's order, for a later round.
@@ -417,19 +460,9 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 			drawnWorkerCount++;
 		}
 
-		for (int j = 0; j < workerCount; j++)
+		for (int j = 0; j < drawnWorkerCount; j++)
 		{
-			RasterizerWorker &worker = this->workers.get(j);
-			DebugAssert(worker.shouldWorkOnDrawCalls);
-			DebugAssert(!worker.shouldWorkOnRasterizing);
-			DebugAssert(!worker.isFinishedRasterizing);
-			worker.shouldWorkOnDrawCalls = false;
-			worker.shouldClearFrameBuffer = false;
-			worker.shouldWorkOnRasterizing = true;
-			if (j < drawnWorkerCount)
-			{
-				frame.totalPresentedTriangleCount += worker.rasterizerInputCache.triangleCount;
-			}
+			frame.totalPresentedTriangleCount += this->workers.get(j).rasterizerInputCache.triangleCount;
 		}
 
 		this->rasterizeWorkerCount = drawnWorkerCount;
@@ -444,19 +477,7 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 			this->tileClaims[i].store(false, std::memory_order_relaxed);
 		}
 
-		this->releaseTime = std::chrono::steady_clock::now();
-		const auto rasterizeStart = this->releaseTime;
-		this->workerCondVar.notify_all();
-		this->waitForAll(lock, [](const RasterizerWorker &worker) { return worker.isFinishedRasterizing; });
-		this->rasterizePhaseSeconds += getSecondsSince(rasterizeStart);
-
-		for (RasterizerWorker &worker : this->workers)
-		{
-			worker.isFinishedWithDrawCalls = false;
-			worker.shouldWorkOnRasterizing = false;
-			worker.isFinishedRasterizing = false;
-		}
-
+		this->rasterizePhaseSeconds += this->runPhase(Phase::Rasterizing);
 		if (isLastRound)
 		{
 			break;

@@ -3,10 +3,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "RasterizerWorker.h"
 
@@ -16,22 +15,39 @@ struct RasterizerFrame;
 
 // The render threads and the director's side of their protocol. The calling thread (the director) hands a
 // batch's draw calls out in contiguous runs, one per worker; every worker then sets up and bins its run, and
-// after a barrier draws its own tiles from every worker's bins. The threads sleep between batches and are
-// recreated only when the thread count changes.
+// after a barrier draws its own tiles from every worker's bins. Phases are handed over through two counters
+// rather than a lock: a worker waits for the release counter to move, and the director for the busy count to
+// reach 0. Both sides spin briefly before they sleep, since the next phase usually follows within
+// microseconds and waking a sleeping thread costs far more. The threads are recreated only when the thread
+// count changes.
 class RasterizerWorkerPool
 {
 private:
-	std::mutex mutex; // Guards every worker's flags and the phase settings below.
-	std::condition_variable workerCondVar; // Workers wait here; the director notifies all.
-	std::condition_variable directorCondVar; // The director waits here; each worker notifies one.
+	enum class Phase
+	{
+		DrawCalls,
+		Rasterizing,
+		Exit
+	};
+
+	// The director writes the phase settings below and every worker's run, then bumps the release counter
+	// (release order); a worker that sees it move (acquire order) reads them. Each worker lowers the busy count
+	// when it has finished the phase (release order), and the director reads what the workers wrote once it
+	// sees 0. Each counter has a cache line of its own: the spinning readers of one don't stall the writers of
+	// the other.
+	alignas(64) std::atomic<uint32_t> releaseCount;
+	alignas(64) std::atomic<int32_t> busyWorkerCount;
+	alignas(64) Phase phase;
+
 	Buffer<RasterizerWorker> workers;
 	std::unique_ptr<std::atomic<bool>[]> tileClaims; // One per tile, cleared before each rasterization phase.
 	std::unique_ptr<int64_t[]> tileCosts; // One per tile: the drawn workers' slot pixels there, for ordering work items.
 	int tileCount;
 	int binsWidth, binsHeight; // The frame-buffer size the workers' tiles were made for.
 
-	// Phase settings, written by the director under the mutex while the workers wait.
+	// Phase settings, written by the director while the workers wait.
 	RasterizerFrame *frame;
+	bool shouldClearDepth; // The first draw-call phase of a clearing batch clears the depth buffer.
 	bool shouldBinLights; // The light grid is filled once per batch.
 	int rasterizeWorkerCount; // Workers whose bins this rasterization phase draws.
 	bool isSerialBatch; // Worker 0 draws every tile, the others none.
@@ -40,13 +56,18 @@ private:
 	int batchCount; // Of the last frame.
 	double geometryPhaseSeconds, rasterizePhaseSeconds; // The last frame's time from each phase's start to its last worker's end.
 
-	void workerLoop(int workerIndex);
+	// Runs on each worker's thread from the release count at its start until the exit phase.
+	void workerLoop(int workerIndex, uint32_t seenReleaseCount);
 
-	// With the mutex held: waits until every worker shows the flag.
-	template<typename Predicate>
-	void waitForAll(std::unique_lock<std::mutex> &lock, Predicate predicate);
+	// A worker's share of the two phases.
+	void runDrawCallPhase(RasterizerWorker &worker, int workerIndex);
+	void runRasterizePhase(RasterizerWorker &worker, int workerIndex);
 
-	void stopLocked(std::unique_lock<std::mutex> &lock);
+	// Waits until the release counter differs from the one seen and returns it.
+	uint32_t awaitRelease(uint32_t seenReleaseCount);
+
+	// Releases every worker into the phase and waits until all have finished it; returns the seconds it took.
+	double runPhase(Phase phase);
 
 	// Orders every worker's work items by the tiles' slot pixels in the bins of workers 0 to
 	// drawnWorkerCount - 1, most first (ties in row-major order).
