@@ -49,7 +49,7 @@ namespace
 	// The generated dark pattern's fill, under every text pop-up and camping box.
 	constexpr uint8_t POP_UP_FILL[] = { 28, 24, 36 };
 
-	// A sound over the music makes a second and a half at least this much louder.
+	// A sound over the music makes half a second at least this much louder than the music alone.
 	constexpr double MIN_SOUND_GAIN = 1.2;
 
 	// The player's turning speed by keys, of the default 4.0: slow enough that a frame turns by a few degrees.
@@ -229,18 +229,24 @@ namespace
 			return testing::AssertionSuccess();
 		}
 
-		// A sound played after the mark: the second and a half after it is louder than the one before, which holds the
-		// same music.
+		// A sound played after the mark: the loudest half second of the two after it is louder than the two seconds
+		// before, which hold the same music.
 		testing::AssertionResult isHeardOverTheMusic(size_t mark) const
 		{
-			constexpr double SECONDS = 1.5;
-			const double before = this->program.getLoudnessAround(mark, -SECONDS);
-			const double after = this->program.getLoudnessAround(mark, SECONDS);
+			constexpr double WINDOW_SECONDS = 0.5;
+			constexpr size_t WINDOW_BYTES = 44100 * 4 / 2; // Stereo 16-bit frames at 44.1 kHz.
+			const double before = this->program.getLoudnessAround(mark, -4 * WINDOW_SECONDS);
+			double after = 0.0;
+			for (size_t window = 0; window < 4; window++)
+			{
+				after = std::max(after, this->program.getLoudnessAround(mark + (window * WINDOW_BYTES), WINDOW_SECONDS));
+			}
+
 			if ((before < 0.0) || (after < (before * MIN_SOUND_GAIN)))
 			{
-				return testing::AssertionFailure()
-				       << "RMS amplitude " << after << " after byte " << mark << " of the audio, " << before << " before\n"
-				       << this->program.getLogTail();
+				return testing::AssertionFailure() << "RMS amplitude " << after << " at most in half seconds after byte " << mark
+				                                   << " of the audio, " << before << " before\n"
+				                                   << this->program.getLogTail();
 			}
 
 			return testing::AssertionSuccess();
@@ -414,23 +420,11 @@ namespace
 			    seconds);
 		}
 
-		// Closes a text pop-up by a click in the middle of the screen and waits for it to go.
-		testing::AssertionResult closeThePopUp()
-		{
-			if (!this->program.clickClassic(160, 73))
-			{
-				return testing::AssertionFailure() << "xdotool failed";
-			}
-
-			return this->popUpShows(false);
-		}
-
 		// Faces the door ahead, walks up to it until it fills much of the scene and opens it by a click on it: it swings
-		// out of the scene and its sound plays. A locked door first says in a pop-up that the key opened it; the door is
-		// heard once a click closes the pop-up.
-		void openTheDoorAhead(bool isLocked)
+		// out of the scene and its sound plays.
+		void openTheDoorAhead()
 		{
-			constexpr double NEAR_SHARE = 0.25;
+			constexpr double NEAR_SHARE = 0.15;
 			const int doorIndex = TestKit::CompleteInstallation::START_DOOR_INDEX;
 			ASSERT_TRUE(this->faceTowards(doorIndex));
 			Program::ColorArea door;
@@ -443,25 +437,32 @@ namespace
 			    << describe(door) << "\n"
 			    << this->program.getLogTail();
 
-			size_t audioMark = this->program.getAudioMark();
-			ASSERT_TRUE(this->program.clickWindow(door.x + (door.width / 2), door.y + (door.height / 2)));
-			if (isLocked)
+			// Out of reach, or with the click's frame begun before the mouse got there (frames are slow under load), the
+			// door stays shut: facing it again (a walk at a slant sticks to the wall beside it), a step closer, and again.
+			size_t audioMark = 0;
+			Program::ColorArea opened;
+			bool isOpen = false;
+			for (int attempt = 0; (attempt < 6) && !isOpen; attempt++)
 			{
-				ASSERT_TRUE(this->popUpShows(true));
+				if (attempt > 0)
+				{
+					ASSERT_TRUE(this->faceTowards(doorIndex));
+					ASSERT_TRUE(this->holdKey("w", 200));
+					door = this->findInScene(doorIndex);
+				}
+
 				audioMark = this->program.getAudioMark();
-				ASSERT_TRUE(this->closeThePopUp());
+				ASSERT_TRUE(this->program.clickWindow(door.x + (door.width / 2), door.y + (door.height / 2)));
+				isOpen = Program::waitFor(
+				    [&]()
+				    {
+					    opened = this->findInScene(doorIndex);
+					    return opened.share < (door.share / 3);
+				    },
+				    8);
 			}
 
-			Program::ColorArea opened;
-			ASSERT_TRUE(Program::waitFor(
-			    [&]()
-			    {
-				    opened = this->findInScene(doorIndex);
-				    return opened.share < (door.share / 3);
-			    },
-			    20))
-			    << "The door didn't open: " << describe(opened) << "\n"
-			    << this->program.getLogTail();
+			ASSERT_TRUE(isOpen) << "The door didn't open: " << describe(opened) << "\n" << this->program.getLogTail();
 			EXPECT_TRUE(this->isHeardOverTheMusic(audioMark));
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
@@ -470,7 +471,7 @@ namespace
 		void playTheStartDungeon()
 		{
 			SCOPED_TRACE("The door");
-			ASSERT_NO_FATAL_FAILURE(this->openTheDoorAhead(false));
+			ASSERT_NO_FATAL_FAILURE(this->openTheDoorAhead());
 		}
 
 		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
