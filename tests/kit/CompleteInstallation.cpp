@@ -104,25 +104,26 @@ namespace TestKit
 			using namespace CompleteInstallation;
 			constexpr int size = START_DUNGEON_SIZE;
 			const std::vector<uint16_t> flor(size * size, START_GROUND);
-			auto makeRoom = []()
+			// Walls everywhere but the corridors.
+			auto makeCorridor = []()
 			{
-				std::vector<uint16_t> map1(size * size, 0);
-				for (int i = 0; i < size; i++)
+				std::vector<uint16_t> map1(size * size, START_WALL);
+				for (int column = StartDungeonStairsUp.x; column <= StartDungeonStairsDown.x; column++)
 				{
-					map1[i] = map1[((size - 1) * size) + i] = map1[i * size] = map1[(i * size) + size - 1] = START_WALL;
+					map1[(StartDungeonStart.y * size) + column] = 0;
+				}
+
+				// A short way across, so that a step from the start point goes somewhere whichever way the player faces.
+				for (int row = StartDungeonStart.y - 3; row <= (StartDungeonStart.y + 3); row++)
+				{
+					map1[(row * size) + StartDungeonStart.x] = 0;
 				}
 
 				return map1;
 			};
 
 			auto at = [](const Int2 &point) { return static_cast<size_t>((point.y * size) + point.x); };
-			std::vector<uint16_t> first = makeRoom();
-			for (int row = 1; row < (size - 1); row++)
-			{
-				first[at(Int2(StartDungeonDoor.x, row))] = START_WALL;
-				first[at(Int2(StartDungeonLockedDoor.x, row))] = START_WALL;
-			}
-
+			std::vector<uint16_t> first = makeCorridor();
 			first[at(StartDungeonDoor)] = START_DOOR;
 			first[at(StartDungeonLockedDoor)] = START_DOOR;
 			first[at(StartDungeonStairsUp)] = START_STAIRS_UP;
@@ -131,12 +132,14 @@ namespace TestKit
 			first[at(StartDungeonLoot)] = START_FLAT | 1;
 			first[at(StartDungeonKeyTrigger)] = START_FLAT | 2;
 
-			std::vector<uint16_t> second = makeRoom();
+			std::vector<uint16_t> second = makeCorridor();
 			second[at(StartDungeonStairsDown)] = START_STAIRS_UP;
 
 			auto toByte = [](int value) { return static_cast<uint8_t>(value); };
 			MifWriter writer(size, size);
-			writer.setStartPoint(0, static_cast<uint16_t>(StartDungeonStart.x * 128), static_cast<uint16_t>(StartDungeonStart.y * 128));
+			// The middle of the start voxel: the corridor is one voxel wide.
+			writer.setStartPoint(0, static_cast<uint16_t>((StartDungeonStart.x * 128) + 64),
+			                     static_cast<uint16_t>((StartDungeonStart.y * 128) + 64));
 			MifWriter::Level level0, level1;
 			level0.addText("INFO", START_DUNGEON_INF).addLayer("FLOR", flor).addLayer("MAP1", first);
 			level0.add("LOCK", { toByte(StartDungeonLockedDoor.x), toByte(StartDungeonLockedDoor.y), 1 });

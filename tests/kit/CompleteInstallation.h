@@ -22,24 +22,25 @@ namespace TestKit
 	{
 		constexpr const char *SPEECH_FOLDER = "SPEECH";
 
-		// The start dungeon "START.MIF" (32 x 32, "START.INF"): level 0, where the player starts at (16, 16), is a
-		// walled room split by two inner walls across its columns 8 and 24. A door at (8, 16) leads west to the
-		// stairs up at (4, 16) (out to a city); a door locked at level 1 at (24, 16) leads east to the stairs down
-		// at (28, 16). Triggers: (16, 13) shows a text once, (16, 19) gives the lock's key, which lies on it. Level 1 is a walled
-		// room with the stairs up at (28, 16). A creature (ID 3) stands at (20, 20) and a treasure pile lies at (12, 12).
-		// Points are (column, row) of the file's layers.
+		// The start dungeon "START.MIF" (32 x 32, "START.INF"): on each level a corridor along row 16 from column 13 to
+		// 29, crossed by a short one down column 16 from row 13 to 19, walls all around them, so that a player walking
+		// them can't stray. Level 0: the player starts in the middle of (16, 16), where a new character faces the higher
+		// columns; that way lie a door at (18, 16), a treasure pile at (19, 16), a key on its trigger at (20, 16) that
+		// opens the door locked at level 1 at (23, 16), a trigger showing a text once at (21, 16), a creature (ID 3) at
+		// (26, 16) and the stairs down at (29, 16); the other way lie the stairs up at (13, 16) (out to a city). Level 1
+		// has the stairs up at (29, 16). Points are (column, row) of the file's layers.
 		constexpr const char *START_DUNGEON_INF = "START.INF";
-		constexpr const char *StartDungeonText = "Cold air comes down the stairs to the west.";
+		constexpr const char *StartDungeonText = "Cold air comes down the stairs behind.";
 		constexpr int START_DUNGEON_SIZE = 32;
 		const Int2 StartDungeonStart(16, 16);
-		const Int2 StartDungeonStairsUp(4, 16);
-		const Int2 StartDungeonDoor(8, 16);
-		const Int2 StartDungeonLockedDoor(24, 16);
-		const Int2 StartDungeonStairsDown(28, 16);
-		const Int2 StartDungeonTextTrigger(16, 13);
-		const Int2 StartDungeonKeyTrigger(16, 19);
-		const Int2 StartDungeonCreature(20, 20);
-		const Int2 StartDungeonLoot(12, 12);
+		const Int2 StartDungeonStairsUp(13, 16);
+		const Int2 StartDungeonDoor(18, 16);
+		const Int2 StartDungeonLoot(19, 16);
+		const Int2 StartDungeonKeyTrigger(20, 16);
+		const Int2 StartDungeonTextTrigger(21, 16);
+		const Int2 StartDungeonLockedDoor(23, 16);
+		const Int2 StartDungeonCreature(26, 16);
+		const Int2 StartDungeonStairsDown(29, 16);
 
 		// The palette entries of the start dungeon's textures and flats. The light tables darken an entry by steps of 16,
 		// so each of these is told from the rest by its remainder of 16 in any light (the walls, floor and ceiling have

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,11 @@ namespace TestKit
 			if (vulkan)
 			{
 				text += "[Graphics]\nGraphicsAPI=0\n\n";
+			}
+
+			if (!launch.inputOptions.empty())
+			{
+				text += "[Input]\n" + launch.inputOptions + "\n";
 			}
 
 			text += std::string("[Misc]\nShowIntro=") + (launch.showIntro ? "true" : "false") + "\n";
@@ -501,6 +507,33 @@ namespace TestKit
 		return output.empty() ? -1.0 : std::atof(output.c_str());
 	}
 
+	ProgramUnderXvfb::ColorArea ProgramUnderXvfb::findColors(const std::string &path, const std::vector<std::string> &colors, int x, int y,
+	                                                         int width, int height)
+	{
+		// The colours' pixels white, every other black (no palette colour is white); the mean is the share and the trim
+		// box the rectangle.
+		std::string command = "convert '" + path + "' -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+		                      std::to_string(x) + "+" + std::to_string(y) + " +repage -alpha off -fill white";
+		for (const std::string &color : colors)
+		{
+			command += " -opaque '" + color + "'";
+		}
+
+		command += " -fill black +opaque white -format '%[fx:mean] %@' info: 2>/dev/null";
+		const std::string output = runProgramCommand(command);
+		ColorArea area;
+		int left = 0, top = 0;
+		if ((std::sscanf(output.c_str(), "%lf %dx%d+%d+%d", &area.share, &area.width, &area.height, &left, &top) != 5) ||
+		    (area.share <= 0.0))
+		{
+			return ColorArea();
+		}
+
+		area.x = x + left;
+		area.y = y + top;
+		return area;
+	}
+
 	double ProgramUnderXvfb::getSamePercent(const std::string &path, const std::string &otherPath)
 	{
 		// The colours as the window shows them: the software renderer's screenshots leave palette entry 0 transparent.
@@ -602,6 +635,35 @@ namespace TestKit
 		const size_t dataStart = dataChunk + 8;
 		const size_t from = dataStart + (((std::max(mark, dataStart) - dataStart) / WAVE_FRAME_BYTES) * WAVE_FRAME_BYTES);
 		const std::string command = "tail -c +" + std::to_string(from + 1) + " '" + this->getWavePath() + "' | sox -t raw -r " +
+		                            std::to_string(WAVE_FREQUENCY) + " -e signed -b 16 -c " + std::to_string(WAVE_CHANNELS) +
+		                            " - -n stat 2>&1";
+		const std::string output = runProgramCommand(command);
+		const size_t rms = output.find("RMS     amplitude:");
+		return (rms == std::string::npos) ? -1.0 : std::atof(output.c_str() + output.find(':', rms) + 1);
+	}
+
+	double ProgramUnderXvfb::getLoudnessAround(size_t mark, double seconds) const
+	{
+		const size_t byteCount = static_cast<size_t>(std::abs(seconds) * WAVE_FREQUENCY) * WAVE_FRAME_BYTES;
+		if (seconds > 0.0)
+		{
+			waitFor([&]() { return this->getAudioMark() >= (mark + byteCount); }, 10);
+		}
+
+		const std::string head = readProgramFile(this->getWavePath()).substr(0, 256);
+		const size_t dataChunk = head.find("data");
+		if (dataChunk == std::string::npos)
+		{
+			return -1.0;
+		}
+
+		// Whole frames from the samples' start on.
+		const size_t dataStart = dataChunk + 8;
+		const size_t markFrame = (std::max(mark, dataStart) - dataStart) / WAVE_FRAME_BYTES;
+		const size_t frameCount = byteCount / WAVE_FRAME_BYTES;
+		const size_t firstFrame = (seconds > 0.0) ? markFrame : ((markFrame > frameCount) ? (markFrame - frameCount) : 0);
+		const std::string command = "tail -c +" + std::to_string(dataStart + (firstFrame * WAVE_FRAME_BYTES) + 1) + " '" +
+		                            this->getWavePath() + "' | head -c " + std::to_string(byteCount) + " | sox -t raw -r " +
 		                            std::to_string(WAVE_FREQUENCY) + " -e signed -b 16 -c " + std::to_string(WAVE_CHANNELS) +
 		                            " - -n stat 2>&1";
 		const std::string output = runProgramCommand(command);

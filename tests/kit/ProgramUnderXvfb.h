@@ -57,6 +57,7 @@ namespace TestKit
 			bool showIntro = false;
 			std::vector<std::string> speechClips; // The CD edition's voice clips to write ("1400_00A.VOC").
 			std::string miscOptions;              // More lines of the options' [Misc] section ("Key=value\n").
+			std::string inputOptions;             // Lines of the options' [Input] section.
 		};
 
 		StartUpFolders folders;
@@ -142,6 +143,16 @@ namespace TestKit
 		// The share (0 to 1) of the screenshot's pixels that have the colour.
 		static double getColorShare(const std::string &path, const std::string &color);
 
+		// Where any of the colours shows in a window rectangle of a screenshot: the share (0 to 1) of the rectangle's
+		// pixels that have one of them, and the window rectangle around those pixels (all 0 when there are none).
+		struct ColorArea
+		{
+			double share = 0.0;
+			int x = 0, y = 0, width = 0, height = 0;
+		};
+
+		static ColorArea findColors(const std::string &path, const std::vector<std::string> &colors, int x, int y, int width, int height);
+
 		// The percentage (0 to 100) of the pixels two screenshots of one size have alike in colour, alpha aside; -1 when
 		// ImageMagick can't compare them.
 		static double getSamePercent(const std::string &path, const std::string &otherPath);
@@ -167,6 +178,10 @@ namespace TestKit
 		// 10 s have passed (sox's RMS amplitude, 0 to 1), or -1 when sox can't read it.
 		size_t getAudioMark() const;
 		double getLoudnessSince(size_t mark) const;
+
+		// The loudness of the seconds of audio after the mark (once written, for up to 10 s more), or before it when the
+		// seconds are negative; -1 when sox can't read it.
+		double getLoudnessAround(size_t mark, double seconds) const;
 
 		// Sends the terminate signal, as a closed window does.
 		void terminate() const;

@@ -20,11 +20,13 @@
 #include "Game/OriginalGameLocator.h"
 #include "Math/Vector2f.h"
 #include "Math/Vector2i.h"
+#include "Math/Vector3i.h"
 #include "UI/UiManager.h"
 #include "Voxels/VoxelTriggerDefinition.h"
 #include "World/LevelDefinition.h"
 #include "World/LevelEntityPlacementDefinition.h"
 #include "World/LevelInfoDefinition.h"
+#include "World/LevelVoxelPlacementDefinition.h"
 #include "World/LockDefinition.h"
 #include "World/MapDefinition.h"
 #include "World/TransitionDefinition.h"
@@ -202,16 +204,32 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggers
 	                        { EntityDefinitionType::Item, TestKit::CompleteInstallation::StartDungeonKeyTrigger },
 	                        { EntityDefinitionType::Container, StartDungeonLoot } }));
 
-	// Level 0 goes up and down, level 1 only up.
-	std::vector<bool> levelUps;
-	for (const LevelTransitionPlacementDefinition &placement : level.getTransitionPlacements())
+	// Level 0 goes up and down, level 1 only up, each stair where the layout puts it.
+	using Stairs = std::pair<bool, Int2>;
+	auto getStairs = [&mapDef](int levelIndex)
 	{
-		levelUps.push_back(levelInfo.getTransitionDef(placement.id).isLevelUp);
-	}
+		std::vector<Stairs> stairs;
+		const LevelInfoDefinition &info = mapDef.getLevelInfoForLevel(levelIndex);
+		for (const LevelTransitionPlacementDefinition &placement : mapDef.getLevel(levelIndex).getTransitionPlacements())
+		{
+			for (const Int3 &voxel : placement.voxels)
+			{
+				stairs.emplace_back(info.getTransitionDef(placement.id).isLevelUp, Int2(voxel.z, voxel.x));
+			}
+		}
 
-	std::sort(levelUps.begin(), levelUps.end());
-	EXPECT_EQ(levelUps, (std::vector<bool> { false, true }));
-	EXPECT_EQ(mapDef.getLevel(1).getTransitionPlacements().size(), 1u);
+		std::sort(stairs.begin(), stairs.end(), [](const Stairs &a, const Stairs &b) { return a.first < b.first; });
+		return stairs;
+	};
+
+	using TestKit::CompleteInstallation::StartDungeonStairsDown, TestKit::CompleteInstallation::StartDungeonStairsUp;
+	EXPECT_EQ(getStairs(0), (std::vector<Stairs> { { false, StartDungeonStairsDown }, { true, StartDungeonStairsUp } }));
+	EXPECT_EQ(getStairs(1), (std::vector<Stairs> { { true, StartDungeonStairsDown } }));
+
+	// The player starts in the middle of the start voxel, clear of the corridor's walls.
+	const Int2 &start = TestKit::CompleteInstallation::StartDungeonStart;
+	ASSERT_GE(mapDef.getStartPointCount(), 1);
+	EXPECT_EQ(mapDef.getStartPoint(0), Double2(start.y + 0.5, start.x + 0.5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MakeInstallationCommandTest, testing::Bool(),

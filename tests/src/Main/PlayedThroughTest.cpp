@@ -49,6 +49,15 @@ namespace
 	// The generated dark pattern's fill, under every text pop-up and camping box.
 	constexpr uint8_t POP_UP_FILL[] = { 28, 24, 36 };
 
+	// A sound over the music makes half a second at least this much louder than the music alone.
+	constexpr double MIN_SOUND_GAIN = 1.2;
+
+	// The player's turning speed by keys, of the default 4.0: slow enough that a frame turns by a few degrees.
+	constexpr double TURN_SENSITIVITY = 0.5;
+
+	// The middle of the game world's scene, across.
+	constexpr int SCENE_MIDDLE_X = Program::WINDOW_WIDTH / 2;
+
 	// A screenshot's pixels as 8-bit RGB.
 	struct Frame
 	{
@@ -149,12 +158,13 @@ namespace
 		}
 
 		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
-		// by which the walls near the start point show.
+		// by which the walls near the start point show, and turns slowly enough that a frame turns by a few degrees.
 		void start(bool showIntro)
 		{
 			std::string error;
 			const Program::Launch launch = {
-				std::get<0>(GetParam()), std::get<1>(GetParam()), showIntro, { "1400_00A.VOC" }, "PlayerHasLight=true\n"
+				std::get<0>(GetParam()), std::get<1>(GetParam()), showIntro,
+				{ "1400_00A.VOC" },      "PlayerHasLight=true\n", "HorizontalSensitivity=" + std::to_string(TURN_SENSITIVITY) + "\n"
 			};
 			ASSERT_TRUE(this->program.start(launch, &error)) << error;
 		}
@@ -213,6 +223,29 @@ namespace
 			if (loudness < AUDIBLE_RMS)
 			{
 				return testing::AssertionFailure() << "RMS amplitude " << loudness << " since byte " << mark << " of the audio\n"
+				                                   << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// A sound played after the mark: the loudest half second of the two after it is louder than the two seconds
+		// before, which hold the same music.
+		testing::AssertionResult isHeardOverTheMusic(size_t mark) const
+		{
+			constexpr double WINDOW_SECONDS = 0.5;
+			constexpr size_t WINDOW_BYTES = 44100 * 4 / 2; // Stereo 16-bit frames at 44.1 kHz.
+			const double before = this->program.getLoudnessAround(mark, -4 * WINDOW_SECONDS);
+			double after = 0.0;
+			for (size_t window = 0; window < 4; window++)
+			{
+				after = std::max(after, this->program.getLoudnessAround(mark + (window * WINDOW_BYTES), WINDOW_SECONDS));
+			}
+
+			if ((before < 0.0) || (after < (before * MIN_SOUND_GAIN)))
+			{
+				return testing::AssertionFailure() << "RMS amplitude " << after << " at most in half seconds after byte " << mark
+				                                   << " of the audio, " << before << " before\n"
 				                                   << this->program.getLogTail();
 			}
 
@@ -305,6 +338,140 @@ namespace
 			ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep 0.6 mouseup 1"));
 			ASSERT_TRUE(changesFrom(before)) << "Turning didn't change the scene.\n" << this->program.getLogTail();
 			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The colours a palette entry of the start dungeon shows in, from full light down to the darkest but black.
+		static std::vector<std::string> getShades(int paletteIndex)
+		{
+			std::vector<std::string> shades;
+			for (int index = paletteIndex; index > 0; index -= 16)
+			{
+				shades.push_back(Program::getPaletteColor(index));
+			}
+
+			return shades;
+		}
+
+		static std::string describe(const Program::ColorArea &area)
+		{
+			return "share " + std::to_string(area.share) + " at " + std::to_string(area.x) + ", " + std::to_string(area.y) + " (" +
+			       std::to_string(area.width) + " x " + std::to_string(area.height) + ")";
+		}
+
+		// Where the palette entry's shades show in the scene of a new screenshot; nowhere when none comes.
+		Program::ColorArea findInScene(int paletteIndex)
+		{
+			const std::string path = this->program.takeScreenshot();
+			return path.empty() ? Program::ColorArea()
+			                    : Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
+		}
+
+		// Holds the key down for the milliseconds.
+		bool holdKey(const std::string &keyName, int milliseconds) const
+		{
+			return this->program.runXdotool("keydown " + keyName + " sleep " + std::to_string(milliseconds / 1000.0) + " keyup " + keyName);
+		}
+
+		// Turns by holds of A or D until the texture or flat shows across the middle of the scene: a nudge towards the side
+		// it shows on, else a sweep to the right.
+		testing::AssertionResult faceTowards(int paletteIndex)
+		{
+			Program::ColorArea area;
+			const bool faced = Program::waitFor(
+			    [&]()
+			    {
+				    area = this->findInScene(paletteIndex);
+				    const int middle = area.x + (area.width / 2);
+				    if ((area.share > 0.0) && (std::abs(middle - SCENE_MIDDLE_X) <= (Program::WINDOW_WIDTH / 12)))
+				    {
+					    return true;
+				    }
+
+				    // A frame can take a tenth of a second: a nudge longer the farther off it shows.
+				    const bool isLeft = (area.share > 0.0) && (middle < SCENE_MIDDLE_X);
+				    const int offset = std::abs(middle - SCENE_MIDDLE_X);
+				    this->holdKey(isLeft ? "a" : "d", (area.share > 0.0) ? (80 + ((offset * 3) / 2)) : 500);
+				    return false;
+			    },
+			    180);
+			if (!faced)
+			{
+				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " isn't ahead: " << describe(area) << "\n"
+				                                   << this->program.getLogTail();
+			}
+
+			return testing::AssertionSuccess();
+		}
+
+		// Walks ahead in steps (W held for the milliseconds each) until the condition holds, for up to the seconds.
+		bool walkUntil(const std::function<bool()> &hasArrived, int stepMilliseconds = 200, int seconds = 60)
+		{
+			return Program::waitFor(
+			    [&]()
+			    {
+				    if (hasArrived())
+				    {
+					    return true;
+				    }
+
+				    this->holdKey("w", stepMilliseconds);
+				    return false;
+			    },
+			    seconds);
+		}
+
+		// Faces the door ahead, walks up to it until it fills much of the scene and opens it by a click on it: it swings
+		// out of the scene and its sound plays.
+		void openTheDoorAhead()
+		{
+			constexpr double NEAR_SHARE = 0.15;
+			const int doorIndex = TestKit::CompleteInstallation::START_DOOR_INDEX;
+			ASSERT_TRUE(this->faceTowards(doorIndex));
+			Program::ColorArea door;
+			ASSERT_TRUE(this->walkUntil(
+			    [&]()
+			    {
+				    door = this->findInScene(doorIndex);
+				    return door.share >= NEAR_SHARE;
+			    }))
+			    << describe(door) << "\n"
+			    << this->program.getLogTail();
+
+			// Out of reach, or with the click's frame begun before the mouse got there (frames are slow under load), the
+			// door stays shut: facing it again (a walk at a slant sticks to the wall beside it), a step closer, and again.
+			size_t audioMark = 0;
+			Program::ColorArea opened;
+			bool isOpen = false;
+			for (int attempt = 0; (attempt < 6) && !isOpen; attempt++)
+			{
+				if (attempt > 0)
+				{
+					ASSERT_TRUE(this->faceTowards(doorIndex));
+					ASSERT_TRUE(this->holdKey("w", 200));
+					door = this->findInScene(doorIndex);
+				}
+
+				audioMark = this->program.getAudioMark();
+				ASSERT_TRUE(this->program.clickWindow(door.x + (door.width / 2), door.y + (door.height / 2)));
+				isOpen = Program::waitFor(
+				    [&]()
+				    {
+					    opened = this->findInScene(doorIndex);
+					    return opened.share < (door.share / 3);
+				    },
+				    8);
+			}
+
+			ASSERT_TRUE(isOpen) << "The door didn't open: " << describe(opened) << "\n" << this->program.getLogTail();
+			EXPECT_TRUE(this->isHeardOverTheMusic(audioMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The start dungeon from its start point, by real input: the door ahead opened.
+		void playTheStartDungeon()
+		{
+			SCOPED_TRACE("The door");
+			ASSERT_NO_FATAL_FAILURE(this->openTheDoorAhead());
 		}
 
 		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
@@ -563,6 +730,11 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
 		SCOPED_TRACE("In the world");
 		ASSERT_NO_FATAL_FAILURE(this->walkAndTurn());
 		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook());
+	}
+
+	{
+		SCOPED_TRACE("The start dungeon");
+		ASSERT_NO_FATAL_FAILURE(this->playTheStartDungeon());
 	}
 
 	{
