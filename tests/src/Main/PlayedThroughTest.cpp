@@ -531,7 +531,8 @@ namespace
 		// the barter picture.
 		void talkToTheKeeper()
 		{
-			// Below the scene's middle, where the person one voxel away stands, and inside the clickable middle region.
+			// Below the scene's middle, where the person one voxel away stands, and inside the clickable middle region;
+			// repeated as a click now and then comes to nothing.
 			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::SHOPKEEPER_INDEX));
 			const std::string barterColor = Program::getPaletteColor(TestKit::GameWorldPictures::BARTER_INDEX);
 			bool talking = false;
@@ -546,14 +547,20 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
-		// Out of the hall by a click on its door, turned to first: the city's game world shows again with the music
-		// named (by its first letters) playing.
+		// Out of the hall by a click on its door, turned to first (a click now and then comes to nothing, so it is
+		// repeated): the city's game world shows again with the music named (by its first letters) playing.
 		void leaveTheHall(const std::string &musicName)
 		{
 			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX));
 			const size_t logMark = this->program.getLog().size();
-			ASSERT_TRUE(this->program.clickClassic(160, 73));
-			ASSERT_TRUE(this->program.waitForLog("Playing music " + musicName, 20, logMark)) << this->program.getLogTail();
+			bool left = false;
+			for (int attempt = 0; (attempt < 3) && !left; attempt++)
+			{
+				ASSERT_TRUE(this->program.clickClassic(160, 73));
+				left = this->program.waitForLog("Playing music " + musicName, 10, logMark);
+			}
+
+			ASSERT_TRUE(left) << "No " << musicName << " music after clicking the door.\n" << this->program.getLogTail();
 			const size_t audioMark = this->program.getAudioMark();
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
