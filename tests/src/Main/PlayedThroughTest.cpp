@@ -19,6 +19,7 @@
 #include "kit/ProgramUnderXvfb.h"
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/ScreenPictures.h"
+#include "kit/StaticNpcHall.h"
 
 #include "Assets/ExeDataEquipment.h"
 #include "Assets/ExeDataLocations.h"
@@ -604,6 +605,184 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
+		// A pixel of the kit's PAL.COL entry lit to any degree: the kit's normal light table darkens an entry by whole
+		// steps of 16.
+		static bool isLitPaletteEntry(const uint8_t *pixel, int paletteIndex)
+		{
+			return isPaletteColor(pixel) && (pixel[0] <= paletteIndex) && (((paletteIndex - pixel[0]) % 16) == 0);
+		}
+
+		// The share of the scene's columns (its middle ones, or every eighth across), from its middle row down to near its
+		// bottom, that show the entry: a wall ahead fills them, a person one voxel away most of them.
+		static double getSceneShare(const Frame &frame, int paletteIndex, bool middleOnly)
+		{
+			if (frame.width < Program::WINDOW_WIDTH)
+			{
+				return 0.0;
+			}
+
+			const int firstX = middleOnly ? ((Program::WINDOW_WIDTH / 2) - 6) : 0;
+			const int lastX = middleOnly ? ((Program::WINDOW_WIDTH / 2) + 6) : (Program::WINDOW_WIDTH - 1);
+			const int stepX = middleOnly ? 3 : 8;
+			int count = 0, total = 0;
+			for (int y = SCENE_WINDOW_HEIGHT / 2; y < ((SCENE_WINDOW_HEIGHT * 19) / 20); y++)
+			{
+				for (int x = firstX; x <= lastX; x += stepX)
+				{
+					count += isLitPaletteEntry(frame.at(x, y), paletteIndex) ? 1 : 0;
+					total++;
+				}
+			}
+
+			return static_cast<double>(count) / total;
+		}
+
+		// Turns right until the entry covers half the scene's middle columns, in steps of the left button held a moment in the top-right
+		// cursor region: quick ones (the mouse halfway into the region) while the entry is out of sight, slow ones of a few degrees (a
+		// quarter into it) once it shows. The world's time step is capped, so a slow frame turns less: the steps go on for a few full turns
+		// at the usual frame rate before giving up.
+		testing::AssertionResult turnUntilFacing(int paletteIndex)
+		{
+			constexpr double FACING_SHARE = 0.5;
+			constexpr int MAX_TURN_STEPS = 200;
+			const int regionX = (179 * Program::WINDOW_WIDTH) / 320;
+			const int regionWidth = Program::WINDOW_WIDTH - regionX;
+			double share = 0.0;
+			for (int step = 0; step < MAX_TURN_STEPS; step++)
+			{
+				const Frame frame = this->takeFrame();
+				share = getSceneShare(frame, paletteIndex, true);
+				if (share >= FACING_SHARE)
+				{
+					return testing::AssertionSuccess();
+				}
+
+				const bool inSight = getSceneShare(frame, paletteIndex, false) > 0.0;
+				const int turnX = regionX + (inSight ? (regionWidth / 4) : (regionWidth / 2));
+				if (!this->program.runXdotool("mousemove --window %w " + std::to_string(turnX) +
+				                              " 60 sleep 0.3 mousedown 1 sleep 0.25 mouseup 1"))
+				{
+					return testing::AssertionFailure() << "xdotool failed.";
+				}
+			}
+
+			return testing::AssertionFailure() << "PAL.COL entry " << paletteIndex << " covers " << share
+			                                   << " of the scene's middle after turning.\n"
+			                                   << this->program.getLogTail();
+		}
+
+		// A building's entrance ahead is entered by a click in the middle of the scene once near: steps ahead (W held a
+		// moment) and clicks until the log tells that the building's music started.
+		testing::AssertionResult enterAhead(const std::string &musicName)
+		{
+			constexpr int MAX_TRIES = 8;
+			const size_t logMark = this->program.getLog().size();
+			for (int attempt = 0; attempt < MAX_TRIES; attempt++)
+			{
+				if (!this->program.runXdotool("keydown w sleep 0.4 keyup w") || !this->program.clickClassic(160, 73))
+				{
+					return testing::AssertionFailure() << "xdotool failed.";
+				}
+
+				if (this->program.waitForLog("Playing music " + musicName, 3, logMark))
+				{
+					return testing::AssertionSuccess();
+				}
+			}
+
+			return testing::AssertionFailure() << "No " << musicName << " music after walking and clicking.\n"
+			                                   << this->program.getLogTail();
+		}
+
+		// In the static NPC hall a building leads to: the keeper turned to and clicked, whose conversation box shows over
+		// the barter picture.
+		void talkToTheKeeper()
+		{
+			// Below the scene's middle, where the person one voxel away stands, and inside the clickable middle region;
+			// repeated as a click now and then comes to nothing.
+			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::SHOPKEEPER_INDEX));
+			const std::string barterColor = Program::getPaletteColor(TestKit::GameWorldPictures::BARTER_INDEX);
+			bool talking = false;
+			for (int attempt = 0; (attempt < 3) && !talking; attempt++)
+			{
+				ASSERT_TRUE(this->program.clickClassic(160, 110));
+				std::string shown;
+				talking = !this->program.waitForColorAt(Program::toWindowX(160), Program::toWindowY(190), barterColor, &shown, 10).empty();
+			}
+
+			ASSERT_TRUE(talking) << "The keeper's conversation doesn't open.\n" << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Out of the hall by a click on its door, turned to first (a click now and then comes to nothing, so it is
+		// repeated): the city's game world shows again with the music named (by its first letters) playing.
+		void leaveTheHall(const std::string &musicName)
+		{
+			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX));
+			const size_t logMark = this->program.getLog().size();
+			bool left = false;
+			for (int attempt = 0; (attempt < 3) && !left; attempt++)
+			{
+				ASSERT_TRUE(this->program.clickClassic(160, 73));
+				left = this->program.waitForLog("Playing music " + musicName, 10, logMark);
+			}
+
+			ASSERT_TRUE(left) << "No " << musicName << " music after clicking the door.\n" << this->program.getLogTail();
+			const size_t audioMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// From the keeper's box, the sell list (S), which lists what the player carries: a signature of its rows, taken
+		// with the mouse away from them; Escape then ends the conversation. Empty when the list doesn't show.
+		std::string probeSellList()
+		{
+			const std::string listColor = Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX); // NEWPOP.IMG.
+			std::string signature;
+			if (this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)) && this->program.actAndWaitForChange("key s") &&
+			    this->showsAt(70, 10, listColor))
+			{
+				const std::string path = this->program.takeScreenshot();
+				signature = path.empty() ? std::string()
+				                         : Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(41), 3 * 170,
+				                                                Program::toWindowY(97) - Program::toWindowY(41));
+			}
+
+			EXPECT_TRUE(this->program.key("Escape"));
+			EXPECT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			return signature;
+		}
+
+		// From the start point, ahead into the equipment store, whose music plays. Its keeper's sell list shows what the
+		// player carries; then Buy (B) and Weapons (W) open the weapons list, a click on its first row buys that weapon
+		// (20 gold, which any quick-start character has) and its pop-up closes by a click: the sell list has changed.
+		void buyInTheEquipmentStore()
+		{
+			const std::string listColor = Program::getPaletteColor(84); // The weapons list's picture, POPUP3.IMG.
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			const size_t audioMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->enterAhead("EQUIP"));
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
+			const std::string carriedBefore = this->probeSellList();
+			ASSERT_FALSE(carriedBefore.empty());
+
+			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
+			ASSERT_TRUE(this->program.actAndWaitForChange("key b"));
+			ASSERT_TRUE(this->program.key("w"));
+			ASSERT_TRUE(this->showsAt(10, 20, listColor));
+			ASSERT_TRUE(this->program.clickClassic(40, 31)); // The first row.
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 73)); // Back to the keeper's box.
+			const std::string carriedAfter = this->probeSellList();
+			ASSERT_FALSE(carriedAfter.empty());
+			EXPECT_NE(carriedAfter, carriedBefore) << "The sell list didn't change with the purchase.";
+			EXPECT_TRUE(this->hasNoErrorLine());
+			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("CLEAR"));
+		}
+
 		// The world map by M, a province by a click on it, a town by a click on the province's map, its estimate closed
 		// by a click and Travel: the journey ends in the town's game world with its arrival text in a pop-up, which a
 		// click closes, and the town's jingle plays.
@@ -768,6 +947,11 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByDay());
 		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook(true));
 		ASSERT_NO_FATAL_FAILURE(this->tryToCampInTheCity());
+	}
+
+	{
+		SCOPED_TRACE("The equipment store");
+		ASSERT_NO_FATAL_FAILURE(this->buyInTheEquipmentStore());
 	}
 
 	{
