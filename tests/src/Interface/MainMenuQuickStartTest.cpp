@@ -283,6 +283,12 @@ TEST_F(MainMenuQuickStartTest, EveryTestPlaceIsQueuedWithItsArgumentsClockAndMus
 		ASSERT_TRUE(gameState.hasPendingMapDefChange()) << log;
 		EXPECT_EQ(this->game().getNextContextName(), "GameWorld");
 		EXPECT_EQ(gameState.getNextMapDef().getMapType(), selection.mapType);
+		if (selection.mapType == MapType::City)
+		{
+			// The templates hold the palace's graphics, premade or generated.
+			EXPECT_EQ(log.find("No palace graphics found to revise."), std::string::npos) << log;
+		}
+
 		EXPECT_EQ(gameState.getNextMapStartCoord(), testCase.startCoord);
 		EXPECT_FALSE(gameState.getPrevMapReturnCoord().has_value());
 		EXPECT_EQ(gameState.getNextMapPlayerStartOffset(), testCase.startOffset);
