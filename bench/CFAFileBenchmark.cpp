@@ -1,11 +1,11 @@
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "benchmark/benchmark.h"
 
 #include "Assets/CFAFile.h"
+#include "MemcpyBaseline.h"
 #include "kit/ByteFile.h"
 #include "kit/CfaWriter.h"
 
@@ -52,16 +52,7 @@ namespace
 // Baseline: copying the decoded frames' bytes once.
 static void BM_CfaMemcpyBaseline(benchmark::State &state)
 {
-	const std::vector<uint8_t> src(16 * 96 * 96, 7);
-	std::vector<uint8_t> dst(src.size());
-	for (auto _ : state)
-	{
-		std::memcpy(dst.data(), src.data(), src.size());
-		benchmark::DoNotOptimize(dst.data());
-		benchmark::ClobberMemory();
-	}
-
-	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
+	MemcpyBaseline::run(state, std::vector<uint8_t>(16 * 96 * 96, 7));
 }
 
 static void BM_CfaDecode(benchmark::State &state)

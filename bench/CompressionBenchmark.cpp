@@ -1,11 +1,11 @@
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
 #include "benchmark/benchmark.h"
 
 #include "Assets/Compression.h"
+#include "MemcpyBaseline.h"
 #include "kit/CompressionEncoder.h"
 
 namespace
@@ -64,16 +64,7 @@ namespace
 
 static void BM_Memcpy(benchmark::State &state)
 {
-	const std::vector<uint8_t> src = makeTiledImage(static_cast<int>(state.range(0)));
-	std::vector<uint8_t> dst(src.size());
-	for (auto _ : state)
-	{
-		std::memcpy(dst.data(), src.data(), src.size());
-		benchmark::DoNotOptimize(dst.data());
-		benchmark::ClobberMemory();
-	}
-
-	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
+	MemcpyBaseline::run(state, makeTiledImage(static_cast<int>(state.range(0))));
 }
 
 static void BM_DecodeType04(benchmark::State &state)

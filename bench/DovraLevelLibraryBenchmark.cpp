@@ -5,6 +5,7 @@
 #include "benchmark/benchmark.h"
 
 #include "Assets/DovraLevelLibrary.h"
+#include "VfsFileReads.h"
 #include "kit/BsaWriter.h"
 #include "kit/ByteFile.h"
 #include "kit/MifWriter.h"
@@ -113,29 +114,8 @@ namespace
 	// The floor: the same 438 files read whole through the file system, not decoded.
 	void ReadLevelFilesBaseline(benchmark::State &state)
 	{
-		LevelFixture &fixture = getFixture();
-		VFS::Manager &vfs = VFS::Manager::get();
-		vfs.clear();
-		vfs.initialize(std::string(fixture.temp.getPath()));
-
-		Buffer<std::byte> buffer;
-		for (auto _ : state)
-		{
-			for (const std::string &name : fixture.names)
-			{
-				if (!vfs.read(name.c_str(), &buffer))
-				{
-					state.SkipWithError("Reading a level file failed.");
-					break;
-				}
-
-				benchmark::DoNotOptimize(buffer.get());
-			}
-		}
-
-		vfs.clear();
-		state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fixture.names.size()));
-		state.SetBytesProcessed(state.iterations() * fixture.totalBytes);
+		const LevelFixture &fixture = getFixture();
+		VfsFileReads::run(state, fixture.temp.getPath(), fixture.names, fixture.totalBytes, "Reading a level file failed.");
 	}
 }
 

@@ -1,10 +1,10 @@
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "benchmark/benchmark.h"
 
 #include "Audio/VOCFile.h"
+#include "MemcpyBaseline.h"
 #include "kit/ByteFile.h"
 #include "kit/VocWriter.h"
 
@@ -42,16 +42,7 @@ namespace
 // Baseline: copying the file's bytes once.
 static void BM_VocMemcpyBaseline(benchmark::State &state)
 {
-	const std::vector<uint8_t> src = makeFile(SAMPLE_COUNT);
-	std::vector<uint8_t> dst(src.size());
-	for (auto _ : state)
-	{
-		std::memcpy(dst.data(), src.data(), src.size());
-		benchmark::DoNotOptimize(dst.data());
-		benchmark::ClobberMemory();
-	}
-
-	state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(src.size()));
+	MemcpyBaseline::run(state, makeFile(SAMPLE_COUNT));
 }
 
 // Decoding (target: 200 MB/s or more), by block size.

@@ -6,9 +6,9 @@
 
 #include "benchmark/benchmark.h"
 
+#include "VfsFileReads.h"
 #include "kit/BsaWriter.h"
 #include "kit/TempDirectory.h"
-#include "vfs/Manager.h"
 
 namespace
 {
@@ -45,29 +45,8 @@ namespace
 
 	void ReadArchiveEntries(benchmark::State &state)
 	{
-		ArchiveFixture &fixture = getFixture();
-		VFS::Manager &vfs = VFS::Manager::get();
-		vfs.clear();
-		vfs.initialize(std::string(fixture.temp.getPath()));
-
-		Buffer<std::byte> buffer;
-		for (auto _ : state)
-		{
-			for (const std::string &name : fixture.names)
-			{
-				if (!vfs.read(name.c_str(), &buffer))
-				{
-					state.SkipWithError("Reading an entry failed.");
-					break;
-				}
-
-				benchmark::DoNotOptimize(buffer.get());
-			}
-		}
-
-		vfs.clear();
-		state.SetItemsProcessed(state.iterations() * ENTRY_COUNT);
-		state.SetBytesProcessed(state.iterations() * fixture.totalBytes);
+		const ArchiveFixture &fixture = getFixture();
+		VfsFileReads::run(state, fixture.temp.getPath(), fixture.names, fixture.totalBytes, "Reading an entry failed.");
 	}
 
 	// The floor: the same bytes read in one go from the archive file.

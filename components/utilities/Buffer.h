@@ -5,32 +5,18 @@
 #include <utility>
 
 #include "../debug/Debug.h"
+#include "BoundedArray.h"
 
 // Owning array whose size is fixed when it is created. Every access is bounds-checked in every build.
-template<typename T>
-class Buffer
+template <typename T> class Buffer : public BoundedArray<T>
 {
-private:
-	T *data;
-	int count;
 public:
-	Buffer()
-	{
-		this->data = nullptr;
-		this->count = 0;
-	}
+	Buffer() = default;
 
-	explicit Buffer(int count)
-	{
-		this->data = nullptr;
-		this->count = 0;
-		this->init(count);
-	}
+	explicit Buffer(int count) { this->init(count); }
 
 	Buffer(std::initializer_list<T> list)
 	{
-		this->data = nullptr;
-		this->count = 0;
 		this->init(static_cast<int>(list.size()));
 
 		int index = 0;
@@ -80,30 +66,8 @@ public:
 		this->count = count;
 	}
 
-	bool isValid() const
-	{
-		return this->data != nullptr;
-	}
-
-	T *begin()
-	{
-		return this->data;
-	}
-
-	const T *begin() const
-	{
-		return this->data;
-	}
-
-	T *end()
-	{
-		return this->data + this->count;
-	}
-
-	const T *end() const
-	{
-		return this->data + this->count;
-	}
+	// The element accessors by index; get() below would hide them.
+	using BoundedArray<T>::get;
 
 	T *get()
 	{
@@ -115,41 +79,7 @@ public:
 		return this->data;
 	}
 
-	T &get(int index)
-	{
-		DebugAssert(this->isValid());
-		DebugAssert(index >= 0);
-		DebugAssert(index < this->count);
-		return this->data[index];
-	}
-
-	const T &get(int index) const
-	{
-		DebugAssert(this->isValid());
-		DebugAssert(index >= 0);
-		DebugAssert(index < this->count);
-		return this->data[index];
-	}
-
-	T &operator[](int index)
-	{
-		return this->get(index);
-	}
-
-	const T &operator[](int index) const
-	{
-		return this->get(index);
-	}
-
-	int getCount() const
-	{
-		return this->count;
-	}
-
-	void set(int index, const T &value)
-	{
-		this->get(index) = value;
-	}
+	using BoundedArray<T>::set;
 
 	void set(int index, T &&value)
 	{

@@ -10,22 +10,20 @@
 #include <sys/mman.h>
 #endif
 
-#include "Span.h"
 #include "../debug/Debug.h"
+#include "BoundedArray.h"
+#include "Span.h"
 
 // Owning fixed-size array of plain values that starts with every byte zero without being written: the
 // storage comes straight from the system as zero-filled pages, which become resident only where they are
 // written (reading an unwritten page costs no memory either). For large arrays sized for the worst case of
 // which a typical user writes a small part. Every access is bounds-checked in every build, like Buffer's.
-template<typename T>
-class ZeroedBuffer
+template <typename T> class ZeroedBuffer : public BoundedArray<T>
 {
 	// Zeroed storage holds such values without a constructor having run; all-zero bytes are the value.
 	static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-private:
-	T *data;
-	int count;
 
+private:
 	static size_t getByteCount(int count)
 	{
 		return sizeof(T) * static_cast<size_t>(count);
@@ -52,11 +50,7 @@ private:
 		return static_cast<T*>(pages);
 	}
 public:
-	ZeroedBuffer()
-	{
-		this->data = nullptr;
-		this->count = 0;
-	}
+	ZeroedBuffer() = default;
 
 	ZeroedBuffer(const ZeroedBuffer<T>&) = delete;
 
@@ -77,67 +71,6 @@ public:
 			this->data = ZeroedBuffer<T>::allocate(count);
 			this->count = count;
 		}
-	}
-
-	bool isValid() const
-	{
-		return this->data != nullptr;
-	}
-
-	T *begin()
-	{
-		return this->data;
-	}
-
-	const T *begin() const
-	{
-		return this->data;
-	}
-
-	T *end()
-	{
-		return this->data + this->count;
-	}
-
-	const T *end() const
-	{
-		return this->data + this->count;
-	}
-
-	T &get(int index)
-	{
-		DebugAssert(this->isValid());
-		DebugAssert(index >= 0);
-		DebugAssert(index < this->count);
-		return this->data[index];
-	}
-
-	const T &get(int index) const
-	{
-		DebugAssert(this->isValid());
-		DebugAssert(index >= 0);
-		DebugAssert(index < this->count);
-		return this->data[index];
-	}
-
-	T &operator[](int index)
-	{
-		return this->get(index);
-	}
-
-	const T &operator[](int index) const
-	{
-		return this->get(index);
-	}
-
-	int getCount() const
-	{
-		return this->count;
-	}
-
-	void set(int index, const T &value)
-	{
-		this->get(index) = value;
 	}
 
 	operator Span<const T>() const

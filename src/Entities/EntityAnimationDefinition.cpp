@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "AnimationStateChecks.h"
 #include "EntityAnimationDefinition.h"
 
 #include "debug/Debug.h"
@@ -68,21 +69,8 @@ EntityAnimationDefinition::EntityAnimationDefinition()
 
 int EntityAnimationDefinition::addState(const char *name, double seconds, bool isLooping)
 {
-	if ((name == nullptr) || (name[0] == '\0'))
+	if (!AnimationStateChecks::canAddState(name, seconds, this->stateCount, MAX_STATES))
 	{
-		DebugLogError("Can't add animation state with no name.");
-		return -1;
-	}
-
-	if (seconds < 0.0)
-	{
-		DebugLogError("Can't add animation state with negative period.");
-		return -1;
-	}
-
-	if (this->stateCount >= MAX_STATES)
-	{
-		DebugLogError("Can't add any more animation states.");
 		return -1;
 	}
 

@@ -9,17 +9,7 @@ void EntityVisibilityChunkManager::update(Span<const Int2> activeChunkPositions,
                                           const EntityChunkManager &entityChunkManager)
 {
 	static_cast<void>(ceilingScale);
-	for (const Int2 &position : freedChunkPositions)
-	{
-		this->recycleChunk(this->getChunkIndex(position));
-	}
-
-	for (const Int2 &position : newChunkPositions)
-	{
-		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
-		const int chunkIndex = this->spawnChunk();
-		this->getChunkAtIndex(chunkIndex).init(position, voxelChunk.getHeight());
-	}
+	this->recycleAndSpawnChunks(freedChunkPositions, newChunkPositions, voxelChunkManager);
 
 	for (const Int2 &position : activeChunkPositions)
 	{

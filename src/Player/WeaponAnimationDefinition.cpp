@@ -4,6 +4,8 @@
 
 #include "WeaponAnimationDefinition.h"
 
+#include "Entities/AnimationStateChecks.h"
+
 #include "debug/Debug.h"
 #include "utilities/String.h"
 
@@ -31,21 +33,8 @@ WeaponAnimationDefinition::WeaponAnimationDefinition()
 
 int WeaponAnimationDefinition::addState(const char *name, double seconds)
 {
-	if ((name == nullptr) || (name[0] == '\0'))
+	if (!AnimationStateChecks::canAddState(name, seconds, this->stateCount, MAX_STATES))
 	{
-		DebugLogError("Can't add animation state with no name.");
-		return -1;
-	}
-
-	if (seconds < 0.0)
-	{
-		DebugLogError("Can't add animation state with negative period.");
-		return -1;
-	}
-
-	if (this->stateCount >= MAX_STATES)
-	{
-		DebugLogError("Can't add any more animation states.");
 		return -1;
 	}
 

@@ -4,18 +4,7 @@
 void VoxelBoxCombineChunkManager::update(Span<const Int2> newChunkPositions, Span<const Int2> freedChunkPositions,
 	Span<const Int2> activeChunkPositions, const SpecializedChunkManager<VoxelChunk> &voxelChunkManager)
 {
-	for (const Int2 &position : freedChunkPositions)
-	{
-		this->recycleChunk(this->getChunkIndex(position));
-	}
-
-	for (const Int2 &position : newChunkPositions)
-	{
-		const int chunkIndex = this->spawnChunk();
-		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
-		this->getChunkAtIndex(chunkIndex).init(position, voxelChunk.getHeight());
-	}
-
+	this->recycleAndSpawnChunks(freedChunkPositions, newChunkPositions, voxelChunkManager);
 	this->clearChunkPool();
 
 	// New chunks are active too. A second update of a chunk's voxels regrows the same boxes into the same dense

@@ -8,18 +8,7 @@ void VoxelFaceCombineChunkManager::update(Span<const Int2> newChunkPositions, Sp
 	Span<const Int2> activeChunkPositions, const VoxelChunkManager &voxelChunkManager,
 	const VoxelFaceEnableChunkManager &faceEnableChunkManager)
 {
-	for (const Int2 &position : freedChunkPositions)
-	{
-		this->recycleChunk(this->getChunkIndex(position));
-	}
-
-	for (const Int2 &position : newChunkPositions)
-	{
-		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(position);
-		const int chunkIndex = this->spawnChunk();
-		this->getChunkAtIndex(chunkIndex).init(position, voxelChunk.getHeight());
-	}
-
+	this->recycleAndSpawnChunks(freedChunkPositions, newChunkPositions, voxelChunkManager);
 	this->clearChunkPool();
 
 	// New chunks are active too, and combined once.

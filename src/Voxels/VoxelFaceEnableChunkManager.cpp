@@ -4,18 +4,7 @@
 void VoxelFaceEnableChunkManager::update(Span<const Int2> newChunkPositions, Span<const Int2> freedChunkPositions,
 	Span<const Int2> activeChunkPositions, const VoxelChunkManager &voxelChunkManager)
 {
-	for (const Int2 &chunkPosition : freedChunkPositions)
-	{
-		this->recycleChunk(this->getChunkIndex(chunkPosition));
-	}
-
-	for (const Int2 &chunkPosition : newChunkPositions)
-	{
-		const VoxelChunk &voxelChunk = voxelChunkManager.getChunkAtPosition(chunkPosition);
-		const int chunkIndex = this->spawnChunk();
-		this->getChunkAtIndex(chunkIndex).init(chunkPosition, voxelChunk.getHeight());
-	}
-
+	this->recycleAndSpawnChunks(freedChunkPositions, newChunkPositions, voxelChunkManager);
 	this->clearChunkPool();
 
 	// New chunks are active too. An entry is worked out afresh from its voxel chunk alone, so the

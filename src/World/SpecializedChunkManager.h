@@ -14,6 +14,7 @@
 #include "World/CoordInt3.h"
 
 #include "debug/Debug.h"
+#include "utilities/Span.h"
 
 // Owns the chunks of one kind: the active ones in spawn order and a pool of cleared ones that later
 // spawns reuse last in, first out. Chunk indices are valid until the next spawn or recycle.
@@ -165,6 +166,27 @@ protected:
 				this->findChunkIndex(neighborCoord.chunk);
 			outChunkIndices[i] = chunkIndex;
 			outIds[i] = (chunkIndex >= 0) ? getId(*this->activeChunks[chunkIndex], neighborCoord.voxel) : defaultId;
+		}
+	}
+
+	// The start of a derived manager's update: recycles the chunk at every freed position, then spawns one
+	// for every new position and initialises it with the position, the height of the source manager's chunk
+	// there (which must exist) and initArgs.
+	template <typename SourceChunkManager, typename... InitArgs>
+	void recycleAndSpawnChunks(Span<const Int2> freedChunkPositions, Span<const Int2> newChunkPositions,
+	                           const SourceChunkManager &sourceChunkManager, const InitArgs &...initArgs)
+	{
+		for (const Int2 &position : freedChunkPositions)
+		{
+			this->recycleChunk(this->getChunkIndex(position));
+		}
+
+		for (const Int2 &position : newChunkPositions)
+		{
+			// Looked up before the spawn, so a missing source chunk fails before this manager changes.
+			const int height = sourceChunkManager.getChunkAtPosition(position).getHeight();
+			const int chunkIndex = this->spawnChunk();
+			this->getChunkAtIndex(chunkIndex).init(position, height, initArgs...);
 		}
 	}
 

@@ -221,10 +221,13 @@ namespace TestKit
 			return 0;
 		}
 
-		void AL_APIENTRY genSources(ALsizei count, ALuint *names)
+		// A generating call of either kind: counted, failing when it is the one asked to, else giving count new names
+		// that each become a default object in the map.
+		template <typename ObjectMap>
+		void generateFakeObjectNames(ALsizei count, ALuint *names, int &callCount, int failingCall, ALuint &nextName, ObjectMap &objects)
 		{
-			const bool fails = genSourcesCallCount == fake().failingGenSourcesCall;
-			genSourcesCallCount++;
+			const bool fails = callCount == failingCall;
+			callCount++;
 			if (!fake().isContextCurrent)
 			{
 				setError(AL_INVALID_OPERATION);
@@ -238,9 +241,14 @@ namespace TestKit
 
 			for (ALsizei i = 0; i < count; i++)
 			{
-				names[i] = nextSourceName++;
-				fake().sources.emplace(names[i], FakeOpenAL::Source());
+				names[i] = nextName++;
+				objects.emplace(names[i], typename ObjectMap::mapped_type());
 			}
+		}
+
+		void AL_APIENTRY genSources(ALsizei count, ALuint *names)
+		{
+			generateFakeObjectNames(count, names, genSourcesCallCount, fake().failingGenSourcesCall, nextSourceName, fake().sources);
 		}
 
 		void AL_APIENTRY deleteSources(ALsizei count, const ALuint *names)
@@ -455,24 +463,7 @@ namespace TestKit
 
 		void AL_APIENTRY genBuffers(ALsizei count, ALuint *names)
 		{
-			const bool fails = genBuffersCallCount == fake().failingGenBuffersCall;
-			genBuffersCallCount++;
-			if (!fake().isContextCurrent)
-			{
-				setError(AL_INVALID_OPERATION);
-				return;
-			}
-			else if (fails)
-			{
-				raiseError(AL_OUT_OF_MEMORY);
-				return;
-			}
-
-			for (ALsizei i = 0; i < count; i++)
-			{
-				names[i] = nextBufferName++;
-				fake().buffers.emplace(names[i], FakeOpenAL::BufferData());
-			}
+			generateFakeObjectNames(count, names, genBuffersCallCount, fake().failingGenBuffersCall, nextBufferName, fake().buffers);
 		}
 
 		void AL_APIENTRY deleteBuffers(ALsizei count, const ALuint *names)

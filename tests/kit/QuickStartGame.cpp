@@ -11,6 +11,11 @@
 
 namespace TestKit
 {
+	QuickStartGame::QuickStartGame()
+	{
+		QuickStartPlaces::add(this->booted.folders.installation);
+	}
+
 	QuickStartGame::~QuickStartGame()
 	{
 		if (this->booted.game != nullptr)
@@ -19,20 +24,29 @@ namespace TestKit
 		}
 	}
 
-	bool QuickStartGame::boot()
+	bool QuickStartGame::boot(std::string *outError)
 	{
 		setenv("SDL_VIDEODRIVER", "dummy", 0);
 		setenv("ALSOFT_DRIVERS", "null", 0);
-		QuickStartPlaces::add(this->booted.folders.installation);
 		std::string error;
 		if (!this->booted.boot(false, &error))
 		{
+			if (outError != nullptr)
+			{
+				*outError = error;
+			}
+
 			return false;
 		}
 
 		this->booted.game->physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
 		                                      this->objectLayerPairFilter);
 		return true;
+	}
+
+	Game &QuickStartGame::game()
+	{
+		return *this->booted.game;
 	}
 
 	void applyMainMenuQuickStart(Game &game, const std::function<void(Game &game)> &select)

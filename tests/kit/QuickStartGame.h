@@ -2,6 +2,7 @@
 #define TESTKIT_QUICK_START_GAME_H
 
 #include <functional>
+#include <string>
 
 #include "BootedGame.h"
 
@@ -13,8 +14,9 @@
 namespace TestKit
 {
 	// A game booted headless over the kit's quick-start places with its physics system set up as the frame loop sets
-	// it up, for work on a quick-started scene without the loop. The player's physics characters are released before
-	// the game goes.
+	// it up, for work on a quick-started scene without the loop. The installation holds the places from construction,
+	// so a user may change or add files before boot. The player's physics characters are released before the game
+	// goes.
 	class QuickStartGame
 	{
 	private:
@@ -26,15 +28,17 @@ namespace TestKit
 	public:
 		BootedGame booted;
 
-		QuickStartGame() = default;
+		QuickStartGame();
 		QuickStartGame(const QuickStartGame &) = delete;
 		~QuickStartGame();
 
 		QuickStartGame &operator=(const QuickStartGame &) = delete;
 
-		// The CD edition on the dummy video and null audio drivers (unless the environment names others). False when
-		// it doesn't start.
-		bool boot();
+		// The CD edition on the dummy video and null audio drivers (unless the environment names others). False, with
+		// the reason when asked for, when it doesn't start.
+		bool boot(std::string *outError = nullptr);
+
+		Game &game();
 	};
 
 	// Opens the main menu, lets `select` make a quick start's selection there and applies the scene change it queues

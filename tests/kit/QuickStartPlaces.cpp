@@ -27,6 +27,7 @@ namespace TestKit
 		constexpr int ROOM_SIZE = 32;
 		constexpr int CITY_SIZE = 128;
 		constexpr uint8_t CITY_BLOCK_ORIGIN = 8;
+		constexpr int CITY_PALACE_COLUMN = 4; // Its revision reaches one column east, still short of the blocks.
 		constexpr int RANDOM_BLOCK_COUNT = 32;
 		constexpr uint16_t ROOM_WALL = 0x0404; // Texture 3.
 
@@ -147,6 +148,8 @@ namespace TestKit
 				map1[at(QuickStartPlaces::CityTavernEntrances[i])] = SyntheticCity::makeWallValue(SyntheticCity::TAVERN_TEXTURE);
 			}
 
+			// The palace's graphics in the south wall west of the block grid, far from the start.
+			SyntheticCity::addPalaceGraphics(map1, CITY_SIZE, CITY_PALACE_COLUMN);
 			return SyntheticCity::writeLevelMif(CITY_SIZE, CITY_SIZE, flor, map1, map2);
 		}
 	} // namespace

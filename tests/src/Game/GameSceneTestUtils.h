@@ -8,9 +8,6 @@
 
 #include "gtest/gtest.h"
 
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/Game.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Physics/RayCast.h"
@@ -19,6 +16,7 @@
 #include "kit/BootedGame.h"
 #include "kit/ByteFile.h"
 #include "kit/MifWriter.h"
+#include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
 #include "kit/SpeechClips.h"
 #include "kit/SyntheticCity.h"
@@ -84,17 +82,12 @@ namespace GameSceneTest
 	// start queues them.
 	class SceneFixture : public testing::Test
 	{
-	private:
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-
 	protected:
-		TestKit::BootedGame booted;
+		TestKit::QuickStartGame quickStartGame;
+		TestKit::BootedGame &booted = quickStartGame.booted;
 
 		void SetUp() override
 		{
-			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
 			this->booted.folders.installation.files[STAIRS_MIF] = TestKit::asString(writeStairsMif());
 			for (const char *sound : { DOOR_SHUT_SOUND, DOOR_CLOSING_SOUND })
 			{
@@ -103,21 +96,11 @@ namespace GameSceneTest
 
 			bool started = false;
 			std::string error;
-			const std::string log = captureStderr([&]() { started = this->booted.boot(false, &error); });
+			const std::string log = captureStderr([&]() { started = this->quickStartGame.boot(&error); });
 			ASSERT_TRUE(started) << error << log;
-			this->game().physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
-			                                this->objectLayerPairFilter);
 		}
 
-		void TearDown() override
-		{
-			if (this->booted.game != nullptr)
-			{
-				this->game().player.freePhysics();
-			}
-		}
-
-		Game &game() { return *this->booted.game; }
+		Game &game() { return this->quickStartGame.game(); }
 		GameState &gameState() { return this->game().gameState; }
 		SceneManager &scene() { return this->game().sceneManager; }
 

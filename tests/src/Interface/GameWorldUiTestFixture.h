@@ -9,9 +9,6 @@
 #include "gtest/gtest.h"
 
 #include "Assets/BinaryAssetLibrary.h"
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Entities/EntityChunkManager.h"
 #include "Game/Game.h"
 #include "Interface/GameWorldUiConversation.h"
@@ -34,11 +31,6 @@
 // makes the player and the scene, and the context switch opens the game-world screen as the frame loop would.
 class GameWorldUiTest : public testing::Test
 {
-private:
-	PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-	PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-	PhysicsObjectLayerPairFilter objectLayerPairFilter;
-
 protected:
 	// A selection as the main menu hands it over.
 	struct Place
@@ -53,7 +45,8 @@ protected:
 	static constexpr Place START_DUNGEON = { MainMenuUiModel::TestType_MainQuest, 0, TestKit::QuickStartPlaces::START_DUNGEON_MIF,
 		                                     DovraInteriorType::Dungeon, MapType::Interior };
 
-	TestKit::BootedGame booted;
+	TestKit::QuickStartGame quickStartGame;
+	TestKit::BootedGame &booted = quickStartGame.booted;
 	TestKit::FakeInputState input;
 
 	// Lets a test change the installation first.
@@ -61,17 +54,12 @@ protected:
 
 	void SetUp() override
 	{
-		TestKit::QuickStartPlaces::add(this->booted.folders.installation);
 		this->beforeBoot();
 		bool started = false;
 		std::string error;
-		const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
+		const std::string log = TestKit::captureStderr([&]() { started = this->quickStartGame.boot(&error); });
 		ASSERT_TRUE(started) << error << log;
-
-		Game &game = this->game();
-		game.physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
-		                        this->objectLayerPairFilter);
-		game.inputManager.setStateSource(this->input.makeSource());
+		this->game().inputManager.setStateSource(this->input.makeSource());
 	}
 
 	void TearDown() override
@@ -82,13 +70,9 @@ protected:
 		}
 
 		GameWorldUI::state.pendingPopUpText.clear();
-		if (this->booted.game != nullptr)
-		{
-			this->game().player.freePhysics();
-		}
 	}
 
-	Game &game() { return *this->booted.game; }
+	Game &game() { return this->quickStartGame.game(); }
 
 	// The quick start of the place, its scene applied, then the switch to the game world; the log of it all.
 	std::string start(const Place &place = START_DUNGEON)

@@ -8,9 +8,6 @@
 #include "gtest/gtest.h"
 
 #include "Audio/MusicDefinition.h"
-#include "Collision/PhysicsBroadPhaseLayerInterface.h"
-#include "Collision/PhysicsObjectLayerPairFilter.h"
-#include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Game/Game.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
@@ -23,6 +20,7 @@
 #include "WorldMap/ProvinceLibrary.h"
 #include "WorldMap/WorldMapInstance.h"
 #include "kit/BootedGame.h"
+#include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
 #include "kit/TestPatterns.h"
 
@@ -53,28 +51,21 @@ namespace
 	// physics world the frame loop would make.
 	class MainMenuQuickStartTest : public testing::Test
 	{
-	private:
-		PhysicsBroadPhaseLayerInterface broadPhaseLayerInterface;
-		PhysicsObjectVsBroadPhaseLayerFilter objectVsBroadPhaseLayerFilter;
-		PhysicsObjectLayerPairFilter objectLayerPairFilter;
-
 	protected:
-		TestKit::BootedGame booted;
+		TestKit::QuickStartGame quickStartGame;
+		TestKit::BootedGame &booted = quickStartGame.booted;
 
 		// Lets a test change the installation first.
 		virtual void beforeBoot() {}
 
 		void SetUp() override
 		{
-			TestKit::QuickStartPlaces::add(this->booted.folders.installation);
 			this->beforeBoot();
 			bool started = false;
 			std::string error;
-			const std::string log = captureStderr([&]() { started = this->booted.boot(false, &error); });
+			const std::string log = captureStderr([&]() { started = this->quickStartGame.boot(&error); });
 			ASSERT_TRUE(started) << error << log;
 
-			this->game().physicsSystem.Init(Game::MAX_PHYSICS_BODIES, this->broadPhaseLayerInterface, this->objectVsBroadPhaseLayerFilter,
-			                                this->objectLayerPairFilter);
 			captureStderr(
 			    [this]()
 			    {
@@ -83,15 +74,7 @@ namespace
 			    });
 		}
 
-		void TearDown() override
-		{
-			if (this->booted.game != nullptr)
-			{
-				this->game().player.freePhysics();
-			}
-		}
-
-		Game &game() { return *this->booted.game; }
+		Game &game() { return this->quickStartGame.game(); }
 
 		std::string quickStart(const QuickStartSelection &selection, DovraWeatherType weather = DovraWeatherType::Clear,
 		                       uint32_t randomSeed = 1)
@@ -300,6 +283,12 @@ TEST_F(MainMenuQuickStartTest, EveryTestPlaceIsQueuedWithItsArgumentsClockAndMus
 		ASSERT_TRUE(gameState.hasPendingMapDefChange()) << log;
 		EXPECT_EQ(this->game().getNextContextName(), "GameWorld");
 		EXPECT_EQ(gameState.getNextMapDef().getMapType(), selection.mapType);
+		if (selection.mapType == MapType::City)
+		{
+			// The templates hold the palace's graphics, premade or generated.
+			EXPECT_EQ(log.find("No palace graphics found to revise."), std::string::npos) << log;
+		}
+
 		EXPECT_EQ(gameState.getNextMapStartCoord(), testCase.startCoord);
 		EXPECT_FALSE(gameState.getPrevMapReturnCoord().has_value());
 		EXPECT_EQ(gameState.getNextMapPlayerStartOffset(), testCase.startOffset);

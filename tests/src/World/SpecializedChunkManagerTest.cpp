@@ -30,6 +30,16 @@ namespace
 			}
 		}
 
+		// For managers whose chunks take more than a position and a height.
+		void init(const Int2 &position, int height, int idOffset)
+		{
+			this->init(position, height);
+			for (int &id : this->ids)
+			{
+				id += idOffset;
+			}
+		}
+
 		void clear()
 		{
 			Chunk::clear();
@@ -46,11 +56,12 @@ namespace
 	{
 	public:
 		using SpecializedChunkManager<TestChunk>::clearChunkPool;
+		using SpecializedChunkManager<TestChunk>::recycleAndSpawnChunks;
 
-		int spawnAt(const Int2 &position)
+		int spawnAt(const Int2 &position, int height = 3)
 		{
 			const int index = this->spawnChunk();
-			this->getChunkAtIndex(index).init(position, 3);
+			this->getChunkAtIndex(index).init(position, height);
 			return index;
 		}
 
@@ -104,6 +115,37 @@ TEST(SpecializedChunkManager, RecycleClosesTheGapAndSpawnReusesLastInFirstOut)
 	manager.clearChunkPool();
 	EXPECT_EQ(manager.getPooledChunkCount(), 0);
 	EXPECT_EQ(manager.getChunkCount(), 2);
+}
+
+TEST(SpecializedChunkManager, RecycleAndSpawnFollowsTheChunkListsWithTheSourceHeights)
+{
+	TestChunkManager source;
+	source.spawnAt(Int2(0, 0), 3);
+	source.spawnAt(Int2(1, 0), 5);
+	source.spawnAt(Int2(2, 0), 7);
+
+	TestChunkManager manager;
+	const std::vector<Int2> firstNew = { Int2(1, 0), Int2(0, 0) };
+	manager.recycleAndSpawnChunks(Span<const Int2>(), makeSpan(firstNew), source);
+	ASSERT_EQ(manager.getChunkCount(), 2);
+	EXPECT_EQ(manager.getChunkAtIndex(0).getPosition(), Int2(1, 0));
+	EXPECT_EQ(manager.getChunkAtIndex(0).getHeight(), 5);
+	EXPECT_EQ(manager.getChunkAtIndex(1).getHeight(), 3);
+	const TestChunk *freedObject = &manager.getChunkAtPosition(Int2(1, 0));
+
+	// Freed chunks go before new ones spawn, so a freed object serves a new position in the same call,
+	// and extra arguments reach the chunk's init.
+	const std::vector<Int2> freed = { Int2(1, 0) };
+	const std::vector<Int2> secondNew = { Int2(2, 0) };
+	manager.recycleAndSpawnChunks(makeSpan(freed), makeSpan(secondNew), source, 40);
+	ASSERT_EQ(manager.getChunkCount(), 2);
+	EXPECT_EQ(manager.getPooledChunkCount(), 0);
+	EXPECT_EQ(manager.tryGetChunkIndex(Int2(1, 0)), -1);
+	EXPECT_EQ(manager.getChunkAtIndex(0).getPosition(), Int2(0, 0));
+	EXPECT_EQ(&manager.getChunkAtIndex(1), freedObject);
+	EXPECT_EQ(freedObject->getPosition(), Int2(2, 0));
+	EXPECT_EQ(freedObject->getHeight(), 7);
+	EXPECT_EQ(freedObject->getId(Int3(1, 0, 0)), 2041);
 }
 
 TEST(SpecializedChunkManager, AbsentPositionIsLoggedOnceAndGivesMinusOne)
