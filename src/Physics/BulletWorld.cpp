@@ -193,6 +193,10 @@ namespace Physics
 
 		// Gravity and damping are applied by this class before each sub-step, so the world has none.
 		this->world.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+		// Penetration is always resolved apart from the velocities: pushed into the contact's normal impulse, the
+		// correction would also raise the friction it allows, and a player walking into a wall at a slant would
+		// stick to it instead of sliding along.
+		this->world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
 		this->world.getPairCache()->setOverlapFilterCallback(&this->overlapFilter);
 		this->world.setInternalTickCallback(BulletWorld::onPreTick, this, true);
 		this->world.setInternalTickCallback(BulletWorld::onPostTick, this, false);

@@ -381,6 +381,7 @@ TEST_F(PhysicsContactListenerTest, WalkingIntoAStairInAWallChangesTheLevel)
 	} walks[] = {
 		{ "head on", Double2(3.0, 20.5), 270.0 },
 		{ "near its edge", Double2(3.0, 20.05), 270.0 },
+		{ "sliding in 20 degrees off head on", Double2(3.0, 17.0), 290.0 },
 		{ "sliding in 45 degrees off head on", Double2(3.0, 17.0), 315.0 },
 	};
 
