@@ -47,7 +47,7 @@ private:
 
 	// Phase settings, written by the director while the workers wait.
 	RasterizerFrame *frame;
-	bool shouldClearDepth; // The first draw-call phase of a clearing batch clears the depth buffer.
+	bool shouldClearDepth; // The first rasterization phase of a clearing batch clears each tile's depths before drawing it.
 	bool shouldBinLights; // The light grid is filled once per batch.
 	int rasterizeWorkerCount; // Workers whose bins this rasterization phase draws.
 	bool isSerialBatch; // Worker 0 draws every tile, the others none.
@@ -61,6 +61,10 @@ private:
 
 	// A worker's share of the two phases.
 	void runDrawCallPhase(RasterizerWorker &worker, int workerIndex);
+
+	// The draw-call phase of a batch too small for the workers, on the director's thread: worker 0's run set up
+	// and binned, and the light grid filled.
+	void runDirectorDrawCalls();
 	void runRasterizePhase(RasterizerWorker &worker, int workerIndex);
 
 	// Waits until the release counter differs from the one seen and returns it.
@@ -104,7 +108,7 @@ public:
 
 	int getBatchCount() const;
 
-	// The last frame's time in the draw-call phases (geometry, set-up, binning, depth clear, light grid) and
+	// The last frame's time in the draw-call phases (geometry, set-up, binning, light grid) and
 	// in the rasterization phases, from the director's start of each to its last worker's end; each worker's
 	// busy time in them is its geometrySeconds and rasterizeSeconds, and its wakeSeconds the time it took to
 	// start on them.
