@@ -15,7 +15,8 @@ struct RasterizerFrame;
 
 // The render threads and the director's side of their protocol. The calling thread (the director) hands a
 // batch's draw calls out in contiguous runs, one per worker; every worker then sets up and bins its run, and
-// after a barrier draws its own tiles from every worker's bins. Phases are handed over through two counters
+// after a barrier draws its own tiles from every worker's bins (a batch of a few triangles is set up by the
+// director instead, as worker 0's run). Phases are handed over through two counters
 // rather than a lock: a worker waits for the release counter to move, and the director for the busy count to
 // reach 0. Both sides spin briefly before they sleep, since the next phase usually follows within
 // microseconds and waking a sleeping thread costs far more. The threads are recreated only when the thread
@@ -61,11 +62,11 @@ private:
 
 	// A worker's share of the two phases.
 	void runDrawCallPhase(RasterizerWorker &worker, int workerIndex);
+	void runRasterizePhase(RasterizerWorker &worker, int workerIndex);
 
 	// The draw-call phase of a batch too small for the workers, on the director's thread: worker 0's run set up
 	// and binned, and the light grid filled.
 	void runDirectorDrawCalls();
-	void runRasterizePhase(RasterizerWorker &worker, int workerIndex);
 
 	// Waits until the release counter differs from the one seen and returns it.
 	uint32_t awaitRelease(uint32_t seenReleaseCount);
