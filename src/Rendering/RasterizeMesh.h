@@ -626,12 +626,18 @@ RASTERIZE_MESH_INLINE_BEGIN
 		uint8_t *const paletteIndexBuffer = frame.paletteIndexBuffer;
 		uint32_t *const colorBuffer = frame.colorBuffer;
 		double *const depthBuffer = frame.depthBuffer;
+		// Frame-buffer columns are never negative: shifts rather than signed divisions.
+		auto getDepthBoundIndex = [depthBoundsPerRow](int frameX, int y)
+		{
+			const size_t blockX = static_cast<size_t>(static_cast<unsigned int>(frameX)) / UNROLL;
+			return blockX + (static_cast<size_t>(y) * depthBoundsPerRow);
+		};
+
 		auto skipsHiddenBlock = [&](double depthLowerBound, int frameX, int y)
 		{
 			if constexpr (SKIPS_HIDDEN_BLOCKS)
 			{
-				if ((depthBounds != nullptr) &&
-				    (depthBounds[(frameX / UNROLL) + (static_cast<size_t>(y) * depthBoundsPerRow)] <= depthLowerBound))
+				if ((depthBounds != nullptr) && (depthBounds[getDepthBoundIndex(frameX, y)] <= depthLowerBound))
 				{
 					depthTests += UNROLL;
 					return true;
@@ -641,46 +647,11 @@ RASTERIZE_MESH_INLINE_BEGIN
 			return false;
 		};
 
-		// Everything after coverage for one block: the shader's pretest, weights and depth from the block's e and f
-		// (see ReciprocalWeights::setWeights), the depth test, w, shading and the writes. The block's values are
-		// computed four pixels at once, and the later stages read them there.
-		auto drawBlock = [&](const RasterizerTriangle &triangle, const Weights &weights, Pixel *pixels, bool *passes, auto &&getBlockEF)
+		// Shading and the writes of a block whose pixels passing coverage and depth are known. Inlined into a
+		// caller whose passes are all true, its per-pixel tests fold away.
+		auto finishBlock = [&](const RasterizerTriangle &triangle, Pixel *pixels, bool *passes, BlockValues &block)
 		{
-			if constexpr (Shader::BLOCK_PRETEST)
-			{
-				if (!shader.pretestBlock(frame, pixels, passes))
-				{
-					return;
-				}
-			}
-
-			BlockValues block;
-			BlockDoubles e, f;
-			getBlockEF(&e, &f);
-			weights.template setBlockWeights<WITH_DEPTH>(triangle, e, f, block);
-
-			// A block's pixels are consecutive in its row.
 			const int firstPixelIndex = pixels[0].pixelIndex;
-			if constexpr (Depth::READ)
-			{
-				depthTests += UNROLL;
-				depthTestsRun += UNROLL;
-				BlockDoubles stored;
-				std::memcpy(&stored, depthBuffer + firstPixelIndex, sizeof(stored));
-				const auto isNearer = block.depth < stored;
-				bool anyPasses = false;
-				for (int k = 0; k < UNROLL; k++)
-				{
-					passes[k] = passes[k] && (isNearer[k] != 0);
-					anyPasses = anyPasses || passes[k];
-				}
-
-				if (!anyPasses)
-				{
-					return;
-				}
-			}
-
 			if constexpr (WITH_W)
 			{
 				setBlockW(triangle, block);
@@ -710,7 +681,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 					std::memcpy(depthBuffer + firstPixelIndex, &block.depth, sizeof(block.depth));
 					if (writesDepthBounds)
 					{
-						depthBounds[(pixels[0].x / UNROLL) + (static_cast<size_t>(pixels[0].y) * depthBoundsPerRow)] = getDepthBound(block.depth);
+						depthBounds[getDepthBoundIndex(pixels[0].x, pixels[0].y)] = getDepthBound(block.depth);
 					}
 				}
 
@@ -741,6 +712,70 @@ RASTERIZE_MESH_INLINE_BEGIN
 			if (writesDepthBounds && anyWritten)
 			{
 				frame.updateDepthBound(pixels[0].x, pixels[0].y);
+			}
+		};
+
+		// Everything after coverage for one block: the shader's pretest, weights and depth from the block's e and f
+		// (see ReciprocalWeights::setWeights), the depth test, w, shading and the writes. The block's values are
+		// computed four pixels at once, and the later stages read them there. IS_COVERED says that every pixel
+		// passed coverage (passes all true), so that a block that also passes its depth test whole takes the
+		// path without per-pixel tests.
+		auto drawBlock = [&]<bool IS_COVERED>(const RasterizerTriangle &triangle, const Weights &weights, Pixel *pixels, bool *passes,
+		                                      std::bool_constant<IS_COVERED>, auto &&getBlockEF)
+		{
+			if constexpr (Shader::BLOCK_PRETEST)
+			{
+				if (!shader.pretestBlock(frame, pixels, passes))
+				{
+					return;
+				}
+			}
+
+			BlockValues block;
+			BlockDoubles e, f;
+			getBlockEF(&e, &f);
+			weights.template setBlockWeights<WITH_DEPTH>(triangle, e, f, block);
+
+			// A block's pixels are consecutive in its row.
+			if constexpr (Depth::READ)
+			{
+				depthTests += UNROLL;
+				depthTestsRun += UNROLL;
+				BlockDoubles stored;
+				std::memcpy(&stored, depthBuffer + pixels[0].pixelIndex, sizeof(stored));
+				const auto isNearer = block.depth < stored;
+				if constexpr (IS_COVERED && !Shader::BLOCK_PRETEST)
+				{
+#if defined(__clang__)
+					const bool allNearer = __builtin_reduce_and(isNearer) != 0;
+#else
+					const bool allNearer = (isNearer[0] & isNearer[1] & isNearer[2] & isNearer[3]) != 0;
+#endif
+					if (allNearer)
+					{
+						bool allPass[UNROLL] = { true, true, true, true };
+						finishBlock(triangle, pixels, allPass, block);
+						return;
+					}
+				}
+
+				bool anyPasses = false;
+				for (int k = 0; k < UNROLL; k++)
+				{
+					passes[k] = passes[k] && (isNearer[k] != 0);
+					anyPasses = anyPasses || passes[k];
+				}
+
+				if (!anyPasses)
+				{
+					return;
+				}
+
+				finishBlock(triangle, pixels, passes, block);
+			}
+			else
+			{
+				finishBlock(triangle, pixels, passes, block);
 			}
 		};
 
@@ -835,31 +870,45 @@ RASTERIZE_MESH_INLINE_BEGIN
 								}
 							}
 
-							drawBlock(triangle, weights, pixels, passes, [&](BlockDoubles *outE, BlockDoubles *outF)
+							auto getBlockEF = [&](BlockDoubles *outE, BlockDoubles *outF)
 							{
 								BlockDoubles terms01, terms20;
 								loadBlock(columns.getWeightTerms01(blockX), terms01);
 								loadBlock(columns.getWeightTerms20(blockX), terms20);
 								*outE = terms01 + rowTerm01;
 								*outF = -(terms20 + rowTerm20);
-							});
+							};
+
+							drawBlock(triangle, weights, pixels, passes, isWhollyCovered, getBlockEF);
 						};
 
-						for (int blockX = firstBlockX; blockX <= coveredLastX; blockX += UNROLL)
+						// The blocks wholly inside the run lie between a partial one at each end (either may be missing).
+						const int wholeFirstX = startX + ((((coveredFirstX - startX) + (UNROLL - 1)) / UNROLL) * UNROLL);
+						const int wholeEndX = startX + ((((coveredLastX + 1) - startX) / UNROLL) * UNROLL);
+						auto drawPartialBlock = [&](int blockX)
 						{
-							if (skipsHiddenBlock(depthLowerBound, binStartX + blockX, y))
-							{
-								continue;
-							}
-
-							if ((blockX >= coveredFirstX) && ((blockX + (UNROLL - 1)) <= coveredLastX))
-							{
-								drawColumnsBlock(blockX, std::true_type());
-							}
-							else
+							if (!skipsHiddenBlock(depthLowerBound, binStartX + blockX, y))
 							{
 								drawColumnsBlock(blockX, std::false_type());
 							}
+						};
+
+						if (firstBlockX < wholeFirstX)
+						{
+							drawPartialBlock(firstBlockX);
+						}
+
+						for (int blockX = wholeFirstX; blockX < wholeEndX; blockX += UNROLL)
+						{
+							if (!skipsHiddenBlock(depthLowerBound, binStartX + blockX, y))
+							{
+								drawColumnsBlock(blockX, std::true_type());
+							}
+						}
+
+						if ((wholeEndX <= coveredLastX) && (wholeEndX >= wholeFirstX))
+						{
+							drawPartialBlock(wholeEndX);
 						}
 
 						continue;
@@ -892,7 +941,7 @@ RASTERIZE_MESH_INLINE_BEGIN
 							continue;
 						}
 
-						drawBlock(triangle, weights, pixels, passes, [&](BlockDoubles *outE, BlockDoubles *outF)
+						auto getBlockEF = [&](BlockDoubles *outE, BlockDoubles *outF)
 						{
 							double e[UNROLL], f[UNROLL];
 							for (int k = 0; k < UNROLL; k++)
@@ -902,7 +951,9 @@ RASTERIZE_MESH_INLINE_BEGIN
 
 							loadBlock(e, *outE);
 							loadBlock(f, *outF);
-						});
+						};
+
+						drawBlock(triangle, weights, pixels, passes, std::false_type(), getBlockEF);
 					}
 				}
 			}

@@ -76,15 +76,28 @@ void RasterizerFrame::addCounters(const RasterizerCounters &counters)
 	this->totalColorWrites += counters.colorWrites;
 }
 
-void RasterizerFrame::clearDepthRows(int startRow, int rowCount)
+void RasterizerFrame::clearDepthRect(int startX, int startY, int width, int height)
 {
 	constexpr double EMPTY = std::numeric_limits<double>::infinity();
-	double *depths = this->depthBuffer + (static_cast<size_t>(startRow) * this->frameBufferWidth);
-	std::fill(depths, depths + (static_cast<size_t>(rowCount) * this->frameBufferWidth), EMPTY);
-	if (this->depthBounds.getCount() > 0)
+	constexpr int BLOCK_SIZE = RasterizerConstants::TYPICAL_LOOP_UNROLL;
+	const int endX = std::min(startX + width, this->frameBufferWidth);
+	const int endY = std::min(startY + height, this->frameBufferHeight);
+	if ((startX >= endX) || (startY >= endY))
 	{
-		double *bounds = this->depthBounds.begin() + (static_cast<size_t>(startRow) * this->depthBoundsPerRow);
-		std::fill(bounds, bounds + (static_cast<size_t>(rowCount) * this->depthBoundsPerRow), EMPTY);
+		return;
+	}
+
+	const bool hasBounds = this->depthBounds.getCount() > 0;
+	for (int y = startY; y < endY; y++)
+	{
+		double *depths = this->depthBuffer + (static_cast<size_t>(y) * this->frameBufferWidth);
+		std::fill(depths + startX, depths + endX, EMPTY);
+		if (hasBounds)
+		{
+			// Bounds exist only for a width of whole blocks, so every block here is whole.
+			double *bounds = this->depthBounds.begin() + (static_cast<size_t>(y) * this->depthBoundsPerRow);
+			std::fill(bounds + (startX / BLOCK_SIZE), bounds + (endX / BLOCK_SIZE), EMPTY);
+		}
 	}
 }
 

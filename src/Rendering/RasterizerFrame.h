@@ -84,8 +84,10 @@ struct RasterizerFrame
 	// Adds a worker's counts to the totals.
 	void addCounters(const RasterizerCounters &counters);
 
-	// Sets depth rows startRow to startRow + rowCount - 1 to +infinity, with their depth bounds.
-	void clearDepthRows(int startRow, int rowCount);
+	// Sets the depths of the rectangle at (startX, startY) to +infinity, with their depth bounds; the part
+	// outside the frame buffer is left out. startX and width are multiples of TYPICAL_LOOP_UNROLL or reach
+	// the right edge.
+	void clearDepthRect(int startX, int startY, int width, int height);
 
 	// Depth bounds from the depth buffer as it is, for a depth buffer written elsewhere.
 	void rebuildDepthBounds();

@@ -18,6 +18,10 @@ void RasterizerLightBinning::fillLightBins(RasterizerFrame &frame, int workerInd
 		const int y = binIndex / gridWidth;
 		LightBin &lightBin = lightBins.get(x, y);
 		lightBin.lightIndexCount = 0;
+		if (frame.visibleLightCount <= 0)
+		{
+			continue;
+		}
 
 		// The last column and row reach past the frame buffer, so their percents go above 1.
 		const int startX = frame.lightBinWidth * x;

@@ -305,14 +305,9 @@ bool RasterizerWorker::runGeometry(const RasterizerFrame &frame)
 	return true;
 }
 
-void RasterizerWorker::clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const
+void RasterizerWorker::clearTileDepth(RasterizerFrame &frame, const RasterizerInputCache &cache, int binX, int binY)
 {
-	const int height = frame.frameBufferHeight;
-	const int rowsPerWorker = height / workerCount;
-	const int extraRows = height % workerCount;
-	const int startRow = (rowsPerWorker * workerIndex) + std::min(workerIndex, extraRows);
-	const int rowCount = rowsPerWorker + ((workerIndex < extraRows) ? 1 : 0);
-	frame.clearDepthRows(startRow, rowCount);
+	frame.clearDepthRect(binX * cache.binWidth, binY * cache.binHeight, cache.binWidth, cache.binHeight);
 }
 
 RasterizerCounters RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const RasterizerWorker *workers, int workerCount, int binX, int binY)
@@ -345,14 +340,20 @@ RasterizerCounters RasterizerWorker::rasterizeBin(RasterizerFrame &frame, const 
 }
 
 void RasterizerWorker::rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *poolWorkers, int poolWorkerCount,
-	int binWorkerCount, std::atomic<bool> *tileClaims) const
+                                          int binWorkerCount, std::atomic<bool> *tileClaims, bool clearsDepth) const
 {
-	// Each tile is drawn whole by one worker, so who draws it doesn't change a pixel.
+	// Each tile is drawn whole by one worker, so who draws it doesn't change a pixel. Its depths are cleared
+	// right before, by the same worker: they are still in its cache when the tile is drawn.
 	RasterizerCounters counters;
 	auto drawIfUnclaimed = [&](const RasterizerWorkItem &workItem)
 	{
 		if (!tileClaims[workItem.binIndex].exchange(true, std::memory_order_relaxed))
 		{
+			if (clearsDepth)
+			{
+				RasterizerWorker::clearTileDepth(frame, this->rasterizerInputCache, workItem.binX, workItem.binY);
+			}
+
 			counters += RasterizerWorker::rasterizeBin(frame, poolWorkers, binWorkerCount, workItem.binX, workItem.binY);
 		}
 	};

@@ -90,9 +90,8 @@ public:
 	// Empties the tiles after they have been drawn; the geometry stage's place is kept.
 	void resetBins();
 
-	// Sets this worker's share of the depth-buffer rows (and their depth bounds) to +infinity: the first
-	// (height mod workerCount) workers clear one row more than the others.
-	void clearDepthRows(RasterizerFrame &frame, int workerIndex, int workerCount) const;
+	// Sets a tile's depths (and their depth bounds) to +infinity.
+	static void clearTileDepth(RasterizerFrame &frame, const RasterizerInputCache &cache, int binX, int binY);
 
 	// Draws one tile from the bins of workers 0 to workerCount - 1 in worker order, which is the batch's
 	// order of draw calls. Returns the tile's counts for the caller to add to the frame's.
@@ -100,9 +99,10 @@ public:
 
 	// Draws tiles from the bins of workers 0 to binWorkerCount - 1: this worker's work items in order, then
 	// those that the other workers of poolWorkers haven't reached, from the end of their lists. A tile is drawn
-	// by whoever claims it first in tileClaims (indexed by bin index, all false at the start).
+	// by whoever claims it first in tileClaims (indexed by bin index, all false at the start), who first clears
+	// its depths when clearsDepth.
 	void rasterizeWorkItems(RasterizerFrame &frame, const RasterizerWorker *poolWorkers, int poolWorkerCount, int binWorkerCount,
-		std::atomic<bool> *tileClaims) const;
+	                        std::atomic<bool> *tileClaims, bool clearsDepth) const;
 
 	// Draws this worker's draw calls 0 to drawCallCount - 1 on the calling thread: geometry, set-up and
 	// binning, then every tile, repeated while the tiles fill up. The depth bounds are first rebuilt from the

@@ -82,6 +82,10 @@ namespace
 	{
 		return static_cast<int64_t>(drawCall.indexBuffer->triangleCount) + 2;
 	}
+
+	// A batch of no more weight than this, in a frame without visible lights, is set up by the director itself:
+	// a phase of its own would cost the workers' wake-ups and a barrier for a few microseconds of work.
+	constexpr int64_t DIRECTOR_GEOMETRY_WEIGHT = 64;
 }
 
 RasterizerWorkerPool::RasterizerWorkerPool() : releaseCount(0), busyWorkerCount(0)
@@ -158,17 +162,39 @@ void RasterizerWorkerPool::runDrawCallPhase(RasterizerWorker &worker, int worker
 		worker.runGeometry(frame);
 	}
 
-	if (this->shouldClearDepth)
-	{
-		worker.clearDepthRows(frame, workerIndex, workerCount);
-	}
-
 	if (this->shouldBinLights)
 	{
 		RasterizerLightBinning::fillLightBins(frame, workerIndex, workerCount);
 	}
 
 	worker.geometrySeconds += getSecondsSince(geometryStart);
+}
+
+void RasterizerWorkerPool::runDirectorDrawCalls()
+{
+	RasterizerFrame &frame = *this->frame;
+	RasterizerWorker &worker = this->workers.get(0);
+	const auto start = std::chrono::steady_clock::now();
+	if (worker.runDrawCallCaches != nullptr)
+	{
+		worker.beginBatch(worker.runDrawCallCaches, worker.runModels);
+		worker.runDrawCallCaches = nullptr;
+		worker.runModels = nullptr;
+	}
+
+	if (!worker.isGeometryDone)
+	{
+		worker.runGeometry(frame);
+	}
+
+	if (this->shouldBinLights)
+	{
+		RasterizerLightBinning::fillLightBins(frame, 0, 1);
+	}
+
+	const double seconds = getSecondsSince(start);
+	worker.geometrySeconds += seconds;
+	this->geometryPhaseSeconds += seconds;
 }
 
 void RasterizerWorkerPool::runRasterizePhase(RasterizerWorker &worker, int workerIndex)
@@ -179,7 +205,7 @@ void RasterizerWorkerPool::runRasterizePhase(RasterizerWorker &worker, int worke
 	const RasterizerWorker *workers = this->workers.begin();
 	if (!this->isSerialBatch)
 	{
-		worker.rasterizeWorkItems(frame, workers, workerCount, this->rasterizeWorkerCount, this->tileClaims.get());
+		worker.rasterizeWorkItems(frame, workers, workerCount, this->rasterizeWorkerCount, this->tileClaims.get(), this->shouldClearDepth);
 	}
 	else if (workerIndex == 0)
 	{
@@ -189,6 +215,11 @@ void RasterizerWorkerPool::runRasterizePhase(RasterizerWorker &worker, int worke
 		{
 			for (int binX = 0; binX < cache.binCountX; binX++)
 			{
+				if (this->shouldClearDepth)
+				{
+					RasterizerWorker::clearTileDepth(frame, cache, binX, binY);
+				}
+
 				counters += RasterizerWorker::rasterizeBin(frame, workers, this->rasterizeWorkerCount, binX, binY);
 			}
 		}
@@ -402,19 +433,31 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 		totalWeight += getGeometryWeight(drawCallCaches[i]);
 	}
 
+	// A small batch is set up by the director as worker 0's run; the other workers' tiles are then left out.
+	const bool isDirectorGeometry = (totalWeight <= DIRECTOR_GEOMETRY_WEIGHT) && (frame.visibleLightCount <= 0);
+	const int runWorkerCount = isDirectorGeometry ? 1 : workerCount;
 	int start = 0;
 	int64_t weightBefore = 0;
 	for (int j = 0; j < workerCount; j++)
 	{
 		RasterizerWorker &worker = this->workers.get(j);
+		if (j >= runWorkerCount)
+		{
+			worker.drawCallStartIndex = count;
+			worker.drawCallCount = 0;
+			worker.runDrawCallCaches = nullptr;
+			worker.runModels = nullptr;
+			worker.isGeometryDone = true;
+			continue;
+		}
 
 		// A draw call goes to the run that holds the middle of its weight; the last run takes what is left.
-		const int64_t runEndWeight = (totalWeight * (j + 1)) / workerCount;
+		const int64_t runEndWeight = (totalWeight * (j + 1)) / runWorkerCount;
 		int end = start;
 		while (end < count)
 		{
 			const int64_t weight = getGeometryWeight(drawCallCaches[end]);
-			if ((j < (workerCount - 1)) && (((weightBefore * 2) + weight) > (runEndWeight * 2)))
+			if ((j < (runWorkerCount - 1)) && (((weightBefore * 2) + weight) > (runEndWeight * 2)))
 			{
 				break;
 			}
@@ -436,25 +479,32 @@ void RasterizerWorkerPool::runBatch(RasterizerFrame &frame, const DrawCallCache 
 	this->frame = &frame;
 	this->isSerialBatch = isSerial;
 
-	// The clear below comes before any tile is drawn, and the depth buffer is the workers' alone until the
-	// frame ends.
+	// Each tile's depths are cleared in the first rasterization phase right before it is drawn, and the depth
+	// buffer is the workers' alone until the frame ends.
 	frame.hasDepthBounds = frame.hasDepthBounds || isClearingBatch;
 	bool isFirstRound = true;
 	while (true)
 	{
 		this->shouldClearDepth = isClearingBatch && isFirstRound;
 		this->shouldBinLights = isFirstRound;
-		this->geometryPhaseSeconds += this->runPhase(Phase::DrawCalls);
+		if (isDirectorGeometry)
+		{
+			this->runDirectorDrawCalls();
+		}
+		else
+		{
+			this->geometryPhaseSeconds += this->runPhase(Phase::DrawCalls);
+		}
 
 		// When a worker's tiles filled up before its run was binned, only the workers up to it are drawn now:
 		// the later ones keep their tiles, which follow in the batch's order, for a later round.
 		int drawnWorkerCount = 0;
-		while ((drawnWorkerCount < workerCount) && this->workers.get(drawnWorkerCount).isGeometryDone)
+		while ((drawnWorkerCount < runWorkerCount) && this->workers.get(drawnWorkerCount).isGeometryDone)
 		{
 			drawnWorkerCount++;
 		}
 
-		const bool isLastRound = drawnWorkerCount == workerCount;
+		const bool isLastRound = drawnWorkerCount == runWorkerCount;
 		if (!isLastRound)
 		{
 			drawnWorkerCount++;

@@ -15,7 +15,8 @@ struct RasterizerFrame;
 
 // The render threads and the director's side of their protocol. The calling thread (the director) hands a
 // batch's draw calls out in contiguous runs, one per worker; every worker then sets up and bins its run, and
-// after a barrier draws its own tiles from every worker's bins. Phases are handed over through two counters
+// after a barrier draws its own tiles from every worker's bins (a batch of a few triangles is set up by the
+// director instead, as worker 0's run). Phases are handed over through two counters
 // rather than a lock: a worker waits for the release counter to move, and the director for the busy count to
 // reach 0. Both sides spin briefly before they sleep, since the next phase usually follows within
 // microseconds and waking a sleeping thread costs far more. The threads are recreated only when the thread
@@ -47,7 +48,7 @@ private:
 
 	// Phase settings, written by the director while the workers wait.
 	RasterizerFrame *frame;
-	bool shouldClearDepth; // The first draw-call phase of a clearing batch clears the depth buffer.
+	bool shouldClearDepth; // The first rasterization phase of a clearing batch clears each tile's depths before drawing it.
 	bool shouldBinLights; // The light grid is filled once per batch.
 	int rasterizeWorkerCount; // Workers whose bins this rasterization phase draws.
 	bool isSerialBatch; // Worker 0 draws every tile, the others none.
@@ -62,6 +63,10 @@ private:
 	// A worker's share of the two phases.
 	void runDrawCallPhase(RasterizerWorker &worker, int workerIndex);
 	void runRasterizePhase(RasterizerWorker &worker, int workerIndex);
+
+	// The draw-call phase of a batch too small for the workers, on the director's thread: worker 0's run set up
+	// and binned, and the light grid filled.
+	void runDirectorDrawCalls();
 
 	// Waits until the release counter differs from the one seen and returns it.
 	uint32_t awaitRelease(uint32_t seenReleaseCount);
@@ -104,7 +109,7 @@ public:
 
 	int getBatchCount() const;
 
-	// The last frame's time in the draw-call phases (geometry, set-up, binning, depth clear, light grid) and
+	// The last frame's time in the draw-call phases (geometry, set-up, binning, light grid) and
 	// in the rasterization phases, from the director's start of each to its last worker's end; each worker's
 	// busy time in them is its geometrySeconds and rasterizeSeconds, and its wakeSeconds the time it took to
 	// start on them.

@@ -355,6 +355,124 @@ TEST(SoftwareRendererThreads, BatchesAndTheirDepthClear)
 	}
 }
 
+// Each tile clears its own depths right before it is drawn, edge tiles that reach past the frame buffer
+// included (4 and 8 pixels of them inside), whether the batch is set up by the director (one quad) or by the
+// workers (with 20 more quads clipped away): a far quad over a stale depth nearer than everything shows
+// everywhere, at its depth, and every depth bound is its block's largest depth.
+TEST(SoftwareRendererThreads, EveryTileClearsItsDepthsBeforeDrawingThem)
+{
+	struct Size
+	{
+		int width, height;
+	};
+
+	for (const Size size : { Size { 200, 136 }, Size { 324, 196 } })
+	{
+		for (const int clippedQuadCount : { 0, 20 })
+		{
+			RasterizerScene scene(size.width, size.height);
+			SceneDrawSettings settings;
+			settings.textureID = scene.addTexture(1, 1, { 20 });
+			addQuad(scene, -1.0, 1.0, 1.0, -1.0, 0.5, settings);
+			for (int i = 0; i < clippedQuadCount; i++)
+			{
+				addQuad(scene, -0.5, 0.5, 0.5, -0.5, -2.0, settings);
+			}
+
+			SoftwareRendererScene rendererScene(scene);
+			SoftwareRenderer &renderer = rendererScene.renderer;
+			for (const int threadCount : { 1, 8 })
+			{
+				const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
+				                         std::to_string(clippedQuadCount) + " clipped quads, " + std::to_string(threadCount) + " threads";
+				renderer.depthBuffer.fill(-1.0);
+				renderer.paletteIndexBuffer.fill(0);
+				rendererScene.draw(Matrix4d::identity(), threadCount);
+				const int64_t pixelCount = static_cast<int64_t>(size.width) * size.height;
+				EXPECT_EQ(std::count(renderer.paletteIndexBuffer.begin(), renderer.paletteIndexBuffer.end(), 20), pixelCount) << what;
+				auto isQuadDepth = [](double depth) { return std::fabs(depth - 0.5) < 1.0e-9; };
+				EXPECT_EQ(std::count_if(renderer.depthBuffer.begin(), renderer.depthBuffer.end(), isQuadDepth), pixelCount) << what;
+				EXPECT_EQ(renderer.rasterizerFrame.totalColorWrites.load(), pixelCount) << what;
+
+				const Buffer<double> &bounds = renderer.rasterizerFrame.depthBounds;
+				ASSERT_EQ(bounds.getCount(), pixelCount / 4) << what;
+				int wrongBoundCount = 0;
+				for (int i = 0; i < bounds.getCount(); i++)
+				{
+					const double *depths = renderer.depthBuffer.begin() + (static_cast<size_t>(i) * 4);
+					wrongBoundCount += (bounds.get(i) != *std::max_element(depths, depths + 4)) ? 1 : 0;
+				}
+
+				EXPECT_EQ(wrongBoundCount, 0) << what;
+			}
+		}
+	}
+}
+
+// A batch of a few triangles in a frame without lights is set up by the director as worker 0's run, without a
+// draw-call phase for the workers; with a visible light, or with more triangles, the workers set it up. The
+// frame is the single-threaded stages' either way.
+TEST(SoftwareRendererThreads, SmallBatchesAreSetUpByTheDirector)
+{
+	struct Case
+	{
+		int quadCount;
+		bool hasLight;
+		bool isDirector;
+	};
+
+	const Case cases[] = {
+		{ 1, false, true },
+		{ 16, false, true }, // 16 quads weigh 64: two triangles and two for the transform each.
+		{ 17, false, false },
+		{ 1, true, false },
+	};
+
+	for (const Case &c : cases)
+	{
+		RasterizerScene scene(128, 96);
+		for (int i = 0; i < c.quadCount; i++)
+		{
+			SceneDrawSettings settings;
+			settings.textureID = scene.addTexture(4, 4, makeTexels(4, 4));
+			const double x = -1.0 + ((i % 4) * 0.45);
+			const double y = 1.0 - ((i / 4) * 0.45);
+			addQuad(scene, x, y, x + 0.6, y - 0.6, 0.9 - (i * 0.01), settings);
+		}
+
+		if (c.hasLight)
+		{
+			scene.frame.visibleLights[0].init(Double3(0.0, 0.0, 0.5), 0.5, 1.0);
+			scene.frame.visibleLightCount = 1;
+		}
+
+		scene.draw(Matrix4d::identity());
+		FrameResult expected;
+		expected.paletteIndices = scene.paletteIndices;
+		expected.colors = scene.colors;
+		expected.depths = scene.depths;
+		expected.presentedTriangles = scene.frame.totalPresentedTriangleCount.load();
+		expected.coverageTests = scene.frame.totalCoverageTests.load();
+		expected.depthTests = scene.frame.totalDepthTests.load();
+		expected.colorWrites = scene.frame.totalColorWrites.load();
+
+		SoftwareRendererScene rendererScene(scene);
+		rendererScene.draw(Matrix4d::identity(), 8);
+		const std::string what = std::to_string(c.quadCount) + " quads" + (c.hasLight ? " with a light" : "");
+		expectSameResult(expected, getResult(rendererScene), what);
+
+		const RasterizerWorkerPool &pool = rendererScene.renderer.workerPool;
+		ASSERT_EQ(pool.getWorkerCount(), 8);
+		EXPECT_EQ(pool.getWorker(0).drawCallCount == c.quadCount, c.isDirector) << what;
+		for (int w = 1; w < pool.getWorkerCount(); w++)
+		{
+			// Only a draw-call phase wakes the other workers before they draw tiles.
+			const RasterizerWorker &worker = pool.getWorker(w);
+			EXPECT_EQ(worker.geometrySeconds == 0.0, c.isDirector) << what << ", worker " << w;
+		}
+	}
+}
+
 // A run of draw calls that read other tiles (the mirror's second pass) is a batch of its own, closed before
 // and after, so it sees the earlier draw calls finished and no later one started.
 TEST(SoftwareRendererThreads, DrawCallsReadingOtherTilesGetTheirOwnBatches)
