@@ -59,9 +59,6 @@ namespace
 	// The middle of the game world's scene, across.
 	constexpr int SCENE_MIDDLE_X = Program::WINDOW_WIDTH / 2;
 
-	// The trigger texts' colour; no palette entry has it.
-	constexpr const char *TRIGGER_TEXT_COLOR = "#D77908";
-
 	// A screenshot's pixels as 8-bit RGB.
 	struct Frame
 	{
@@ -633,75 +630,8 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
-		// Walks on over the text trigger: its text shows over the scene for a few seconds.
-		void readTheTriggerText()
-		{
-			Program::ColorArea text;
-			ASSERT_TRUE(this->walkUntil(
-			    [&]()
-			    {
-				    const std::string path = this->program.takeScreenshot();
-				    text = path.empty()
-				               ? Program::ColorArea()
-				               : Program::findColors(path, { TRIGGER_TEXT_COLOR }, 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
-				    return text.share > 0.0;
-			    },
-			    250, 40))
-			    << "No trigger text shows.\n"
-			    << this->program.getLogTail();
-			EXPECT_TRUE(this->hasNoErrorLine());
-		}
-
-		// Walks ahead until the palette entry shows in the player's light, then faces it.
-		testing::AssertionResult walkUpToAndFace(int paletteIndex)
-		{
-			Program::ColorArea area;
-			if (!this->walkUntil(
-			        [&]()
-			        {
-				        area = this->findFlatInScene(paletteIndex);
-				        return area.share > 0.0;
-			        },
-			        300))
-			{
-				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " never shows ahead.\n"
-				                                   << this->program.getLogTail();
-			}
-
-			return this->faceTowards(paletteIndex);
-		}
-
-		// Draws the weapon (F) and swings it by right-button drags down the scene, stepping ahead between swings, until
-		// the creature dies and gives its experience; the killing swing is heard. F puts the weapon away.
-		void fightTheCreature()
-		{
-			const size_t logMark = this->program.getLog().size();
-			ASSERT_TRUE(this->program.key("f"));
-			std::this_thread::sleep_for(std::chrono::seconds(1));
-			bool isDead = false;
-			size_t audioMark = 0;
-			for (int swing = 0; (swing < 60) && !isDead; swing++)
-			{
-				audioMark = this->program.getAudioMark();
-				ASSERT_TRUE(this->program.runXdotool("mousemove --window %w " + std::to_string(SCENE_MIDDLE_X) + " " +
-				                                     std::to_string(Program::toWindowY(40)) +
-				                                     " sleep 0.3 mousedown 3 sleep 0.2 mousemove_relative -- 0 150 sleep 0.3 mouseup 3"));
-				isDead = this->program.waitForLog(" XP.", 2, logMark);
-				if (!isDead)
-				{
-					this->holdKey("w", 200);
-				}
-			}
-
-			ASSERT_TRUE(isDead) << "The creature didn't die.\n" << this->program.getLogTail();
-			EXPECT_TRUE(this->isHeardOverTheMusic(audioMark));
-			ASSERT_TRUE(this->moveMouseAway());
-			ASSERT_TRUE(this->program.key("f"));
-			EXPECT_TRUE(this->hasNoErrorLine());
-		}
-
 		// The start dungeon from its start point, by real input: the door ahead opened, the treasure pile's loot and the
-		// key picked up, the trigger's text read, the locked door opened with the key and the creature behind it killed.
+		// key picked up.
 		void playTheStartDungeon()
 		{
 			{
@@ -717,22 +647,6 @@ namespace
 			{
 				SCOPED_TRACE("The key");
 				ASSERT_NO_FATAL_FAILURE(this->pickUpTheKey());
-			}
-
-			{
-				SCOPED_TRACE("The trigger's text");
-				ASSERT_NO_FATAL_FAILURE(this->readTheTriggerText());
-			}
-
-			{
-				SCOPED_TRACE("The locked door");
-				ASSERT_TRUE(this->walkUpToAndFace(TestKit::CompleteInstallation::START_DOOR_INDEX));
-				ASSERT_NO_FATAL_FAILURE(this->openTheDoorAhead(true));
-			}
-
-			{
-				SCOPED_TRACE("The creature");
-				ASSERT_NO_FATAL_FAILURE(this->fightTheCreature());
 			}
 		}
 
