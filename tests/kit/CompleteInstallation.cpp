@@ -240,6 +240,36 @@ namespace TestKit
 			               evenChances(equipment.armorClassItemMaterialChances.size()));
 		}
 
+		// Creatures a new character can fight: level 1, killed by one hit (hit points 1 to 1), harmless (damage 0 to 0,
+		// no disease or magic effect), standing on the floor (y offset 0). The image's own values are arbitrary.
+		void plantCompleteCreatures(SyntheticInstallation &installation)
+		{
+			constexpr size_t creatureCount = 24;
+			std::vector<uint8_t> hitPoints;
+			for (size_t i = 0; i < creatureCount; i++)
+			{
+				hitPoints.insert(hitPoints.end(), { 1, 0, 1, 0 }); // Two little-endian 16-bit values.
+			}
+
+			installation.exePlants[{ "Entities", "CreatureLevels" }] = std::vector<uint8_t>(creatureCount, 1);
+			installation.exePlants[{ "Entities", "CreatureHitPoints" }] = hitPoints;
+			installation.exePlants[{ "Entities", "CreatureDamages" }] = std::vector<uint8_t>(creatureCount * 2, 0);
+			installation.exePlants[{ "Entities", "CreatureMagicEffects" }] = std::vector<uint8_t>(creatureCount * 2, 0);
+			installation.exePlants[{ "Entities", "CreatureDiseaseChances" }] = std::vector<uint8_t>(creatureCount, 0);
+			installation.exePlants[{ "Entities", "CreatureYOffsets" }] = std::vector<uint8_t>(creatureCount, 0);
+
+			// Little experience, short of a new level (whose notice would stop the player), and the first blood effect.
+			std::vector<uint8_t> experience;
+			for (size_t i = 0; i < creatureCount; i++)
+			{
+				experience.insert(experience.end(), { 1, 0, 0, 0 }); // A little-endian 32-bit value.
+			}
+
+			installation.exePlants[{ "Entities", "CreatureBaseExperience" }] = experience;
+			installation.exePlants[{ "Entities", "CreatureExperienceMultipliers" }] = std::vector<uint8_t>(creatureCount, 1);
+			installation.exePlants[{ "Entities", "CreatureBlood" }] = std::vector<uint8_t>(creatureCount, 24);
+		}
+
 		// The sky palettes of exteriors and the chasms' animated surfaces.
 		void addCompleteExteriorFiles(SyntheticInstallation &installation)
 		{
@@ -308,8 +338,10 @@ namespace TestKit
 
 			using namespace CompleteInstallation;
 			writeFlatImage("DOOR.IMG", 8, 8, START_DOOR_INDEX);
-			writeFlatImage("LOOT.IMG", 16, 12, START_LOOT_INDEX);
-			writeFlatImage("KEY.IMG", 8, 8, START_KEY_INDEX);
+			// The pile and the key stand high enough that a player within reach sees their tops in the middle of the scene,
+			// where clicks act on the world.
+			writeFlatImage("LOOT.IMG", 40, 40, START_LOOT_INDEX);
+			writeFlatImage("KEY.IMG", 24, 32, START_KEY_INDEX);
 			writeFlatImage("UP.IMG", 8, 8, START_STAIRS_UP_INDEX);
 			writeFlatImage("DOWN.IMG", 8, 8, START_STAIRS_DOWN_INDEX);
 		}
@@ -329,6 +361,7 @@ namespace TestKit
 
 		// No creature turns up at random: a player walks the places as they were laid out.
 		installation.exePlants[{ "Entities", "EnemyEncounterChances" }] = std::vector<uint8_t>(13, 0);
+		plantCompleteCreatures(installation);
 
 		std::set<std::string> musicNames;
 		if (!readMusicNames(installation.engineBasePath, &musicNames, outError))

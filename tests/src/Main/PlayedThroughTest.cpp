@@ -359,12 +359,17 @@ namespace
 			       std::to_string(area.width) + " x " + std::to_string(area.height) + ")";
 		}
 
-		// Where the palette entry's shades show in the scene of a new screenshot; nowhere when none comes.
+		// Where the palette entry's shades show in the scene of a new screenshot, above its last rows (whose edge with the
+		// bar has stray pixels of many shades); nowhere when none comes or when they cover no more than a few pixels.
 		Program::ColorArea findInScene(int paletteIndex)
 		{
+			constexpr double MIN_SHARE = 0.0005;
+			constexpr int EDGE_ROWS = 8;
 			const std::string path = this->program.takeScreenshot();
-			return path.empty() ? Program::ColorArea()
-			                    : Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
+			const Program::ColorArea area = path.empty() ? Program::ColorArea()
+			                                             : Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH,
+			                                                                   SCENE_WINDOW_HEIGHT - EDGE_ROWS);
+			return (area.share >= MIN_SHARE) ? area : Program::ColorArea();
 		}
 
 		// Holds the key down for the milliseconds.
@@ -421,9 +426,45 @@ namespace
 			    seconds);
 		}
 
+		// Where the palette entry shows in the scene, with the mouse moved out of it first: the arrow cursor shares the
+		// dark shades of flats.
+		Program::ColorArea findFlatInScene(int paletteIndex)
+		{
+			if (!this->moveMouseAway())
+			{
+				return Program::ColorArea();
+			}
+
+			const Program::ColorArea area = this->findInScene(paletteIndex);
+			return area;
+		}
+
+		// Moves the mouse out of the scene, where the arrow cursor shares no colour with the probes.
+		bool moveMouseAway() const { return this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)); }
+
+		// Closes a text pop-up by a click in the middle of the screen and waits for it to go.
+		testing::AssertionResult closeThePopUp()
+		{
+			if (!this->program.clickClassic(160, 73))
+			{
+				return testing::AssertionFailure() << "xdotool failed.";
+			}
+
+			const testing::AssertionResult closed = this->popUpShows(false);
+
+			// After a pop-up the player at times doesn't walk until it has turned: a short turn there and back.
+			if (closed && !(this->holdKey("d", 150) && this->holdKey("a", 150)))
+			{
+				return testing::AssertionFailure() << "xdotool failed.";
+			}
+
+			return closed;
+		}
+
 		// Faces the door ahead, walks up to it until it fills much of the scene and opens it by a click on it: it swings
-		// out of the scene and its sound plays.
-		void openTheDoorAhead()
+		// out of the scene and its sound plays. A locked door the player has the key of first says so in a pop-up; the
+		// door opens once a click closes it.
+		void openTheDoorAhead(bool isLocked = false)
 		{
 			constexpr double NEAR_SHARE = 0.15;
 			const int doorIndex = TestKit::CompleteInstallation::START_DOOR_INDEX;
@@ -442,7 +483,7 @@ namespace
 			// door stays shut: facing it again (a walk at a slant sticks to the wall beside it), a step closer, and again.
 			size_t audioMark = 0;
 			Program::ColorArea opened;
-			bool isOpen = false;
+			bool isOpen = false, sawKeyPopUp = false;
 			for (int attempt = 0; (attempt < 6) && !isOpen; attempt++)
 			{
 				if (attempt > 0)
@@ -452,27 +493,161 @@ namespace
 					door = this->findInScene(doorIndex);
 				}
 
+				// A pop-up comes first when the key unlocks the door; the door opens once it is closed.
 				audioMark = this->program.getAudioMark();
 				ASSERT_TRUE(this->program.clickWindow(door.x + (door.width / 2), door.y + (door.height / 2)));
+				bool popUp = false;
 				isOpen = Program::waitFor(
 				    [&]()
 				    {
-					    opened = this->findInScene(doorIndex);
-					    return opened.share < (door.share / 3);
+					    const std::string path = this->program.takeScreenshot();
+					    if (path.empty())
+					    {
+						    return false;
+					    }
+
+					    popUp = showsPopUp(readFrame(path));
+					    opened = Program::findColors(path, getShades(doorIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
+					    return popUp || (opened.share < (door.share / 3));
 				    },
 				    8);
+				if (popUp)
+				{
+					sawKeyPopUp = true;
+					audioMark = this->program.getAudioMark();
+					ASSERT_TRUE(this->closeThePopUp());
+					isOpen = Program::waitFor(
+					    [&]()
+					    {
+						    opened = this->findInScene(doorIndex);
+						    return opened.share < (door.share / 3);
+					    },
+					    8);
+				}
 			}
 
+			EXPECT_EQ(sawKeyPopUp, isLocked) << "The key's pop-up " << (isLocked ? "didn't show." : "showed.");
 			ASSERT_TRUE(isOpen) << "The door didn't open: " << describe(opened) << "\n" << this->program.getLogTail();
 			EXPECT_TRUE(this->isHeardOverTheMusic(audioMark));
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
-		// The start dungeon from its start point, by real input: the door ahead opened.
+		// Steps up to the flat ahead on the floor until a click on it does what the condition waits for. The world takes
+		// clicks only in the classic screen's middle cursor region (down to row 119) and within reach: the click goes to
+		// the flat's upper part, with short steps ahead while it shows in the region and back while it shows below.
+		testing::AssertionResult stepUpAndClick(int paletteIndex, const std::function<bool()> &hasActed)
+		{
+			// Short holds barely move the player (or get lost when frames are slow): longer ones while the flat is small.
+			constexpr int STEP_MILLISECONDS = 250;
+			constexpr int FAR_STEP_MILLISECONDS = 400;
+			constexpr int NEAR_HEIGHT = 100;
+			const int middleBottom = Program::toWindowY(119) - 4;
+			Program::ColorArea flat;
+			bool wasSeen = false;
+			for (int attempt = 0; attempt < 40; attempt++)
+			{
+				flat = this->findFlatInScene(paletteIndex);
+				if (flat.share <= 0.0)
+				{
+					// Not yet in the light ahead, or walked past.
+					this->holdKey(wasSeen ? "s" : "w", wasSeen ? STEP_MILLISECONDS : FAR_STEP_MILLISECONDS);
+					continue;
+				}
+
+				// Walking at a slant would hold the player at the wall beside a doorway.
+				wasSeen = true;
+				if (std::abs((flat.x + (flat.width / 2)) - SCENE_MIDDLE_X) > (Program::WINDOW_WIDTH / 12))
+				{
+					const testing::AssertionResult faced = this->faceTowards(paletteIndex);
+					if (!faced)
+					{
+						return faced;
+					}
+
+					continue;
+				}
+
+				const int clickY = flat.y + std::min(flat.height / 4, 20);
+				if (clickY < middleBottom)
+				{
+					const bool clicked = this->program.clickWindow(flat.x + (flat.width / 2), clickY) && hasActed();
+					if (!this->moveMouseAway())
+					{
+						return testing::AssertionFailure() << "xdotool failed.";
+					}
+
+					if (clicked)
+					{
+						return testing::AssertionSuccess();
+					}
+				}
+
+				this->holdKey((clickY < middleBottom) ? "w" : "s", (flat.height < NEAR_HEIGHT) ? FAR_STEP_MILLISECONDS : STEP_MILLISECONDS);
+			}
+
+			return testing::AssertionFailure() << "Palette entry " << paletteIndex << " at the last click: " << describe(flat) << "\n"
+			                                   << this->program.getLogTail();
+		}
+
+		// A click on the treasure pile within reach opens its loot pop-up; clicks on the list's first line take every
+		// item, and the emptied pile is gone from the scene once its pop-up closes.
+		void pickUpTheLoot()
+		{
+			const int lootIndex = TestKit::CompleteInstallation::START_LOOT_INDEX;
+			const std::vector<std::string> popUpColor = { Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX) };
+			auto lootPopUpShows = [&]()
+			{
+				const std::string path = this->program.takeScreenshot();
+				const int left = Program::toWindowX(56), top = Program::toWindowY(10);
+				return !path.empty() &&
+				       (Program::findColors(path, popUpColor, left, top, Program::toWindowX(264) - left, Program::toWindowY(122) - top)
+				            .share >= 0.5);
+			};
+
+			ASSERT_TRUE(this->stepUpAndClick(lootIndex, [&]() { return Program::waitFor(lootPopUpShows, 3); }));
+			for (int item = 0; (item < 20) && lootPopUpShows(); item++)
+			{
+				ASSERT_TRUE(this->program.clickClassic(95, 37));
+			}
+
+			EXPECT_FALSE(lootPopUpShows()) << "The loot pop-up stays.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->moveMouseAway());
+			EXPECT_TRUE(Program::waitFor([&]() { return this->findFlatInScene(lootIndex).share <= 0.0; }, 10))
+			    << "The pile is still there.\n"
+			    << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// A click on the key within reach says in a pop-up which key it is; the key is gone from the scene once a click
+		// closes the pop-up.
+		void pickUpTheKey()
+		{
+			const int keyIndex = TestKit::CompleteInstallation::START_KEY_INDEX;
+			ASSERT_TRUE(this->stepUpAndClick(keyIndex, [&]() { return this->popUpShows(true, 3); }));
+			ASSERT_TRUE(this->closeThePopUp());
+			EXPECT_TRUE(Program::waitFor([&]() { return this->findFlatInScene(keyIndex).share <= 0.0; }, 10)) << "The key is still there.\n"
+			                                                                                                  << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// The start dungeon from its start point, by real input: the door ahead opened, the treasure pile's loot and the
+		// key picked up.
 		void playTheStartDungeon()
 		{
-			SCOPED_TRACE("The door");
-			ASSERT_NO_FATAL_FAILURE(this->openTheDoorAhead());
+			{
+				SCOPED_TRACE("The door");
+				ASSERT_NO_FATAL_FAILURE(this->openTheDoorAhead());
+			}
+
+			{
+				SCOPED_TRACE("The loot");
+				ASSERT_NO_FATAL_FAILURE(this->pickUpTheLoot());
+			}
+
+			{
+				SCOPED_TRACE("The key");
+				ASSERT_NO_FATAL_FAILURE(this->pickUpTheKey());
+			}
 		}
 
 		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
