@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,10 @@ namespace
 	// The middle of the game world's scene, across.
 	constexpr int SCENE_MIDDLE_X = Program::WINDOW_WIDTH / 2;
 
+	// The least sum of the sky's mean components' changes from day to night; the kit's sky palette has two or more
+	// steps between entries' components.
+	constexpr double MIN_SKY_CHANGE = 8.0;
+
 	// A screenshot's pixels as 8-bit RGB.
 	struct Frame
 	{
@@ -108,12 +113,14 @@ namespace
 	{
 		double share = 0.0;
 		double brightness = 0.0;
+		double red = 0.0, green = 0.0, blue = 0.0; // Its mean colour.
 	};
 
 	Sky probeSky(const Frame &frame)
 	{
 		Sky sky;
 		long count = 0, total = 0, sum = 0;
+		long sums[3] = {};
 		for (int y = 0; y < std::min(SCENE_WINDOW_HEIGHT / 4, frame.height); y++)
 		{
 			for (int x = 0; x < frame.width; x++)
@@ -124,6 +131,10 @@ namespace
 				{
 					count++;
 					sum += pixel[0] + pixel[1] + pixel[2];
+					for (int i = 0; i < 3; i++)
+					{
+						sums[i] += pixel[i];
+					}
 				}
 			}
 		}
@@ -132,6 +143,9 @@ namespace
 		{
 			sky.share = static_cast<double>(count) / static_cast<double>(total);
 			sky.brightness = static_cast<double>(sum) / static_cast<double>(count * 3);
+			sky.red = static_cast<double>(sums[0]) / static_cast<double>(count);
+			sky.green = static_cast<double>(sums[1]) / static_cast<double>(count);
+			sky.blue = static_cast<double>(sums[2]) / static_cast<double>(count);
 		}
 
 		return sky;
@@ -575,8 +589,29 @@ namespace
 			return testing::AssertionSuccess();
 		}
 
+		// A click at the classic point that opens a pop-up, repeated while none shows: a click whose frame began before the
+		// mouse got there (frames are slow under load) comes to nothing.
+		testing::AssertionResult clickForPopUp(int classicX, int classicY)
+		{
+			for (int attempt = 0; attempt < 3; attempt++)
+			{
+				if (!this->program.clickClassic(classicX, classicY))
+				{
+					return testing::AssertionFailure() << "xdotool failed.";
+				}
+
+				if (this->popUpShows(true, 8))
+				{
+					return testing::AssertionSuccess();
+				}
+			}
+
+			return testing::AssertionFailure() << "No pop-up after clicking (" << classicX << ", " << classicY << ").\n"
+			                                   << this->program.getLogTail();
+		}
+
 		// The city by day, where the player stands at first: a lit sky in the scene's top and the city's music playing.
-		void seeTheCityByDay()
+		void seeTheCityByDay(Sky *outSky)
 		{
 			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
 			const size_t audioMark = this->program.getAudioMark();
@@ -591,6 +626,7 @@ namespace
 			    << "Sky covers " << sky.share << " of the scene's top.\n"
 			    << this->program.getLogTail();
 			EXPECT_GT(sky.brightness, 0.0);
+			*outSky = sky;
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
@@ -613,8 +649,9 @@ namespace
 		}
 
 		// The share of the scene's columns (its middle ones, or every eighth across), from its middle row down to near its
-		// bottom, that show the entry: a wall ahead fills them, a person one voxel away most of them.
-		static double getSceneShare(const Frame &frame, int paletteIndex, bool middleOnly)
+		// bottom, that show the entry: a wall ahead fills them, a person one voxel away most of them. Where it shows across
+		// (the mean of its pixels' columns) goes to outMeanX when asked for.
+		static double getSceneShare(const Frame &frame, int paletteIndex, bool middleOnly, int *outMeanX = nullptr)
 		{
 			if (frame.width < Program::WINDOW_WIDTH)
 			{
@@ -625,29 +662,41 @@ namespace
 			const int lastX = middleOnly ? ((Program::WINDOW_WIDTH / 2) + 6) : (Program::WINDOW_WIDTH - 1);
 			const int stepX = middleOnly ? 3 : 8;
 			int count = 0, total = 0;
+			long sumX = 0;
 			for (int y = SCENE_WINDOW_HEIGHT / 2; y < ((SCENE_WINDOW_HEIGHT * 19) / 20); y++)
 			{
 				for (int x = firstX; x <= lastX; x += stepX)
 				{
-					count += isLitPaletteEntry(frame.at(x, y), paletteIndex) ? 1 : 0;
+					const bool isShown = isLitPaletteEntry(frame.at(x, y), paletteIndex);
+					count += isShown ? 1 : 0;
+					sumX += isShown ? x : 0;
 					total++;
 				}
+			}
+
+			if ((outMeanX != nullptr) && (count > 0))
+			{
+				*outMeanX = static_cast<int>(sumX / count);
 			}
 
 			return static_cast<double>(count) / total;
 		}
 
-		// Turns right until the entry covers half the scene's middle columns, in steps of the left button held a moment in the top-right
-		// cursor region: quick ones (the mouse halfway into the region) while the entry is out of sight, slow ones of a few degrees (a
-		// quarter into it) once it shows. The world's time step is capped, so a slow frame turns less: the steps go on for a few full turns
-		// at the usual frame rate before giving up.
+		// Turns by holds of A or D until the entry covers half the scene's middle columns: long ones to the right while the
+		// entry is out of sight, short ones of a few degrees towards the side it shows on once it does. Keys, not the
+		// mouse: a press in the scene's top cursor regions also walks ahead, and one anywhere in the scene acts on what
+		// is under the cursor. A hold that begins and ends within one slow frame turns nothing, so holds grow while the
+		// scene stands still; the steps go on for a few full turns at the usual frame rate before giving up.
 		testing::AssertionResult turnUntilFacing(int paletteIndex)
 		{
 			constexpr double FACING_SHARE = 0.5;
 			constexpr int MAX_TURN_STEPS = 200;
-			const int regionX = (179 * Program::WINDOW_WIDTH) / 320;
-			const int regionWidth = Program::WINDOW_WIDTH - regionX;
+			constexpr int NUDGE_MILLISECONDS = 120;
+			constexpr int SWEEP_MILLISECONDS = 400;
+			constexpr int MAX_HOLD_MILLISECONDS = 1600;
 			double share = 0.0;
+			int stillSteps = 0;
+			Frame previous;
 			for (int step = 0; step < MAX_TURN_STEPS; step++)
 			{
 				const Frame frame = this->takeFrame();
@@ -657,10 +706,13 @@ namespace
 					return testing::AssertionSuccess();
 				}
 
-				const bool inSight = getSceneShare(frame, paletteIndex, false) > 0.0;
-				const int turnX = regionX + (inSight ? (regionWidth / 4) : (regionWidth / 2));
-				if (!this->program.runXdotool("mousemove --window %w " + std::to_string(turnX) +
-				                              " 60 sleep 0.3 mousedown 1 sleep 0.25 mouseup 1"))
+				stillSteps = ((frame.width > 0) && (frame.rgb == previous.rgb)) ? (stillSteps + 1) : 0;
+				previous = frame;
+				int meanX = SCENE_MIDDLE_X;
+				const bool inSight = getSceneShare(frame, paletteIndex, false, &meanX) > 0.0;
+				const int holdMilliseconds =
+				    std::min((inSight ? NUDGE_MILLISECONDS : SWEEP_MILLISECONDS) << std::min(stillSteps, 4), MAX_HOLD_MILLISECONDS);
+				if (!this->holdKey((inSight && (meanX < SCENE_MIDDLE_X)) ? "a" : "d", holdMilliseconds))
 				{
 					return testing::AssertionFailure() << "xdotool failed.";
 				}
@@ -773,14 +825,74 @@ namespace
 			ASSERT_TRUE(this->program.actAndWaitForChange("key b"));
 			ASSERT_TRUE(this->program.key("w"));
 			ASSERT_TRUE(this->showsAt(10, 20, listColor));
-			ASSERT_TRUE(this->program.clickClassic(40, 31)); // The first row.
-			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->clickForPopUp(40, 31));                  // The first row.
 			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 73)); // Back to the keeper's box.
 			const std::string carriedAfter = this->probeSellList();
 			ASSERT_FALSE(carriedAfter.empty());
 			EXPECT_NE(carriedAfter, carriedBefore) << "The sell list didn't change with the purchase.";
 			EXPECT_TRUE(this->hasNoErrorLine());
 			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("CLEAR"));
+		}
+
+		// Out of the store, turned to a tavern's entrance and into it, whose music plays; its keeper's Get a room (G)
+		// lists the rooms, a click on the first rents it and its pop-up closes by a click. Then R, the rest's Hours
+		// (C), "14" and Return: the rest passes 14 hours, past nightfall, and its wake-up pop-up closes by a click.
+		void rentATavernRoomAndRest()
+		{
+			constexpr int TAVERN_INDEX = 79; // M1.IMG, the tavern's *MENU texture.
+			ASSERT_TRUE(this->turnUntilFacing(TAVERN_INDEX));
+			const size_t audioMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->enterAhead("TAVERN"));
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
+
+			ASSERT_TRUE(this->program.key("g"));
+			ASSERT_TRUE(this->showsAt(70, 10, Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX))); // NEWPOP.IMG.
+			ASSERT_TRUE(this->clickForPopUp(95, 44));                                                             // The first room.
+			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 73)); // Back to the keeper's box.
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+
+			ASSERT_TRUE(this->program.key("r"));
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->program.key("c"));
+			ASSERT_TRUE(this->program.runXdotool("sleep 0.5 type 14"));
+			ASSERT_TRUE(this->program.key("Return"));
+			ASSERT_TRUE(this->popUpShows(false));
+			ASSERT_TRUE(this->popUpShows(true, 60)); // Woken up.
+			ASSERT_TRUE(this->program.clickClassic(160, 73));
+			ASSERT_TRUE(this->popUpShows(false));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Out of the tavern into the city by night: its night music plays, and the sky has other colours than by day (the
+		// kit's sky palette is blue throughout: night takes other entries of it, not darker ones).
+		void seeTheCityByNight(const Sky &daySky)
+		{
+			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("NIGHT"));
+			// The door leaves the player facing the tavern's wall: turned away from it until the sky shows.
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			Sky sky;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    sky = probeSky(this->takeFrame());
+				    if (sky.share > 0.2)
+				    {
+					    return true;
+				    }
+
+				    this->holdKey("d", 800);
+				    return false;
+			    },
+			    120))
+			    << "Sky covers " << sky.share << " of the scene's top.\n"
+			    << this->program.getLogTail();
+			const double skyChange = std::abs(sky.red - daySky.red) + std::abs(sky.green - daySky.green) + std::abs(sky.blue - daySky.blue);
+			EXPECT_GT(skyChange, MIN_SKY_CHANGE) << "By day (" << daySky.red << ", " << daySky.green << ", " << daySky.blue
+			                                     << "), by night (" << sky.red << ", " << sky.green << ", " << sky.blue << ").";
+			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
 		// The world map by M, a province by a click on it, a town by a click on the province's map, its estimate closed
@@ -942,9 +1054,10 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 	const size_t audioMark = this->program.getAudioMark();
 	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	Sky daySky;
 	{
 		SCOPED_TRACE("The city by day");
-		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByDay());
+		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByDay(&daySky));
 		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook(true));
 		ASSERT_NO_FATAL_FAILURE(this->tryToCampInTheCity());
 	}
@@ -952,6 +1065,16 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 	{
 		SCOPED_TRACE("The equipment store");
 		ASSERT_NO_FATAL_FAILURE(this->buyInTheEquipmentStore());
+	}
+
+	{
+		SCOPED_TRACE("A tavern room and a rest in it");
+		ASSERT_NO_FATAL_FAILURE(this->rentATavernRoomAndRest());
+	}
+
+	{
+		SCOPED_TRACE("The city by night");
+		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByNight(daySky));
 	}
 
 	{
