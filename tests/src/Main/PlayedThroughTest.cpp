@@ -16,6 +16,7 @@
 #include "kit/ByteFile.h"
 #include "kit/CharacterSheetKit.h"
 #include "kit/CompleteInstallation.h"
+#include "kit/ExeImageBuilder.h"
 #include "kit/GameWorldPictures.h"
 #include "kit/ProgramUnderXvfb.h"
 #include "kit/ProvinceMapPlaces.h"
@@ -170,6 +171,9 @@ namespace
 			installation.exePlants[{ "Equipment", "WeaponBasePrices" }] =
 			    std::vector<uint8_t>(ExeDataEquipment().weaponBasePrices.size(), 20);
 			installation.exePlants[{ "Locations", "WeatherTable" }] = std::vector<uint8_t>(ExeDataLocations().weatherTable.size(), 0);
+
+			// A label short enough that the shop lists' gold line shows the whole amount after it.
+			installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = TestKit::makeExeTextsPlant({ "Gold: " });
 		}
 
 		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
@@ -767,14 +771,21 @@ namespace
 		}
 
 		// Out of the hall by a click on its door, turned to first (a click now and then comes to nothing, so it is
-		// repeated): the city's game world shows again with the music named (by its first letters) playing.
+		// repeated, a step nearer): the city's game world shows again with the music named (by its first letters) playing.
 		void leaveTheHall(const std::string &musicName)
 		{
 			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX));
 			const size_t logMark = this->program.getLog().size();
 			bool left = false;
-			for (int attempt = 0; (attempt < 3) && !left; attempt++)
+			for (int attempt = 0; (attempt < 4) && !left; attempt++)
 			{
+				if (attempt > 0)
+				{
+					// Maybe out of reach: a short step towards the door, facing it again.
+					ASSERT_TRUE(this->holdKey("w", 150));
+					ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX));
+				}
+
 				ASSERT_TRUE(this->program.clickClassic(160, 73));
 				left = this->program.waitForLog("Playing music " + musicName, 10, logMark);
 			}
@@ -786,9 +797,10 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
-		// From the keeper's box, the sell list (S), which lists what the player carries: a signature of its rows, taken
-		// with the mouse away from them; Escape then ends the conversation. Empty when the list doesn't show.
-		std::string probeSellList()
+		// From the keeper's box, the sell list (S), which lists what the player carries: a signature of its rows, and one
+		// of the gold line under it in outGoldLine, taken with the mouse away from them; Escape then ends the
+		// conversation. Empty when the list doesn't show.
+		std::string probeSellList(std::string *outGoldLine)
 		{
 			const std::string listColor = Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX); // NEWPOP.IMG.
 			std::string signature;
@@ -799,6 +811,9 @@ namespace
 				signature = path.empty() ? std::string()
 				                         : Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(41), 3 * 170,
 				                                                Program::toWindowY(97) - Program::toWindowY(41));
+				*outGoldLine = path.empty() ? std::string()
+				                            : Program::probeRegion(path, Program::toWindowX(100), Program::toWindowY(154), 3 * 120,
+				                                                   Program::toWindowY(167) - Program::toWindowY(154));
 			}
 
 			EXPECT_TRUE(this->program.key("Escape"));
@@ -808,7 +823,8 @@ namespace
 
 		// From the start point, ahead into the equipment store, whose music plays. Its keeper's sell list shows what the
 		// player carries; then Buy (B) and Weapons (W) open the weapons list, a click on its first row buys that weapon
-		// (20 gold, which any quick-start character has) and its pop-up closes by a click: the sell list has changed.
+		// (20 gold, which any quick-start character has) and its pop-up closes by a click: the sell list and the gold
+		// line under it have changed.
 		void buyInTheEquipmentStore()
 		{
 			const std::string listColor = Program::getPaletteColor(84); // The weapons list's picture, POPUP3.IMG.
@@ -818,7 +834,8 @@ namespace
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
 			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
-			const std::string carriedBefore = this->probeSellList();
+			std::string goldBefore, goldAfter;
+			const std::string carriedBefore = this->probeSellList(&goldBefore);
 			ASSERT_FALSE(carriedBefore.empty());
 
 			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
@@ -827,9 +844,10 @@ namespace
 			ASSERT_TRUE(this->showsAt(10, 20, listColor));
 			ASSERT_TRUE(this->clickForPopUp(40, 31));                  // The first row.
 			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 73)); // Back to the keeper's box.
-			const std::string carriedAfter = this->probeSellList();
+			const std::string carriedAfter = this->probeSellList(&goldAfter);
 			ASSERT_FALSE(carriedAfter.empty());
 			EXPECT_NE(carriedAfter, carriedBefore) << "The sell list didn't change with the purchase.";
+			EXPECT_NE(goldAfter, goldBefore) << "The gold line under the list didn't change with the purchase.";
 			EXPECT_TRUE(this->hasNoErrorLine());
 			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("CLEAR"));
 		}
