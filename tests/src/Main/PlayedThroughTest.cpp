@@ -686,14 +686,13 @@ namespace
 			return static_cast<double>(count) / total;
 		}
 
-		// Turns by holds of A or D until the entry covers half the scene's middle columns: long ones to the right while the
+		// Turns by holds of A or D until the entry covers the share of the scene's middle columns: long ones to the right while the
 		// entry is out of sight, short ones of a few degrees towards the side it shows on once it does. Keys, not the
 		// mouse: a press in the scene's top cursor regions also walks ahead, and one anywhere in the scene acts on what
 		// is under the cursor. A hold that begins and ends within one slow frame turns nothing, so holds grow while the
 		// scene stands still; the steps go on for a few full turns at the usual frame rate before giving up.
-		testing::AssertionResult turnUntilFacing(int paletteIndex)
+		testing::AssertionResult turnUntilFacing(int paletteIndex, double facingShare = 0.5)
 		{
-			constexpr double FACING_SHARE = 0.5;
 			constexpr int MAX_TURN_STEPS = 200;
 			constexpr int NUDGE_MILLISECONDS = 120;
 			constexpr int SWEEP_MILLISECONDS = 400;
@@ -705,7 +704,7 @@ namespace
 			{
 				const Frame frame = this->takeFrame();
 				share = getSceneShare(frame, paletteIndex, true);
-				if (share >= FACING_SHARE)
+				if (share >= facingShare)
 				{
 					return testing::AssertionSuccess();
 				}
@@ -774,16 +773,27 @@ namespace
 		// repeated, a step nearer): the city's game world shows again with the music named (by its first letters) playing.
 		void leaveTheHall(const std::string &musicName)
 		{
-			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX));
+			// The door's middle, not its edge by the keeper: a click on the keeper would open the conversation instead.
+			constexpr double DOOR_SHARE = 0.9;
+			const std::string barterColor = Program::getPaletteColor(TestKit::GameWorldPictures::BARTER_INDEX);
+			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX, DOOR_SHARE));
 			const size_t logMark = this->program.getLog().size();
 			bool left = false;
 			for (int attempt = 0; (attempt < 4) && !left; attempt++)
 			{
 				if (attempt > 0)
 				{
-					// Maybe out of reach: a short step towards the door, facing it again.
+					// A conversation opened by mistake ends by Escape; the door maybe out of reach: a short step towards it,
+					// facing it again.
+					std::string shown;
+					if (!this->program.waitForColorAt(Program::toWindowX(160), Program::toWindowY(190), barterColor, &shown, 1).empty())
+					{
+						ASSERT_TRUE(this->program.key("Escape"));
+						ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+					}
+
 					ASSERT_TRUE(this->holdKey("w", 150));
-					ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX));
+					ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX, DOOR_SHARE));
 				}
 
 				ASSERT_TRUE(this->program.clickClassic(160, 73));
