@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "kit/ByteFile.h"
 #include "kit/CharacterSheetKit.h"
 #include "kit/CompleteInstallation.h"
+#include "kit/ExeImageBuilder.h"
 #include "kit/GameWorldPictures.h"
 #include "kit/ProgramUnderXvfb.h"
 #include "kit/ProvinceMapPlaces.h"
@@ -58,6 +60,10 @@ namespace
 
 	// The middle of the game world's scene, across.
 	constexpr int SCENE_MIDDLE_X = Program::WINDOW_WIDTH / 2;
+
+	// The least sum of the sky's mean components' changes from day to night; the kit's sky palette has two or more
+	// steps between entries' components.
+	constexpr double MIN_SKY_CHANGE = 8.0;
 
 	// A screenshot's pixels as 8-bit RGB.
 	struct Frame
@@ -108,12 +114,14 @@ namespace
 	{
 		double share = 0.0;
 		double brightness = 0.0;
+		double red = 0.0, green = 0.0, blue = 0.0; // Its mean colour.
 	};
 
 	Sky probeSky(const Frame &frame)
 	{
 		Sky sky;
 		long count = 0, total = 0, sum = 0;
+		long sums[3] = {};
 		for (int y = 0; y < std::min(SCENE_WINDOW_HEIGHT / 4, frame.height); y++)
 		{
 			for (int x = 0; x < frame.width; x++)
@@ -124,6 +132,10 @@ namespace
 				{
 					count++;
 					sum += pixel[0] + pixel[1] + pixel[2];
+					for (int i = 0; i < 3; i++)
+					{
+						sums[i] += pixel[i];
+					}
 				}
 			}
 		}
@@ -132,6 +144,9 @@ namespace
 		{
 			sky.share = static_cast<double>(count) / static_cast<double>(total);
 			sky.brightness = static_cast<double>(sum) / static_cast<double>(count * 3);
+			sky.red = static_cast<double>(sums[0]) / static_cast<double>(count);
+			sky.green = static_cast<double>(sums[1]) / static_cast<double>(count);
+			sky.blue = static_cast<double>(sums[2]) / static_cast<double>(count);
 		}
 
 		return sky;
@@ -156,6 +171,9 @@ namespace
 			installation.exePlants[{ "Equipment", "WeaponBasePrices" }] =
 			    std::vector<uint8_t>(ExeDataEquipment().weaponBasePrices.size(), 20);
 			installation.exePlants[{ "Locations", "WeatherTable" }] = std::vector<uint8_t>(ExeDataLocations().weatherTable.size(), 0);
+
+			// A label short enough that the shop lists' gold line shows the whole amount after it.
+			installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = TestKit::makeExeTextsPlant({ "Gold: " });
 		}
 
 		// Starts the run's edition on its renderer. The vision's narration has one voice clip; the player carries a light,
@@ -750,8 +768,29 @@ namespace
 			return testing::AssertionSuccess();
 		}
 
+		// A click at the classic point that opens a pop-up, repeated while none shows: a click whose frame began before the
+		// mouse got there (frames are slow under load) comes to nothing.
+		testing::AssertionResult clickForPopUp(int classicX, int classicY)
+		{
+			for (int attempt = 0; attempt < 3; attempt++)
+			{
+				if (!this->program.clickClassic(classicX, classicY))
+				{
+					return testing::AssertionFailure() << "xdotool failed.";
+				}
+
+				if (this->popUpShows(true, 8))
+				{
+					return testing::AssertionSuccess();
+				}
+			}
+
+			return testing::AssertionFailure() << "No pop-up after clicking (" << classicX << ", " << classicY << ").\n"
+			                                   << this->program.getLogTail();
+		}
+
 		// The city by day, where the player stands at first: a lit sky in the scene's top and the city's music playing.
-		void seeTheCityByDay()
+		void seeTheCityByDay(Sky *outSky)
 		{
 			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
 			const size_t audioMark = this->program.getAudioMark();
@@ -766,6 +805,7 @@ namespace
 			    << "Sky covers " << sky.share << " of the scene's top.\n"
 			    << this->program.getLogTail();
 			EXPECT_GT(sky.brightness, 0.0);
+			*outSky = sky;
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
@@ -788,8 +828,9 @@ namespace
 		}
 
 		// The share of the scene's columns (its middle ones, or every eighth across), from its middle row down to near its
-		// bottom, that show the entry: a wall ahead fills them, a person one voxel away most of them.
-		static double getSceneShare(const Frame &frame, int paletteIndex, bool middleOnly)
+		// bottom, that show the entry: a wall ahead fills them, a person one voxel away most of them. Where it shows across
+		// (the mean of its pixels' columns) goes to outMeanX when asked for.
+		static double getSceneShare(const Frame &frame, int paletteIndex, bool middleOnly, int *outMeanX = nullptr)
 		{
 			if (frame.width < Program::WINDOW_WIDTH)
 			{
@@ -800,42 +841,56 @@ namespace
 			const int lastX = middleOnly ? ((Program::WINDOW_WIDTH / 2) + 6) : (Program::WINDOW_WIDTH - 1);
 			const int stepX = middleOnly ? 3 : 8;
 			int count = 0, total = 0;
+			long sumX = 0;
 			for (int y = SCENE_WINDOW_HEIGHT / 2; y < ((SCENE_WINDOW_HEIGHT * 19) / 20); y++)
 			{
 				for (int x = firstX; x <= lastX; x += stepX)
 				{
-					count += isLitPaletteEntry(frame.at(x, y), paletteIndex) ? 1 : 0;
+					const bool isShown = isLitPaletteEntry(frame.at(x, y), paletteIndex);
+					count += isShown ? 1 : 0;
+					sumX += isShown ? x : 0;
 					total++;
 				}
+			}
+
+			if ((outMeanX != nullptr) && (count > 0))
+			{
+				*outMeanX = static_cast<int>(sumX / count);
 			}
 
 			return static_cast<double>(count) / total;
 		}
 
-		// Turns right until the entry covers half the scene's middle columns, in steps of the left button held a moment in the top-right
-		// cursor region: quick ones (the mouse halfway into the region) while the entry is out of sight, slow ones of a few degrees (a
-		// quarter into it) once it shows. The world's time step is capped, so a slow frame turns less: the steps go on for a few full turns
-		// at the usual frame rate before giving up.
-		testing::AssertionResult turnUntilFacing(int paletteIndex)
+		// Turns by holds of A or D until the entry covers the share of the scene's middle columns: long ones to the right while the
+		// entry is out of sight, short ones of a few degrees towards the side it shows on once it does. Keys, not the
+		// mouse: a press in the scene's top cursor regions also walks ahead, and one anywhere in the scene acts on what
+		// is under the cursor. A hold that begins and ends within one slow frame turns nothing, so holds grow while the
+		// scene stands still; the steps go on for a few full turns at the usual frame rate before giving up.
+		testing::AssertionResult turnUntilFacing(int paletteIndex, double facingShare = 0.5)
 		{
-			constexpr double FACING_SHARE = 0.5;
 			constexpr int MAX_TURN_STEPS = 200;
-			const int regionX = (179 * Program::WINDOW_WIDTH) / 320;
-			const int regionWidth = Program::WINDOW_WIDTH - regionX;
+			constexpr int NUDGE_MILLISECONDS = 120;
+			constexpr int SWEEP_MILLISECONDS = 400;
+			constexpr int MAX_HOLD_MILLISECONDS = 1600;
 			double share = 0.0;
+			int stillSteps = 0;
+			Frame previous;
 			for (int step = 0; step < MAX_TURN_STEPS; step++)
 			{
 				const Frame frame = this->takeFrame();
 				share = getSceneShare(frame, paletteIndex, true);
-				if (share >= FACING_SHARE)
+				if (share >= facingShare)
 				{
 					return testing::AssertionSuccess();
 				}
 
-				const bool inSight = getSceneShare(frame, paletteIndex, false) > 0.0;
-				const int turnX = regionX + (inSight ? (regionWidth / 4) : (regionWidth / 2));
-				if (!this->program.runXdotool("mousemove --window %w " + std::to_string(turnX) +
-				                              " 60 sleep 0.3 mousedown 1 sleep 0.25 mouseup 1"))
+				stillSteps = ((frame.width > 0) && (frame.rgb == previous.rgb)) ? (stillSteps + 1) : 0;
+				previous = frame;
+				int meanX = SCENE_MIDDLE_X;
+				const bool inSight = getSceneShare(frame, paletteIndex, false, &meanX) > 0.0;
+				const int holdMilliseconds =
+				    std::min((inSight ? NUDGE_MILLISECONDS : SWEEP_MILLISECONDS) << std::min(stillSteps, 4), MAX_HOLD_MILLISECONDS);
+				if (!this->holdKey((inSight && (meanX < SCENE_MIDDLE_X)) ? "a" : "d", holdMilliseconds))
 				{
 					return testing::AssertionFailure() << "xdotool failed.";
 				}
@@ -890,14 +945,32 @@ namespace
 		}
 
 		// Out of the hall by a click on its door, turned to first (a click now and then comes to nothing, so it is
-		// repeated): the city's game world shows again with the music named (by its first letters) playing.
+		// repeated, a step nearer): the city's game world shows again with the music named (by its first letters) playing.
 		void leaveTheHall(const std::string &musicName)
 		{
-			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX));
+			// The door's middle, not its edge by the keeper: a click on the keeper would open the conversation instead.
+			constexpr double DOOR_SHARE = 0.9;
+			const std::string barterColor = Program::getPaletteColor(TestKit::GameWorldPictures::BARTER_INDEX);
+			ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX, DOOR_SHARE));
 			const size_t logMark = this->program.getLog().size();
 			bool left = false;
-			for (int attempt = 0; (attempt < 3) && !left; attempt++)
+			for (int attempt = 0; (attempt < 4) && !left; attempt++)
 			{
+				if (attempt > 0)
+				{
+					// A conversation opened by mistake ends by Escape; the door maybe out of reach: a short step towards it,
+					// facing it again.
+					std::string shown;
+					if (!this->program.waitForColorAt(Program::toWindowX(160), Program::toWindowY(190), barterColor, &shown, 1).empty())
+					{
+						ASSERT_TRUE(this->program.key("Escape"));
+						ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+					}
+
+					ASSERT_TRUE(this->holdKey("w", 150));
+					ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX, DOOR_SHARE));
+				}
+
 				ASSERT_TRUE(this->program.clickClassic(160, 73));
 				left = this->program.waitForLog("Playing music " + musicName, 10, logMark);
 			}
@@ -909,9 +982,10 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
-		// From the keeper's box, the sell list (S), which lists what the player carries: a signature of its rows, taken
-		// with the mouse away from them; Escape then ends the conversation. Empty when the list doesn't show.
-		std::string probeSellList()
+		// From the keeper's box, the sell list (S), which lists what the player carries: a signature of its rows, and one
+		// of the gold line under it in outGoldLine, taken with the mouse away from them; Escape then ends the
+		// conversation. Empty when the list doesn't show.
+		std::string probeSellList(std::string *outGoldLine)
 		{
 			const std::string listColor = Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX); // NEWPOP.IMG.
 			std::string signature;
@@ -922,6 +996,9 @@ namespace
 				signature = path.empty() ? std::string()
 				                         : Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(41), 3 * 170,
 				                                                Program::toWindowY(97) - Program::toWindowY(41));
+				*outGoldLine = path.empty() ? std::string()
+				                            : Program::probeRegion(path, Program::toWindowX(100), Program::toWindowY(154), 3 * 120,
+				                                                   Program::toWindowY(167) - Program::toWindowY(154));
 			}
 
 			EXPECT_TRUE(this->program.key("Escape"));
@@ -931,7 +1008,8 @@ namespace
 
 		// From the start point, ahead into the equipment store, whose music plays. Its keeper's sell list shows what the
 		// player carries; then Buy (B) and Weapons (W) open the weapons list, a click on its first row buys that weapon
-		// (20 gold, which any quick-start character has) and its pop-up closes by a click: the sell list has changed.
+		// (20 gold, which any quick-start character has) and its pop-up closes by a click: the sell list and the gold
+		// line under it have changed.
 		void buyInTheEquipmentStore()
 		{
 			const std::string listColor = Program::getPaletteColor(84); // The weapons list's picture, POPUP3.IMG.
@@ -941,21 +1019,83 @@ namespace
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
 			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
-			const std::string carriedBefore = this->probeSellList();
+			std::string goldBefore, goldAfter;
+			const std::string carriedBefore = this->probeSellList(&goldBefore);
 			ASSERT_FALSE(carriedBefore.empty());
 
 			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
 			ASSERT_TRUE(this->program.actAndWaitForChange("key b"));
 			ASSERT_TRUE(this->program.key("w"));
 			ASSERT_TRUE(this->showsAt(10, 20, listColor));
-			ASSERT_TRUE(this->program.clickClassic(40, 31)); // The first row.
-			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->clickForPopUp(40, 31));                  // The first row.
 			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 73)); // Back to the keeper's box.
-			const std::string carriedAfter = this->probeSellList();
+			const std::string carriedAfter = this->probeSellList(&goldAfter);
 			ASSERT_FALSE(carriedAfter.empty());
 			EXPECT_NE(carriedAfter, carriedBefore) << "The sell list didn't change with the purchase.";
+			EXPECT_NE(goldAfter, goldBefore) << "The gold line under the list didn't change with the purchase.";
 			EXPECT_TRUE(this->hasNoErrorLine());
 			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("CLEAR"));
+		}
+
+		// Out of the store, turned to a tavern's entrance and into it, whose music plays; its keeper's Get a room (G)
+		// lists the rooms, a click on the first rents it and its pop-up closes by a click. Then R, the rest's Hours
+		// (C), "14" and Return: the rest passes 14 hours, past nightfall, and its wake-up pop-up closes by a click.
+		void rentATavernRoomAndRest()
+		{
+			constexpr int TAVERN_INDEX = 79; // M1.IMG, the tavern's *MENU texture.
+			ASSERT_TRUE(this->turnUntilFacing(TAVERN_INDEX));
+			const size_t audioMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->enterAhead("TAVERN"));
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			ASSERT_NO_FATAL_FAILURE(this->talkToTheKeeper());
+
+			ASSERT_TRUE(this->program.key("g"));
+			ASSERT_TRUE(this->showsAt(70, 10, Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX))); // NEWPOP.IMG.
+			ASSERT_TRUE(this->clickForPopUp(95, 44));                                                             // The first room.
+			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 73)); // Back to the keeper's box.
+			ASSERT_TRUE(this->program.key("Escape"));
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+
+			ASSERT_TRUE(this->program.key("r"));
+			ASSERT_TRUE(this->popUpShows(true));
+			ASSERT_TRUE(this->program.key("c"));
+			ASSERT_TRUE(this->program.runXdotool("sleep 0.5 type 14"));
+			ASSERT_TRUE(this->program.key("Return"));
+			ASSERT_TRUE(this->popUpShows(false));
+			ASSERT_TRUE(this->popUpShows(true, 60)); // Woken up.
+			ASSERT_TRUE(this->program.clickClassic(160, 73));
+			ASSERT_TRUE(this->popUpShows(false));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Out of the tavern into the city by night: its night music plays, and the sky has other colours than by day (the
+		// kit's sky palette is blue throughout: night takes other entries of it, not darker ones).
+		void seeTheCityByNight(const Sky &daySky)
+		{
+			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("NIGHT"));
+			// The door leaves the player facing the tavern's wall: turned away from it until the sky shows.
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			Sky sky;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    sky = probeSky(this->takeFrame());
+				    if (sky.share > 0.2)
+				    {
+					    return true;
+				    }
+
+				    this->holdKey("d", 800);
+				    return false;
+			    },
+			    120))
+			    << "Sky covers " << sky.share << " of the scene's top.\n"
+			    << this->program.getLogTail();
+			const double skyChange = std::abs(sky.red - daySky.red) + std::abs(sky.green - daySky.green) + std::abs(sky.blue - daySky.blue);
+			EXPECT_GT(skyChange, MIN_SKY_CHANGE) << "By day (" << daySky.red << ", " << daySky.green << ", " << daySky.blue
+			                                     << "), by night (" << sky.red << ", " << sky.green << ", " << sky.blue << ").";
+			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
 		// The world map by M, a province by a click on it, a town by a click on the province's map, its estimate closed
@@ -1117,9 +1257,10 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 	const size_t audioMark = this->program.getAudioMark();
 	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 	EXPECT_TRUE(this->isAudibleSince(audioMark));
+	Sky daySky;
 	{
 		SCOPED_TRACE("The city by day");
-		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByDay());
+		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByDay(&daySky));
 		ASSERT_NO_FATAL_FAILURE(this->openTheAutomapSheetAndLogbook(true));
 		ASSERT_NO_FATAL_FAILURE(this->tryToCampInTheCity());
 	}
@@ -1127,6 +1268,16 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 	{
 		SCOPED_TRACE("The equipment store");
 		ASSERT_NO_FATAL_FAILURE(this->buyInTheEquipmentStore());
+	}
+
+	{
+		SCOPED_TRACE("A tavern room and a rest in it");
+		ASSERT_NO_FATAL_FAILURE(this->rentATavernRoomAndRest());
+	}
+
+	{
+		SCOPED_TRACE("The city by night");
+		ASSERT_NO_FATAL_FAILURE(this->seeTheCityByNight(daySky));
 	}
 
 	{
