@@ -144,11 +144,10 @@ void RasterizerWorkerPool::workerLoop(int workerIndex, uint32_t seenReleaseCount
 	}
 }
 
-void RasterizerWorkerPool::runDrawCallPhase(RasterizerWorker &worker, int workerIndex)
+double RasterizerWorkerPool::runDrawCalls(RasterizerWorker &worker, int lightBinPart, int lightBinPartCount)
 {
 	RasterizerFrame &frame = *this->frame;
-	const int workerCount = this->workers.getCount();
-	const auto geometryStart = std::chrono::steady_clock::now();
+	const auto start = std::chrono::steady_clock::now();
 	if (worker.runDrawCallCaches != nullptr)
 	{
 		// Each worker copies its own run, so that the director doesn't copy every run one after another.
@@ -164,37 +163,22 @@ void RasterizerWorkerPool::runDrawCallPhase(RasterizerWorker &worker, int worker
 
 	if (this->shouldBinLights)
 	{
-		RasterizerLightBinning::fillLightBins(frame, workerIndex, workerCount);
-	}
-
-	worker.geometrySeconds += getSecondsSince(geometryStart);
-}
-
-void RasterizerWorkerPool::runDirectorDrawCalls()
-{
-	RasterizerFrame &frame = *this->frame;
-	RasterizerWorker &worker = this->workers.get(0);
-	const auto start = std::chrono::steady_clock::now();
-	if (worker.runDrawCallCaches != nullptr)
-	{
-		worker.beginBatch(worker.runDrawCallCaches, worker.runModels);
-		worker.runDrawCallCaches = nullptr;
-		worker.runModels = nullptr;
-	}
-
-	if (!worker.isGeometryDone)
-	{
-		worker.runGeometry(frame);
-	}
-
-	if (this->shouldBinLights)
-	{
-		RasterizerLightBinning::fillLightBins(frame, 0, 1);
+		RasterizerLightBinning::fillLightBins(frame, lightBinPart, lightBinPartCount);
 	}
 
 	const double seconds = getSecondsSince(start);
 	worker.geometrySeconds += seconds;
-	this->geometryPhaseSeconds += seconds;
+	return seconds;
+}
+
+void RasterizerWorkerPool::runDrawCallPhase(RasterizerWorker &worker, int workerIndex)
+{
+	this->runDrawCalls(worker, workerIndex, this->workers.getCount());
+}
+
+void RasterizerWorkerPool::runDirectorDrawCalls()
+{
+	this->geometryPhaseSeconds += this->runDrawCalls(this->workers.get(0), 0, 1);
 }
 
 void RasterizerWorkerPool::runRasterizePhase(RasterizerWorker &worker, int workerIndex)

@@ -64,6 +64,10 @@ private:
 	void runDrawCallPhase(RasterizerWorker &worker, int workerIndex);
 	void runRasterizePhase(RasterizerWorker &worker, int workerIndex);
 
+	// A worker's run of the draw-call phase: its draw calls copied, set up and binned, and its part of the light
+	// grid filled. Returns the seconds it took.
+	double runDrawCalls(RasterizerWorker &worker, int lightBinPart, int lightBinPartCount);
+
 	// The draw-call phase of a batch too small for the workers, on the director's thread: worker 0's run set up
 	// and binned, and the light grid filled.
 	void runDirectorDrawCalls();

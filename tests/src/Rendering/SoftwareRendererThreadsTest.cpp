@@ -140,6 +140,20 @@ namespace
 		return result;
 	}
 
+	// What the single-threaded reference drew in its last frame.
+	FrameResult getReferenceResult(const RasterizerScene &scene)
+	{
+		FrameResult result;
+		result.paletteIndices = scene.paletteIndices;
+		result.colors = scene.colors;
+		result.depths = scene.depths;
+		result.presentedTriangles = scene.frame.totalPresentedTriangleCount.load();
+		result.coverageTests = scene.frame.totalCoverageTests.load();
+		result.depthTests = scene.frame.totalDepthTests.load();
+		result.colorWrites = scene.frame.totalColorWrites.load();
+		return result;
+	}
+
 	void expectSameResult(const FrameResult &expected, const FrameResult &actual, const std::string &what)
 	{
 		EXPECT_EQ(expected.presentedTriangles, actual.presentedTriangles) << what;
@@ -193,14 +207,7 @@ TEST(SoftwareRendererThreads, AnyThreadCountDrawsTheSameFrame)
 		RasterizerScene scene(c.width, c.height);
 		c.build(scene);
 		scene.draw(c.viewProjection);
-		FrameResult expected;
-		expected.paletteIndices = scene.paletteIndices;
-		expected.colors = scene.colors;
-		expected.depths = scene.depths;
-		expected.presentedTriangles = scene.frame.totalPresentedTriangleCount.load();
-		expected.coverageTests = scene.frame.totalCoverageTests.load();
-		expected.depthTests = scene.frame.totalDepthTests.load();
-		expected.colorWrites = scene.frame.totalColorWrites.load();
+		const FrameResult expected = getReferenceResult(scene);
 		ASSERT_GT(expected.colorWrites, 0) << c.name;
 		ASSERT_GT(expected.presentedTriangles, c.minTriangles) << c.name;
 
@@ -267,14 +274,7 @@ TEST(SoftwareRendererThreads, PerPixelLightingDrawsTheSameFrameOnAnyThreadCount)
 		EXPECT_GT(litTileCount, 0);
 		EXPECT_LT(litTileCount, frame.lightBins.getWidth() * frame.lightBins.getHeight());
 
-		FrameResult expected;
-		expected.paletteIndices = scene.paletteIndices;
-		expected.colors = scene.colors;
-		expected.depths = scene.depths;
-		expected.presentedTriangles = frame.totalPresentedTriangleCount.load();
-		expected.coverageTests = frame.totalCoverageTests.load();
-		expected.depthTests = frame.totalDepthTests.load();
-		expected.colorWrites = frame.totalColorWrites.load();
+		const FrameResult expected = getReferenceResult(scene);
 		ASSERT_GT(expected.colorWrites, 0);
 
 		rendererScene.frameSettings.ditheringMode = mode;
@@ -447,14 +447,7 @@ TEST(SoftwareRendererThreads, SmallBatchesAreSetUpByTheDirector)
 		}
 
 		scene.draw(Matrix4d::identity());
-		FrameResult expected;
-		expected.paletteIndices = scene.paletteIndices;
-		expected.colors = scene.colors;
-		expected.depths = scene.depths;
-		expected.presentedTriangles = scene.frame.totalPresentedTriangleCount.load();
-		expected.coverageTests = scene.frame.totalCoverageTests.load();
-		expected.depthTests = scene.frame.totalDepthTests.load();
-		expected.colorWrites = scene.frame.totalColorWrites.load();
+		const FrameResult expected = getReferenceResult(scene);
 
 		SoftwareRendererScene rendererScene(scene);
 		rendererScene.draw(Matrix4d::identity(), 8);
