@@ -697,4 +697,33 @@ namespace TestKit
 
 		return WEXITSTATUS(status);
 	}
+
+	int ProgramUnderXvfb::clickClassicAndWaitForExit(int classicX, int classicY)
+	{
+		constexpr int CLICK_COUNT = 3;
+		constexpr int SECONDS_PER_CLICK = 10;
+
+		// Looks without reaping, so that waitForExitStatus still reads the status.
+		const auto hasEnded = [this]()
+		{
+			siginfo_t info {};
+			return (waitid(P_PID, static_cast<id_t>(this->pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) && (info.si_pid != 0);
+		};
+
+		for (int i = 0; (i < CLICK_COUNT) && !hasEnded(); i++)
+		{
+			if (!this->clickClassic(classicX, classicY))
+			{
+				ADD_FAILURE() << "The click couldn't be sent.";
+				return -1;
+			}
+
+			if (waitFor(hasEnded, SECONDS_PER_CLICK))
+			{
+				break;
+			}
+		}
+
+		return this->waitForExitStatus();
+	}
 } // namespace TestKit

@@ -190,6 +190,10 @@ namespace TestKit
 		// seconds (it is killed on destruction) or didn't exit by itself.
 		int waitForExitStatus(int seconds = 30);
 
+		// Clicks a button that ends the program and waits for its exit status as waitForExitStatus does. A click can
+		// be lost while frames are slow, so it is sent again while the program still runs after a few seconds.
+		int clickClassicAndWaitForExit(int classicX, int classicY);
+
 	private:
 		std::string builtProgramPath;
 		XvfbServer server;

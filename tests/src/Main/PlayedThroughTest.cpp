@@ -1188,8 +1188,7 @@ namespace
 		// in the options screen is saved.
 		void exitWithTheChangedOption()
 		{
-			ASSERT_TRUE(this->program.clickClassic(277, 128));
-			EXPECT_EQ(this->program.waitForExitStatus(), 0) << this->program.getLogTail();
+			EXPECT_EQ(this->program.clickClassicAndWaitForExit(277, 128), 0) << this->program.getLogTail();
 			EXPECT_TRUE(this->hasNoErrorLine());
 			EXPECT_NE(this->program.getOptionsChanges().find("ShowCompass=true"), std::string::npos) << this->program.getOptionsChanges();
 		}
@@ -1287,8 +1286,7 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 
 	ASSERT_TRUE(this->program.key("Escape"));
 	ASSERT_TRUE(this->showsAt(100, 100, Program::getPictureColor("OP.IMG")));
-	ASSERT_TRUE(this->program.clickClassic(277, 128));
-	EXPECT_EQ(this->program.waitForExitStatus(), 0) << this->program.getLogTail();
+	EXPECT_EQ(this->program.clickClassicAndWaitForExit(277, 128), 0) << this->program.getLogTail();
 	EXPECT_TRUE(this->hasNoErrorLine());
 }
 
@@ -1361,8 +1359,7 @@ namespace
 			outScreenshots->pauseMenu =
 			    program.waitForColorAt(Program::toWindowX(100), Program::toWindowY(100), Program::getPictureColor("OP.IMG"), &color);
 			ASSERT_FALSE(outScreenshots->pauseMenu.empty()) << color;
-			ASSERT_TRUE(program.clickClassic(277, 128));
-			EXPECT_EQ(program.waitForExitStatus(), 0) << program.getLogTail();
+			EXPECT_EQ(program.clickClassicAndWaitForExit(277, 128), 0) << program.getLogTail();
 			EXPECT_EQ(program.findErrorLine(), "");
 		}
 	};
