@@ -342,7 +342,7 @@ namespace
 			};
 
 			// Away from the scene first, so that the arrow cursor isn't in it.
-			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			ASSERT_TRUE(this->moveMouseAway());
 			std::this_thread::sleep_for(std::chrono::milliseconds(500));
 			before = sceneSignature();
 			ASSERT_EQ(sceneSignature(), before) << "The scene doesn't stand still.";
@@ -792,7 +792,7 @@ namespace
 		// The city by day, where the player stands at first: a lit sky in the scene's top and the city's music playing.
 		void seeTheCityByDay(Sky *outSky)
 		{
-			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			ASSERT_TRUE(this->moveMouseAway());
 			const size_t audioMark = this->program.getAudioMark();
 			Sky sky;
 			ASSERT_TRUE(Program::waitFor(
@@ -989,7 +989,7 @@ namespace
 		{
 			const std::string listColor = Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX); // NEWPOP.IMG.
 			std::string signature;
-			if (this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)) && this->program.actAndWaitForChange("key s") &&
+			if (this->moveMouseAway() && this->program.actAndWaitForChange("key s") &&
 			    this->showsAt(70, 10, listColor))
 			{
 				const std::string path = this->program.takeScreenshot();
@@ -1013,7 +1013,7 @@ namespace
 		void buyInTheEquipmentStore()
 		{
 			const std::string listColor = Program::getPaletteColor(84); // The weapons list's picture, POPUP3.IMG.
-			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			ASSERT_TRUE(this->moveMouseAway());
 			const size_t audioMark = this->program.getAudioMark();
 			ASSERT_TRUE(this->enterAhead("EQUIP"));
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
@@ -1075,7 +1075,7 @@ namespace
 		{
 			ASSERT_NO_FATAL_FAILURE(this->leaveTheHall("NIGHT"));
 			// The door leaves the player facing the tavern's wall: turned away from it until the sky shows.
-			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)));
+			ASSERT_TRUE(this->moveMouseAway());
 			Sky sky;
 			ASSERT_TRUE(Program::waitFor(
 			    [&]()
