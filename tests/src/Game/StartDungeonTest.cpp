@@ -4,19 +4,21 @@
 
 #include "gtest/gtest.h"
 
+#include "WorldTickFixture.h"
+
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinition.h"
-#include "Game/FramePacer.h"
-#include "Game/Game.h"
-#include "Game/PhysicsContactListener.h"
 #include "Physics/BodyInterface.h"
 #include "Player/Player.h"
+#include "World/MapLogic.h"
 #include "kit/CompleteInstallation.h"
+#include "kit/FakeInputState.h"
 #include "kit/QuickStartGame.h"
 #include "kit/TestPatterns.h"
 
-// The complete installation's start dungeon as the played run meets it: its creature has to be within a swing's
-// reach, so it stands on the floor as the treasure pile and the key do, and keeps to it while it moves.
+// The complete installation's start dungeon as the played run meets it: the player walks its corridor, and its
+// creature has to be within a swing's reach, so it stands on the floor as the treasure pile and the key do, and keeps
+// to it while it moves.
 namespace
 {
 	struct StandingEntity
@@ -26,50 +28,33 @@ namespace
 		double bodyCenterY = 0.0;
 	};
 
-	class StartDungeonCreatureTest : public testing::Test
+	// The complete installation's start dungeon after the main menu's quick start, simulated as the game-world screen
+	// leaves it.
+	class StartDungeonTest : public GameSceneTest::WorldTickFixture
 	{
 	protected:
-		TestKit::QuickStartGame quickStartGame;
-		std::optional<PhysicsContactListener> contactListener;
+		TestKit::FakeInputState input;
 
 		void SetUp() override
 		{
 			std::string error;
-			ASSERT_TRUE(TestKit::CompleteInstallation::add(this->quickStartGame.booted.folders.installation, &error)) << error;
-			bool started = false;
-			const std::string log = TestKit::captureStderr([&]() { started = this->quickStartGame.boot(&error); });
-			ASSERT_TRUE(started) << error << log;
-
+			ASSERT_TRUE(TestKit::CompleteInstallation::add(this->booted.folders.installation, &error)) << error;
+			WorldTickFixture::SetUp();
 			TestKit::captureStderr([this]() { TestKit::quickStartIntoStartDungeon(this->game()); });
 			this->endFrame();
-			this->contactListener.emplace(this->game());
-			this->game().physicsSystem.SetContactListener(&*this->contactListener);
-			this->game().shouldSimulateScene = true;
+			this->game().inputManager.setStateSource(this->input.makeSource());
 		}
 
-		void TearDown() override { this->game().physicsSystem.SetContactListener(nullptr); }
-
-		Game &game() { return this->quickStartGame.game(); }
-		EntityChunkManager &entities() { return this->game().sceneManager.entityChunkManager; }
-		double getFloorTop() { return this->game().gameState.getActiveCeilingScale(); }
+		EntityChunkManager &entities() { return this->scene().entityChunkManager; }
+		double getFloorTop() { return this->gameState().getActiveCeilingScale(); }
 
 		// Tick stages of 1/60 s with the frame loop's sub-steps, each with its frame's clean-up.
-		void tick(int count)
+		void tickFrames(int count)
 		{
 			for (int i = 0; i < count; i++)
 			{
-				TestKit::captureStderr([this]() { this->game().tick(1.0 / 60.0, FramePacer::makePhysicsStepCount(1.0 / 60.0)); });
-				this->endFrame();
+				this->tick();
 			}
-		}
-
-		void endFrame()
-		{
-			SceneManager &scene = this->game().sceneManager;
-			scene.chunkManager.cleanUp();
-			scene.voxelChunkManager.cleanUp();
-			scene.entityChunkManager.endFrame(this->game().physicsSystem, this->game().renderer);
-			scene.voxelFaceCombineChunkManager.endFrame();
 		}
 
 		// The one live entity of the definition type in the active chunks.
@@ -121,7 +106,7 @@ namespace
 	};
 } // namespace
 
-TEST_F(StartDungeonCreatureTest, TheCreatureStandsOnTheFloorAsThePileAndTheKeyDo)
+TEST_F(StartDungeonTest, TheCreatureStandsOnTheFloorAsThePileAndTheKeyDo)
 {
 	const EntityInstanceID creature = this->findOnly(EntityDefinitionType::Enemy);
 	const EntityInstanceID pile = this->findOnly(EntityDefinitionType::Container);
@@ -136,7 +121,7 @@ TEST_F(StartDungeonCreatureTest, TheCreatureStandsOnTheFloorAsThePileAndTheKeyDo
 
 	for (const int ticks : { 0, 1, 59 })
 	{
-		this->tick(ticks);
+		this->tickFrames(ticks);
 		const std::string after = "after " + std::to_string(ticks) + " more ticks";
 		SCOPED_TRACE(after);
 		this->expectOnTheFloor(creature, "creature");
@@ -145,7 +130,7 @@ TEST_F(StartDungeonCreatureTest, TheCreatureStandsOnTheFloorAsThePileAndTheKeyDo
 	}
 }
 
-TEST_F(StartDungeonCreatureTest, AChasingCreatureKeepsToTheFloor)
+TEST_F(StartDungeonTest, AChasingCreatureKeepsToTheFloor)
 {
 	const EntityInstanceID creature = this->findOnly(EntityDefinitionType::Enemy);
 	ASSERT_FALSE(this->HasFailure());
@@ -156,9 +141,54 @@ TEST_F(StartDungeonCreatureTest, AChasingCreatureKeepsToTheFloor)
 	player.setFeetPosition(Double3(start.x, this->getFloorTop(), start.z - 2.0));
 	player.setPhysicsVelocity(Double3::Zero);
 
-	this->tick(30);
+	this->tickFrames(30);
 	const StandingEntity moved = this->read(creature);
 	EXPECT_LT(moved.position.z, start.z - 0.25);
 	EXPECT_NEAR(moved.position.x, start.x, 1e-3);
 	this->expectOnTheFloor(creature, "chasing");
+}
+
+// W held walks the corridor from the start through the opened door, over the treasure pile, the key and the trigger
+// up to the locked door, standing on the floor every frame, at the frame lengths the frame loop makes; released, the
+// player stops at once.
+TEST_F(StartDungeonTest, WalkingTheCorridorStandsEveryFrameAndStopsOnRelease)
+{
+	using namespace TestKit::CompleteInstallation;
+	const double floorTop = this->getFloorTop();
+	Player &player = this->game().player;
+	const double lockedDoorZ = StartDungeonLockedDoor.x;
+	for (const double dt : { 1.0 / 60.0, 1.0 / 15.0 })
+	{
+		SCOPED_TRACE(dt);
+		MapLogic::DoorOpening opening; // The door shuts again a while after the player has gone through.
+		ASSERT_TRUE(MapLogic::openDoor(this->chunkAt(Int2::Zero), Int3(StartDungeonDoor.y, 1, StartDungeonDoor.x), floorTop, false,
+		                               -1, false, false, &opening));
+		this->placePlayer(StartDungeonStart.y + 0.5, StartDungeonStart.x + 0.5);
+		player.yaw = 0.0; // Along the columns.
+		player.updateCameraFrame();
+		this->input.keysDown.clear();
+		this->tickFrames(30);
+		ASSERT_TRUE(player.groundState.onGround);
+
+		this->input.keysDown = { SDL_SCANCODE_W };
+		int frames = 0, airFrames = 0;
+		while ((frames < static_cast<int>(20.0 / dt)) && (player.getFeetPosition().z < (lockedDoorZ - 0.5)))
+		{
+			this->tick(dt);
+			frames++;
+			airFrames += player.groundState.onGround ? 0 : 1;
+		}
+
+		const Double3 walked = player.getFeetPosition();
+		EXPECT_GE(walked.z, lockedDoorZ - 0.5);
+		EXPECT_EQ(airFrames, 0) << "of " << frames;
+		EXPECT_NEAR(walked.y, floorTop, 1e-4);
+
+		this->input.keysDown.clear();
+		this->tick(dt);
+		const Double3 stopped = player.getFeetPosition();
+		EXPECT_EQ(player.getPhysicsVelocity(), Double3::Zero);
+		this->tickFrames(10);
+		EXPECT_EQ(player.getFeetPosition(), stopped);
+	}
 }
