@@ -71,13 +71,14 @@ namespace
 	private:
 		const Physics::BulletWorld &world;
 		const Physics::Body &body;
-		const btCollisionObject *object;
+		const btCollisionObject *object; // The body's shape where it is tested.
+		const btCollisionObject *excluded; // The body itself.
 		double maxSeparation;
 		std::vector<Physics::BulletWorld::BodyContact> &contacts;
 	public:
 		BodyContactCollector(const Physics::BulletWorld &world, const Physics::Body &body, const btCollisionObject *object,
-			double maxSeparation, std::vector<Physics::BulletWorld::BodyContact> &contacts)
-			: world(world), body(body), object(object), maxSeparation(maxSeparation), contacts(contacts)
+			const btCollisionObject *excluded, double maxSeparation, std::vector<Physics::BulletWorld::BodyContact> &contacts)
+			: world(world), body(body), object(object), excluded(excluded), maxSeparation(maxSeparation), contacts(contacts)
 		{
 			this->m_closestDistanceThreshold = static_cast<btScalar>(maxSeparation);
 		}
@@ -85,7 +86,7 @@ namespace
 		bool needsCollision(btBroadphaseProxy *proxy) const override
 		{
 			const btCollisionObject *other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-			return (other != this->object) && this->world.acceptsContact(this->body, getBodyOf(other));
+			return (other != this->object) && (other != this->excluded) && this->world.acceptsContact(this->body, getBodyOf(other));
 		}
 
 		btScalar addSingleResult(btManifoldPoint &point, const btCollisionObjectWrapper *wrapper0, int, int index0,
@@ -845,8 +846,21 @@ namespace Physics
 	void BulletWorld::collideBody(BodyID bodyID, double maxSeparation, std::vector<BodyContact> &contacts)
 	{
 		Body &body = this->getBody(bodyID);
-		BodyContactCollector collector(*this, body, body.rigidBody.get(), maxSeparation, contacts);
+		BodyContactCollector collector(*this, body, body.rigidBody.get(), body.rigidBody.get(), maxSeparation, contacts);
 		this->world.contactTest(body.rigidBody.get(), collector);
+	}
+
+	void BulletWorld::collideBodyMoved(BodyID bodyID, const Vec3 &offset, double maxSeparation, std::vector<BodyContact> &contacts)
+	{
+		Body &body = this->getBody(bodyID);
+		btCollisionObject moved;
+		moved.setCollisionShape(body.rigidBody->getCollisionShape());
+		btTransform transform = body.rigidBody->getWorldTransform();
+		transform.setOrigin(transform.getOrigin() + toBullet(offset));
+		moved.setWorldTransform(transform);
+		moved.setUserPointer(body.rigidBody->getUserPointer());
+		BodyContactCollector collector(*this, body, &moved, body.rigidBody.get(), maxSeparation, contacts);
+		this->world.contactTest(&moved, collector);
 	}
 
 	void BulletWorld::update(float deltaTime, int collisionSteps)

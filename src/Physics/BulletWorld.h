@@ -125,6 +125,9 @@ namespace Physics
 		// those within maxSeparation; the body need not be in the world.
 		void collideBody(BodyID bodyID, double maxSeparation, std::vector<BodyContact> &contacts);
 
+		// The same for the body's shape moved by the offset from its current place; the body itself is never a contact.
+		void collideBodyMoved(BodyID bodyID, const Vec3 &offset, double maxSeparation, std::vector<BodyContact> &contacts);
+
 		void update(float deltaTime, int collisionSteps);
 	};
 }

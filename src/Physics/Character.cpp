@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,14 @@
 
 namespace Physics
 {
+	namespace
+	{
+		// Deeper than Bullet's distance error on shapes with margins and a seam's bump, shallower than a frame of
+		// a jump.
+		constexpr double GROUND_PROBE_DEPTH = 0.01;
+		constexpr double GROUND_PROBE_MAX_RISING_SPEED = 0.25;
+	}
+
 	Character::Character(const CharacterSettings &settings, const Vec3 &position, const Quat &rotation, uint64_t userData,
 	                     PhysicsSystem *system)
 	    : system(system), shape(settings.shape), up(settings.up), supportingVolume(settings.supportingVolume),
@@ -90,7 +99,31 @@ namespace Physics
 	void Character::PostSimulation(float maxSeparationDistance)
 	{
 		std::vector<BulletWorld::BodyContact> contacts;
-		this->system->getWorld().collideBody(this->bodyID, maxSeparationDistance, contacts);
+		BulletWorld &world = this->system->getWorld();
+		world.collideBody(this->bodyID, maxSeparationDistance, contacts);
+
+		// Bullet finds no contact between shapes that are apart, however near, and a character walking over the
+		// seams of a floor's boxes rides up to a millimetre or two above it now and then. Without walkable ground
+		// touched, the shape is tried a little lower, and what it meets there is ground at its true distance; not while
+		// it rises on purpose (a jump, a climb), faster than any such bump lifts it.
+		const bool touchesWalkable = std::any_of(contacts.begin(), contacts.end(),
+		                                         [this](const BulletWorld::BodyContact &contact)
+		                                         { return !contact.isOtherSensor && (contact.normal.dot(this->up) >= this->cosMaxSlopeAngle); });
+		const bool isRising = this->GetLinearVelocity().dot(this->up) > GROUND_PROBE_MAX_RISING_SPEED;
+		if (!touchesWalkable && !isRising)
+		{
+			std::vector<BulletWorld::BodyContact> below;
+			world.collideBodyMoved(this->bodyID, this->up * -GROUND_PROBE_DEPTH, maxSeparationDistance, below);
+			for (BulletWorld::BodyContact &contact : below)
+			{
+				const double dot = contact.normal.dot(this->up);
+				if (!contact.isOtherSensor && (dot >= this->cosMaxSlopeAngle))
+				{
+					contact.distance += GROUND_PROBE_DEPTH * dot;
+					contacts.push_back(contact);
+				}
+			}
+		}
 
 		const BulletWorld::BodyContact *best = nullptr;
 		double bestDot = 0.0;
@@ -136,8 +169,8 @@ namespace Physics
 			this->groundState = GroundState::OnGround;
 
 			// A landing may leave the shape sunk by up to a sub-step's fall, which the solver would only work off
-			// over the next frames; standing on it means standing exactly on it.
-			if (!best->isOtherSensor && (best->distance < 0.0))
+			// over the next frames, or a hair above; standing on it means standing exactly on it.
+			if (!best->isOtherSensor && (best->distance != 0.0))
 			{
 				this->SetPosition(this->GetPosition() - (this->groundNormal * best->distance), Activation::Activate);
 			}

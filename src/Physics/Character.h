@@ -63,7 +63,7 @@ namespace Physics
 		// Finds the ground among the bodies the shape touches or comes within maxSeparationDistance of, as they
 		// stand now, among the bodies the character's layer meets. Of several, a solid body goes before a
 		// sensor, then the contact whose normal is nearest the up vector. A character sunk into solid walkable
-		// ground is lifted out along its normal.
+		// ground, or a hair above it, is put on it along its normal.
 		void PostSimulation(float maxSeparationDistance);
 
 		// As the last PostSimulation found it; InAir before the first.

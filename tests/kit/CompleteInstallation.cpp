@@ -206,8 +206,8 @@ namespace TestKit
 		void plantCompleteEquipmentTables(SyntheticInstallation &installation)
 		{
 			// Loot and the creatures' and enemies' items are drawn from the equipment tables, which then need values a
-			// game's could have: qualities from 1 (the highest a weapon may have is 20, an armour's below 21) and cumulative
-			// chances up to 100.
+			// game's could have: qualities from 1 (the highest a weapon may have is 20, an armour's below 21), cumulative
+			// chances up to 100 and weights a character can carry.
 			const ExeDataEquipment equipment;
 			auto plantEquipment = [&installation](const char *key, size_t count, const std::function<int(int)> &value)
 			{
@@ -219,6 +219,23 @@ namespace TestKit
 
 				installation.exePlants[{ "Equipment", key }] = bytes;
 			};
+
+			// Weights of 1 to 5 (stored times 256): a new character's outfit doesn't load it down to a crawl.
+			auto plantWeights = [&installation](const char *key, size_t count)
+			{
+				std::vector<uint8_t> bytes;
+				for (int i = 0; i < static_cast<int>(count); i++)
+				{
+					bytes.insert(bytes.end(), { 0, static_cast<uint8_t>((i % 5) + 1) }); // Little-endian 16-bit.
+				}
+
+				installation.exePlants[{ "Equipment", key }] = bytes;
+			};
+
+			plantWeights("WeaponWeights", equipment.weaponWeights.size());
+			plantWeights("PlateArmorWeights", equipment.plateArmorWeights.size());
+			plantWeights("ChainArmorWeights", equipment.chainArmorWeights.size());
+			plantWeights("LeatherArmorWeights", equipment.leatherArmorWeights.size());
 
 			auto smallQuality = [](int i) { return (i % 5) + 1; };
 			plantEquipment("WeaponQualities", equipment.weaponQualities.size(), smallQuality);

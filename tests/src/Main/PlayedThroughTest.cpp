@@ -65,6 +65,9 @@ namespace
 	// steps between entries' components.
 	constexpr double MIN_SKY_CHANGE = 8.0;
 
+	// The trigger texts' colour; no palette entry has it.
+	constexpr const char *TRIGGER_TEXT_COLOR = "#D77908";
+
 	// A screenshot's pixels as 8-bit RGB.
 	struct Frame
 	{
@@ -427,9 +430,12 @@ namespace
 			return testing::AssertionSuccess();
 		}
 
-		// Walks ahead in steps (W held for the milliseconds each) until the condition holds, for up to the seconds.
+		// Walks ahead in steps (W held for the milliseconds each) until the condition holds, for up to the seconds. The
+		// steps grow up to four times as long meanwhile: under load a frame can take a quarter of a second, and a short
+		// hold is then one frame's walk, a few centimetres.
 		bool walkUntil(const std::function<bool()> &hasArrived, int stepMilliseconds = 200, int seconds = 60)
 		{
+			int holdMilliseconds = stepMilliseconds;
 			return Program::waitFor(
 			    [&]()
 			    {
@@ -438,7 +444,8 @@ namespace
 					    return true;
 				    }
 
-				    this->holdKey("w", stepMilliseconds);
+				    this->holdKey("w", holdMilliseconds);
+				    holdMilliseconds = std::min(holdMilliseconds + (stepMilliseconds / 2), 4 * stepMilliseconds);
 				    return false;
 			    },
 			    seconds);
@@ -648,8 +655,75 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
+		// Walks on over the text trigger: its text shows over the scene for a few seconds.
+		void readTheTriggerText()
+		{
+			Program::ColorArea text;
+			ASSERT_TRUE(this->walkUntil(
+			    [&]()
+			    {
+				    const std::string path = this->program.takeScreenshot();
+				    text = path.empty()
+				               ? Program::ColorArea()
+				               : Program::findColors(path, { TRIGGER_TEXT_COLOR }, 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
+				    return text.share > 0.0;
+			    },
+			    250, 40))
+			    << "No trigger text shows.\n"
+			    << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Walks ahead until the palette entry shows in the player's light, then faces it.
+		testing::AssertionResult walkUpToAndFace(int paletteIndex)
+		{
+			Program::ColorArea area;
+			if (!this->walkUntil(
+			        [&]()
+			        {
+				        area = this->findFlatInScene(paletteIndex);
+				        return area.share > 0.0;
+			        },
+			        300))
+			{
+				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " never shows ahead.\n"
+				                                   << this->program.getLogTail();
+			}
+
+			return this->faceTowards(paletteIndex);
+		}
+
+		// Draws the weapon (F) and swings it by right-button drags down the scene, stepping ahead between swings, until
+		// the creature dies and gives its experience; the killing swing is heard. F puts the weapon away.
+		void fightTheCreature()
+		{
+			const size_t logMark = this->program.getLog().size();
+			ASSERT_TRUE(this->program.key("f"));
+			std::this_thread::sleep_for(std::chrono::seconds(1));
+			bool isDead = false;
+			size_t audioMark = 0;
+			for (int swing = 0; (swing < 60) && !isDead; swing++)
+			{
+				audioMark = this->program.getAudioMark();
+				ASSERT_TRUE(this->program.runXdotool("mousemove --window %w " + std::to_string(SCENE_MIDDLE_X) + " " +
+				                                     std::to_string(Program::toWindowY(40)) +
+				                                     " sleep 0.3 mousedown 3 sleep 0.2 mousemove_relative -- 0 150 sleep 0.3 mouseup 3"));
+				isDead = this->program.waitForLog(" XP.", 2, logMark);
+				if (!isDead)
+				{
+					this->holdKey("w", 200);
+				}
+			}
+
+			ASSERT_TRUE(isDead) << "The creature didn't die.\n" << this->program.getLogTail();
+			EXPECT_TRUE(this->isHeardOverTheMusic(audioMark));
+			ASSERT_TRUE(this->moveMouseAway());
+			ASSERT_TRUE(this->program.key("f"));
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
 		// The start dungeon from its start point, by real input: the door ahead opened, the treasure pile's loot and the
-		// key picked up.
+		// key picked up, the trigger's text read, the locked door opened with the key and the creature behind it killed.
 		void playTheStartDungeon()
 		{
 			{
@@ -665,6 +739,22 @@ namespace
 			{
 				SCOPED_TRACE("The key");
 				ASSERT_NO_FATAL_FAILURE(this->pickUpTheKey());
+			}
+
+			{
+				SCOPED_TRACE("The trigger's text");
+				ASSERT_NO_FATAL_FAILURE(this->readTheTriggerText());
+			}
+
+			{
+				SCOPED_TRACE("The locked door");
+				ASSERT_TRUE(this->walkUpToAndFace(TestKit::CompleteInstallation::START_DOOR_INDEX));
+				ASSERT_NO_FATAL_FAILURE(this->openTheDoorAhead(true));
+			}
+
+			{
+				SCOPED_TRACE("The creature");
+				ASSERT_NO_FATAL_FAILURE(this->fightTheCreature());
 			}
 		}
 
@@ -1162,7 +1252,12 @@ namespace
 		{
 			ASSERT_TRUE(this->program.clickClassic(buttonX, 128));
 			const std::string slotsColor = Program::getPictureColor("LOADSAVE.IMG");
-			ASSERT_TRUE(this->showsAt(100, 180, slotsColor));
+			if (!this->showsAt(100, 180, slotsColor, 10))
+			{
+				// A click lost under load, as seen now and then: once more.
+				ASSERT_TRUE(this->program.clickClassic(buttonX, 128));
+				ASSERT_TRUE(this->showsAt(100, 180, slotsColor));
+			}
 
 			// The middle of the classic screen, under the pop-up's dark box; the slots' picture shows there without it.
 			std::string middle;
@@ -1195,9 +1290,10 @@ namespace
 	};
 } // namespace
 
-// (1) The intro, skipped picture by picture, to the main menu; (2) a new character into the start dungeon; (6) the pause
-// menu: an option changed, the load and save screens with their pop-ups, and Exit, which ends the program with status 0
-// and leaves the changed option in the player's options file.
+// (1) The intro, skipped picture by picture, to the main menu; (2) a new character into the start dungeon; (3) walking,
+// turning and the start dungeon's door, loot, key, trigger text, locked door and creature; (6) the pause menu: an
+// option changed, the load and save screens with their pop-ups, and Exit, which ends the program with status 0 and
+// leaves the changed option in the player's options file.
 TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
 {
 	// The intro's animations last long enough to be photographed: 30 s a frame.

@@ -208,3 +208,37 @@ TEST(CharacterTest, ContactsOutsideTheSupportingVolumeDontSupport)
 		EXPECT_EQ(character->IsSupported(), planeHeight > -FEET_BELOW_CENTER);
 	}
 }
+
+// Walking over a floor of voxel boxes as the player walks: every frame after the landing stands, across the
+// boxes' seams too, at any frame length the frame loop makes.
+TEST(CharacterTest, WalkingOverVoxelFloorStandsEveryFrame)
+{
+	for (const double frameSeconds : { 1.0 / 60.0, 1.0 / 30.0, 1.0 / 15.0 })
+	{
+		SCOPED_TRACE(frameSeconds);
+		PhysicsWorld world;
+		world.addStatic(PhysicsWorld::makeVoxelFloorShape(0, 0, 15, 15, 1.0f), PhysicsLayers::STATIC);
+		auto character = makeCharacter(world, Vec3(2.5, 1.3, 2.5), PhysicsLayers::MOVING);
+		const int steps = static_cast<int>(std::ceil(frameSeconds * 240.0));
+		int standingFrames = 0, walkingFrames = 0;
+		for (int frame = 0; frame < static_cast<int>(2.0 / frameSeconds); frame++)
+		{
+			const bool standing = isStanding(*character, world);
+			const Vec3 velocity = character->GetLinearVelocity();
+			const bool walking = frame >= static_cast<int>(0.5 / frameSeconds);
+			character->SetLinearVelocity(standing ? (walking ? Vec3(0.0, 0.0, 2.0) : Vec3())
+			                                      : Vec3(velocity.x, velocity.y - (9.81 * frameSeconds), velocity.z));
+			world.system.Update(static_cast<float>(frameSeconds), steps);
+			character->PostSimulation(0.00001f);
+			if (walking)
+			{
+				walkingFrames++;
+				standingFrames += isStanding(*character, world) ? 1 : 0;
+			}
+		}
+
+		EXPECT_EQ(standingFrames, walkingFrames);
+		EXPECT_GT(character->GetPosition().z, 4.0);
+		EXPECT_NEAR(character->GetPosition().y, 1.0 + FEET_BELOW_CENTER, 0.01);
+	}
+}
