@@ -843,14 +843,7 @@ namespace Physics
 		return true;
 	}
 
-	void BulletWorld::collideBody(BodyID bodyID, double maxSeparation, std::vector<BodyContact> &contacts)
-	{
-		Body &body = this->getBody(bodyID);
-		BodyContactCollector collector(*this, body, body.rigidBody.get(), body.rigidBody.get(), maxSeparation, contacts);
-		this->world.contactTest(body.rigidBody.get(), collector);
-	}
-
-	void BulletWorld::collideBodyMoved(BodyID bodyID, const Vec3 &offset, double maxSeparation, std::vector<BodyContact> &contacts)
+	void BulletWorld::collideBody(BodyID bodyID, const Vec3 &offset, double maxSeparation, std::vector<BodyContact> &contacts)
 	{
 		Body &body = this->getBody(bodyID);
 		btCollisionObject moved;

@@ -121,12 +121,9 @@ namespace Physics
 
 		bool castRay(const RayCast &ray, RayCastResult &result);
 
-		// Every contact of the body's shape at its current place with the bodies its layer meets, down to
-		// those within maxSeparation; the body need not be in the world.
-		void collideBody(BodyID bodyID, double maxSeparation, std::vector<BodyContact> &contacts);
-
-		// The same for the body's shape moved by the offset from its current place; the body itself is never a contact.
-		void collideBodyMoved(BodyID bodyID, const Vec3 &offset, double maxSeparation, std::vector<BodyContact> &contacts);
+		// Every contact of the body's shape, moved by the offset from its current place, with the bodies its layer
+		// meets (never the body itself), down to those within maxSeparation; the body need not be in the world.
+		void collideBody(BodyID bodyID, const Vec3 &offset, double maxSeparation, std::vector<BodyContact> &contacts);
 
 		void update(float deltaTime, int collisionSteps);
 	};

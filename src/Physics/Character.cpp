@@ -100,7 +100,7 @@ namespace Physics
 	{
 		std::vector<BulletWorld::BodyContact> contacts;
 		BulletWorld &world = this->system->getWorld();
-		world.collideBody(this->bodyID, maxSeparationDistance, contacts);
+		world.collideBody(this->bodyID, Vec3(), maxSeparationDistance, contacts);
 
 		// Bullet finds no contact between shapes that are apart, however near, and a character walking over the
 		// seams of a floor's boxes rides up to a millimetre or two above it now and then. Without walkable ground
@@ -113,7 +113,7 @@ namespace Physics
 		if (!touchesWalkable && !isRising)
 		{
 			std::vector<BulletWorld::BodyContact> below;
-			world.collideBodyMoved(this->bodyID, this->up * -GROUND_PROBE_DEPTH, maxSeparationDistance, below);
+			world.collideBody(this->bodyID, this->up * -GROUND_PROBE_DEPTH, maxSeparationDistance, below);
 			for (BulletWorld::BodyContact &contact : below)
 			{
 				const double dot = contact.normal.dot(this->up);

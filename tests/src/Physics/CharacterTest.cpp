@@ -44,13 +44,15 @@ namespace
 		return character.IsSupported() && (ground != nullptr) && !ground->IsSensor() && (character.GetGroundNormal().y >= 0.95);
 	}
 
-	// One frame of the game around the step: gravity while not standing, a stop while standing.
-	void runFrame(Physics::Character &character, PhysicsWorld &world)
+	// One frame of the game around the step, with the frame loop's 240 sub-steps a second: gravity while not
+	// standing, the walking velocity (a stop by default) while standing.
+	void runFrame(Physics::Character &character, PhysicsWorld &world, const Vec3 &walkingVelocity = Vec3(),
+	              double frameSeconds = FRAME_SECONDS)
 	{
 		const Vec3 velocity = character.GetLinearVelocity();
-		character.SetLinearVelocity(isStanding(character, world) ? Vec3()
-		                                                         : Vec3(velocity.x, velocity.y - (9.81 * FRAME_SECONDS), velocity.z));
-		world.system.Update(static_cast<float>(FRAME_SECONDS), 4);
+		character.SetLinearVelocity(isStanding(character, world) ? walkingVelocity
+		                                                         : Vec3(velocity.x, velocity.y - (9.81 * frameSeconds), velocity.z));
+		world.system.Update(static_cast<float>(frameSeconds), static_cast<int>(std::lround(frameSeconds * 240.0)));
 		character.PostSimulation(0.00001f);
 	}
 
@@ -219,17 +221,11 @@ TEST(CharacterTest, WalkingOverVoxelFloorStandsEveryFrame)
 		PhysicsWorld world;
 		world.addStatic(PhysicsWorld::makeVoxelFloorShape(0, 0, 15, 15, 1.0f), PhysicsLayers::STATIC);
 		auto character = makeCharacter(world, Vec3(2.5, 1.3, 2.5), PhysicsLayers::MOVING);
-		const int steps = static_cast<int>(std::ceil(frameSeconds * 240.0));
 		int standingFrames = 0, walkingFrames = 0;
 		for (int frame = 0; frame < static_cast<int>(2.0 / frameSeconds); frame++)
 		{
-			const bool standing = isStanding(*character, world);
-			const Vec3 velocity = character->GetLinearVelocity();
 			const bool walking = frame >= static_cast<int>(0.5 / frameSeconds);
-			character->SetLinearVelocity(standing ? (walking ? Vec3(0.0, 0.0, 2.0) : Vec3())
-			                                      : Vec3(velocity.x, velocity.y - (9.81 * frameSeconds), velocity.z));
-			world.system.Update(static_cast<float>(frameSeconds), steps);
-			character->PostSimulation(0.00001f);
+			runFrame(*character, world, walking ? Vec3(0.0, 0.0, 2.0) : Vec3(), frameSeconds);
 			if (walking)
 			{
 				walkingFrames++;
