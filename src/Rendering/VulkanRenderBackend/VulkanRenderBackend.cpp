@@ -604,11 +604,8 @@ bool VulkanRenderBackend::initDescriptorPools()
 	}
 
 	// Materials (two textures and a light-mode buffer each) and UI textures (one texture each).
-	const vk::DescriptorPoolSize materialPoolSizes[] =
-	{
-		vk::DescriptorPoolSize(vk::DescriptorType::eCombinedImageSampler, 1048576),
-		vk::DescriptorPoolSize(vk::DescriptorType::eUniformBuffer, 1048576)
-	};
+	const vk::DescriptorPoolSize materialPoolSizes[] = { vk::DescriptorPoolSize(vk::DescriptorType::eCombinedImageSampler, 1048576),
+		                                                 vk::DescriptorPoolSize(vk::DescriptorType::eStorageBuffer, 1048576) };
 
 	if (!VulkanPipelineUtils::TryCreateDescriptorPool(this->device, makeVulkanArraySpan(materialPoolSizes), 2097152, true,
 		&this->materialDescriptorPool))
@@ -652,12 +649,12 @@ bool VulkanRenderBackend::initDescriptorSetLayouts()
 	// A draw's model matrix: its element of a transform buffer, chosen by the dynamic offset.
 	const vk::DescriptorSetLayoutBinding transformBindings[] = { makeVulkanLayoutBinding(0, uniformBufferDynamic, vertex) };
 
-	// Texture 0, texture 1, light mode.
-	const vk::DescriptorSetLayoutBinding materialBindings[] =
-	{
-		makeVulkanLayoutBinding(0, imageSampler, fragment), makeVulkanLayoutBinding(1, imageSampler, fragment),
-		makeVulkanLayoutBinding(2, uniformBuffer, fragment)
-	};
+	// Texture 0, texture 1, light mode. The light mode steers a branch, and lavapipe compiles a shader again with
+	// the value of such a uniform buffer built in every time its set is bound (each draw), never freeing the copy;
+	// a storage buffer is left alone.
+	const vk::DescriptorSetLayoutBinding materialBindings[] = { makeVulkanLayoutBinding(0, imageSampler, fragment),
+		                                                        makeVulkanLayoutBinding(1, imageSampler, fragment),
+		                                                        makeVulkanLayoutBinding(2, storageBuffer, fragment) };
 
 	// Camera, framebuffer dimensions, visible lights, light bins, light bin light counts, light bin dimensions.
 	const vk::DescriptorSetLayoutBinding lightBinningBindings[] =
@@ -950,7 +947,12 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 {
 	// Host-coherent buffers are read by shaders where the CPU writes them; the others are copied into
 	// device-local twins.
-	enum class Placement { HostCoherent, Uniform };
+	enum class Placement
+	{
+		HostCoherent,
+		Uniform,
+		Storage
+	};
 	struct PerFrameBufferEntry
 	{
 		VulkanBuffer *buffer;
@@ -959,8 +961,7 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 		const char *errorMessage;
 	};
 
-	const PerFrameBufferEntry entries[] =
-	{
+	const PerFrameBufferEntry entries[] = {
 		{ &this->cameraBuffer, 176, Placement::HostCoherent, "Couldn't create camera buffer." },
 		{ &this->framebufferDimensionsBuffer, 16, Placement::HostCoherent, "Couldn't create framebuffer dimensions buffer." },
 		{ &this->ambientLightBuffer, 4, Placement::HostCoherent, "Couldn't create ambient light buffer." },
@@ -968,8 +969,8 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 		{ &this->horizonMirrorBuffer, 8, Placement::HostCoherent, "Couldn't create horizon mirror buffer." },
 		{ &this->optimizedVisibleLightsBuffer, 8192, Placement::Uniform, "Couldn't create optimized visible lights buffer." },
 		{ &this->lightBinDimensionsBuffer, 24, Placement::HostCoherent, "Couldn't create light bin dimensions buffer." },
-		{ &this->perPixelLightModeBuffer, 4, Placement::Uniform, "Couldn't create per-pixel light mode buffer." },
-		{ &this->perMeshLightModeBuffer, 4, Placement::Uniform, "Couldn't create per-mesh light mode buffer." }
+		{ &this->perPixelLightModeBuffer, 4, Placement::Storage, "Couldn't create per-pixel light mode buffer." },
+		{ &this->perMeshLightModeBuffer, 4, Placement::Storage, "Couldn't create per-mesh light mode buffer." }
 	};
 
 	for (const PerFrameBufferEntry &entry : entries)
@@ -984,6 +985,11 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *entry.buffer, entry.byteCount,
 				vk::BufferUsageFlagBits::eUniformBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
 				this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
+			break;
+		case Placement::Storage:
+			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(
+			    this->device, *entry.buffer, entry.byteCount, vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE,
+			    this->graphicsQueueFamilyIndex, this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager);
 			break;
 		}
 
@@ -2278,11 +2284,9 @@ int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
 	};
 
 	const vk::DescriptorBufferInfo lightModeBufferInfo(bindings.lightModeBuffer, 0, VK_WHOLE_SIZE);
-	const vk::WriteDescriptorSet writes[] =
-	{
-		makeVulkanImageWrite(descriptorSet, 0, &imageInfos[0]),
-		makeVulkanImageWrite(descriptorSet, 1, &imageInfos[1]),
-		makeVulkanBufferWrite(descriptorSet, 2, vk::DescriptorType::eUniformBuffer, &lightModeBufferInfo)
+	const vk::WriteDescriptorSet writes[] = {
+		makeVulkanImageWrite(descriptorSet, 0, &imageInfos[0]), makeVulkanImageWrite(descriptorSet, 1, &imageInfos[1]),
+		makeVulkanBufferWrite(descriptorSet, 2, vk::DescriptorType::eStorageBuffer, &lightModeBufferInfo)
 	};
 
 	this->device.updateDescriptorSets(static_cast<uint32_t>(std::size(writes)), writes, 0, nullptr);

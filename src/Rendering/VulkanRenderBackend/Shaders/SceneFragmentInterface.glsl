@@ -52,7 +52,8 @@ layout(set = 1, binding = 4) uniform LightBinDimensions
 layout(set = 3, binding = 0) uniform usampler2D materialTexture0;
 layout(set = 3, binding = 1) uniform usampler2D materialTexture1;
 
-layout(set = 3, binding = 2) uniform LightMode
+// A storage buffer: lavapipe recompiles a shader for each bind of a uniform buffer that steers a branch.
+layout(set = 3, binding = 2) readonly buffer LightMode
 {
 	int mode; // 0 per mesh, 1 per pixel.
 } lightMode;

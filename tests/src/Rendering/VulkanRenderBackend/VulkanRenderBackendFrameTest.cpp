@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -26,6 +27,21 @@
 #include "UI/RenderElement2D.h"
 #include "UI/Surface.h"
 #include "UI/UiDrawCommandList.h"
+
+// AddressSanitizer replaces malloc, and keeps its own count of the bytes in use.
+#if defined(__SANITIZE_ADDRESS__)
+#define GREYVAULT_TEST_HAS_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GREYVAULT_TEST_HAS_ASAN
+#endif
+#endif
+
+#ifdef GREYVAULT_TEST_HAS_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 using RenderingTest::captureStderr;
 using testing::ElementsAre;
@@ -97,6 +113,17 @@ namespace
 		heapManager.freeAllocations();
 		device.destroyCommandPool(commandPool);
 		return contents;
+	}
+
+	// The bytes the process holds in live heap allocations, from the sanitizer's allocator when there is one.
+	int64_t getHeapAllocatedByteCount()
+	{
+#ifdef GREYVAULT_TEST_HAS_ASAN
+		return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+		const struct mallinfo2 info = mallinfo2();
+		return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
 	}
 
 	void writeFrameFloats(Span<std::byte> bytes, const std::vector<float> &values)
@@ -473,6 +500,38 @@ TEST_F(VulkanFramesOnLavapipe, HundredFramesStayValid)
 		ASSERT_EQ(this->submit(drawCalls, { RenderElement2D(this->uiTextureID, Rect(0, 0, 8, 8), Rect(0, 0, 4, 4)) }), "") << frame;
 		EXPECT_EQ(backend->getFreeCommandCount(), 0);
 	}
+}
+
+// Frames of many draws, each binding its material, leave the process's heap as it was: nothing the driver or the
+// layer makes for a draw outlives its frame. (Lavapipe once compiled a shader again for every bind of a material
+// whose light mode came from a uniform buffer, and kept each copy: over half a megabyte per draw.)
+TEST_F(VulkanFramesOnLavapipe, FramesOfManyDrawsKeepTheHeapFlat)
+{
+	std::vector<RenderDrawCall> drawCalls;
+	for (int i = 0; i < 12; i++)
+	{
+		drawCalls.emplace_back(this->makeDrawCall(i % FRAME_MATERIAL_COUNT, (i == 6) ? 1 : 0));
+	}
+
+	const std::vector<RenderElement2D> elements = { RenderElement2D(this->uiTextureID, Rect(0, 0, 8, 8), Rect()) };
+	// The descriptor writes this program records are forgotten each frame (their list keeps its capacity).
+	auto submitFrames = [&](int frameCount)
+	{
+		for (int frame = 0; frame < frameCount; frame++)
+		{
+			ASSERT_EQ(this->submit(drawCalls, elements), "") << frame;
+			VulkanCallFaults::reset();
+		}
+	};
+
+	// The first frames fill the caches that last (pipeline variants, the layer's tables).
+	ASSERT_NO_FATAL_FAILURE(submitFrames(10));
+	const int64_t bytesBefore = getHeapAllocatedByteCount();
+	ASSERT_NO_FATAL_FAILURE(submitFrames(50));
+	const int64_t bytesAfter = getHeapAllocatedByteCount();
+
+	// 600 draws: a leak of 128 bytes each crosses the margin.
+	EXPECT_LT(bytesAfter - bytesBefore, 64 * 1024) << "before " << bytesBefore << ", after " << bytesAfter;
 }
 
 // The light-binning shader puts a light into a bin when its sphere of reach touches the bin's part of the view

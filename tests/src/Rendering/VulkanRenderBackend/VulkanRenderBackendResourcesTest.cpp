@@ -571,7 +571,7 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 			}
 			else
 			{
-				EXPECT_EQ(write.type, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER);
+				EXPECT_EQ(write.type, VK_DESCRIPTOR_TYPE_STORAGE_BUFFER);
 				EXPECT_EQ(write.buffer, c.expectedLightModeBuffer);
 				EXPECT_EQ(write.offset, 0u);
 				EXPECT_EQ(write.range, VK_WHOLE_SIZE);

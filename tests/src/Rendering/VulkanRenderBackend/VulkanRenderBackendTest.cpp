@@ -175,15 +175,16 @@ TEST_F(VulkanRenderBackendOnLavapipe, StagesSucceedAndHoldTheirResources)
 		}
 	}
 
-	// Vertex heaps: the full-screen quad's two buffers; uniform heaps: three pairs and six host-coherent buffers;
-	// storage heaps: the two light-bin pairs; object texture image heap: the dummy image.
+	// Vertex heaps: the full-screen quad's two buffers; uniform heaps: the visible-light pair and six host-coherent
+	// buffers; storage heaps: the two light-bin pairs and the two light-mode pairs; object texture image heap: the
+	// dummy image.
 	EXPECT_EQ(heapManagers[0]->getBufferMappings().size(), 2u);
 	EXPECT_EQ(heapManagers[1]->getBufferMappings().size(), 2u);
 	EXPECT_EQ(heapManagers[8]->getImageMappings().size(), 1u);
-	EXPECT_EQ(heapManagers[4]->getBufferMappings().size(), 3u);
-	EXPECT_EQ(heapManagers[5]->getBufferMappings().size(), 9u);
-	EXPECT_EQ(heapManagers[6]->getBufferMappings().size(), 2u);
-	EXPECT_EQ(heapManagers[7]->getBufferMappings().size(), 2u);
+	EXPECT_EQ(heapManagers[4]->getBufferMappings().size(), 1u);
+	EXPECT_EQ(heapManagers[5]->getBufferMappings().size(), 7u);
+	EXPECT_EQ(heapManagers[6]->getBufferMappings().size(), 4u);
+	EXPECT_EQ(heapManagers[7]->getBufferMappings().size(), 4u);
 
 	// Camera, framebuffer dimensions, ambient light, screen-space animation, horizon mirror, optimized visible
 	// lights, light bins, light bin light counts, light bin dimensions, per-pixel and per-mesh light modes.

@@ -202,8 +202,14 @@ TEST(VulkanShaders, BuiltFilesPassSpirvValAndMatchTheLayouts)
 		sceneFragment.bindings[{ 0, binding }] = ((binding >= 4) && (binding <= 7)) ? "sampler" : "uniform";
 	}
 
-	sceneFragment.bindings.insert({ { { 1, 0 }, "uniform" }, { { 1, 1 }, "storage" }, { { 1, 2 }, "storage" }, { { 1, 3 }, "sampler" },
-		{ { 1, 4 }, "uniform" }, { { 3, 0 }, "sampler" }, { { 3, 1 }, "sampler" }, { { 3, 2 }, "uniform" } });
+	sceneFragment.bindings.insert({ { { 1, 0 }, "uniform" },
+	                                { { 1, 1 }, "storage" },
+	                                { { 1, 2 }, "storage" },
+	                                { { 1, 3 }, "sampler" },
+	                                { { 1, 4 }, "uniform" },
+	                                { { 3, 0 }, "sampler" },
+	                                { { 3, 1 }, "sampler" },
+	                                { { 3, 2 }, "storage" } });
 	ShaderInterface sceneFragmentWithPush = sceneFragment;
 	sceneFragmentWithPush.pushConstantByteCount = 4;
 	ShaderInterface sceneFragmentWithTwoPushes = sceneFragment;
