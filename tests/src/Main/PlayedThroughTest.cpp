@@ -355,11 +355,18 @@ namespace
 			ASSERT_TRUE(this->program.keyUp("w"));
 			ASSERT_TRUE(changesFrom(before)) << "Walking didn't change the scene.\n" << this->program.getLogTail();
 
+			// A press and release within one slow frame turns nothing: longer holds while the scene stands still.
 			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(8), Program::toWindowY(30)));
 			std::this_thread::sleep_for(std::chrono::milliseconds(500));
 			before = sceneSignature();
-			ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep 0.6 mouseup 1"));
-			ASSERT_TRUE(changesFrom(before)) << "Turning didn't change the scene.\n" << this->program.getLogTail();
+			bool turned = false;
+			for (int holdMilliseconds = 600; (holdMilliseconds <= 2400) && !turned; holdMilliseconds *= 2)
+			{
+				ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep " + std::to_string(holdMilliseconds / 1000.0) + " mouseup 1"));
+				turned = changesFrom(before);
+			}
+
+			ASSERT_TRUE(turned) << "Turning didn't change the scene.\n" << this->program.getLogTail();
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
@@ -838,12 +845,23 @@ namespace
 			    << "The door still shows after backing away.\n"
 			    << this->program.getLogTail();
 
+			// A walk at a slant can stick at a wall: facing the stairs again now and then.
 			ASSERT_TRUE(this->faceTowards(START_STAIRS_UP_INDEX));
 			const size_t logMark = this->program.getLog().size();
 			const size_t audioMark = this->program.getAudioMark();
-			ASSERT_TRUE(this->walkUntil([&]() { return this->program.getLog().find("Playing music ", logMark) != std::string::npos; }))
-			    << "No music after walking into the stairs up.\n"
-			    << this->program.getLogTail();
+			auto hasArrived = [&]() { return this->program.getLog().find("Playing music ", logMark) != std::string::npos; };
+			bool arrived = false;
+			for (int attempt = 0; (attempt < 6) && !arrived; attempt++)
+			{
+				if ((attempt > 0) && (this->showsInScene(START_STAIRS_UP_INDEX) == true))
+				{
+					ASSERT_TRUE(this->faceTowards(START_STAIRS_UP_INDEX));
+				}
+
+				arrived = this->walkUntil(hasArrived, 200, 15);
+			}
+
+			ASSERT_TRUE(arrived) << "No music after walking into the stairs up.\n" << this->program.getLogTail();
 			EXPECT_EQ(this->program.getLog().find("music DUNGEON", logMark), std::string::npos) << this->program.getLogTail();
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
