@@ -788,22 +788,41 @@ namespace
 			       MIN_SHARE;
 		}
 
-		// Walks into the stairs ahead, which show in the scene, until they don't: the level they lead to shows,
-		// whose stairs the other way are behind the player.
-		testing::AssertionResult walkIntoTheStairsAhead(int paletteIndex)
+		// Walks into the stairs ahead, which show in the scene, until the condition holds (by default: until they don't
+		// show, as the level they lead to does, whose stairs the other way are behind the player). A walk at a slant can
+		// stick at a wall: the stairs are faced again now and then.
+		testing::AssertionResult walkIntoTheStairsAhead(int paletteIndex, std::function<bool()> hasArrived = {})
 		{
 			if (this->showsInScene(paletteIndex) != true)
 			{
 				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " isn't ahead.\n" << this->program.getLogTail();
 			}
 
-			if (!this->walkUntil([&]() { return this->showsInScene(paletteIndex) == false; }, 200, 60))
+			if (!hasArrived)
 			{
-				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " still shows after walking into it.\n"
-				                                   << this->program.getLogTail();
+				hasArrived = [this, paletteIndex]() { return this->showsInScene(paletteIndex) == false; };
 			}
 
-			return testing::AssertionSuccess();
+			for (int attempt = 0; attempt < 6; attempt++)
+			{
+				if (attempt > 0)
+				{
+					const testing::AssertionResult faced =
+					    (this->showsInScene(paletteIndex) == true) ? this->faceTowards(paletteIndex) : testing::AssertionSuccess();
+					if (!faced)
+					{
+						return faced;
+					}
+				}
+
+				if (this->walkUntil(hasArrived, 200, 15))
+				{
+					return testing::AssertionSuccess();
+				}
+			}
+
+			return testing::AssertionFailure() << "Walking into palette entry " << paletteIndex << " led nowhere.\n"
+			                                   << this->program.getLogTail();
 		}
 
 		// On from the dead creature to the stairs down at the corridor's end and into them: level 1 shows, whose stairs
@@ -845,23 +864,11 @@ namespace
 			    << "The door still shows after backing away.\n"
 			    << this->program.getLogTail();
 
-			// A walk at a slant can stick at a wall: facing the stairs again now and then.
 			ASSERT_TRUE(this->faceTowards(START_STAIRS_UP_INDEX));
 			const size_t logMark = this->program.getLog().size();
 			const size_t audioMark = this->program.getAudioMark();
-			auto hasArrived = [&]() { return this->program.getLog().find("Playing music ", logMark) != std::string::npos; };
-			bool arrived = false;
-			for (int attempt = 0; (attempt < 6) && !arrived; attempt++)
-			{
-				if ((attempt > 0) && (this->showsInScene(START_STAIRS_UP_INDEX) == true))
-				{
-					ASSERT_TRUE(this->faceTowards(START_STAIRS_UP_INDEX));
-				}
-
-				arrived = this->walkUntil(hasArrived, 200, 15);
-			}
-
-			ASSERT_TRUE(arrived) << "No music after walking into the stairs up.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->walkIntoTheStairsAhead(
+			    START_STAIRS_UP_INDEX, [&]() { return this->program.getLog().find("Playing music ", logMark) != std::string::npos; }));
 			EXPECT_EQ(this->program.getLog().find("music DUNGEON", logMark), std::string::npos) << this->program.getLogTail();
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
