@@ -5,11 +5,14 @@
 
 #include "WorldTickFixture.h"
 
+#include "Audio/AudioManager.h"
+#include "Audio/MusicLibrary.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinition.h"
 #include "Physics/BodyInterface.h"
 #include "Player/Player.h"
 #include "World/MapLogic.h"
+#include "WorldMap/LocationDefinition.h"
 #include "kit/CompleteInstallation.h"
 #include "kit/FakeInputState.h"
 #include "kit/QuickStartGame.h"
@@ -17,7 +20,7 @@
 
 // The complete installation's start dungeon as the played run meets it: the player walks its corridor, and its
 // creature has to be within a swing's reach, so it stands on the floor as the treasure pile and the key do, and keeps
-// to it while it moves.
+// to it while it moves. Its stairs lead down to level 1 and back, and up out to a city.
 namespace
 {
 	struct StandingEntity
@@ -73,6 +76,32 @@ namespace
 
 			EXPECT_EQ(found.size(), 1u) << "definition type " << static_cast<int>(type);
 			return found.empty() ? -1 : found.front();
+		}
+
+		// Stands the player at the middle of the voxel (column, row) facing the yaw, lets it settle on the floor, then
+		// holds W until a map or level change is queued or the seconds have passed; the log the ticks wrote.
+		std::string walkIntoAChange(double column, double row, double yaw, double seconds = 10.0)
+		{
+			Player &player = this->game().player;
+			this->placePlayer(row + 0.5, column + 0.5);
+			player.yaw = yaw;
+			player.updateCameraFrame();
+			this->input.keysDown.clear();
+			std::string log;
+			for (int frame = 0; frame < 30; frame++)
+			{
+				log += this->tick();
+			}
+
+			EXPECT_FALSE(this->gameState().hasPendingSceneChange()) << "before walking\n" << log;
+			this->input.keysDown = { SDL_SCANCODE_W };
+			for (int frame = 0; (frame < static_cast<int>(seconds * 60.0)) && !this->gameState().hasPendingSceneChange(); frame++)
+			{
+				log += this->tick();
+			}
+
+			this->input.keysDown.clear();
+			return log;
 		}
 
 		StandingEntity read(EntityInstanceID id)
@@ -190,4 +219,81 @@ TEST_F(StartDungeonTest, WalkingTheCorridorStandsEveryFrameAndStopsOnRelease)
 		this->tickFrames(10);
 		EXPECT_EQ(player.getFeetPosition(), stopped);
 	}
+}
+
+// The stairs down at the corridor's end lead to level 1, where the player stands beside its stairs up, facing away
+// from them and staying put; walking into those leads back to level 0 beside the stairs down.
+TEST_F(StartDungeonTest, TheStairsDownLeadToLevelOneWhoseStairsUpLeadBack)
+{
+	using namespace TestKit::CompleteInstallation;
+	const Player &player = this->game().player;
+	const Int2 &stairs = StartDungeonStairsDown; // Level 1's stairs up are there too.
+	const struct
+	{
+		const char *name;
+		int fromLevel, toLevel;
+	} steps[] = { { "down", 0, 1 }, { "up", 1, 0 } };
+
+	for (const auto &step : steps)
+	{
+		SCOPED_TRACE(step.name);
+		ASSERT_EQ(this->gameState().getActiveLevelIndex(), step.fromLevel);
+		std::string log = this->walkIntoAChange(stairs.x - 1, stairs.y, 0.0);
+		ASSERT_TRUE(this->gameState().hasPendingLevelIndexChange()) << "feet at z " << player.getFeetPosition().z << "\n" << log;
+		EXPECT_EQ(this->gameState().getNextLevelIndex(), step.toLevel);
+		log += this->apply();
+		this->endFrame();
+		ASSERT_EQ(this->gameState().getActiveLevelIndex(), step.toLevel);
+
+		// In the voxel before the stairs, turned away from them.
+		const Double3 arrived = player.getFeetPosition();
+		EXPECT_DOUBLE_EQ(arrived.x, stairs.y + 0.5);
+		EXPECT_DOUBLE_EQ(arrived.z, stairs.x - 0.5);
+		EXPECT_NEAR(player.yaw, 180.0, 1e-6);
+		for (int frame = 0; frame < 60; frame++)
+		{
+			log += this->tick();
+		}
+
+		EXPECT_FALSE(this->gameState().hasPendingSceneChange());
+		EXPECT_TRUE(player.groundState.onGround);
+		EXPECT_NEAR(player.getFeetPosition().z, arrived.z, 1e-3);
+		EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+	}
+}
+
+// The stairs up beside the start point lead out of the start dungeon into a city of the province of the player's race,
+// with the exterior's music; the keys stay behind.
+TEST_F(StartDungeonTest, TheStairsUpLeadOutToACityOfThePlayersProvince)
+{
+	using namespace TestKit::CompleteInstallation;
+	Player &player = this->game().player;
+	player.keyInventory[0] = 1;
+	std::string log = this->walkIntoAChange(StartDungeonStart.x, StartDungeonStart.y, 180.0);
+	ASSERT_TRUE(this->gameState().hasPendingMapDefChange()) << "feet at z " << player.getFeetPosition().z << "\n" << log;
+	log += this->apply();
+	this->endFrame();
+	EXPECT_EQ(this->gameState().getActiveMapDef().getMapType(), MapType::City);
+	EXPECT_EQ(this->gameState().getProvinceIndex(), player.raceID);
+	EXPECT_EQ(this->gameState().getLocationDefinition().getType(), LocationDefinitionType::City);
+	EXPECT_EQ(player.keyInventory[0], -1);
+
+	// One of the weather's pieces, which play outside by day.
+	const std::string &music = this->game().audioManager.getCurrentMusicFilename();
+	const MusicLibrary &musicLibrary = MusicLibrary::getInstance();
+	bool isWeatherMusic = false;
+	for (int i = 0; i < musicLibrary.getMusicDefinitionCount(MusicType::Weather); i++)
+	{
+		isWeatherMusic = isWeatherMusic || (musicLibrary.getMusicDefinition(MusicType::Weather, i)->filename == music);
+	}
+
+	EXPECT_TRUE(isWeatherMusic) << music;
+
+	for (int frame = 0; frame < 60; frame++)
+	{
+		log += this->tick();
+	}
+
+	EXPECT_TRUE(player.groundState.onGround);
+	EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -354,11 +355,18 @@ namespace
 			ASSERT_TRUE(this->program.keyUp("w"));
 			ASSERT_TRUE(changesFrom(before)) << "Walking didn't change the scene.\n" << this->program.getLogTail();
 
+			// A press and release within one slow frame turns nothing: longer holds while the scene stands still.
 			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(8), Program::toWindowY(30)));
 			std::this_thread::sleep_for(std::chrono::milliseconds(500));
 			before = sceneSignature();
-			ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep 0.6 mouseup 1"));
-			ASSERT_TRUE(changesFrom(before)) << "Turning didn't change the scene.\n" << this->program.getLogTail();
+			bool turned = false;
+			for (int holdMilliseconds = 600; (holdMilliseconds <= 2400) && !turned; holdMilliseconds *= 2)
+			{
+				ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep " + std::to_string(holdMilliseconds / 1000.0) + " mouseup 1"));
+				turned = changesFrom(before);
+			}
+
+			ASSERT_TRUE(turned) << "Turning didn't change the scene.\n" << this->program.getLogTail();
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
@@ -723,7 +731,8 @@ namespace
 		}
 
 		// The start dungeon from its start point, by real input: the door ahead opened, the treasure pile's loot and the
-		// key picked up, the trigger's text read, the locked door opened with the key and the creature behind it killed.
+		// key picked up, the trigger's text read, the locked door opened with the key, the creature behind it killed, and
+		// the stairs down at the corridor's end taken to level 1 and its stairs up back.
 		void playTheStartDungeon()
 		{
 			{
@@ -756,6 +765,114 @@ namespace
 				SCOPED_TRACE("The creature");
 				ASSERT_NO_FATAL_FAILURE(this->fightTheCreature());
 			}
+
+			{
+				SCOPED_TRACE("The stairs down to level 1 and back up");
+				ASSERT_NO_FATAL_FAILURE(this->visitLevelOne());
+			}
+		}
+
+		// Whether a new screenshot's scene shows the palette entry's shades, as findInScene finds them; nothing when no
+		// screenshot comes.
+		std::optional<bool> showsInScene(int paletteIndex)
+		{
+			constexpr double MIN_SHARE = 0.0005;
+			constexpr int EDGE_ROWS = 8;
+			const std::string path = this->program.takeScreenshot();
+			if (path.empty())
+			{
+				return std::nullopt;
+			}
+
+			return Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT - EDGE_ROWS).share >=
+			       MIN_SHARE;
+		}
+
+		// Walks into the stairs ahead, which show in the scene, until the condition holds (by default: until they don't
+		// show, as the level they lead to does, whose stairs the other way are behind the player). A walk at a slant can
+		// stick at a wall: the stairs are faced again now and then.
+		testing::AssertionResult walkIntoTheStairsAhead(int paletteIndex, std::function<bool()> hasArrived = {})
+		{
+			if (this->showsInScene(paletteIndex) != true)
+			{
+				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " isn't ahead.\n" << this->program.getLogTail();
+			}
+
+			if (!hasArrived)
+			{
+				hasArrived = [this, paletteIndex]() { return this->showsInScene(paletteIndex) == false; };
+			}
+
+			for (int attempt = 0; attempt < 6; attempt++)
+			{
+				if (attempt > 0)
+				{
+					const testing::AssertionResult faced =
+					    (this->showsInScene(paletteIndex) == true) ? this->faceTowards(paletteIndex) : testing::AssertionSuccess();
+					if (!faced)
+					{
+						return faced;
+					}
+				}
+
+				if (this->walkUntil(hasArrived, 200, 15))
+				{
+					return testing::AssertionSuccess();
+				}
+			}
+
+			return testing::AssertionFailure() << "Walking into palette entry " << paletteIndex << " led nowhere.\n"
+			                                   << this->program.getLogTail();
+		}
+
+		// On from the dead creature to the stairs down at the corridor's end and into them: level 1 shows, whose stairs
+		// up the player turns to (they are behind on arrival) and walks into, back to level 0, where the stairs down are
+		// behind the player again.
+		void visitLevelOne()
+		{
+			using namespace TestKit::CompleteInstallation;
+			ASSERT_TRUE(this->moveMouseAway());
+			ASSERT_TRUE(this->walkUpToAndFace(START_STAIRS_DOWN_INDEX));
+			ASSERT_TRUE(this->walkIntoTheStairsAhead(START_STAIRS_DOWN_INDEX));
+			ASSERT_TRUE(this->faceTowards(START_STAIRS_UP_INDEX)) << "No stairs up on level 1.";
+			ASSERT_TRUE(this->walkIntoTheStairsAhead(START_STAIRS_UP_INDEX));
+			ASSERT_TRUE(this->faceTowards(START_STAIRS_DOWN_INDEX)) << "No stairs down back on level 0.";
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// From the quick start's point out of the start dungeon by its stairs up into a city, whose exterior music plays.
+		// The stairs are 2.5 voxels away there, at the end of the player's light, where they show in none of its shades;
+		// the door the other way is nearer and shows: the player faces it and backs away from it until it fades, and then
+		// turns to the stairs, which show now, and walks into them.
+		void leaveTheStartDungeonByItsStairsUp()
+		{
+			using namespace TestKit::CompleteInstallation;
+			ASSERT_TRUE(this->moveMouseAway());
+			ASSERT_TRUE(this->faceTowards(START_DOOR_INDEX));
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    if (this->showsInScene(START_DOOR_INDEX) == false)
+				    {
+					    return true;
+				    }
+
+				    this->holdKey("s", 150);
+				    return false;
+			    },
+			    60))
+			    << "The door still shows after backing away.\n"
+			    << this->program.getLogTail();
+
+			ASSERT_TRUE(this->faceTowards(START_STAIRS_UP_INDEX));
+			const size_t logMark = this->program.getLog().size();
+			const size_t audioMark = this->program.getAudioMark();
+			ASSERT_TRUE(this->walkIntoTheStairsAhead(
+			    START_STAIRS_UP_INDEX, [&]() { return this->program.getLog().find("Playing music ", logMark) != std::string::npos; }));
+			EXPECT_EQ(this->program.getLog().find("music DUNGEON", logMark), std::string::npos) << this->program.getLogTail();
+			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+			EXPECT_TRUE(this->isAudibleSince(audioMark));
+			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
 		// The automap (N), the character sheet (Tab) and the logbook (L), closed by N, Escape and L back to the game world:
@@ -1096,14 +1213,16 @@ namespace
 			return signature;
 		}
 
-		// From the start point, ahead into the equipment store, whose music plays. Its keeper's sell list shows what the
-		// player carries; then Buy (B) and Weapons (W) open the weapons list, a click on its first row buys that weapon
-		// (20 gold, which any quick-start character has) and its pop-up closes by a click: the sell list and the gold
-		// line under it have changed.
+		// From the start point, turned to the equipment store's entrance beside it, into the store, whose music plays. Its
+		// keeper's sell list shows what the player carries; then Buy (B) and Weapons (W) open the weapons list, a click on
+		// its first row buys that weapon (20 gold, which any quick-start character has) and its pop-up closes by a click:
+		// the sell list and the gold line under it have changed.
 		void buyInTheEquipmentStore()
 		{
+			constexpr int STORE_INDEX = 76;                             // M0.IMG, the equipment store's *MENU texture.
 			const std::string listColor = Program::getPaletteColor(84); // The weapons list's picture, POPUP3.IMG.
 			ASSERT_TRUE(this->moveMouseAway());
+			ASSERT_TRUE(this->turnUntilFacing(STORE_INDEX, 0.3));
 			const size_t audioMark = this->program.getAudioMark();
 			ASSERT_TRUE(this->enterAhead("EQUIP"));
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
@@ -1291,9 +1410,9 @@ namespace
 } // namespace
 
 // (1) The intro, skipped picture by picture, to the main menu; (2) a new character into the start dungeon; (3) walking,
-// turning and the start dungeon's door, loot, key, trigger text, locked door and creature; (6) the pause menu: an
-// option changed, the load and save screens with their pop-ups, and Exit, which ends the program with status 0 and
-// leaves the changed option in the player's options file.
+// turning and the start dungeon's door, loot, key, trigger text, locked door, creature and its stairs down to level 1
+// and back up; (6) the pause menu: an option changed, the load and save screens with their pop-ups, and Exit, which
+// ends the program with status 0 and leaves the changed option in the player's options file.
 TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
 {
 	// The intro's animations last long enough to be photographed: 30 s a frame.
@@ -1335,23 +1454,22 @@ TEST_P(PlayedThroughUnderXvfb, FullRunFromTheIntroToTheExit)
 	}
 }
 
-// The start dungeon has no way out to a city yet, and travel is refused inside: the launcher's quick start (the main
-// menu's test type two steps down, City, and F) puts the player in a city instead, whose jingle plays; (5) from there,
-// travel to a town of another province, then Exit from the pause menu.
+// (4) The launcher's quick start (the main menu's F) into the start dungeon, out of it by its stairs up into a city
+// of the character's province, whose exterior music plays: the city by day, its automap, sheet and logbook, camping
+// refused, a purchase in the equipment store, a tavern room and a rest into the night, the city by night; (5) from
+// there, travel to a town of another province, then Exit from the pause menu.
 TEST_P(PlayedThroughUnderXvfb, FullRunFromACityToATown)
 {
 	ASSERT_NO_FATAL_FAILURE(this->start(false));
 	ASSERT_FALSE(this->program.waitForPicture("MENU.IMG").empty());
-	for (int step = 0; step < 2; step++)
+	ASSERT_TRUE(this->program.key("f"));
+	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
+	ASSERT_TRUE(this->program.waitForLog("music DUNGEON")) << this->program.getLogTail();
 	{
-		ASSERT_TRUE(this->program.clickAndWaitForChange(8, 32)); // The test type's Down arrow.
+		SCOPED_TRACE("Out of the start dungeon by its stairs up");
+		ASSERT_NO_FATAL_FAILURE(this->leaveTheStartDungeonByItsStairsUp());
 	}
 
-	ASSERT_TRUE(this->program.key("f"));
-	ASSERT_TRUE(this->program.waitForLog("Playing music JNGL")) << this->program.getLogTail();
-	const size_t audioMark = this->program.getAudioMark();
-	ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
-	EXPECT_TRUE(this->isAudibleSince(audioMark));
 	Sky daySky;
 	{
 		SCOPED_TRACE("The city by day");
