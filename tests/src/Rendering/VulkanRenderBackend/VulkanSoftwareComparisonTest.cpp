@@ -1,3 +1,4 @@
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -412,4 +413,64 @@ TEST_F(VulkanAgainstSoftwareOnLavapipe, GeneratedCity)
 	MapDefinition mapDef;
 	ASSERT_TRUE(mapDef.initCity(info, skyInfo, textureManager, libraries));
 	expectMapAlike(mapDef, textureManager, Double3(5.5, 1.5, 30.5), { 0.0, 90.0, 180.0, 270.0 });
+}
+
+// The player's light rides on the eye, first of the frame's lights. Backing away from a wall without turning,
+// frame after frame on one backend, its lit patch must leave the wall with the eye while a lamp's stays: each
+// frame as the software renderer draws it.
+TEST_F(VulkanAgainstSoftwareOnLavapipe, EyeLightFollowsCameraBackingAway)
+{
+	TestKit::RasterizerScene scene(COMPARISON_WIDTH, COMPARISON_HEIGHT);
+	TestKit::SceneDrawSettings settings;
+	settings.lightingType = RenderLightingType::PerPixel;
+	settings.textureID = scene.addTexture(16, 16, makeComparisonTexels(16, 16));
+	constexpr double WALL_Z = 6.0;
+	addComparisonQuad(scene, -6.0, 0.0, 10.0, 3.0, WALL_Z, 2.0, settings);
+	TestKit::SceneDrawSettings backdropSettings = settings;
+	backdropSettings.textureID = scene.addTexture(1, 1, { 5 });
+	addComparisonQuad(scene, -100.0, -100.0, 100.0, 100.0, WALL_Z - 1.0, 1.0, backdropSettings); // Covers the rest of every frame.
+	scene.addDrawCall({ -6.0, 0.0, WALL_Z, 10.0, 0.0, WALL_Z, 10.0, 0.0, 20.0, -6.0, 0.0, 20.0 },
+	                  { 0.0, 0.0, 4.0, 0.0, 4.0, 4.0, 0.0, 4.0 }, { 0, 1, 2, 0, 2, 3 }, settings); // Floor.
+	scene.frame.ambientPercent = 0.0;
+	scene.frame.visibleLightCount = 2;
+	scene.frame.visibleLights[0].init(Double3(2.0, 1.0, WALL_Z + 2.0), 1.0, 5.0);
+	scene.frame.visibleLights[1].init(Double3(8.0, 2.0, WALL_Z + 0.5), 0.5, 2.0); // A lamp by the wall, off to the side.
+
+	TestKit::SoftwareRendererScene rendererScene(scene);
+	VulkanSceneCopy copy;
+	ASSERT_TRUE(copy.tryCopy(rendererScene.renderer, *backend, rendererScene.drawCalls, rendererScene.frameSettings));
+	const RenderFrameSettings vulkanSettings = copy.translate(rendererScene.frameSettings);
+	ASSERT_GE(vulkanSettings.visibleLightsBufferID, 0);
+
+	// The wall's texels are 1 to 63 and each light-table row adds 64: the darkest row is 192 and up.
+	constexpr uint8_t DARKEST_ROW_START = 192;
+	const size_t centre = static_cast<size_t>(((COMPARISON_HEIGHT / 2) * COMPARISON_WIDTH) + (COMPARISON_WIDTH / 2));
+	for (int step = 0; step <= 5; step++)
+	{
+		const Double3 eye(2.05, 1.13, WALL_Z + 2.0 + (0.9 * step));
+		RenderCamera camera;
+		camera.init(eye, 180.0, 0.0, 90.0, static_cast<double>(COMPARISON_WIDTH) / COMPARISON_HEIGHT, 1.0); // Down -z.
+		const double softwareLight[] = { camera.floatingWorldPoint.x, camera.floatingWorldPoint.y, camera.floatingWorldPoint.z, 1.0, 5.0 };
+		std::memcpy(rendererScene.renderer.lockUniformBuffer(rendererScene.frameSettings.visibleLightsBufferID).bytes.begin(),
+		            softwareLight, sizeof(softwareLight));
+		const float vulkanLight[] = { static_cast<float>(softwareLight[0]), static_cast<float>(softwareLight[1]),
+			                          static_cast<float>(softwareLight[2]), 1.0f, 5.0f };
+		std::memcpy(backend->lockUniformBuffer(vulkanSettings.visibleLightsBufferID).bytes.begin(), vulkanLight, sizeof(vulkanLight));
+		backend->unlockUniformBuffer(vulkanSettings.visibleLightsBufferID);
+
+		rendererScene.draw(camera, 1);
+		const std::vector<uint8_t> vulkan = copy.draw(*backend, rendererScene.drawCalls, camera, rendererScene.frameSettings);
+		ASSERT_EQ(vulkan.size(), static_cast<size_t>(COMPARISON_WIDTH * COMPARISON_HEIGHT)) << "step " << step;
+		double minSamePercent;
+		const PaletteImageComparison comparison = VulkanSceneCopy::compare(rendererScene.renderer, rendererScene.drawCalls, camera,
+		                                                                   rendererScene.frameSettings, vulkan, &minSamePercent);
+		EXPECT_TRUE(comparison.isWithin(minSamePercent)) << "step " << step << ": " << describeComparison(comparison);
+
+		// Up to 3.8 units from the wall its middle is lit; from 4.7 on the light hardly reaches it.
+		const uint8_t software = rendererScene.renderer.paletteIndexBuffer.begin()[centre];
+		EXPECT_EQ(software >= DARKEST_ROW_START, step >= 3) << "step " << step << ", software " << static_cast<int>(software);
+		EXPECT_EQ(vulkan[centre] >= DARKEST_ROW_START, step >= 3) << "step " << step << ", Vulkan " << static_cast<int>(vulkan[centre]);
+	}
+
+	copy.free(*backend);
 }
