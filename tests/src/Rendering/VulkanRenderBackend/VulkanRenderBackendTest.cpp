@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "Rendering/RenderDrawCommandList.h"
 #include "Rendering/RenderFrameSettings.h"
 #include "Rendering/RenderInitSettings.h"
+#include "Rendering/RenderVoxelChunkManager.h"
 #include "Rendering/Renderer.h"
 #include "Rendering/VulkanRenderBackend/VulkanLightBinGeometry.h"
 #include "Rendering/VulkanRenderBackend/VulkanPipelineUtils.h"
@@ -36,6 +38,8 @@
 #include "Rendering/Window.h"
 #include "UI/Surface.h"
 #include "UI/UiDrawCommandList.h"
+#include "Voxels/DovraDoorType.h"
+#include "Voxels/VoxelDoorUtils.h"
 
 #include "debug/Debug.h"
 
@@ -744,4 +748,85 @@ TEST(VulkanRenderBackendDeathTest, RenderTargetResetsAreFatal)
 	VulkanRenderBackend backend;
 	EXPECT_DEATH(backend.handleRenderTargetsReset(640, 480, 640, 400, 320, 200),
 		RenderingTest::escapeRegex("Not implemented: handleRenderTargetsReset()"));
+}
+
+// A moving door gets a new buffer of its four face matrices each frame, written by the renderer as floats at the
+// device's stride: after each frame the device-local copy holds exactly this frame's matrices, turned the way
+// they were made.
+TEST_F(VulkanRenderBackendOnLavapipe, MovingDoorMatricesReachTheDeviceEachFrame)
+{
+	VulkanRenderBackend *backend = nullptr;
+	auto renderer = std::make_unique<Renderer>(
+	    [&backend](RenderBackendType type)
+	    {
+		    std::unique_ptr<RenderBackend> made = Renderer::makeBackend(type);
+		    backend = dynamic_cast<VulkanRenderBackend *>(made.get());
+		    return made;
+	    });
+
+	Window &window = this->rig.getWindow();
+	RenderCamera camera;
+	camera.init(Double3(0.0, 0.0, 0.0), 180.0, 0.0, 90.0, 4.0 / 3.0, 1.0);
+	bool success = false;
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    success = renderer->init(
+		                  &window, RenderBackendType::Vulkan, []() { return 1.0; }, 0, DitheringMode::None, true,
+		                  TestKit::VulkanRig::BUILT_DATA_FOLDER_PATH) &&
+		              (backend != nullptr);
+		    if (!success)
+		    {
+			    return;
+		    }
+
+		    const int bytesPerFloat = renderer->getBytesPerFloat();
+		    ASSERT_EQ(bytesPerFloat, 4);
+		    int bufferID = -1;
+		    for (int step = 0; step <= 4; step++)
+		    {
+			    SCOPED_TRACE("step " + std::to_string(step));
+			    if (bufferID >= 0)
+			    {
+				    renderer->freeUniformBuffer(bufferID);
+			    }
+
+			    bufferID = renderer->createUniformBuffer(VoxelDoorUtils::FACE_COUNT, 16 * bytesPerFloat, bytesPerFloat);
+			    ASSERT_GE(bufferID, 0);
+			    std::array<Matrix4d, VoxelDoorUtils::FACE_COUNT> matrices;
+			    for (int face = 0; face < VoxelDoorUtils::FACE_COUNT; face++)
+			    {
+				    matrices[face] = RenderVoxelChunkManager::makeDoorFaceModelMatrix(
+				        DovraDoorType::Swinging, face, Int2(0, 0), Int3(18, 1, 16), Double3(16.0, 0.0, 16.0), 1.0, step * 0.25);
+			    }
+
+			    renderer->populateUniformBufferMatrix4s(bufferID, Span<const Matrix4d>(matrices.data(), static_cast<int>(matrices.size())));
+			    renderer->submitFrame(RenderDrawCommandList(), UiDrawCommandList(), camera, RenderFrameSettings());
+			    const VulkanBuffer *buffer = backend->tryGetUniformBuffer(bufferID);
+			    ASSERT_NE(buffer, nullptr);
+			    const std::vector<std::vector<int32_t>> contents = VulkanTest::readBackDeviceLocalInts(
+			        backend->getDevice(), backend->getPhysicalDevice(), backend->getGraphicsQueueFamilyIndex(), { buffer });
+			    ASSERT_EQ(contents.size(), 1u);
+			    const int floatsPerStride = buffer->bytesPerStride / bytesPerFloat;
+			    ASSERT_LE(static_cast<size_t>(floatsPerStride * VoxelDoorUtils::FACE_COUNT), contents[0].size());
+			    for (int face = 0; face < VoxelDoorUtils::FACE_COUNT; face++)
+			    {
+				    const Matrix4d &m = matrices[face];
+				    const double expected[16] = { m.x.x, m.x.y, m.x.z, m.x.w, m.y.x, m.y.y, m.y.z, m.y.w,
+					                              m.z.x, m.z.y, m.z.z, m.z.w, m.w.x, m.w.y, m.w.z, m.w.w };
+				    for (int i = 0; i < 16; i++)
+				    {
+					    float value;
+					    std::memcpy(&value, &contents[0][static_cast<size_t>((face * floatsPerStride) + i)], sizeof(value));
+					    EXPECT_EQ(value, static_cast<float>(expected[i])) << "face " << face << ", value " << i;
+				    }
+			    }
+		    }
+
+		    renderer->freeUniformBuffer(bufferID);
+		    renderer = nullptr;
+	    });
+
+	ASSERT_TRUE(success) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 }
