@@ -516,6 +516,22 @@ namespace
 			// door stays shut: facing it again (a walk at a slant sticks to the wall beside it), a step closer, and again.
 			size_t audioMark = 0;
 			Program::ColorArea opened;
+			// Open when the door has mostly left the scene, or when the doorway's middle shows none of it in two screenshots
+			// in a row without a pop-up: from close by, the open leaf along the doorway's side can still fill much of the
+			// view. The middle is taken up and left of the click's point, out of the arrow cursor's way.
+			const std::vector<std::string> doorShades = getShades(doorIndex);
+			int clearMiddles = 0;
+			auto hasOpened = [&](const std::string &path, const Program::ColorArea &closed)
+			{
+				constexpr int MIDDLE_SIZE = 24;
+				opened = Program::findColors(path, doorShades, 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
+				const int clickX = closed.x + (closed.width / 2), clickY = closed.y + (closed.height / 2);
+				const Program::ColorArea middle = Program::findColors(path, doorShades, clickX - (MIDDLE_SIZE + 8),
+				                                                      clickY - (MIDDLE_SIZE + 8), MIDDLE_SIZE, MIDDLE_SIZE);
+				clearMiddles = ((middle.share <= 0.0) && !showsPopUp(readFrame(path))) ? (clearMiddles + 1) : 0;
+				return (opened.share < (closed.share / 3)) || (clearMiddles >= 2);
+			};
+
 			bool isOpen = false, sawKeyPopUp = false;
 			for (int attempt = 0; (attempt < 6) && !isOpen; attempt++)
 			{
@@ -526,8 +542,14 @@ namespace
 					door = this->findInScene(doorIndex);
 				}
 
-				// A pop-up comes first when the key unlocks the door; the door opens once it is closed.
-				audioMark = this->program.getAudioMark();
+				// A pop-up comes first when the key unlocks the door; the door opens once it is closed. The door's sound is
+				// listened for from the first click on: a door seen open only after a later click opened at an earlier one.
+				if (attempt == 0)
+				{
+					audioMark = this->program.getAudioMark();
+				}
+
+				clearMiddles = 0;
 				ASSERT_TRUE(this->program.clickWindow(door.x + (door.width / 2), door.y + (door.height / 2)));
 				bool popUp = false;
 				isOpen = Program::waitFor(
@@ -540,8 +562,7 @@ namespace
 					    }
 
 					    popUp = showsPopUp(readFrame(path));
-					    opened = Program::findColors(path, getShades(doorIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
-					    return popUp || (opened.share < (door.share / 3));
+					    return popUp || hasOpened(path, door);
 				    },
 				    8);
 				if (popUp)
@@ -549,11 +570,12 @@ namespace
 					sawKeyPopUp = true;
 					audioMark = this->program.getAudioMark();
 					ASSERT_TRUE(this->closeThePopUp());
+					clearMiddles = 0;
 					isOpen = Program::waitFor(
 					    [&]()
 					    {
-						    opened = this->findInScene(doorIndex);
-						    return opened.share < (door.share / 3);
+						    const std::string path = this->program.takeScreenshot();
+						    return !path.empty() && hasOpened(path, door);
 					    },
 					    8);
 				}
