@@ -142,6 +142,18 @@ namespace
 			VulkanCallFaults::reset();
 		}
 	};
+
+	// A renderer that also hands out its backend, once made, as the Vulkan backend it is (null for another).
+	std::unique_ptr<Renderer> makeRendererShowingItsBackend(VulkanRenderBackend **outBackend)
+	{
+		return std::make_unique<Renderer>(
+		    [outBackend](RenderBackendType type)
+		    {
+			    std::unique_ptr<RenderBackend> made = Renderer::makeBackend(type);
+			    *outBackend = dynamic_cast<VulkanRenderBackend *>(made.get());
+			    return made;
+		    });
+	}
 }
 
 TEST_F(VulkanRenderBackendOnLavapipe, StagesSucceedAndHoldTheirResources)
@@ -643,13 +655,7 @@ TEST_F(VulkanRenderBackendOnLavapipe, FailedPipelineRowCreatesNothingAfterIt)
 TEST_F(VulkanRenderBackendOnLavapipe, TheRendererDrawsTheShowcaseThroughVulkanForGraphicsApiZero)
 {
 	VulkanRenderBackend *backend = nullptr;
-	auto renderer = std::make_unique<Renderer>(
-	    [&backend](RenderBackendType type)
-	    {
-		    std::unique_ptr<RenderBackend> made = Renderer::makeBackend(type);
-		    backend = dynamic_cast<VulkanRenderBackend *>(made.get());
-		    return made;
-	    });
+	std::unique_ptr<Renderer> renderer = makeRendererShowingItsBackend(&backend);
 
 	Window &window = this->rig.getWindow();
 	const Int2 internalDims = Renderer::makeInternalRenderDimensions(window.getSceneViewDimensions(), 1.0);
@@ -756,13 +762,7 @@ TEST(VulkanRenderBackendDeathTest, RenderTargetResetsAreFatal)
 TEST_F(VulkanRenderBackendOnLavapipe, MovingDoorMatricesReachTheDeviceEachFrame)
 {
 	VulkanRenderBackend *backend = nullptr;
-	auto renderer = std::make_unique<Renderer>(
-	    [&backend](RenderBackendType type)
-	    {
-		    std::unique_ptr<RenderBackend> made = Renderer::makeBackend(type);
-		    backend = dynamic_cast<VulkanRenderBackend *>(made.get());
-		    return made;
-	    });
+	std::unique_ptr<Renderer> renderer = makeRendererShowingItsBackend(&backend);
 
 	Window &window = this->rig.getWindow();
 	RenderCamera camera;
