@@ -604,8 +604,11 @@ bool VulkanRenderBackend::initDescriptorPools()
 	}
 
 	// Materials (two textures and a light-mode buffer each) and UI textures (one texture each).
-	const vk::DescriptorPoolSize materialPoolSizes[] = { vk::DescriptorPoolSize(vk::DescriptorType::eCombinedImageSampler, 1048576),
-		                                                 vk::DescriptorPoolSize(vk::DescriptorType::eStorageBuffer, 1048576) };
+	const vk::DescriptorPoolSize materialPoolSizes[] =
+	{
+		vk::DescriptorPoolSize(vk::DescriptorType::eCombinedImageSampler, 1048576),
+		vk::DescriptorPoolSize(vk::DescriptorType::eStorageBuffer, 1048576)
+	};
 
 	if (!VulkanPipelineUtils::TryCreateDescriptorPool(this->device, makeVulkanArraySpan(materialPoolSizes), 2097152, true,
 		&this->materialDescriptorPool))
@@ -652,9 +655,11 @@ bool VulkanRenderBackend::initDescriptorSetLayouts()
 	// Texture 0, texture 1, light mode. The light mode steers a branch, and lavapipe compiles a shader again with
 	// the value of such a uniform buffer built in every time its set is bound (each draw), never freeing the copy;
 	// a storage buffer is left alone.
-	const vk::DescriptorSetLayoutBinding materialBindings[] = { makeVulkanLayoutBinding(0, imageSampler, fragment),
-		                                                        makeVulkanLayoutBinding(1, imageSampler, fragment),
-		                                                        makeVulkanLayoutBinding(2, storageBuffer, fragment) };
+	const vk::DescriptorSetLayoutBinding materialBindings[] =
+	{
+		makeVulkanLayoutBinding(0, imageSampler, fragment), makeVulkanLayoutBinding(1, imageSampler, fragment),
+		makeVulkanLayoutBinding(2, storageBuffer, fragment)
+	};
 
 	// Camera, framebuffer dimensions, visible lights, light bins, light bin light counts, light bin dimensions.
 	const vk::DescriptorSetLayoutBinding lightBinningBindings[] =
@@ -947,12 +952,7 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 {
 	// Host-coherent buffers are read by shaders where the CPU writes them; the others are copied into
 	// device-local twins.
-	enum class Placement
-	{
-		HostCoherent,
-		Uniform,
-		Storage
-	};
+	enum class Placement { HostCoherent, Uniform, Storage };
 	struct PerFrameBufferEntry
 	{
 		VulkanBuffer *buffer;
@@ -961,7 +961,8 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 		const char *errorMessage;
 	};
 
-	const PerFrameBufferEntry entries[] = {
+	const PerFrameBufferEntry entries[] =
+	{
 		{ &this->cameraBuffer, 176, Placement::HostCoherent, "Couldn't create camera buffer." },
 		{ &this->framebufferDimensionsBuffer, 16, Placement::HostCoherent, "Couldn't create framebuffer dimensions buffer." },
 		{ &this->ambientLightBuffer, 4, Placement::HostCoherent, "Couldn't create ambient light buffer." },
@@ -987,9 +988,9 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 				this->uniformBufferDeviceLocalHeapManager, this->uniformBufferStagingHeapManager);
 			break;
 		case Placement::Storage:
-			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(
-			    this->device, *entry.buffer, entry.byteCount, vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE,
-			    this->graphicsQueueFamilyIndex, this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager);
+			success = VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *entry.buffer, entry.byteCount,
+				vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
+				this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager);
 			break;
 		}
 
@@ -2284,8 +2285,10 @@ int VulkanRenderBackend::createMaterial(RenderMaterialKey key)
 	};
 
 	const vk::DescriptorBufferInfo lightModeBufferInfo(bindings.lightModeBuffer, 0, VK_WHOLE_SIZE);
-	const vk::WriteDescriptorSet writes[] = {
-		makeVulkanImageWrite(descriptorSet, 0, &imageInfos[0]), makeVulkanImageWrite(descriptorSet, 1, &imageInfos[1]),
+	const vk::WriteDescriptorSet writes[] =
+	{
+		makeVulkanImageWrite(descriptorSet, 0, &imageInfos[0]),
+		makeVulkanImageWrite(descriptorSet, 1, &imageInfos[1]),
 		makeVulkanBufferWrite(descriptorSet, 2, vk::DescriptorType::eStorageBuffer, &lightModeBufferInfo)
 	};
 
