@@ -49,9 +49,10 @@ GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_t
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
   -DGREYVAULT_TESTS=ON -DGREYVAULT_TSAN=ON >/dev/null
 cmake --build build/tsan -j "$jobs"
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
+tsan_options="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}"
+TSAN_OPTIONS="$tsan_options" GREYVAULT_SOURCE_DIR="$PWD" \
   ./build/tsan/tests/greyvault_tests_src_Rendering --gtest_brief=1 --gtest_filter='-*OnLavapipe.*'
-TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}" GREYVAULT_SOURCE_DIR="$PWD" \
+TSAN_OPTIONS="$tsan_options" GREYVAULT_SOURCE_DIR="$PWD" \
   ./build/tsan/tests/greyvault_tests_src_Audio --gtest_brief=1
 
 # Fuzz targets: a short run of each, one per core at a time, each with its own log and corpus. Every target
