@@ -389,16 +389,27 @@ namespace
 		}
 
 		// Where the palette entry's shades show in the scene of a new screenshot, above its last rows (whose edge with the
-		// bar has stray pixels of many shades); nowhere when none comes or when they cover no more than a few pixels.
-		Program::ColorArea findInScene(int paletteIndex)
+		// bar has stray pixels of many shades): nowhere when they cover no more than a few pixels, nothing when no
+		// screenshot comes.
+		std::optional<Program::ColorArea> tryFindInScene(int paletteIndex)
 		{
 			constexpr double MIN_SHARE = 0.0005;
 			constexpr int EDGE_ROWS = 8;
 			const std::string path = this->program.takeScreenshot();
-			const Program::ColorArea area = path.empty() ? Program::ColorArea()
-			                                             : Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH,
-			                                                                   SCENE_WINDOW_HEIGHT - EDGE_ROWS);
+			if (path.empty())
+			{
+				return std::nullopt;
+			}
+
+			const Program::ColorArea area =
+			    Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT - EDGE_ROWS);
 			return (area.share >= MIN_SHARE) ? area : Program::ColorArea();
+		}
+
+		// As tryFindInScene, nowhere when no screenshot comes.
+		Program::ColorArea findInScene(int paletteIndex)
+		{
+			return this->tryFindInScene(paletteIndex).value_or(Program::ColorArea());
 		}
 
 		// Holds the key down for the milliseconds.
@@ -521,14 +532,14 @@ namespace
 			// view. The middle is taken up and left of the click's point, out of the arrow cursor's way.
 			const std::vector<std::string> doorShades = getShades(doorIndex);
 			int clearMiddles = 0;
-			auto hasOpened = [&](const std::string &path, const Program::ColorArea &closed)
+			auto hasOpened = [&](const std::string &path, const Program::ColorArea &closed, bool popUpShows)
 			{
 				constexpr int MIDDLE_SIZE = 24;
 				opened = Program::findColors(path, doorShades, 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
 				const int clickX = closed.x + (closed.width / 2), clickY = closed.y + (closed.height / 2);
 				const Program::ColorArea middle = Program::findColors(path, doorShades, clickX - (MIDDLE_SIZE + 8),
 				                                                      clickY - (MIDDLE_SIZE + 8), MIDDLE_SIZE, MIDDLE_SIZE);
-				clearMiddles = ((middle.share <= 0.0) && !showsPopUp(readFrame(path))) ? (clearMiddles + 1) : 0;
+				clearMiddles = ((middle.share <= 0.0) && !popUpShows) ? (clearMiddles + 1) : 0;
 				return (opened.share < (closed.share / 3)) || (clearMiddles >= 2);
 			};
 
@@ -562,7 +573,7 @@ namespace
 					    }
 
 					    popUp = showsPopUp(readFrame(path));
-					    return popUp || hasOpened(path, door);
+					    return popUp || hasOpened(path, door, popUp);
 				    },
 				    8);
 				if (popUp)
@@ -575,7 +586,7 @@ namespace
 					    [&]()
 					    {
 						    const std::string path = this->program.takeScreenshot();
-						    return !path.empty() && hasOpened(path, door);
+						    return !path.empty() && hasOpened(path, door, showsPopUp(readFrame(path)));
 					    },
 					    8);
 				}
@@ -798,16 +809,8 @@ namespace
 		// screenshot comes.
 		std::optional<bool> showsInScene(int paletteIndex)
 		{
-			constexpr double MIN_SHARE = 0.0005;
-			constexpr int EDGE_ROWS = 8;
-			const std::string path = this->program.takeScreenshot();
-			if (path.empty())
-			{
-				return std::nullopt;
-			}
-
-			return Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT - EDGE_ROWS).share >=
-			       MIN_SHARE;
+			const std::optional<Program::ColorArea> area = this->tryFindInScene(paletteIndex);
+			return area.has_value() ? std::optional<bool>(area->share > 0.0) : std::nullopt;
 		}
 
 		// Walks into the stairs ahead, which show in the scene, until the condition holds (by default: until they don't
