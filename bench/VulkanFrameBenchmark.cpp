@@ -16,9 +16,10 @@
 #include "Rendering/VulkanRenderBackend/VulkanRenderBackend.h"
 #include "UI/UiDrawCommandList.h"
 
-// Whole Vulkan frames on lavapipe without validation at the classic 320 x 200: a scene of quads on three
-// pipelines with a multipass span in the middle, and visible lights to repack and bin. The time covers the
-// CPU's recording and the GPU's work, since every frame waits for the present queue.
+// Whole Vulkan frames on lavapipe without validation at the classic internal 320 x 200: a scene of quads on
+// three pipelines with a multipass span in the middle, and visible lights to repack and bin, in a small window
+// and in a 1920 x 1080 one, where the window-sized work (conversion, UI pass, presenting) dominates. The time
+// covers the CPU's recording and the GPU's work, since every frame waits for the present queue.
 namespace
 {
 	constexpr int FRAME_BENCH_LIGHT_COUNT = 64;
@@ -36,7 +37,8 @@ namespace
 	{
 		TestKit::VulkanRig rig;
 		VulkanRenderBackend backend;
-		if (!rig.start(320, 240) || !rig.initBackend(backend, false, 320, 200))
+		if (!rig.start(static_cast<int>(state.range(1)), static_cast<int>(state.range(2))) ||
+			!rig.initBackend(backend, false, 320, 200))
 		{
 			state.SkipWithError("The Vulkan backend didn't start on lavapipe.");
 			backend.shutdown();
@@ -136,4 +138,9 @@ namespace
 	}
 }
 
-BENCHMARK(BM_VulkanFrame)->Arg(30)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VulkanFrame)
+	->ArgNames({ "draws", "width", "height" })
+	->Args({ 30, 320, 240 })
+	->Args({ 3000, 320, 240 })
+	->Args({ 30, 1920, 1080 })
+	->Unit(benchmark::kMillisecond);

@@ -10,5 +10,6 @@
 #define VULKAN_HPP_NO_TO_STRING
 
 #include <vulkan/vulkan.hpp>
+#include <vulkan/vulkan_format_traits.hpp>
 
 #endif

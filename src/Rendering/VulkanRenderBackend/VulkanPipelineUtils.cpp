@@ -155,11 +155,12 @@ bool VulkanPipelineUtils::TryCreateSceneRenderPass(vk::Device device, vk::Render
 	return true;
 }
 
-bool VulkanPipelineUtils::TryCreateUiRenderPass(vk::Device device, vk::Format swapchainImageFormat, vk::RenderPass *outRenderPass)
+bool VulkanPipelineUtils::TryCreateUiRenderPass(vk::Device device, vk::Format swapchainImageFormat, vk::RenderPass *outRenderPass,
+	vk::ImageLayout finalLayout)
 {
 	const vk::AttachmentDescription attachment(vk::AttachmentDescriptionFlags(), swapchainImageFormat, vk::SampleCountFlagBits::e1,
 		vk::AttachmentLoadOp::eDontCare, vk::AttachmentStoreOp::eStore, vk::AttachmentLoadOp::eDontCare, vk::AttachmentStoreOp::eDontCare,
-		vk::ImageLayout::eUndefined, vk::ImageLayout::ePresentSrcKHR);
+		vk::ImageLayout::eUndefined, finalLayout);
 
 	const vk::AttachmentReference colorReference(0, vk::ImageLayout::eColorAttachmentOptimal);
 	vk::SubpassDescription subpass;

@@ -64,8 +64,10 @@ namespace VulkanPipelineUtils
 	// their attachment layouts, so that consecutive passes draw on what the last one left.
 	bool TryCreateSceneRenderPass(vk::Device device, vk::RenderPass *outRenderPass);
 
-	// The pass over a swapchain image: its old contents are dropped, and it ends ready to present.
-	bool TryCreateUiRenderPass(vk::Device device, vk::Format swapchainImageFormat, vk::RenderPass *outRenderPass);
+	// The pass over a swapchain image: its old contents are dropped, and it ends ready to present. A pass for an
+	// image of the same format that is read back instead ends in another layout; the two are compatible.
+	bool TryCreateUiRenderPass(vk::Device device, vk::Format swapchainImageFormat, vk::RenderPass *outRenderPass,
+		vk::ImageLayout finalLayout = vk::ImageLayout::ePresentSrcKHR);
 
 	bool TryCreateSceneFramebuffer(vk::Device device, vk::ImageView colorImageView, vk::ImageView depthImageView,
 		const vk::Extent2D &extent, vk::RenderPass renderPass, vk::Framebuffer *outFramebuffer);

@@ -57,7 +57,7 @@ namespace
 	constexpr int BYTES_PER_LIGHT_BIN = 32 * sizeof(int32_t);
 	constexpr int BYTES_PER_LIGHT_BIN_LIGHT_COUNT = sizeof(int32_t);
 
-	// The stage messages of one render target.
+	// The stage messages of one render target, each a format of one string: the suffix naming a resize, or empty.
 	struct RenderTargetMessages
 	{
 		const char *allocate;
@@ -70,7 +70,7 @@ namespace
 	// so that shutdown destroys whatever a failure left.
 	bool tryCreateRenderTarget(vk::Device device, vk::PhysicalDevice physicalDevice, uint32_t queueFamilyIndex, const vk::Extent2D &extent,
 		vk::Format format, vk::ImageUsageFlags usage, vk::ImageAspectFlags aspectFlags, const RenderTargetMessages &messages,
-		vk::DeviceMemory *memory, vk::Image *image, vk::ImageView *imageView)
+		const std::string &suffix, vk::DeviceMemory *memory, vk::Image *image, vk::ImageView *imageView)
 	{
 		const int width = static_cast<int>(extent.width);
 		const int height = static_cast<int>(extent.height);
@@ -80,25 +80,25 @@ namespace
 			physicalDevice);
 		if ((allocateInfo.allocationSize == 0) || !VulkanMemoryUtils::TryAllocateMemory(device, allocateInfo, memory))
 		{
-			DebugLogError(messages.allocate);
+			DebugLogErrorFormat(messages.allocate, suffix.c_str());
 			return false;
 		}
 
 		if (!VulkanMemoryUtils::TryCreateImage(device, width, height, format, usage, queueFamilyIndex, image))
 		{
-			DebugLogError(messages.create);
+			DebugLogErrorFormat(messages.create, suffix.c_str());
 			return false;
 		}
 
 		if (!VulkanMemoryUtils::TryBindImageToMemory(device, *image, *memory, 0))
 		{
-			DebugLogError(messages.bind);
+			DebugLogErrorFormat(messages.bind, suffix.c_str());
 			return false;
 		}
 
 		if (!VulkanSetupUtils::TryCreateImageView(device, format, aspectFlags, *image, imageView))
 		{
-			DebugLogError(messages.view);
+			DebugLogErrorFormat(messages.view, suffix.c_str());
 			return false;
 		}
 
@@ -374,15 +374,17 @@ bool VulkanRenderBackend::initSwapchain(const RenderInitSettings &settings)
 	int drawableWidth = 0;
 	int drawableHeight = 0;
 	SDL_Vulkan_GetDrawableSize(settings.window->window, &drawableWidth, &drawableHeight);
-	return this->tryCreateSwapchain(drawableWidth, drawableHeight);
+	return this->tryCreateSwapchain(drawableWidth, drawableHeight, std::string());
 }
 
-bool VulkanRenderBackend::tryCreateSwapchain(int windowWidth, int windowHeight)
+bool VulkanRenderBackend::tryCreateSwapchain(int windowWidth, int windowHeight, const std::string &resizeSuffix)
 {
+	// At start-up the surface queries are for the swapchain itself.
+	const char *querySuffix = resizeSuffix.empty() ? " for swapchain" : resizeSuffix.c_str();
 	vk::SurfaceFormatKHR surfaceFormat;
 	if (!VulkanSetupUtils::TryGetSurfaceFormat(this->physicalDevice, this->surface, &surfaceFormat))
 	{
-		DebugLogError("Couldn't get surface format for swapchain.");
+		DebugLogErrorFormat("Couldn't get surface format%s.", querySuffix);
 		return false;
 	}
 
@@ -391,7 +393,7 @@ bool VulkanRenderBackend::tryCreateSwapchain(int windowWidth, int windowHeight)
 	vk::SurfaceCapabilitiesKHR capabilities;
 	if (!VulkanSetupUtils::TryGetSurfaceCapabilities(this->physicalDevice, this->surface, &capabilities))
 	{
-		DebugLogError("Couldn't get surface capabilities for swapchain.");
+		DebugLogErrorFormat("Couldn't get surface capabilities%s.", querySuffix);
 		return false;
 	}
 
@@ -399,7 +401,7 @@ bool VulkanRenderBackend::tryCreateSwapchain(int windowWidth, int windowHeight)
 	if (!VulkanSetupUtils::TryCreateSwapchain(this->device, this->surface, surfaceFormat, presentMode, capabilities, this->swapchainExtent,
 		this->graphicsQueueFamilyIndex, this->presentQueueFamilyIndex, &this->swapchain))
 	{
-		DebugLogError("Couldn't create swapchain.");
+		DebugLogErrorFormat("Couldn't create swapchain%s.", resizeSuffix.c_str());
 		return false;
 	}
 
@@ -407,14 +409,14 @@ bool VulkanRenderBackend::tryCreateSwapchain(int windowWidth, int windowHeight)
 	this->swapchainImages = VulkanSetupUtils::GetSwapchainImages(this->device, this->swapchain);
 	if (this->swapchainImages.empty())
 	{
-		DebugLogError("Couldn't get swapchain images.");
+		DebugLogErrorFormat("Couldn't get swapchain images%s.", resizeSuffix.c_str());
 		return false;
 	}
 
 	if (!VulkanSetupUtils::TryCreateSwapchainImageViews(this->device, makeSpan(this->swapchainImages), surfaceFormat,
 		&this->swapchainImageViews))
 	{
-		DebugLogError("Couldn't create swapchain image views.");
+		DebugLogErrorFormat("Couldn't create swapchain image views%s.", resizeSuffix.c_str());
 		return false;
 	}
 
@@ -422,14 +424,14 @@ bool VulkanRenderBackend::tryCreateSwapchain(int windowWidth, int windowHeight)
 	return true;
 }
 
-bool VulkanRenderBackend::initRenderTargets()
+bool VulkanRenderBackend::initRenderTargets(const std::string &resizeSuffix)
 {
 	constexpr RenderTargetMessages colorBufferMessages =
 	{
-		"Couldn't allocate color buffer image memory.",
-		"Couldn't create color buffer image.",
-		"Couldn't bind color buffer image to memory.",
-		"Couldn't create color buffer image view."
+		"Couldn't allocate color buffer image memory%s.",
+		"Couldn't create color buffer image%s.",
+		"Couldn't bind color buffer image to memory%s.",
+		"Couldn't create color buffer image view%s."
 	};
 
 	const vk::ImageUsageFlags colorBufferUsage = vk::ImageUsageFlagBits::eTransferSrc | vk::ImageUsageFlagBits::eTransferDst |
@@ -437,7 +439,7 @@ bool VulkanRenderBackend::initRenderTargets()
 	for (int i = 0; i < COLOR_BUFFER_COUNT; i++)
 	{
 		if (!tryCreateRenderTarget(this->device, this->physicalDevice, this->graphicsQueueFamilyIndex, this->internalExtent,
-			COLOR_BUFFER_FORMAT, colorBufferUsage, vk::ImageAspectFlagBits::eColor, colorBufferMessages, &this->colorBufferMemories[i],
+			COLOR_BUFFER_FORMAT, colorBufferUsage, vk::ImageAspectFlagBits::eColor, colorBufferMessages, resizeSuffix, &this->colorBufferMemories[i],
 			&this->colorBufferImages[i], &this->colorBufferImageViews[i]))
 		{
 			return false;
@@ -446,21 +448,21 @@ bool VulkanRenderBackend::initRenderTargets()
 
 	if (!VulkanSetupUtils::TryCreateSampler(this->device, &this->colorBufferSampler))
 	{
-		DebugLogError("Couldn't create color buffer sampler.");
+		DebugLogErrorFormat("Couldn't create color buffer sampler%s.", resizeSuffix.c_str());
 		return false;
 	}
 
 	constexpr RenderTargetMessages depthBufferMessages =
 	{
-		"Couldn't allocate depth buffer image memory.",
-		"Couldn't create depth buffer image.",
-		"Couldn't bind depth buffer image to memory.",
-		"Couldn't create depth buffer image view."
+		"Couldn't allocate depth buffer image memory%s.",
+		"Couldn't create depth buffer image%s.",
+		"Couldn't bind depth buffer image to memory%s.",
+		"Couldn't create depth buffer image view%s."
 	};
 
 	const vk::ImageUsageFlags depthBufferUsage = vk::ImageUsageFlagBits::eTransferDst | vk::ImageUsageFlagBits::eDepthStencilAttachment;
 	return tryCreateRenderTarget(this->device, this->physicalDevice, this->graphicsQueueFamilyIndex, this->internalExtent,
-		DEPTH_BUFFER_FORMAT, depthBufferUsage, vk::ImageAspectFlagBits::eDepth, depthBufferMessages, &this->depthBufferMemory,
+		DEPTH_BUFFER_FORMAT, depthBufferUsage, vk::ImageAspectFlagBits::eDepth, depthBufferMessages, resizeSuffix, &this->depthBufferMemory,
 		&this->depthBufferImage, &this->depthBufferImageView);
 }
 
@@ -481,14 +483,22 @@ bool VulkanRenderBackend::initRenderPasses()
 	return true;
 }
 
-bool VulkanRenderBackend::initFramebuffers()
+bool VulkanRenderBackend::initFramebuffers(const std::string &resizeSuffix)
 {
 	for (int i = 0; i < COLOR_BUFFER_COUNT; i++)
 	{
 		if (!VulkanPipelineUtils::TryCreateSceneFramebuffer(this->device, this->colorBufferImageViews[i], this->depthBufferImageView,
 			this->internalExtent, this->sceneRenderPass, &this->sceneFramebuffers[i]))
 		{
-			DebugLogErrorFormat("Couldn't create scene framebuffer %d.", i);
+			if (resizeSuffix.empty())
+			{
+				DebugLogErrorFormat("Couldn't create scene framebuffer %d.", i);
+			}
+			else
+			{
+				DebugLogErrorFormat("Couldn't create framebuffer %d%s.", i, resizeSuffix.c_str());
+			}
+
 			return false;
 		}
 	}
@@ -500,7 +510,7 @@ bool VulkanRenderBackend::initFramebuffers()
 		if (!VulkanPipelineUtils::TryCreateUiFramebuffer(this->device, this->swapchainImageViews[i], this->swapchainExtent,
 			this->uiRenderPass, &this->uiFramebuffers[i]))
 		{
-			DebugLogErrorFormat("Couldn't create UI framebuffer index %d.", i);
+			DebugLogErrorFormat("Couldn't create UI framebuffer index %d%s.", i, resizeSuffix.c_str());
 			return false;
 		}
 	}
@@ -1001,7 +1011,7 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 		}
 	}
 
-	if (!this->tryCreateLightBinBuffers())
+	if (!this->tryCreateLightBinBuffers(std::string()))
 	{
 		return false;
 	}
@@ -1026,23 +1036,23 @@ bool VulkanRenderBackend::initPerFrameBuffers()
 	return true;
 }
 
-bool VulkanRenderBackend::tryCreateLightBinBuffers()
+bool VulkanRenderBackend::tryCreateLightBinBuffers(const std::string &resizeSuffix)
 {
 	const int lightBinCount = VulkanLightBinGeometry::make(static_cast<int>(this->internalExtent.width),
 		static_cast<int>(this->internalExtent.height)).getBinCount();
 	const std::tuple<VulkanBuffer*, int, const char*> entries[] =
 	{
-		{ &this->lightBinsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN, "Couldn't create light bins buffer." },
-		{ &this->lightBinLightCountsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN_LIGHT_COUNT, "Couldn't create light bin light counts buffer." }
+		{ &this->lightBinsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN, "Couldn't create light bins buffer%s." },
+		{ &this->lightBinLightCountsBuffer, lightBinCount * BYTES_PER_LIGHT_BIN_LIGHT_COUNT, "Couldn't create light bin light counts buffer%s." }
 	};
 
-	for (const auto &[buffer, byteCount, errorMessage] : entries)
+	for (const auto &[buffer, byteCount, errorFormat] : entries)
 	{
 		if (!VulkanMemoryUtils::TryCreateBufferStagingAndDevice(this->device, *buffer, byteCount,
 			vk::BufferUsageFlagBits::eStorageBuffer | DEVICE_LOCAL_BUFFER_COPY_USAGE, this->graphicsQueueFamilyIndex,
 			this->storageBufferDeviceLocalHeapManager, this->storageBufferStagingHeapManager))
 		{
-			DebugLogError(errorMessage);
+			DebugLogErrorFormat(errorFormat, resizeSuffix.c_str());
 			return false;
 		}
 	}
@@ -1105,7 +1115,7 @@ bool VulkanRenderBackend::initConversionQuad()
 	return true;
 }
 
-bool VulkanRenderBackend::trySubmitAndWait(const std::function<void(vk::CommandBuffer)> &recordCommands)
+bool VulkanRenderBackend::trySubmitAndWait(const std::function<void(vk::CommandBuffer)> &recordCommands) const
 {
 	vk::CommandBufferBeginInfo beginInfo;
 	beginInfo.flags = vk::CommandBufferUsageFlagBits::eOneTimeSubmit;
@@ -1187,7 +1197,7 @@ bool VulkanRenderBackend::initDummyImage()
 }
 
 bool VulkanRenderBackend::tryCreateReadbackBuffer(int byteCount, vk::Buffer *outBuffer, vk::DeviceMemory *outMemory,
-	Span<std::byte> *outBytes)
+	Span<std::byte> *outBytes) const
 {
 	const vk::BufferUsageFlags usage = vk::BufferUsageFlagBits::eTransferDst;
 	const vk::BufferCreateInfo bufferCreateInfo(vk::BufferCreateFlags(), static_cast<vk::DeviceSize>(byteCount), usage,
@@ -1219,7 +1229,7 @@ bool VulkanRenderBackend::tryCreateReadbackBuffer(int byteCount, vk::Buffer *out
 	return true;
 }
 
-void VulkanRenderBackend::destroyReadbackBuffer(vk::Buffer &buffer, vk::DeviceMemory &memory, Span<std::byte> &bytes)
+void VulkanRenderBackend::destroyReadbackBuffer(vk::Buffer &buffer, vk::DeviceMemory &memory, Span<std::byte> &bytes) const
 {
 	if (bytes.isValid())
 	{
@@ -1229,20 +1239,6 @@ void VulkanRenderBackend::destroyReadbackBuffer(vk::Buffer &buffer, vk::DeviceMe
 
 	freeMemory(this->device, memory);
 	destroyBuffer(this->device, buffer);
-}
-
-bool VulkanRenderBackend::initScreenshotBuffer()
-{
-	const int byteCount = static_cast<int>(this->swapchainExtent.width * this->swapchainExtent.height * 4);
-	if (!this->tryCreateReadbackBuffer(byteCount, &this->screenshotBuffer, &this->screenshotMemory, &this->screenshotBytes))
-	{
-		DebugLogError("Couldn't create screenshot buffer.");
-		return false;
-	}
-
-	std::fill(this->screenshotBytes.begin(), this->screenshotBytes.end(), std::byte(0));
-	this->screenshotExtent = this->swapchainExtent;
-	return true;
 }
 
 bool VulkanRenderBackend::initRendering(const RenderInitSettings &settings)
@@ -1255,7 +1251,7 @@ bool VulkanRenderBackend::initRendering(const RenderInitSettings &settings)
 		this->initRenderTargets() && this->initRenderPasses() && this->initFramebuffers() && this->initCommands() &&
 		this->initShaders(settings) && this->initDescriptorPools() && this->initDescriptorSetLayouts() && this->initDescriptorSets() &&
 		this->initPipelines() && this->initTextureSampler() && this->initSemaphores() && this->initHeapManagers() &&
-		this->initPerFrameBuffers() && this->initConversionQuad() && this->initDummyImage() && this->initScreenshotBuffer();
+		this->initPerFrameBuffers() && this->initConversionQuad() && this->initDummyImage();
 }
 
 void VulkanRenderBackend::destroySizedObjects()
@@ -1310,7 +1306,9 @@ void VulkanRenderBackend::destroySizedObjects()
 		this->swapchain = nullptr;
 	}
 
-	this->destroyReadbackBuffer(this->screenshotBuffer, this->screenshotMemory, this->screenshotBytes);
+	// The colour buffers the last frame left are gone.
+	this->presentedFinalPass = FinalPass();
+	this->presentedUiElements.clear();
 }
 
 void VulkanRenderBackend::shutdown()
@@ -1466,6 +1464,7 @@ void VulkanRenderBackend::shutdown()
 		this->requestedInternalExtent = vk::Extent2D();
 		this->window = nullptr;
 		this->needsRebuild = false;
+		this->failedResizeSizes = std::nullopt;
 		zeroVulkanProfilerData(this->profilerData2D, this->profilerData3D);
 		this->graphicsQueue = nullptr;
 		this->presentQueue = nullptr;
@@ -1508,10 +1507,12 @@ void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneVie
 	DebugAssert(this->device);
 	DebugAssert((internalWidth > 0) && (internalHeight > 0));
 
-	// Until a rebuild succeeds no frame is drawn, and each frame tries again at the window's drawable size.
+	// Until a rebuild succeeds no frame is drawn, and each frame tries again at the window's drawable size
+	// unless these sizes have failed already.
 	this->needsRebuild = true;
 	this->sceneViewExtent = Int2(sceneViewWidth, sceneViewHeight);
 	this->requestedInternalExtent = vk::Extent2D(static_cast<uint32_t>(internalWidth), static_cast<uint32_t>(internalHeight));
+	this->failedResizeSizes = std::array<int, 6> { windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight };
 
 	// Nothing submitted may still use what is destroyed below.
 	const vk::Result idleResult = this->device.waitIdle();
@@ -1534,6 +1535,8 @@ void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneVie
 	const vk::Extent2D &maxExtent = capabilities.maxImageExtent;
 	if ((maxExtent.width < 1) || (maxExtent.height < 1))
 	{
+		// Nothing failed: the next frame finds out whether the window is back.
+		this->failedResizeSizes = std::nullopt;
 		return;
 	}
 
@@ -1549,14 +1552,17 @@ void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneVie
 	this->destroySizedObjects();
 	this->acquiredSwapchainImageIndex = 0;
 	this->internalExtent = this->requestedInternalExtent;
-	if (!this->tryCreateSwapchain(windowWidth, windowHeight) || !this->initRenderTargets() || !this->initFramebuffers() ||
-		!this->tryCreateLightBinBuffers() || !this->initScreenshotBuffer())
+
+	// Each stage ends its error lines with the one naming itself and the size.
+	const std::string resizeSuffix = Debug::stringFormat(" for resize to %dx%d", windowWidth, windowHeight);
+	if (!this->tryCreateSwapchain(windowWidth, windowHeight, resizeSuffix) || !this->initRenderTargets(resizeSuffix) ||
+		!this->initFramebuffers(resizeSuffix) || !this->tryCreateLightBinBuffers(resizeSuffix))
 	{
-		DebugLogErrorFormat("Couldn't rebuild the swapchain and render targets for resize to %dx%d.", windowWidth, windowHeight);
 		return;
 	}
 
 	this->needsRebuild = false;
+	this->failedResizeSizes = std::nullopt;
 }
 
 void VulkanRenderBackend::handleRenderTargetsReset(int, int, int, int, int, int)
@@ -1577,14 +1583,23 @@ RendererProfilerData3D VulkanRenderBackend::getProfilerData3D() const
 
 Surface VulkanRenderBackend::getScreenshot() const
 {
-	if (!this->screenshotBytes.isValid())
+	if (this->swapchainImages.empty())
 	{
 		DebugLogError("No swapchain images for screenshot.");
 		return Surface();
 	}
 
-	const int width = static_cast<int>(this->screenshotExtent.width);
-	const int height = static_cast<int>(this->screenshotExtent.height);
+	const FinalPass &finalPass = this->presentedFinalPass;
+	if (finalPass.drawScene && (this->objectTexturePool.tryGet(finalPass.paletteTextureID) == nullptr))
+	{
+		DebugLogErrorFormat("Couldn't find palette texture %d for screenshot.", finalPass.paletteTextureID);
+		return Surface();
+	}
+
+	const vk::Format format = this->swapchainImageFormat;
+	const vk::Extent2D extent = this->swapchainExtent;
+	const int width = static_cast<int>(extent.width);
+	const int height = static_cast<int>(extent.height);
 	Surface surface = Surface::createWithFormat(width, height);
 	if (!surface.isValid() || (surface.getSurface()->pitch != (width * 4)))
 	{
@@ -1592,14 +1607,104 @@ Surface VulkanRenderBackend::getScreenshot() const
 		return Surface();
 	}
 
-	const Span<uint32_t> pixels(static_cast<uint32_t*>(surface.getPixels()), width * height);
-	if (!VulkanSetupUtils::TryConvertSwapchainPixels(this->swapchainImageFormat, this->screenshotBytes, pixels))
+	// The last frame's final pass is drawn again into an image of the swapchain's format, read back at that
+	// format's texel size. Its colour buffer and textures are as that frame left them: uploads wait for the next.
+	const int64_t byteCount = static_cast<int64_t>(width) * height * VulkanSetupUtils::GetTexelByteCount(format);
+	if (byteCount > INT32_MAX)
 	{
-		DebugLogErrorFormat("Can't convert swapchain format %d for screenshot.", static_cast<int>(this->swapchainImageFormat));
+		DebugLogErrorFormat("Couldn't create buffer of %lld bytes for screenshot.", static_cast<long long>(byteCount));
 		return Surface();
 	}
 
-	return surface;
+	constexpr RenderTargetMessages imageMessages =
+	{
+		"Couldn't allocate image memory for screenshot%s.",
+		"Couldn't create image for screenshot%s.",
+		"Couldn't bind image to memory for screenshot%s.",
+		"Couldn't create image view for screenshot%s."
+	};
+
+	vk::DeviceMemory imageMemory;
+	vk::Image image;
+	vk::ImageView imageView;
+	vk::RenderPass renderPass;
+	vk::Framebuffer framebuffer;
+	vk::Buffer buffer;
+	vk::DeviceMemory bufferMemory;
+	Span<std::byte> bytes;
+	bool success = tryCreateRenderTarget(this->device, this->physicalDevice, this->graphicsQueueFamilyIndex,
+		extent, format, vk::ImageUsageFlagBits::eColorAttachment | vk::ImageUsageFlagBits::eTransferSrc, vk::ImageAspectFlagBits::eColor,
+		imageMessages, std::string(), &imageMemory, &image, &imageView);
+	if (success && !VulkanPipelineUtils::TryCreateUiRenderPass(this->device, format, &renderPass, vk::ImageLayout::eColorAttachmentOptimal))
+	{
+		DebugLogError("Couldn't create render pass for screenshot.");
+		success = false;
+	}
+
+	if (success && !VulkanPipelineUtils::TryCreateUiFramebuffer(this->device, imageView, extent, renderPass, &framebuffer))
+	{
+		DebugLogError("Couldn't create framebuffer for screenshot.");
+		success = false;
+	}
+
+	if (success && !this->tryCreateReadbackBuffer(static_cast<int>(byteCount), &buffer, &bufferMemory, &bytes))
+	{
+		DebugLogError("Couldn't create buffer for screenshot.");
+		success = false;
+	}
+
+	if (success)
+	{
+		UiDrawCommandList uiCommandList;
+		if (!this->presentedUiElements.empty())
+		{
+			uiCommandList.addElements(Span<const RenderElement2D>(this->presentedUiElements.data(),
+				static_cast<int>(this->presentedUiElements.size())));
+		}
+
+		success = this->trySubmitAndWait([&](vk::CommandBuffer commands)
+		{
+			VulkanFrameRecord record;
+			this->recordUiPass(commands, renderPass, framebuffer, uiCommandList, finalPass, record);
+			VulkanCommandUtils::ApplyColorImageLayoutTransition(image, vk::ImageLayout::eColorAttachmentOptimal,
+				vk::ImageLayout::eTransferSrcOptimal, vk::PipelineStageFlagBits::eColorAttachmentOutput, vk::PipelineStageFlagBits::eTransfer,
+				vk::AccessFlagBits::eColorAttachmentWrite, vk::AccessFlagBits::eTransferRead, commands);
+			const vk::BufferImageCopy region(0, 0, 0, vk::ImageSubresourceLayers(vk::ImageAspectFlagBits::eColor, 0, 0, 1),
+				vk::Offset3D(0, 0, 0), vk::Extent3D(extent, 1));
+			commands.copyImageToBuffer(image, vk::ImageLayout::eTransferSrcOptimal, buffer, 1, &region);
+			const vk::MemoryBarrier hostBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eHostRead);
+			commands.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eHost, vk::DependencyFlags(), 1,
+				&hostBarrier, 0, nullptr, 0, nullptr);
+		});
+
+		if (!success)
+		{
+			DebugLogError("Couldn't draw frame for screenshot.");
+		}
+	}
+
+	const Span<uint32_t> pixels(static_cast<uint32_t*>(surface.getPixels()), width * height);
+	if (success && !VulkanSetupUtils::TryConvertSwapchainPixels(format, bytes, pixels))
+	{
+		DebugLogErrorFormat("Can't convert swapchain format %d for screenshot.", static_cast<int>(format));
+		success = false;
+	}
+
+	this->destroyReadbackBuffer(buffer, bufferMemory, bytes);
+	if (framebuffer)
+	{
+		this->device.destroyFramebuffer(framebuffer);
+	}
+
+	if (renderPass)
+	{
+		this->device.destroyRenderPass(renderPass);
+	}
+
+	destroyImageView(this->device, imageView);
+	destroyImage(this->device, image);
+	freeMemory(this->device, imageMemory);
+	return success ? std::move(surface) : Surface();
 }
 
 int VulkanRenderBackend::getBytesPerFloat() const
@@ -2075,15 +2180,8 @@ int VulkanRenderBackend::createObjectTexture(int width, int height, int bytesPer
 	}
 
 	const vk::Format format = (bytesPerTexel == 1) ? OBJECT_TEXTURE_8_BIT_FORMAT : OBJECT_TEXTURE_32_BIT_FORMAT;
-	const int id = this->createTexture(this->objectTexturePool, width, height, bytesPerTexel, format,
-		this->objectTextureDeviceLocalHeapManager, this->objectTextureStagingHeapManager,
-		"Couldn't create buffer and map memory for object texture with dims %dx%d.");
-	if (id < 0)
-	{
-		DebugLogErrorFormat("Couldn't allocate object texture with dims %dx%d and %d bytes per texel.", width, height, bytesPerTexel);
-	}
-
-	return id;
+	return this->createTexture(this->objectTexturePool, width, height, bytesPerTexel, format, this->objectTextureDeviceLocalHeapManager,
+		this->objectTextureStagingHeapManager, "Couldn't create buffer and map memory for object texture with dims %dx%d.");
 }
 
 void VulkanRenderBackend::freeObjectTexture(int id)
@@ -2132,7 +2230,6 @@ int VulkanRenderBackend::createUiTexture(int width, int height)
 		"Couldn't create buffer and bind memory for UI texture with dims %dx%d.");
 	if (id < 0)
 	{
-		DebugLogErrorFormat("Couldn't allocate UI texture with dims %dx%d.", width, height);
 		return -1;
 	}
 
@@ -2840,13 +2937,12 @@ void VulkanRenderBackend::recordScenePasses(const RenderDrawCommandList &drawCom
 	*outTriangleCount = triangleCount;
 }
 
-void VulkanRenderBackend::recordUiPass(uint32_t imageIndex, const UiDrawCommandList &uiCommandList, const RenderFrameSettings &frameSettings,
-	bool drawScene)
+void VulkanRenderBackend::recordUiPass(vk::CommandBuffer commands, vk::RenderPass renderPass, vk::Framebuffer framebuffer,
+	const UiDrawCommandList &uiCommandList, const FinalPass &finalPass, VulkanFrameRecord &record) const
 {
-	VulkanFrameRecord &record = this->lastFrameRecord;
-	const vk::CommandBuffer commands = this->commandBuffer;
+	const bool drawScene = finalPass.drawScene;
 	const vk::Rect2D swapchainRect(vk::Offset2D(0, 0), this->swapchainExtent);
-	const vk::RenderPassBeginInfo beginInfo(this->uiRenderPass, this->uiFramebuffers[static_cast<int>(imageIndex)], swapchainRect, 0, nullptr);
+	const vk::RenderPassBeginInfo beginInfo(renderPass, framebuffer, swapchainRect, 0, nullptr);
 	commands.beginRenderPass(&beginInfo, vk::SubpassContents::eInline);
 
 	const uint32_t sceneViewHeight = static_cast<uint32_t>(std::max(this->sceneViewExtent.y, 0));
@@ -2864,7 +2960,7 @@ void VulkanRenderBackend::recordUiPass(uint32_t imageIndex, const UiDrawCommandL
 	record.uiClearRect = clearRect;
 	if ((clearRect.extent.width > 0) && (clearRect.extent.height > 0))
 	{
-		const Color &color = frameSettings.clearColor;
+		const Color &color = finalPass.clearColor;
 		const vk::ClearColorValue clearColor(std::array<float, 4>{ color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f });
 		const vk::ClearAttachment attachment(vk::ImageAspectFlagBits::eColor, 0, vk::ClearValue(clearColor));
 		const vk::ClearRect rect(clearRect, 0, 1);
@@ -2890,8 +2986,8 @@ void VulkanRenderBackend::recordUiPass(uint32_t imageIndex, const UiDrawCommandL
 		commands.setScissor(0, 1, &sceneViewRect);
 		commands.bindPipeline(vk::PipelineBindPoint::eGraphics, this->conversionPipeline);
 
-		const VulkanTexture &paletteTexture = this->objectTexturePool.get(frameSettings.paletteTextureID);
-		UpdateConversionDescriptorSet(this->device, this->conversionDescriptorSet, this->colorBufferImageViews[record.finalColorBufferIndex],
+		const VulkanTexture &paletteTexture = this->objectTexturePool.get(finalPass.paletteTextureID);
+		UpdateConversionDescriptorSet(this->device, this->conversionDescriptorSet, this->colorBufferImageViews[finalPass.colorBufferIndex],
 			this->colorBufferSampler, paletteTexture.imageView, this->textureSampler);
 		commands.bindDescriptorSets(vk::PipelineBindPoint::eGraphics, uiPipelineLayout, 0, 1, &this->conversionDescriptorSet, 0, nullptr);
 		const float quadConstants[] = { 0.0f, 0.0f, sceneViewWidth, sceneViewHeightReal, sceneViewWidth, sceneViewHeightReal };
@@ -2959,23 +3055,6 @@ void VulkanRenderBackend::recordUiPass(uint32_t imageIndex, const UiDrawCommandL
 	commands.endRenderPass();
 }
 
-void VulkanRenderBackend::recordScreenshotCopy(vk::Image swapchainImage)
-{
-	const vk::CommandBuffer commands = this->commandBuffer;
-	VulkanCommandUtils::ApplyColorImageLayoutTransition(swapchainImage, vk::ImageLayout::ePresentSrcKHR, vk::ImageLayout::eTransferSrcOptimal,
-		vk::PipelineStageFlagBits::eColorAttachmentOutput, vk::PipelineStageFlagBits::eTransfer, vk::AccessFlagBits::eColorAttachmentWrite,
-		vk::AccessFlagBits::eTransferRead, commands);
-	const vk::BufferImageCopy region(0, 0, 0, vk::ImageSubresourceLayers(vk::ImageAspectFlagBits::eColor, 0, 0, 1), vk::Offset3D(0, 0, 0),
-		vk::Extent3D(this->screenshotExtent, 1));
-	commands.copyImageToBuffer(swapchainImage, vk::ImageLayout::eTransferSrcOptimal, this->screenshotBuffer, 1, &region);
-	VulkanCommandUtils::ApplyColorImageLayoutTransition(swapchainImage, vk::ImageLayout::eTransferSrcOptimal, vk::ImageLayout::ePresentSrcKHR,
-		vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eBottomOfPipe, vk::AccessFlagBits::eTransferRead,
-		vk::AccessFlags(), commands);
-	const vk::MemoryBarrier hostBarrier(vk::AccessFlagBits::eTransferWrite, vk::AccessFlagBits::eHostRead);
-	commands.pipelineBarrier(vk::PipelineStageFlagBits::eTransfer, vk::PipelineStageFlagBits::eHost, vk::DependencyFlags(), 1,
-		&hostBarrier, 0, nullptr, 0, nullptr);
-}
-
 void VulkanRenderBackend::refreshProfilerData(int drawCallCount, int triangleCount, int lightCount)
 {
 	auto sumTextureBytes = [](const KeyValuePool<int, VulkanTexture> &pool, int *outCount)
@@ -3026,8 +3105,13 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 		int drawableWidth = 0;
 		int drawableHeight = 0;
 		SDL_Vulkan_GetDrawableSize(this->window->window, &drawableWidth, &drawableHeight);
-		this->resize(drawableWidth, drawableHeight, this->sceneViewExtent.x, this->sceneViewExtent.y,
-			static_cast<int>(this->requestedInternalExtent.width), static_cast<int>(this->requestedInternalExtent.height));
+		const std::array<int, 6> sizes = { drawableWidth, drawableHeight, this->sceneViewExtent.x, this->sceneViewExtent.y,
+			static_cast<int>(this->requestedInternalExtent.width), static_cast<int>(this->requestedInternalExtent.height) };
+		if (this->failedResizeSizes != sizes)
+		{
+			this->resize(sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], sizes[5]);
+		}
+
 		if (this->needsRebuild)
 		{
 			return;
@@ -3111,8 +3195,13 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 	}
 
 	this->lastFrameRecord.drewScene = drawScene;
-	this->recordUiPass(imageIndex, uiCommandList, frameSettings, drawScene);
-	this->recordScreenshotCopy(this->swapchainImages[imageIndex]);
+	FinalPass finalPass;
+	finalPass.clearColor = frameSettings.clearColor;
+	finalPass.paletteTextureID = frameSettings.paletteTextureID;
+	finalPass.drawScene = drawScene;
+	finalPass.colorBufferIndex = this->lastFrameRecord.finalColorBufferIndex;
+	this->recordUiPass(this->commandBuffer, this->uiRenderPass, this->uiFramebuffers[static_cast<int>(imageIndex)], uiCommandList,
+		finalPass, this->lastFrameRecord);
 
 	const vk::Result endResult = this->commandBuffer.end();
 	if (endResult != vk::Result::eSuccess)
@@ -3168,6 +3257,19 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 		}
 
 		return;
+	}
+
+	// The UI textures this frame drew are live until the next frame completes, and so is the palette, unless
+	// freed before this frame: a screenshot skips what is gone by then.
+	this->presentedFinalPass = finalPass;
+	this->presentedUiElements.clear();
+	for (int i = 0; i < uiCommandList.entryCount; i++)
+	{
+		const Span<const RenderElement2D> elements = uiCommandList.entries[i];
+		if (elements.isValid())
+		{
+			this->presentedUiElements.insert(this->presentedUiElements.end(), elements.begin(), elements.end());
+		}
 	}
 
 	this->runFreeCommands();

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "VulkanApi.h"
@@ -24,7 +26,9 @@
 #include "Rendering/RenderMaterialKey.h"
 #include "Rendering/RendererProfilerData2D.h"
 #include "Rendering/RendererProfilerData3D.h"
+#include "Math/Color.h"
 #include "Math/Vector2i.h"
+#include "UI/RenderElement2D.h"
 
 #include "utilities/Buffer.h"
 #include "utilities/KeyValuePool.h"
@@ -60,6 +64,9 @@ private:
 	vk::Extent2D requestedInternalExtent; // The last asked for, kept while a rebuild is pending.
 	const Window *window; // Its drawable size is the swapchain's after the surface changed.
 	bool needsRebuild; // The swapchain no longer fits the surface, or a resize stopped early.
+	// The sizes of the last resize that stopped after error lines: window, scene view, internal. Frames don't
+	// try them again, so that a failing rebuild is logged once; a new size or an explicit resize tries again.
+	std::optional<std::array<int, 6>> failedResizeSizes;
 	int staleSwapchainCount; // Acquires and presents that found the swapchain suboptimal or out of date.
 	vk::SwapchainKHR swapchain;
 	vk::Format swapchainImageFormat;
@@ -148,12 +155,21 @@ private:
 	vk::Image dummyImage;
 	vk::ImageView dummyImageView;
 
-	// Every frame's swapchain image is copied here before it is presented: a presented image belongs to the
-	// presentation engine. Zeros (black) until the first frame.
-	vk::Buffer screenshotBuffer;
-	vk::DeviceMemory screenshotMemory;
-	Span<std::byte> screenshotBytes;
-	vk::Extent2D screenshotExtent;
+	// What the final pass of a frame draws over the swapchain image: the converted scene, then the UI.
+	struct FinalPass
+	{
+		Color clearColor;
+		int paletteTextureID = -1;
+		bool drawScene = false;
+		int colorBufferIndex = 0; // The colour buffer the conversion reads.
+	};
+
+	// The final pass of the last presented frame, with its own copy of the UI elements, drawn again by a
+	// screenshot into an image of its own: a presented image belongs to the presentation engine, and copying
+	// every frame out to host memory would cost a window-sized copy per frame. Black, with nothing on it,
+	// until the first frame after a start or a rebuild.
+	FinalPass presentedFinalPass;
+	std::vector<RenderElement2D> presentedUiElements;
 
 	// Results of the last completed frame.
 	RendererProfilerData2D profilerData2D;
@@ -172,9 +188,10 @@ private:
 	bool initPhysicalDevice();
 	bool initDevice();
 	bool initSwapchain(const RenderInitSettings &settings);
-	bool initRenderTargets();
+	// The resize suffix (" for resize to WxH") ends the error lines of a rebuild; start-up passes none.
+	bool initRenderTargets(const std::string &resizeSuffix = std::string());
 	bool initRenderPasses();
-	bool initFramebuffers();
+	bool initFramebuffers(const std::string &resizeSuffix = std::string());
 	bool initCommands();
 	bool initShaders(const RenderInitSettings &settings);
 	bool initDescriptorPools();
@@ -187,27 +204,27 @@ private:
 	bool initPerFrameBuffers();
 	bool initConversionQuad();
 	bool initDummyImage();
-	bool initScreenshotBuffer();
 
 	// The swapchain, its images and views for a window size held within the surface's limits.
-	bool tryCreateSwapchain(int windowWidth, int windowHeight);
+	bool tryCreateSwapchain(int windowWidth, int windowHeight, const std::string &resizeSuffix);
 
 	// The light-bin buffers for the internal size, and their release back to the storage heaps.
-	bool tryCreateLightBinBuffers();
+	bool tryCreateLightBinBuffers(const std::string &resizeSuffix);
 	void releaseLightBinBuffers();
 
-	// Everything whose size follows the window or the internal size, except the light-bin buffers.
+	// Everything whose size follows the window or the internal size, except the light-bin buffers. What a
+	// screenshot draws goes back to an empty black frame.
 	void destroySizedObjects();
 
 	// A host-visible, coherent buffer for copies from the device, mapped; false after an error line with nothing left made.
-	bool tryCreateReadbackBuffer(int byteCount, vk::Buffer *outBuffer, vk::DeviceMemory *outMemory, Span<std::byte> *outBytes);
-	void destroyReadbackBuffer(vk::Buffer &buffer, vk::DeviceMemory &memory, Span<std::byte> &bytes);
+	bool tryCreateReadbackBuffer(int byteCount, vk::Buffer *outBuffer, vk::DeviceMemory *outMemory, Span<std::byte> *outBytes) const;
+	void destroyReadbackBuffer(vk::Buffer &buffer, vk::DeviceMemory &memory, Span<std::byte> &bytes) const;
 
 	// A host-coherent uniform buffer in the uniform staging heaps.
 	bool tryCreateHostCoherentBuffer(VulkanBuffer &buffer, int byteCount);
 
 	// Records and submits one-time commands on the graphics queue and waits for them; false after an error line.
-	bool trySubmitAndWait(const std::function<void(vk::CommandBuffer)> &recordCommands);
+	bool trySubmitAndWait(const std::function<void(vk::CommandBuffer)> &recordCommands) const;
 
 	// A staging buffer and device-local buffer pair in the kind's heaps, filled in for a new ID of the pool.
 	int createBuffer(KeyValuePool<int, VulkanBuffer> &pool, VulkanBufferType type, int64_t byteCount, vk::BufferUsageFlags usage,
@@ -221,7 +238,7 @@ private:
 	void unlockVertexBuffer(KeyValuePool<int, VulkanBuffer> &pool, int id, const char *operationName);
 
 	// A device-local image with its view and a staging buffer of its texels in the kind's heaps, for a new ID of
-	// the pool; -1 after error lines.
+	// the pool; -1 after error lines, the last naming the step that failed.
 	int createTexture(KeyValuePool<int, VulkanTexture> &pool, int width, int height, int bytesPerTexel, vk::Format format,
 		VulkanHeapManager &deviceLocalHeapManager, VulkanHeapManager &stagingHeapManager, const char *stagingErrorFormat);
 
@@ -262,10 +279,9 @@ private:
 		const VulkanLightBinGeometry &lightBinGeometry, std::vector<VulkanBufferTransferCommand> &frameBufferTransfers);
 	void recordTargetClears();
 	void recordScenePasses(const RenderDrawCommandList &drawCommandList, int *outDrawCallCount, int *outTriangleCount);
-	// The swapchain image, left by the UI pass for presenting, is copied into the screenshot buffer and given back.
-	void recordScreenshotCopy(vk::Image swapchainImage);
-	void recordUiPass(uint32_t imageIndex, const UiDrawCommandList &uiCommandList, const RenderFrameSettings &frameSettings,
-		bool drawScene);
+	// The final pass into a framebuffer of a render pass compatible with the UI pass, noted in the record.
+	void recordUiPass(vk::CommandBuffer commands, vk::RenderPass renderPass, vk::Framebuffer framebuffer,
+		const UiDrawCommandList &uiCommandList, const FinalPass &finalPass, VulkanFrameRecord &record) const;
 	void refreshProfilerData(int drawCallCount, int triangleCount, int lightCount);
 public:
 	VulkanRenderBackend();

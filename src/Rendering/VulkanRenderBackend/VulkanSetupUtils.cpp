@@ -749,9 +749,13 @@ bool VulkanSetupUtils::TryCreateSemaphore(vk::Device device, vk::Semaphore *outS
 	return true;
 }
 
+int VulkanSetupUtils::GetTexelByteCount(vk::Format format)
+{
+	return static_cast<int>(vk::blockSize(format));
+}
+
 bool VulkanSetupUtils::TryConvertSwapchainPixels(vk::Format format, Span<const std::byte> srcBytes, Span<uint32_t> dstPixels)
 {
-	DebugAssert(srcBytes.getCount() == (dstPixels.getCount() * 4));
 	bool isRedFirst;
 	switch (format)
 	{
@@ -767,6 +771,7 @@ bool VulkanSetupUtils::TryConvertSwapchainPixels(vk::Format format, Span<const s
 		return false;
 	}
 
+	DebugAssert(srcBytes.getCount() == (dstPixels.getCount() * 4));
 	const int redOffset = isRedFirst ? 0 : 2;
 	const int blueOffset = isRedFirst ? 2 : 0;
 	for (int i = 0; i < dstPixels.getCount(); i++)

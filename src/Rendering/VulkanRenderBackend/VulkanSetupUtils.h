@@ -149,8 +149,12 @@ namespace VulkanSetupUtils
 
 	bool TryCreateSemaphore(vk::Device device, vk::Semaphore *outSemaphore);
 
+	// The bytes of one texel of an uncompressed format.
+	int GetTexelByteCount(vk::Format format);
+
 	// Swapchain pixels of the format, B8G8R8A8 or R8G8B8A8 (either numeric kind), read as bytes, into opaque
-	// ABGR8888 words, one per pixel; false for any other format. The source alpha is ignored.
+	// ABGR8888 words, one per pixel; false for any other format, whose texels may be of another size. The
+	// source alpha is ignored.
 	bool TryConvertSwapchainPixels(vk::Format format, Span<const std::byte> srcBytes, Span<uint32_t> dstPixels);
 }
 

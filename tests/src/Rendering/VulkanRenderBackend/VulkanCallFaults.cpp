@@ -21,12 +21,14 @@ namespace
 	std::vector<VulkanCallFaults::DescriptorWrite> descriptorWrites;
 
 	// Counts the call and gives the armed fault when this call is its target. A listing of null handles
-	// answers every call from its target on, so that the count and the list agree.
+	// answers every call from its target on, so that the count and the list agree; so do the lasting faults.
 	const ArmedFault *takeFault(const char *functionName)
 	{
 		const int callIndex = callCounts[functionName]++;
-		const bool isTarget = (armedFault.kind == VulkanCallFaults::Kind::NullHandles) ? (callIndex >= armedFault.callIndex) :
-			(callIndex == armedFault.callIndex);
+		const VulkanCallFaults::Kind kind = armedFault.kind;
+		const bool isLasting = (kind == VulkanCallFaults::Kind::NullHandles) || (kind == VulkanCallFaults::Kind::FailFromCall) ||
+			(kind == VulkanCallFaults::Kind::ZeroExtents);
+		const bool isTarget = isLasting ? (callIndex >= armedFault.callIndex) : (callIndex == armedFault.callIndex);
 		if ((armedFault.functionName != functionName) || !isTarget)
 		{
 			return nullptr;
@@ -131,9 +133,6 @@ GREYVAULT_FAILING_CALL(vkCreateDevice,
 GREYVAULT_FAILING_CALL(vkGetPhysicalDeviceSurfacePresentModesKHR,
 	(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface, uint32_t *pPresentModeCount, VkPresentModeKHR *pPresentModes),
 	physicalDevice, surface, pPresentModeCount, pPresentModes)
-GREYVAULT_FAILING_CALL(vkGetPhysicalDeviceSurfaceCapabilitiesKHR,
-	(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface, VkSurfaceCapabilitiesKHR *pSurfaceCapabilities),
-	physicalDevice, surface, pSurfaceCapabilities)
 GREYVAULT_FAILING_CALL(vkCreateSwapchainKHR,
 	(VkDevice device, const VkSwapchainCreateInfoKHR *pCreateInfo, const VkAllocationCallbacks *pAllocator, VkSwapchainKHR *pSwapchain),
 	device, pCreateInfo, pAllocator, pSwapchain)
@@ -306,4 +305,33 @@ extern "C" VKAPI_ATTR void VKAPI_CALL vkGetImageMemoryRequirements(VkDevice devi
 	{
 		pMemoryRequirements->memoryTypeBits = 0;
 	}
+}
+
+extern "C" VKAPI_ATTR VkResult VKAPI_CALL vkGetPhysicalDeviceSurfaceCapabilitiesKHR(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface,
+	VkSurfaceCapabilitiesKHR *pSurfaceCapabilities)
+{
+	GREYVAULT_LOADER(vkGetPhysicalDeviceSurfaceCapabilitiesKHR);
+	const ArmedFault *fault = takeFault("vkGetPhysicalDeviceSurfaceCapabilitiesKHR");
+	if ((fault != nullptr) && (fault->kind != VulkanCallFaults::Kind::ZeroExtents))
+	{
+		return fault->result;
+	}
+
+	const VkResult result = loader(physicalDevice, surface, pSurfaceCapabilities);
+	if ((fault != nullptr) && (result == VK_SUCCESS))
+	{
+		pSurfaceCapabilities->currentExtent = VkExtent2D { 0, 0 };
+		pSurfaceCapabilities->minImageExtent = VkExtent2D { 0, 0 };
+		pSurfaceCapabilities->maxImageExtent = VkExtent2D { 0, 0 };
+	}
+
+	return result;
+}
+
+extern "C" VKAPI_ATTR void VKAPI_CALL vkCmdCopyImageToBuffer(VkCommandBuffer commandBuffer, VkImage srcImage, VkImageLayout srcImageLayout,
+	VkBuffer dstBuffer, uint32_t regionCount, const VkBufferImageCopy *pRegions)
+{
+	GREYVAULT_LOADER(vkCmdCopyImageToBuffer);
+	static_cast<void>(takeFault("vkCmdCopyImageToBuffer"));
+	loader(commandBuffer, srcImage, srcImageLayout, dstBuffer, regionCount, pRegions);
 }

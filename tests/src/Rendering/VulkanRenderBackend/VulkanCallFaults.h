@@ -16,9 +16,11 @@ namespace VulkanCallFaults
 	enum class Kind
 	{
 		Fail, // The call returns the fault's result without reaching the loader.
+		FailFromCall, // As Fail, for every call from the target call on.
 		FailAfterCall, // The call reaches the loader, then returns the fault's result (as a present to an out-of-date swapchain).
 		NullHandles, // Every listing from the target call on gives the fault's count of null handles (0: an empty list).
-		NoMemoryTypes // Memory requirements that allow no memory type.
+		NoMemoryTypes, // Memory requirements that allow no memory type.
+		ZeroExtents // Surface capabilities from the target call on, as a minimised window gives them: no image size at all.
 	};
 
 	// Forgets the armed fault and starts counting calls from zero.

@@ -252,21 +252,43 @@ TEST_F(VulkanFramesOnLavapipe, EmptyListClearsTheWindowAndDrawsTheUi)
 	EXPECT_EQ(data2D.uiTextureByteCount, 4 * 4 * 4);
 }
 
-// The screenshot is the last frame at the window's size, opaque, whatever the swapchain's byte order; the
-// next frame replaces it.
+// The screenshot is the last presented frame at the window's size with its interface, opaque, whatever the
+// swapchain's byte order. Frames copy nothing out for it; the screenshot copies its image once.
 TEST_F(VulkanFramesOnLavapipe, ScreenshotHoldsTheLastFrame)
 {
+	const Rect uiRect(2, 3, 40, 50);
+	const std::vector<RenderElement2D> elements = { RenderElement2D(this->uiTextureID, uiRect, Rect()) };
 	for (const Color &clearColor : { Color(10, 20, 30, 40), Color(200, 100, 50, 255) })
 	{
 		this->settings.clearColor = clearColor;
-		EXPECT_EQ(this->submit({}), "");
-		const Surface screenshot = backend->getScreenshot();
+		VulkanCallFaults::reset();
+		for (int frame = 0; frame < 3; frame++)
+		{
+			EXPECT_EQ(this->submit({}, elements), "");
+		}
+
+		EXPECT_EQ(VulkanCallFaults::getCallCounts()["vkCmdCopyImageToBuffer"], 0);
+		Surface screenshot;
+		EXPECT_EQ(captureStderr([&]() { screenshot = backend->getScreenshot(); }), "");
+		EXPECT_EQ(VulkanCallFaults::getCallCounts()["vkCmdCopyImageToBuffer"], 1);
 		ASSERT_TRUE(screenshot.isValid());
 		ASSERT_EQ(screenshot.getWidth(), FRAME_WINDOW_WIDTH);
 		ASSERT_EQ(screenshot.getHeight(), FRAME_WINDOW_HEIGHT);
-		const uint32_t expected = static_cast<uint32_t>(clearColor.r | (clearColor.g << 8) | (clearColor.b << 16)) | 0xFF000000u;
+
+		// The UI texture is white.
+		const uint32_t expectedClear = static_cast<uint32_t>(clearColor.r | (clearColor.g << 8) | (clearColor.b << 16)) | 0xFF000000u;
 		const uint32_t *pixels = static_cast<const uint32_t*>(screenshot.getPixels());
-		EXPECT_EQ(std::count(pixels, pixels + (FRAME_WINDOW_WIDTH * FRAME_WINDOW_HEIGHT), expected), FRAME_WINDOW_WIDTH * FRAME_WINDOW_HEIGHT);
+		int wrongPixelCount = 0;
+		for (int y = 0; y < FRAME_WINDOW_HEIGHT; y++)
+		{
+			for (int x = 0; x < FRAME_WINDOW_WIDTH; x++)
+			{
+				const bool isInUi = (x >= uiRect.x) && (x < (uiRect.x + uiRect.width)) && (y >= uiRect.y) && (y < (uiRect.y + uiRect.height));
+				wrongPixelCount += (pixels[(y * FRAME_WINDOW_WIDTH) + x] != (isInUi ? 0xFFFFFFFFu : expectedClear)) ? 1 : 0;
+			}
+		}
+
+		EXPECT_EQ(wrongPixelCount, 0);
 	}
 }
 

@@ -633,8 +633,8 @@ TEST_F(VulkanResourcesOnLavapipe, MaterialsFindTheirPipelineAndBindings)
 	EXPECT_EQ(countLiveMaterials(), liveMaterialCount - 2);
 }
 
-// A creation that fails part-way logs why, returns -1 and undoes what it made: no heap block stays behind, and
-// the key goes back to its pool for the next creation.
+// A creation that fails part-way ends its log with the step that failed, returns -1 and undoes what it made: no
+// heap block stays behind, and the key goes back to its pool for the next creation.
 TEST_F(VulkanResourcesOnLavapipe, FailedCreationsUndoWhatTheyMade)
 {
 	const int textureID = backend->createObjectTexture(2, 2, 1);
@@ -664,12 +664,18 @@ TEST_F(VulkanResourcesOnLavapipe, FailedCreationsUndoWhatTheyMade)
 			[](int id) { backend->freeUniformBuffer(id); },
 			[](int id) { return backend->tryGetUniformBuffer(id) != nullptr; },
 			"Error: Couldn't create descriptor set for uniform buffer (elements: 3, sizeof: 64, alignment: 8).", { 4, 5 } },
+		{ "vkCreateImage", 0, []() { return backend->createObjectTexture(4, 4, 1); }, [](int id) { backend->freeObjectTexture(id); },
+			[](int id) { return backend->tryGetObjectTexture(id) != nullptr; }, "Error: Couldn't create image with dims 4x4.", { 8, 9 } },
 		{ "vkCreateImageView", 0, []() { return backend->createObjectTexture(4, 4, 1); }, [](int id) { backend->freeObjectTexture(id); },
-			[](int id) { return backend->tryGetObjectTexture(id) != nullptr; },
-			"Error: Couldn't allocate object texture with dims 4x4 and 1 bytes per texel.", { 8, 9 } },
+			[](int id) { return backend->tryGetObjectTexture(id) != nullptr; }, "Error: Couldn't create image view with dims 4x4.", { 8, 9 } },
 		{ "vkCreateBuffer", 0, []() { return backend->createObjectTexture(4, 4, 4); }, [](int id) { backend->freeObjectTexture(id); },
 			[](int id) { return backend->tryGetObjectTexture(id) != nullptr; },
-			"Error: Couldn't allocate object texture with dims 4x4 and 4 bytes per texel.", { 8, 9 } },
+			"Error: Couldn't create buffer and map memory for object texture with dims 4x4.", { 8, 9 } },
+		{ "vkCreateImage", 0, []() { return backend->createUiTexture(2, 2); }, [](int id) { backend->freeUiTexture(id); },
+			[](int id) { return backend->tryGetUiTexture(id) != nullptr; }, "Error: Couldn't create image with dims 2x2.", { 10, 11 } },
+		{ "vkCreateBuffer", 0, []() { return backend->createUiTexture(2, 2); }, [](int id) { backend->freeUiTexture(id); },
+			[](int id) { return backend->tryGetUiTexture(id) != nullptr; },
+			"Error: Couldn't create buffer and bind memory for UI texture with dims 2x2.", { 10, 11 } },
 		{ "vkAllocateDescriptorSets", 0, []() { return backend->createUiTexture(2, 2); }, [](int id) { backend->freeUiTexture(id); },
 			[](int id) { return backend->tryGetUiTexture(id) != nullptr; },
 			"Error: Couldn't create descriptor set for UI texture with dims 2x2.", { 10, 11 } },

@@ -93,7 +93,7 @@ namespace
 		"Couldn't create per-pixel light mode buffer.", "Couldn't create per-mesh light mode buffer.",
 		"Couldn't create conversion vertex position buffer.", "Couldn't create conversion vertex attribute buffer.",
 		"Couldn't create dummy image for object materials.", "Couldn't create dummy image view for object materials.",
-		"Couldn't clear dummy image for object materials.", "Couldn't create screenshot buffer."
+		"Couldn't clear dummy image for object materials."
 	};
 
 	bool isStageMessage(const std::string &message)

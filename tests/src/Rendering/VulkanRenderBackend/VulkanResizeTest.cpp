@@ -9,6 +9,8 @@
 
 #include "../RenderingTestUtils.h"
 #include "LavapipeBackendFixture.h"
+#include "VulkanCallFaults.h"
+#include "VulkanTestUtils.h"
 
 #include "Rendering/RenderCamera.h"
 #include "Rendering/RenderDrawCommandList.h"
@@ -20,6 +22,7 @@
 
 using RenderingTest::captureStderr;
 using testing::HasSubstr;
+using VulkanTest::getLogMessages;
 
 namespace
 {
@@ -56,8 +59,99 @@ namespace
 
 			return log;
 		}
+
+		// A resize to the window's own size, scene view and the suite's internal size; its log.
+		static std::string resizeToWindow()
+		{
+			const Int2 windowDims = rig->getWindow().getPixelDimensions();
+			const Int2 sceneViewDims = rig->getWindow().getSceneViewDimensions();
+			return captureStderr([&]() { backend->resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, 64, 64); });
+		}
+
+		// Frames submitted to the graphics queue since the call counts were last reset.
+		static int getSubmitCount()
+		{
+			return VulkanCallFaults::getCallCounts()["vkQueueSubmit"];
+		}
 	};
 } // namespace
+
+// A rebuild that fails logs the lines of its failing step once, the last one naming the step and the size.
+// Later frames neither try the same sizes again nor draw anything; the next resize that succeeds brings the
+// frames back.
+TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndDrawsNothingUntilARebuildSucceeds)
+{
+	const Int2 windowDims = rig->getWindow().getPixelDimensions();
+	const std::string forResize = " for resize to " + std::to_string(windowDims.x) + "x" + std::to_string(windowDims.y) + ".";
+	struct FailureCase
+	{
+		const char *functionName;
+		int callIndex;
+		std::string expectedLastMessage;
+	};
+
+	const FailureCase cases[] =
+	{
+		{ "vkCreateSwapchainKHR", 0, "Error: Couldn't create swapchain" + forResize },
+		{ "vkCreateImageView", 0, "Error: Couldn't create swapchain image views" + forResize },
+		{ "vkCreateImage", 1, "Error: Couldn't create color buffer image" + forResize },
+		{ "vkCreateSampler", 0, "Error: Couldn't create color buffer sampler" + forResize },
+		{ "vkCreateFramebuffer", 2, "Error: Couldn't create UI framebuffer index 0" + forResize },
+		{ "vkCreateBuffer", 0, "Error: Couldn't create light bins buffer" + forResize }
+	};
+
+	for (const FailureCase &c : cases)
+	{
+		SCOPED_TRACE(c.expectedLastMessage);
+		EXPECT_EQ(resizeToWindow(), "");
+		VulkanCallFaults::arm(c.functionName, c.callIndex, VulkanCallFaults::Kind::FailFromCall);
+		const std::string log = resizeToWindow();
+		std::string framesLog;
+		for (int frame = 0; frame < 3; frame++)
+		{
+			framesLog += submitEmptyFrame();
+		}
+
+		EXPECT_TRUE(VulkanCallFaults::hasFired());
+		EXPECT_EQ(getSubmitCount(), 0);
+		VulkanCallFaults::reset();
+		const std::vector<std::string> messages = getLogMessages(log);
+		ASSERT_FALSE(messages.empty());
+		EXPECT_EQ(messages.back(), c.expectedLastMessage);
+		EXPECT_EQ(framesLog, "");
+
+		// The fault gone, the same sizes still aren't tried by a frame; a resize asks for them again.
+		EXPECT_EQ(submitEmptyFrame(), "");
+		EXPECT_EQ(getSubmitCount(), 0);
+		EXPECT_EQ(resizeToWindow(), "");
+		EXPECT_EQ(submitEmptyFrame(), "");
+		EXPECT_EQ(getSubmitCount(), 1);
+	}
+}
+
+// A minimised window offers no image size: its resize and its frames do nothing and log nothing, and the
+// swapchain stays. The first frame after the window comes back draws again.
+TEST_F(VulkanResizeOnLavapipe, MinimisedWindowDrawsNothingUntilItComesBack)
+{
+	const vk::Extent2D extent = backend->getSwapchainExtent();
+	VulkanCallFaults::arm("vkGetPhysicalDeviceSurfaceCapabilitiesKHR", 0, VulkanCallFaults::Kind::ZeroExtents);
+	std::string log = captureStderr([&]() { backend->resize(0, 0, 0, 0, 64, 64); });
+	for (int frame = 0; frame < 3; frame++)
+	{
+		log += submitEmptyFrame();
+	}
+
+	EXPECT_TRUE(VulkanCallFaults::hasFired());
+	EXPECT_EQ(getSubmitCount(), 0);
+	VulkanCallFaults::reset();
+	EXPECT_EQ(log, "");
+	EXPECT_EQ(backend->getSwapchainExtent(), extent);
+
+	EXPECT_EQ(submitEmptyFrame(), "");
+	EXPECT_EQ(getSubmitCount(), 1);
+	EXPECT_EQ(backend->getSwapchainExtent(), extent);
+	EXPECT_EQ(resizeToWindow(), "");
+}
 
 // The swapchain, render targets and light bins follow the new sizes; frames and the screenshot go on at them.
 TEST_F(VulkanResizeOnLavapipe, RebuildsAtTheNewSize)

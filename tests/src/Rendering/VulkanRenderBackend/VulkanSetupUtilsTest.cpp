@@ -472,4 +472,25 @@ TEST(VulkanSetupUtils, SwapchainPixelsConvertToOpaqueSurfaceWords)
 	EXPECT_FALSE(VulkanSetupUtils::TryConvertSwapchainPixels(vk::Format::eA2B10G10R10UnormPack32, Span<const std::byte>(src.data(), 4),
 	                                                         Span<uint32_t>(&dst, 1)));
 	EXPECT_EQ(dst, 7u);
+
+	// A surface may offer a wider format first: its pixels are read at their own size, and refused.
+	std::array<std::byte, 16> wideSrc = {};
+	std::array<uint32_t, 2> wideDst = { 7, 7 };
+	EXPECT_FALSE(VulkanSetupUtils::TryConvertSwapchainPixels(vk::Format::eR16G16B16A16Sfloat, Span<const std::byte>(wideSrc.data(), 16),
+	                                                         Span<uint32_t>(wideDst.data(), 2)));
+	EXPECT_EQ(wideDst[0], 7u);
+}
+
+// A read-back of swapchain pixels holds each at its format's size.
+TEST(VulkanSetupUtils, SwapchainTexelSizesFollowTheFormat)
+{
+	const std::pair<vk::Format, int> cases[] = {
+		{ vk::Format::eB8G8R8A8Unorm, 4 }, { vk::Format::eR8G8B8A8Srgb, 4 }, { vk::Format::eA2B10G10R10UnormPack32, 4 },
+		{ vk::Format::eR16G16B16A16Sfloat, 8 }, { vk::Format::eR32G32B32A32Sfloat, 16 }
+	};
+
+	for (const auto &[format, byteCount] : cases)
+	{
+		EXPECT_EQ(VulkanSetupUtils::GetTexelByteCount(format), byteCount) << static_cast<int>(format);
+	}
 }
