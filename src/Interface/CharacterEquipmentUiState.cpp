@@ -130,10 +130,8 @@ namespace
 			recolorInventoryRow(game, listBoxID, changedSlotIndex);
 		}
 
-		if (ItemLibrary::getInstance().getDefinition(player.inventory.getSlot(slotIndex).defID).type == ItemType::Weapon)
-		{
-			player.setWeaponAnimationFromItem(player.getEquippedWeaponItemDefID());
-		}
+		// Any click may take the weapon off: a shield does so to a two-handed one.
+		player.refreshWeaponAnimation();
 	}
 
 	std::function<void(MouseButtonType)> MakeInventoryListBoxItemCallback(Game &game, int listBoxID, int slotIndex)
@@ -154,7 +152,7 @@ namespace
 	}
 
 	// One item of the slot goes: the stack shrinks, or the slot empties in place and its row goes.
-	void removeOneDroppedItem(Game &game, int slotIndex, int row, bool wasEquippedWeapon)
+	void removeOneDroppedItem(Game &game, int slotIndex, int row)
 	{
 		ItemInstance &item = game.player.inventory.getSlot(slotIndex);
 		const int listBoxID = getEquipmentElement(CharacterEquipmentUI::InventoryListBoxName);
@@ -168,10 +166,7 @@ namespace
 
 		item.clear();
 		game.uiManager.eraseListBoxItem(listBoxID, row);
-		if (wasEquippedWeapon)
-		{
-			game.player.setWeaponAnimationFromItem(-1);
-		}
+		game.player.refreshWeaponAnimation();
 	}
 
 	// The container of the column: the one an earlier drop left, when it still takes items, else a new one.
@@ -453,8 +448,7 @@ void CharacterEquipmentUI::onDropButtonSelected(MouseButtonType)
 		return;
 	}
 
-	const bool isEquippedWeapon = (itemDef.type == ItemType::Weapon) && item.isEquipped;
-	const auto removeOne = [&game, slotIndex, row, isEquippedWeapon]() { removeOneDroppedItem(game, slotIndex, row, isEquippedWeapon); };
+	const auto removeOne = [&game, slotIndex, row]() { removeOneDroppedItem(game, slotIndex, row); };
 	const GameState &gameState = game.gameState;
 	if (gameState.getActiveMapDef().getMapType() != MapType::Interior)
 	{

@@ -178,14 +178,19 @@ namespace
 		elementIDs.ids[part] = game.uiManager.createImage(initInfo, textureID, contextID, game.renderer);
 	}
 
-	// -1 with an error line for an image the file doesn't have (a portrait past the heads, say), which making
-	// the texture would stop the program on.
-	int getDollTexture(const TextureAsset &textureAsset, Game &game)
+	// -1 for an image the file doesn't have (a portrait past the heads, say), which making the texture would stop
+	// the program on; the part's error line is logged once while its elements live, not at every refresh.
+	int getDollTexture(DollPart part, const TextureAsset &textureAsset, Game &game, CharacterSheetUiView::DollElementIDs &elementIDs)
 	{
 		const std::optional<TextureIdSequence<int>> ids = game.textureManager.tryGetTextureBuilderIDs(textureAsset.filename.c_str());
 		if (ids.has_value() && (std::max(textureAsset.index, 0) >= ids->count))
 		{
-			DebugLogErrorFormat("\"%s\" has no image %d.", textureAsset.filename.c_str(), textureAsset.index);
+			if (!elementIDs.reportedMissing[part])
+			{
+				DebugLogErrorFormat("\"%s\" has no image %d.", textureAsset.filename.c_str(), textureAsset.index);
+				elementIDs.reportedMissing[part] = true;
+			}
+
 			return -1;
 		}
 
@@ -198,7 +203,7 @@ namespace
 	void showPlacedImage(DollPart part, const char *namePrefix, const TextureAsset &textureAsset, int drawOrder, int contextID, Game &game,
 	                     CharacterSheetUiView::DollElementIDs &elementIDs)
 	{
-		const int textureID = getDollTexture(textureAsset, game);
+		const int textureID = getDollTexture(part, textureAsset, game, elementIDs);
 		const int elementID = elementIDs.ids[part];
 		if (elementID < 0)
 		{
@@ -444,6 +449,7 @@ std::optional<int> CharacterSheetUiView::tryGetBodyX(const TextureAsset &bodyTex
 CharacterSheetUiView::DollElementIDs::DollElementIDs() : resolved(false)
 {
 	this->ids.fill(-1);
+	this->reportedMissing.fill(false);
 }
 
 void CharacterSheetUiView::createOrUpdateEquipmentUiElements(const char *namePrefix, int contextID, Game &game)
@@ -469,27 +475,31 @@ void CharacterSheetUiView::createOrUpdateEquipmentUiElements(const char *namePre
 	// Body, shirt and pants never change: they are looked at only until the head exists.
 	if (elementIDs.ids[DOLL_HEAD] < 0)
 	{
-		if (elementIDs.ids[DOLL_BODY] < 0)
+		if ((elementIDs.ids[DOLL_BODY] < 0) && !elementIDs.reportedMissing[DOLL_BODY])
 		{
 			const TextureAsset bodyTextureAsset = getBodyTextureAsset(game);
 			const std::optional<int> bodyX = tryGetBodyX(bodyTextureAsset, game);
 			if (bodyX.has_value())
 			{
-				createDollImage(DOLL_BODY, namePrefix, Int2(*bodyX, 0), BODY_DRAW_ORDER, getDollTexture(bodyTextureAsset, game), contextID,
-				                game, elementIDs);
+				createDollImage(DOLL_BODY, namePrefix, Int2(*bodyX, 0), BODY_DRAW_ORDER,
+				                getDollTexture(DOLL_BODY, bodyTextureAsset, game, elementIDs), contextID, game, elementIDs);
+			}
+			else
+			{
+				elementIDs.reportedMissing[DOLL_BODY] = true;
 			}
 		}
 
 		if (elementIDs.ids[DOLL_SHIRT] < 0)
 		{
 			createDollImage(DOLL_SHIRT, namePrefix, getShirtPosition(game), SHIRT_DRAW_ORDER,
-			                getDollTexture(getShirtTextureAsset(game), game), contextID, game, elementIDs);
+			                getDollTexture(DOLL_SHIRT, getShirtTextureAsset(game), game, elementIDs), contextID, game, elementIDs);
 		}
 
 		if (elementIDs.ids[DOLL_PANTS] < 0)
 		{
 			createDollImage(DOLL_PANTS, namePrefix, getPantsPosition(game), PANTS_DRAW_ORDER,
-			                getDollTexture(getPantsTextureAsset(game), game), contextID, game, elementIDs);
+			                getDollTexture(DOLL_PANTS, getPantsTextureAsset(game), game, elementIDs), contextID, game, elementIDs);
 		}
 	}
 

@@ -119,6 +119,7 @@ namespace CharacterSheetUiView
 	{
 		std::array<int, DOLL_PART_COUNT> ids;
 		bool resolved;
+		std::array<bool, DOLL_PART_COUNT> reportedMissing; // The part's picture couldn't be made, and its error line was logged.
 
 		DollElementIDs();
 	};

@@ -440,17 +440,13 @@ std::function<void(MouseButtonType)> GameWorldUI::makeShopkeeperItemSellCallback
 		Player &player = game.player;
 		ItemInstance &slot = player.inventory.getSlot(inventorySlotIndex);
 		const ItemDefinition &itemDef = ItemLibrary::getInstance().getDefinition(slot.defID);
-		const bool wasEquippedWeapon = slot.isEquipped && (itemDef.type == ItemType::Weapon);
 
 		// A stack goes whole for the value of one of its items.
 		const int price = (itemDef.getGoldValue() * 3) / 4;
 		player.gold += price;
 		slot.clear();
 		player.inventory.compact();
-		if (wasEquippedWeapon)
-		{
-			player.setWeaponAnimationFromItem(player.getEquippedWeaponItemDefID());
-		}
+		player.refreshWeaponAnimation();
 
 		const std::string text = String::format("Sold %s for %d gold.", itemDef.getDisplayNameWithoutQty().c_str(), price);
 		showConversationListPopUp(text, TextAlignment::MiddleCenter, ConversationMessageBoxType::EquipmentStore);

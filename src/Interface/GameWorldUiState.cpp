@@ -182,18 +182,19 @@ namespace
 		GameWorldUiState &state = GameWorldUI::state;
 		UiManager &uiManager = game.uiManager;
 		const Player &player = game.player;
-		const bool visible = isPlayerWeaponVisible(player);
+		const WeaponAnimationDefinition &animDef =
+		    WeaponAnimationLibrary::getInstance().getDefinition(player.getEquippedWeaponAnimationDefID());
+
+		// A state without frames (its file had no screen offsets, which start-up logged) shows no weapon.
+		const bool visible = isPlayerWeaponVisible(player) && (animDef.states[player.weaponAnimInst.currentStateIndex].frameCount > 0);
 		uiManager.setElementActive(state.weaponImageID, visible);
 		if (!visible)
 		{
 			return;
 		}
 
-		const WeaponAnimationDefinition &animDef =
-		    WeaponAnimationLibrary::getInstance().getDefinition(player.getEquippedWeaponAnimationDefID());
 		const WeaponAnimationDefinitionState &animState = animDef.states[player.weaponAnimInst.currentStateIndex];
 		const int frameCount = animState.frameCount;
-		DebugAssertMsg(frameCount > 0, "bufferSize > 0");
 		const double framePosition = std::clamp(player.weaponAnimInst.progressPercent * static_cast<double>(frameCount), 0.0,
 		                                        std::max(static_cast<double>(frameCount) - 0.00001, 0.0));
 		const int frameIndex = animState.framesIndex + std::clamp(static_cast<int>(framePosition), 0, frameCount - 1);

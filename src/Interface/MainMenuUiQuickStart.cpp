@@ -97,7 +97,7 @@ namespace
 		inventory.insert(weaponDefID, 1);
 		const int slotIndex = inventory.findFirstSlotIndex([weaponDefID](const ItemInstance &item) { return item.defID == weaponDefID; });
 		inventory.getSlot(slotIndex).isEquipped = true;
-		game.player.setWeaponAnimationFromItem(weaponDefID);
+		game.player.refreshWeaponAnimation();
 	}
 
 	int rollQuickStartProvince(QuickStartContext &context)

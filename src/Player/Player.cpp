@@ -359,6 +359,7 @@ void Player::setWeaponAnimationFromItem(int itemDefID)
 
 	const WeaponAnimationDefinition &animDef = WeaponAnimationLibrary::getInstance().getDefinition(weaponAnimDefID);
 	this->weaponAnimInst.clear();
+	this->weaponAnimItemDefID = itemDefID;
 	for (int i = 0; i < animDef.stateCount; i++)
 	{
 		this->weaponAnimInst.addState(animDef.states[i].seconds);
@@ -372,6 +373,15 @@ void Player::setWeaponAnimationFromItem(int itemDefID)
 	}
 
 	this->weaponAnimInst.setStateIndex(sheathedStateIndex);
+}
+
+void Player::refreshWeaponAnimation()
+{
+	const int itemDefID = this->getEquippedWeaponItemDefID();
+	if (this->weaponAnimItemDefID != itemDefID)
+	{
+		this->setWeaponAnimationFromItem(itemDefID);
+	}
 }
 
 int Player::getEquippedWeaponInventorySlotIndex() const

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Items/ItemInventory.h"
@@ -138,6 +139,11 @@ public:
 	// -1 for bare hands, else an item definition that must be a weapon.
 	void setWeaponAnimationFromItem(int itemDefID);
 
+	// Makes the first-person weapon the equipped one (bare hands for none) when the hand holds another; the
+	// same weapon keeps its state. Whatever changes the inventory calls this, so the hand never plays the
+	// states of a weapon that is gone.
+	void refreshWeaponAnimation();
+
 	// The first equipped weapon's slot, its item definition and that item's weapon animation; -1 for none.
 	int getEquippedWeaponInventorySlotIndex() const;
 	int getEquippedWeaponItemDefID() const;
@@ -170,6 +176,8 @@ private:
 	void updateFootsteps(double dt, bool isInterior, AudioManager &audioManager);
 	void updateClimbing(double dt, double ceilingScale, const VoxelChunkManager &voxelChunkManager,
 	                    const CollisionChunkManager &collisionChunkManager);
+
+	std::optional<int> weaponAnimItemDefID; // The item the hand's animation was made from, -1 for bare hands.
 };
 
 #endif

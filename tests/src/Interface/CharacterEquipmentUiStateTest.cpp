@@ -5,12 +5,18 @@
 
 #include "gtest/gtest.h"
 
+#include "Entities/EntityDefinitionKey.h"
+#include "Entities/EntityDefinitionLibrary.h"
+#include "Game/GameCombatContext.h"
 #include "Interface/CharacterEquipmentUiMVC.h"
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
 #include "Player/InventoryUiMVC.h"
+#include "Player/PlayerLogic.h"
 #include "Player/WeaponAnimationLibrary.h"
+#include "Player/WeaponAnimationUtils.h"
 #include "Stats/CharacterClassLibrary.h"
+#include "kit/EntityRig.h"
 #include "kit/TestPatterns.h"
 #include "utilities/String.h"
 
@@ -119,6 +125,51 @@ namespace
 			const WeaponAnimationInstance &inst = this->player().weaponAnimInst;
 			return std::vector<double>(inst.stateTargetSeconds.begin(), inst.stateTargetSeconds.begin() + inst.stateCount);
 		}
+
+		std::string getWeaponStateName()
+		{
+			const int index = this->player().weaponAnimInst.currentStateIndex;
+			const WeaponAnimationDefinition &def =
+			    WeaponAnimationLibrary::getInstance().getDefinition(this->player().getEquippedWeaponAnimationDefID());
+			return (index >= 0) ? def.states[index].name : "";
+		}
+
+		void setWeaponState(const char *name)
+		{
+			const WeaponAnimationDefinition &def =
+			    WeaponAnimationLibrary::getInstance().getDefinition(this->player().getEquippedWeaponAnimationDefID());
+			int index = -1;
+			ASSERT_TRUE(def.tryGetStateIndex(name, &index)) << name;
+			this->player().weaponAnimInst.setStateIndex(index);
+			this->player().weaponAnimInst.setNextStateIndex(-1);
+		}
+
+		// A swing of the modern interface in each of the eight directions from the idle weapon: the state each one
+		// starts.
+		std::vector<std::string> swingEveryWay()
+		{
+			Game &game = this->game();
+			std::vector<std::string> states;
+			for (int direction = 0; direction < 8; direction++)
+			{
+				this->setWeaponState(WeaponAnimationUtils::STATE_IDLE);
+				PlayerLogic::AttackInput input;
+				input.isModernInterface = true;
+				input.isRightButtonHeld = true;
+				input.windowDims = Int2(640, 400);
+				this->player().queuedMeleeSwingDirection = direction;
+				CombatLogic::Context context = GameCombatContext::make(game);
+				TestKit::captureStderr(
+				    [&]()
+				    {
+					    PlayerLogic::tickWeaponAttack(input, true, this->scene().voxelChunkManager,
+					                                  this->gameState().getActiveCeilingScale(), context);
+				    });
+				states.push_back(this->getWeaponStateName());
+			}
+
+			return states;
+		}
 	};
 
 	// Outside: the item is lost for good.
@@ -157,6 +208,31 @@ TEST_F(CharacterEquipmentUiTest, RowsShowTheOccupiedSlots)
 	const Rect row0 = this->ui().getListBoxItemGlobalRect(this->listBox(), 0);
 	EXPECT_TRUE(this->ui().getElement(highlight).active);
 	EXPECT_EQ(this->ui().getElementTransform(highlight).position, Int2(row0.x - 2, row0.y - 2));
+}
+
+// A head the heads file lacks is told once each time the page opens, not at every frame of the refreshed doll.
+TEST_F(CharacterEquipmentUiTest, AMissingHeadIsToldOncePerOpening)
+{
+	this->player().raceID = 3;
+	this->player().portraitID = TestKit::CharacterSheetKit::HEAD_COUNT;
+	for (int opening = 0; opening < 2; opening++)
+	{
+		std::string log = this->open(CharacterEquipmentUI::ContextName);
+		ASSERT_EQ(this->getTopContext(), "CharacterEquipment") << log;
+		log += TestKit::captureStderr(
+		    []()
+		    {
+			    for (int frame = 0; frame < 5; frame++)
+			    {
+				    CharacterEquipmentUI::update(1.0 / 60.0);
+			    }
+		    });
+
+		EXPECT_EQ(TestKit::countOccurrences(log, "has no image"), 1) << log;
+		EXPECT_LT(this->element("CharacterEquipmentHeadImage"), 0);
+		EXPECT_GE(this->element("CharacterEquipmentBodyImage"), 0);
+		this->open(CharacterUI::ContextName);
+	}
 }
 
 TEST_F(CharacterEquipmentUiTest, AnEmptyInventoryHasNoRowsAndNoHighlight)
@@ -221,6 +297,86 @@ TEST_F(CharacterEquipmentUiTest, ClicksDescribeEquipAndRefuse)
 	EXPECT_EQ(this->getWeaponInHandTimes(), this->timesOf(-1));
 }
 
+// Whatever takes the weapon out of the hand gives the hand bare fists, which then swing every way; what leaves the
+// equipped weapon alone leaves it in hand, in the state it was in.
+TEST_F(CharacterEquipmentUiTest, TheHandHoldsTheEquippedWeaponWhateverChangedIt)
+{
+	const auto isBow = [](const ItemDefinition &def) { return (def.type == ItemType::Weapon) && def.weapon.isRanged; };
+	const ItemDefinition &bowDef = ItemLibrary::getInstance().getDefinition(TestKit::CharacterSheetKit::findItemDefID(isBow));
+	ASSERT_EQ(bowDef.weapon.handCount, 2);
+	const std::vector<double> fistTimes = this->timesOf(-1);
+	ASSERT_NE(this->timesOf(bowDef.weapon.weaponAnimDefID), fistTimes);
+
+	// Fists swing every way with the state of that way's name; a sideways drag of a diagonal swings sideways.
+	const std::vector<std::string> fistSwings = { "Forward", "Right", "Right", "DownRight", "Down", "DownLeft", "Left", "Left" };
+
+	enum class Target
+	{
+		Shield,
+		Bow,
+		SpareWeapon
+	};
+
+	struct Case
+	{
+		const char *name;
+		bool holdsBow; // Else the one-handed weapon.
+		Target target;
+		bool isDrop; // Else a left click on the row.
+		bool keepsWeapon;
+	};
+
+	const Case cases[] = {
+		{ "a shield put on over the bow", true, Target::Shield, false, false },
+		{ "the bow taken off", true, Target::Bow, false, false },
+		{ "the bow dropped", true, Target::Bow, true, false },
+		{ "an unequipped weapon dropped", true, Target::SpareWeapon, true, true },
+		{ "a shield put on beside a one-handed weapon", false, Target::Shield, false, true },
+	};
+
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		this->inventory().clear();
+		this->slots = TestKit::CharacterSheetKit::fillWithEveryItemType(this->inventory());
+		const int bow = this->addItem(isBow, false);
+		const int spareWeapon = this->addItem(isWeaponOfHands(1), false);
+		const int held = c.holdsBow ? bow : this->slots.oneHandedWeapon;
+		this->player().classID = this->findClassUsing(this->inventory(), { this->slots.shield, held });
+		this->inventory().getSlot(held).isEquipped = true;
+		const int heldDefID = this->inventory().getSlot(held).defID;
+		this->player().setWeaponAnimationFromItem(heldDefID);
+		this->open(CharacterEquipmentUI::ContextName);
+		this->setWeaponState(WeaponAnimationUtils::STATE_IDLE);
+
+		const int target = (c.target == Target::Shield) ? this->slots.shield : ((c.target == Target::Bow) ? bow : spareWeapon);
+		if (c.isDrop)
+		{
+			this->drop(target);
+			this->answerDrop(0);
+		}
+		else
+		{
+			this->highlightRow(this->rowOf(target));
+			TestKit::captureStderr([&]() { this->clickRow(this->rowOf(target), MouseButtonType::Left); });
+		}
+
+		this->open(CharacterUI::ContextName);
+		if (c.keepsWeapon)
+		{
+			EXPECT_EQ(this->player().getEquippedWeaponItemDefID(), heldDefID);
+			EXPECT_EQ(this->getWeaponInHandTimes(), this->timesOf(this->player().getEquippedWeaponAnimationDefID()));
+			EXPECT_EQ(this->getWeaponStateName(), WeaponAnimationUtils::STATE_IDLE);
+			continue;
+		}
+
+		ASSERT_EQ(this->player().getEquippedWeaponItemDefID(), -1);
+		ASSERT_EQ(this->getWeaponInHandTimes(), fistTimes);
+		EXPECT_EQ(this->getWeaponStateName(), WeaponAnimationUtils::STATE_SHEATHED);
+		EXPECT_EQ(this->swingEveryWay(), fistSwings);
+	}
+}
+
 // One of a stack goes into a container on the floor under the player, which a second drop there reuses; the
 // last item takes its row with it, its slot stays until the page closes and the inventory closes its gaps.
 TEST_F(CharacterEquipmentUiTest, DropsGoIntoOneContainerPerColumn)
@@ -275,7 +431,8 @@ TEST_F(CharacterEquipmentUiTest, DropsGoIntoOneContainerPerColumn)
 	EXPECT_FALSE(this->inventory().getSlot(slotCount - 1).isValid());
 }
 
-// Quest items stay; a locked container on the spot, or a spot a level up, has no room.
+// Quest items stay; a locked container on the spot, or a spot a level up, has no room, and nothing moves; an
+// unlocked one takes the item.
 TEST_F(CharacterEquipmentUiTest, SomeDropsAreRefused)
 {
 	this->open(CharacterEquipmentUI::ContextName);
@@ -283,6 +440,52 @@ TEST_F(CharacterEquipmentUiTest, SomeDropsAreRefused)
 	ASSERT_EQ(this->getTopContext(), "CharacterEquipmentItemDetail");
 	EXPECT_EQ(this->text(CharacterEquipmentUI::ItemDetailTextBoxName), "Can't drop that.");
 	this->ui().disableTopMostContext();
+
+	// A locked chest with an inventory, standing on the player's column where an earlier drop's container would be.
+	Game &game = this->game();
+	EntityChunkManager &entities = this->scene().entityChunkManager;
+	const Double3 eye = this->player().getEyePosition();
+	const Int2 column(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.z)));
+	ASSERT_EQ(entities.getLevelEntityDefCount(), 0); // A library definition added now takes no level definition's ID.
+	EntityDefinition chest;
+	chest.initContainerHolder(true, TestKit::makeEntityAnimation({ { "Locked" }, { "Unlocked" } }));
+	EntityDefinitionKey key;
+	key.initVfx(VfxEntityAnimationType::MeleeStrike, 1000); // Far past the effects the game looks up.
+	EntityDefinitionLibrary &entityDefLibrary = EntityDefinitionLibrary::getInstance();
+	entityDefLibrary.addDefinition(std::move(key), std::move(chest));
+	const int containerDefID = entityDefLibrary.getDefinitionCount() - 1;
+	EntityInitInfo initInfo;
+	initInfo.defID = containerDefID;
+	initInfo.position = Double3(column.x + 0.5, this->gameState().getActiveCeilingScale(), column.y + 0.5);
+	initInfo.initialAnimStateIndex = 0;
+	initInfo.isSensorCollider = true;
+	initInfo.hasInventory = true;
+	initInfo.isLocked = true;
+	const EntityInstanceID containerID = entities.createEntity(initInfo, game.random, game.physicsSystem, game.renderer);
+	ASSERT_GE(containerID, 0);
+	entities.setPlayerDropContainer(column, containerID);
+	const EntityInstance &container = entities.getEntity(containerID);
+	ASSERT_GE(container.lockStateID, 0);
+	const ItemInventory &contents = entities.getItemInventory(container.itemInventoryInstID);
+	const int contentSlots = contents.getTotalSlotCount(); // A chest may hold loot of its own.
+
+	const int entityCount = entities.getEntityCount();
+	const ItemInstance potions = this->inventory().getSlot(this->slots.potions);
+	this->drop(this->slots.potions);
+	ASSERT_EQ(this->getTopContext(), "CharacterEquipmentItemDetail");
+	EXPECT_EQ(this->text(CharacterEquipmentUI::ItemDetailTextBoxName), "No room here.\r");
+	EXPECT_EQ(this->inventory().getSlot(this->slots.potions), potions);
+	EXPECT_EQ(contents.getTotalSlotCount(), contentSlots);
+	EXPECT_EQ(entities.getEntityCount(), entityCount);
+	this->ui().disableTopMostContext();
+
+	entities.getLockState(container.lockStateID).isLocked = false;
+	this->drop(this->slots.potions);
+	ASSERT_EQ(this->getTopContext(), "CharacterEquipmentDropItemModal");
+	this->answerDrop(0);
+	EXPECT_EQ(this->inventory().getSlot(this->slots.potions).stackAmount, potions.stackAmount - 1);
+	EXPECT_GE(contents.findFirstSlotIndex([&potions](const ItemInstance &item) { return item.defID == potions.defID; }), 0);
+	EXPECT_EQ(entities.getEntityCount(), entityCount);
 
 	const Double3 feet = this->player().getFeetPosition();
 	this->player().setFeetPosition(Double3(feet.x, feet.y + this->gameState().getActiveCeilingScale(), feet.z));

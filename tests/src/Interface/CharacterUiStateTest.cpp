@@ -4,7 +4,6 @@
 
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
-#include "Player/DovraPlayerUtils.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
 
@@ -80,18 +79,39 @@ TEST_F(CharacterUiTest, TheSheetShowsThePlayersValues)
 		EXPECT_EQ(this->text(std::string("Character") + attribute.name + "TextBox"), std::to_string(attribute.maxValue)) << attribute.name;
 	}
 
-	const DovraPlayerUtils::DerivedBonuses bonuses = DovraPlayerUtils::calculateTotalDerivedBonuses(player.attributes);
 	EXPECT_EQ(this->text("CharacterBonusDamageTextBox"), "+0");
 	EXPECT_EQ(this->text("CharacterMaxWeightTextBox"), "100");
 	EXPECT_EQ(this->text("CharacterBonusToHitTextBox"), "-1");
-	EXPECT_EQ(this->text("CharacterBonusToHealthTextBox"),
-	          ((bonuses.bonusToHealth >= 0) ? "+" : "") + std::to_string(bonuses.bonusToHealth));
+	EXPECT_EQ(this->text("CharacterBonusToHealthTextBox"), "+0");
+	EXPECT_EQ(this->text("CharacterHealModTextBox"), "+0");
 	EXPECT_EQ(this->text("CharacterHealthTextBox"), "13/40");
 	EXPECT_EQ(this->text("CharacterStaminaTextBox"), "10/33");
 	EXPECT_EQ(this->text("CharacterSpellPointsTextBox"), "0/0");
 	EXPECT_GE(this->element("CharacterBodyImage"), 0);
 	EXPECT_GE(this->element("CharacterHeadImage"), 0);
 	EXPECT_TRUE(this->isMapActive("CharacterSheet"));
+}
+
+// The health bonus and the heal modifier of endurances worked by hand: round(((E x 256 / 100 - 116) / 25) x 100 / 256).
+TEST_F(CharacterUiTest, EnduranceGivesTheHealthBonusAndHealModifier)
+{
+	struct Case
+	{
+		int endurance;
+		const char *bonus;
+	};
+
+	// 0: (0 - 116) / 25 = -4, -400 / 256 = -1.56; 75: (192 - 116) / 25 = 3, 300 / 256 = 1.17; 100: (256 - 116) / 25 = 5,
+	// 500 / 256 = 1.95.
+	for (const Case &c : { Case { 0, "-2" }, Case { 75, "+1" }, Case { 100, "+2" } })
+	{
+		SCOPED_TRACE(c.endurance);
+		this->player().attributes.get(PrimaryAttributes::ENDURANCE).maxValue = c.endurance;
+		this->open(CharacterUI::ContextName);
+		EXPECT_EQ(this->text("CharacterBonusToHealthTextBox"), c.bonus);
+		EXPECT_EQ(this->text("CharacterHealModTextBox"), c.bonus);
+		this->open(CharacterEquipmentUI::ContextName);
+	}
 }
 
 // Back only when performed and Done go to the game world; the next page opens the equipment, whose Exit and

@@ -7,12 +7,18 @@
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraPaletteName.h"
+#include "Game/GameCombatContext.h"
 #include "Interface/GameWorldUiReactions.h"
 #include "Interface/GameWorldUiView.h"
 #include "Player/CombatReactionsRecorder.h"
+#include "Player/PlayerLogic.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Player/WeaponAnimationUtils.h"
+#include "kit/ByteFile.h"
 #include "kit/CifWriter.h"
+#include "kit/DfaWriter.h"
+#include "kit/EntitySprites.h"
+#include "kit/ExeImageBuilder.h"
 #include "kit/GameWorldPictures.h"
 
 #include "GameWorldUiTestFixture.h"
@@ -66,6 +72,35 @@ namespace
 
 			const std::vector<uint8_t> bytes = TestKit::CifWriter::write(keys, 0);
 			this->booted.folders.installation.files["KEYS.CIF"] = std::string(bytes.begin(), bytes.end());
+		}
+	};
+
+	// Bare hands drawn from an animation file whose images carry no screen offsets, so their states have no frames.
+	class GameWorldFramelessHandsTest : public GameWorldUiTest
+	{
+	protected:
+		static constexpr int HANDS_ENTRY = 7;
+
+		void beforeBoot() override
+		{
+			const auto &kitNames = TestKit::getEntitySpriteNames().weapons;
+			std::vector<std::string> names(kitNames.begin(), kitNames.end());
+			names[HANDS_ENTRY] = "HANDS.DFA";
+			TestKit::SyntheticInstallation &installation = this->booted.folders.installation;
+			installation.exePlants[{ "Equipment", "WeaponAnimationFilenames" }] = TestKit::makeExeTextsPlant(names);
+			const std::vector<std::vector<uint8_t>> frames(33, std::vector<uint8_t>(16, 5));
+			installation.files["HANDS.DFA"] = TestKit::asString(TestKit::DfaWriter::writeFrames(4, 4, frames));
+		}
+
+		void setWeaponState(const char *name)
+		{
+			Player &player = this->game().player;
+			const WeaponAnimationDefinition &def =
+			    WeaponAnimationLibrary::getInstance().getDefinition(player.getEquippedWeaponAnimationDefID());
+			int index = -1;
+			ASSERT_TRUE(def.tryGetStateIndex(name, &index)) << name;
+			player.weaponAnimInst.setStateIndex(index);
+			player.weaponAnimInst.setNextStateIndex(-1);
 		}
 	};
 } // namespace
@@ -205,6 +240,50 @@ TEST_F(GameWorldModernUiTest, ARightPressSwingsAnIdleMeleeWeaponInARandomDirecti
 	GameWorldUI::onMouseButtonChanged(game, MouseButtonType::Right, Int2(5, 5), true);
 	EXPECT_GE(player.queuedMeleeSwingDirection, 0);
 	EXPECT_LT(player.queuedMeleeSwingDirection, 8);
+}
+
+// A weapon whose states have no frames is drawn as nothing, idle or swinging, and its swing still plays through
+// back to idle; a weapon with frames shows.
+TEST_F(GameWorldFramelessHandsTest, AWeaponWithoutFramesDrawsNothingAndStillSwings)
+{
+	this->start();
+	Game &game = this->game();
+	Player &player = game.player;
+	ASSERT_GE(player.getEquippedWeaponItemDefID(), 0);
+	this->setWeaponState(WeaponAnimationUtils::STATE_IDLE);
+	std::string log = this->update();
+	EXPECT_TRUE(this->isActive(GameWorldUI::WeaponImageName)) << log;
+
+	player.inventory.clear();
+	player.setWeaponAnimationFromItem(-1);
+	ASSERT_EQ(WeaponAnimationLibrary::getInstance().getDefinition(-1).frameCount, 0);
+	this->setWeaponState(WeaponAnimationUtils::STATE_IDLE);
+	log = this->update();
+	EXPECT_FALSE(this->isActive(GameWorldUI::WeaponImageName)) << log;
+
+	PlayerLogic::AttackInput input;
+	input.isModernInterface = true;
+	input.isRightButtonHeld = true;
+	input.windowDims = game.window.getPixelDimensions();
+	player.queuedMeleeSwingDirection = 0;
+	CombatLogic::Context context = GameCombatContext::make(game);
+	log = captureStderr(
+	    [&]()
+	    {
+		    PlayerLogic::tickWeaponAttack(input, true, game.sceneManager.voxelChunkManager, game.gameState.getActiveCeilingScale(),
+		                                  context);
+	    });
+
+	const WeaponAnimationDefinition &hands = WeaponAnimationLibrary::getInstance().getDefinition(-1);
+	ASSERT_GE(player.weaponAnimInst.currentStateIndex, 0) << log;
+	EXPECT_STREQ(hands.states[player.weaponAnimInst.currentStateIndex].name, WeaponAnimationUtils::STATE_FORWARD);
+	log = this->update(0.01);
+	EXPECT_FALSE(this->isActive(GameWorldUI::WeaponImageName)) << log;
+
+	player.weaponAnimInst.update(hands.states[player.weaponAnimInst.currentStateIndex].seconds);
+	EXPECT_STREQ(hands.states[player.weaponAnimInst.currentStateIndex].name, WeaponAnimationUtils::STATE_IDLE);
+	log = this->update();
+	EXPECT_FALSE(this->isActive(GameWorldUI::WeaponImageName)) << log;
 }
 
 TEST_F(GameWorldUiTest, UpdateFollowsTheCompassBarsTimersHurtAndCursor)

@@ -247,6 +247,43 @@ TEST_F(PlayerTest, WeaponAnimationComesFromTheItemAndStartsSheathed)
 	EXPECT_EQ(this->player.getEquippedWeaponAnimationDefID(), 17);
 }
 
+// The hand follows the equipped weapon: another one (or none) comes in sheathed, the one already in hand keeps
+// its state, and a new character, as after a death, holds bare hands.
+TEST_F(PlayerTest, TheHandFollowsTheEquippedWeapon)
+{
+	PlayerTestUtils::initPlayer(this->player, this->world.system);
+	const int fistsStateCount = WeaponAnimationLibrary::getInstance().getDefinition(DovraWeaponUtils::FISTS_WEAPON_ID).stateCount;
+	const int bowStateCount = WeaponAnimationLibrary::getInstance().getDefinition(17).stateCount;
+	ASSERT_NE(fistsStateCount, bowStateCount);
+	WeaponAnimationInstance &hand = this->player.weaponAnimInst;
+
+	this->player.inventory.insert(LONG_BOW, 1);
+	this->player.inventory.getSlot(0).isEquipped = true;
+	this->player.refreshWeaponAnimation();
+	EXPECT_EQ(hand.stateCount, bowStateCount);
+	EXPECT_EQ(hand.currentStateIndex, getStateIndex(17, WeaponAnimationUtils::STATE_SHEATHED));
+
+	const int bowIdle = getStateIndex(17, WeaponAnimationUtils::STATE_IDLE);
+	hand.setStateIndex(bowIdle);
+	this->player.inventory.insert(getWeaponItemID(3), 1);
+	this->player.refreshWeaponAnimation();
+	EXPECT_EQ(hand.currentStateIndex, bowIdle);
+
+	this->player.inventory.getSlot(0).isEquipped = false;
+	this->player.refreshWeaponAnimation();
+	EXPECT_EQ(hand.stateCount, fistsStateCount);
+	EXPECT_EQ(hand.currentStateIndex, getStateIndex(DovraWeaponUtils::FISTS_WEAPON_ID, WeaponAnimationUtils::STATE_SHEATHED));
+
+	this->player.inventory.getSlot(0).isEquipped = true;
+	this->player.refreshWeaponAnimation();
+	ASSERT_EQ(hand.stateCount, bowStateCount);
+	PlayerTestUtils::initPlayer(this->player, this->world.system);
+	EXPECT_EQ(this->player.inventory.getTotalSlotCount(), 0);
+	EXPECT_EQ(hand.stateCount, fistsStateCount);
+	this->player.refreshWeaponAnimation();
+	EXPECT_EQ(hand.currentStateIndex, getStateIndex(DovraWeaponUtils::FISTS_WEAPON_ID, WeaponAnimationUtils::STATE_SHEATHED));
+}
+
 TEST(PlayerWeaponTest, AnimationWithoutSheathedStateIsAnErrorAndHasNoState)
 {
 	const int weaponID = 3;
