@@ -73,15 +73,17 @@ namespace
 		return Int2(static_cast<int>(std::floor(point.x / Chunk::WIDTH)), static_cast<int>(std::floor(point.z / Chunk::DEPTH)));
 	}
 
-	// What this frame's attack reads of the mouse. The classic bow aims through the cursor, and not while the
-	// cursor lies on the interface bar.
+	// What this frame's attack reads of the mouse. A classic swing is the drag since the input manager last
+	// sampled the cursor, at most 1/30 s ago, so a drag of the same speed swings at any frame rate. The
+	// classic bow aims through the cursor, and not while the cursor lies on the interface bar.
 	PlayerLogic::AttackInput makeAttackInput(Game &game)
 	{
 		const InputManager &inputManager = game.inputManager;
+		const Int2 mousePosition = inputManager.getMousePosition();
 		PlayerLogic::AttackInput input;
 		input.isModernInterface = game.options.getGraphics_ModernInterface();
 		input.isRightButtonHeld = inputManager.mouseButtonIsDown(MouseButtonType::Right);
-		input.mouseDelta = inputManager.getMouseDelta();
+		input.cursorDrag = mousePosition - inputManager.getPreviousMousePosition();
 		input.windowDims = game.window.getPixelDimensions();
 		if (input.isModernInterface)
 		{
@@ -96,7 +98,6 @@ namespace
 			}
 
 			const int barHeight = game.textureManager.getMetadata(*barMetadataID).getHeight(0);
-			const Int2 mousePosition = inputManager.getMousePosition();
 			if (game.window.nativeToOriginal(mousePosition).y < (200 - barHeight))
 			{
 				input.rangedAim = GameWorldUiModel::screenToWorldRayDirection(game, mousePosition);

@@ -556,6 +556,8 @@ void InputManager::update(Game &game, double frameSeconds, UiManager &uiManager,
 	this->stateSource.getRelativeMouseState(&dx, &dy);
 	this->mouseDelta = this->scaleToPixels(dx, dy);
 
+	// Sampled before this frame's events are polled, so the sample holds where the last frame's events left
+	// the cursor: a swing at 30 frames a second still measures one frame of drag.
 	this->previousMousePositionTimer += frameSeconds;
 	if (this->previousMousePositionTimer >= PREVIOUS_MOUSE_POSITION_SECONDS)
 	{
@@ -581,7 +583,7 @@ void InputManager::update(Game &game, double frameSeconds, UiManager &uiManager,
 	this->handleHeldInputs(game, mouseButtonMask, mousePosition, frameSeconds);
 
 	SDL_Event event;
-	while (SDL_PollEvent(&event) != 0)
+	while (this->stateSource.pollEvent(&event) != 0)
 	{
 		this->handleEvent(game, event, mousePosition, uiManager);
 		onFinishedProcessingEvent();

@@ -1,3 +1,4 @@
+#include "SDL_events.h"
 #include "SDL_keyboard.h"
 #include "SDL_mouse.h"
 
@@ -34,6 +35,11 @@ InputStateSource InputStateSource::makeSystem()
 	source.warpMouseInWindow = [](SDL_Window *window, int x, int y)
 	{
 		SDL_WarpMouseInWindow(window, x, y);
+	};
+
+	source.pollEvent = [](SDL_Event *event)
+	{
+		return SDL_PollEvent(event);
 	};
 
 	return source;

@@ -44,7 +44,7 @@ namespace PlayerLogic
 	{
 		bool isModernInterface = false;
 		bool isRightButtonHeld = false;
-		Int2 mouseDelta; // Classic interface: the cursor's movement since the input manager's last snapshot.
+		Int2 cursorDrag; // Classic interface: the cursor's movement since the input manager's last sample of it.
 		Int2 windowDims;
 		// A bow's aim, a unit vector: the camera's forward in the modern interface, the ray through the cursor in
 		// the classic one; none while the classic cursor lies on the interface bar.

@@ -47,7 +47,7 @@ namespace
 			return -1;
 		}
 
-		const Double2 drag(static_cast<double>(input.mouseDelta.x) / minDimension, static_cast<double>(input.mouseDelta.y) / minDimension);
+		const Double2 drag(static_cast<double>(input.cursorDrag.x) / minDimension, static_cast<double>(input.cursorDrag.y) / minDimension);
 		if (drag.length() < MIN_SWING_DRAG)
 		{
 			return -1;

@@ -1,7 +1,22 @@
+#include "SDL_events.h"
+
 #include "FakeInputState.h"
+#include "GameRig.h"
 
 namespace TestKit
 {
+	void FakeInputState::pushMotionTo(const Int2 &position)
+	{
+		SDL_Event event = { };
+		event.type = SDL_MOUSEMOTION;
+		event.motion.x = position.x;
+		event.motion.y = position.y;
+		event.motion.xrel = position.x - this->lastPushedPosition.x;
+		event.motion.yrel = position.y - this->lastPushedPosition.y;
+		pushEvent(event);
+		this->lastPushedPosition = position;
+	}
+
 	InputStateSource FakeInputState::makeSource()
 	{
 		InputStateSource source;
@@ -34,6 +49,11 @@ namespace TestKit
 		{
 			*dx = this->relativeMotion.x;
 			*dy = this->relativeMotion.y;
+			if (this->followsMotionEvents)
+			{
+				this->relativeMotion = Int2::Zero;
+			}
+
 			return this->mouseButtons;
 		};
 
@@ -46,6 +66,18 @@ namespace TestKit
 		{
 			this->warps.emplace_back(x, y);
 			this->mousePosition = Int2(x, y);
+		};
+
+		source.pollEvent = [this](SDL_Event *event)
+		{
+			const int pending = SDL_PollEvent(event);
+			if ((pending != 0) && this->followsMotionEvents && (event->type == SDL_MOUSEMOTION))
+			{
+				this->mousePosition = Int2(event->motion.x, event->motion.y);
+				this->relativeMotion += Int2(event->motion.xrel, event->motion.yrel);
+			}
+
+			return pending;
 		};
 
 		return source;

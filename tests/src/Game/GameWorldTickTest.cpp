@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,78 @@ TEST_F(GameWorldTickTest, AnArrowFiredThisFrameExistsThisFrame)
 	EXPECT_NE(arrow.physicsBodyID, Physics::INVALID_BODY_ID);
 	EXPECT_EQ(game.physicsSystem.GetNumBodies(), bodyCount + 1);
 	EXPECT_TRUE(this->gameState().getEntityInitInfoQueue().empty());
+}
+
+// A classic swing measures the cursor's drag since the input manager's last sample of it, taken at most 30
+// times a second, so one quick drag swings whatever the frame rate and a slow one never does.
+TEST_F(GameWorldTickTest, AQuickClassicDragSwingsAtEveryFrameRateAndASlowOneDoesNot)
+{
+	this->enter(STAIRS);
+	Game &game = this->game();
+	Player &player = game.player;
+	player.inventory.clear();
+	player.setWeaponAnimationFromItem(-1);
+	const WeaponAnimationDefinition &fistsDef =
+	    WeaponAnimationLibrary::getInstance().getDefinition(player.getEquippedWeaponAnimationDefID());
+	int idleStateIndex = -1;
+	ASSERT_TRUE(fistsDef.tryGetStateIndex(WeaponAnimationUtils::STATE_IDLE, &idleStateIndex));
+
+	game.options.setGraphics_ModernInterface(false);
+	TestKit::FakeInputState input;
+	input.followsMotionEvents = true;
+	game.inputManager.setStateSource(input.makeSource());
+
+	// A quarter of the window's smaller side rightwards, beginning left of the centre.
+	const Int2 windowDims = game.window.getPixelDimensions();
+	const int distance = std::min(windowDims.x, windowDims.y) / 4;
+	const Int2 start((windowDims.x - distance) / 2, windowDims.y / 3);
+	const auto frame = [&](double dt, const Int2 &position)
+	{
+		if (position != input.mousePosition)
+		{
+			input.pushMotionTo(position);
+		}
+
+		game.inputManager.update(game, dt, game.uiManager, [&game]() { game.handleContextChanges(); });
+		game.handleContextChanges();
+		this->tick(dt);
+	};
+
+	// The first swing of a drag lasting that long, "" for none.
+	const auto drag = [&](int framesPerSecond, double seconds) -> std::string
+	{
+		// Back to the start without the button, and at rest there until the cursor has been sampled.
+		const double dt = 1.0 / framesPerSecond;
+		input.mouseButtons = 0;
+		for (int i = 0; i <= (framesPerSecond / 10); i++)
+		{
+			frame(dt, start);
+		}
+
+		player.weaponAnimInst.setStateIndex(idleStateIndex);
+		player.weaponAnimInst.setNextStateIndex(-1);
+		input.mouseButtons = SDL_BUTTON_RMASK;
+		const int frameCount = static_cast<int>(std::ceil(seconds * framesPerSecond));
+		for (int i = 1; i <= frameCount; i++)
+		{
+			const double progress = std::min((i * dt) / seconds, 1.0);
+			frame(dt, start + Int2(static_cast<int>(std::lround(distance * progress)), 0));
+			EXPECT_EQ(game.inputManager.getMousePosition(), input.mousePosition); // One pixel a window point.
+			if (player.weaponAnimInst.currentStateIndex != idleStateIndex)
+			{
+				return fistsDef.states[player.weaponAnimInst.currentStateIndex].name;
+			}
+		}
+
+		return "";
+	};
+
+	for (const int framesPerSecond : { 30, 60, 144 })
+	{
+		SCOPED_TRACE(framesPerSecond);
+		EXPECT_EQ(drag(framesPerSecond, 0.1), WeaponAnimationUtils::STATE_RIGHT);
+		EXPECT_EQ(drag(framesPerSecond, 0.5), "");
+	}
 }
 
 // Ghost mode: the player hangs in the air, and every voxel chunk's transforms are rebuilt although the camera

@@ -127,7 +127,7 @@ namespace
 	{
 		PlayerLogic::AttackInput input;
 		input.isRightButtonHeld = true;
-		input.mouseDelta = Int2(dx, dy);
+		input.cursorDrag = Int2(dx, dy);
 		input.windowDims = WINDOW_DIMS;
 		return input;
 	}
@@ -211,7 +211,7 @@ TEST_F(PlayerAttackTest, TheModernInterfaceSwingsByTheQueuedDirection)
 	PlayerLogic::AttackInput input;
 	input.isModernInterface = true;
 	input.isRightButtonHeld = true;
-	input.mouseDelta = Int2(0, -40); // Ignored.
+	input.cursorDrag = Int2(0, -40); // Ignored.
 	input.windowDims = WINDOW_DIMS;
 	this->attack(input);
 	EXPECT_EQ(this->getWeaponStateName(this->player.weaponAnimInst.currentStateIndex), "Idle");
