@@ -8,6 +8,7 @@
 #include "Game/Game.h"
 #include "Game/PhysicsContactListener.h"
 #include "Interface/MainMenuUiMVC.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "kit/QuickStartGame.h"
 
 namespace
@@ -20,6 +21,7 @@ namespace
 	struct WorldBench : TestKit::QuickStartGame
 	{
 		std::optional<PhysicsContactListener> contactListener;
+		std::optional<CombatReactionsRecorder> reactions; // Where the game-world screen's reactions would be.
 
 		bool boot(int chunkDistance)
 		{
@@ -31,6 +33,8 @@ namespace
 			Game &game = *this->booted.game;
 			this->contactListener.emplace(game);
 			game.physicsSystem.SetContactListener(&*this->contactListener);
+			this->reactions.emplace(game.audioManager);
+			game.setGameWorldReactions(&*this->reactions);
 			game.options.setMisc_ChunkDistance(chunkDistance);
 			game.random.init(1);
 			MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity,
@@ -52,6 +56,7 @@ namespace
 			if (this->booted.game != nullptr)
 			{
 				this->booted.game->physicsSystem.SetContactListener(nullptr);
+				this->booted.game->setGameWorldReactions(nullptr);
 			}
 		}
 

@@ -24,7 +24,6 @@
 #include "Items/ItemConditionLibrary.h"
 #include "Items/ItemLibrary.h"
 #include "Items/ItemMaterialLibrary.h"
-#include "Player/CombatReactionsRecorder.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
@@ -106,16 +105,21 @@ Game::Game(const Renderer::BackendFactory &backendFactory)
 	this->cursorImageElementID = -1;
 	this->defaultCursorTextureID = -1;
 	this->debugTextBoxElementID = -1;
-	this->reactionsRecorder = std::make_unique<CombatReactionsRecorder>(this->audioManager);
 	this->gameWorldReactions = nullptr;
 	this->shouldSimulateScene = false;
 	this->shouldRenderScene = false;
 	this->running = true;
 }
 
+bool Game::hasGameWorldReactions() const
+{
+	return this->gameWorldReactions != nullptr;
+}
+
 CombatReactions &Game::getGameWorldReactions()
 {
-	return (this->gameWorldReactions != nullptr) ? *this->gameWorldReactions : *this->reactionsRecorder;
+	DebugAssertMsg(this->gameWorldReactions != nullptr, "No game-world screen takes the world's outcomes.");
+	return *this->gameWorldReactions;
 }
 
 void Game::setGameWorldReactions(CombatReactions *reactions)

@@ -52,7 +52,6 @@ public:
 private:
 	std::string nextContextName; // Empty when no switch is pending.
 	std::unique_ptr<CharacterCreationState> charCreationState; // Only while a character is being made.
-	std::unique_ptr<CombatReactions> reactionsRecorder;        // Records the outcomes while no game-world screen answers them.
 	CombatReactions *gameWorldReactions; // The game-world screen's, or null.
 public:
 	std::unique_ptr<CharacterLevelUpState> charLevelUpState; // From the level-up pop-up's close until the "LevelUp" screen is done.
@@ -135,8 +134,10 @@ public:
 	void setCharacterCreationState(std::unique_ptr<CharacterCreationState> state);
 
 	// Where the world's outcomes go (texts, pop-ups, the hurt flash, the controller's answers): the game-world
-	// screen's reactions while it has set them, else a recorder that only plays sounds (headless runs and tools).
-	// The screen clears them (null) before it goes.
+	// screen's reactions, which it sets when it opens and clears (null) before it goes. The world is simulated
+	// only while that screen is open, so asking with none set is a fault and fatal. An outcome that has a
+	// meaning on any screen (the death vision) goes to the game-world controller directly.
+	bool hasGameWorldReactions() const;
 	CombatReactions &getGameWorldReactions();
 	void setGameWorldReactions(CombatReactions *reactions);
 

@@ -181,7 +181,8 @@ void GameState::applyPendingSceneChange(Game &game, Physics::PhysicsSystem &phys
 	this->automapDirectionsEntries.clear();
 	this->hasLoggedMissingCitizenDefs = false;
 
-	// The new scene's first frame, with no time passing.
+	// The new scene's first frame, with no time passing. It can run before the game-world screen opens: every
+	// entity is new and idle, and one behaviour step brings none to a hit, so nothing here reaches the reactions.
 	const RenderCamera camera = RenderStageUtils::makeSceneCamera(eye, player.yaw, player.pitch, game.options, game.window);
 	this->tickVoxels(0.0, game);
 	this->tickEntitiesPrePhysicsStep(0.0, game);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FastTravelUiMVC.h"
+#include "GameWorldUiController.h"
 #include "GameWorldUiState.h"
 #include "MainQuestSplashUiState.h"
 #include "ProvinceMapUiMVC.h"
@@ -19,7 +20,6 @@
 #include "Game/GameMapLogic.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
-#include "Player/CombatReactions.h"
 #include "Player/Player.h"
 #include "Time/DovraDateUtils.h"
 #include "Weather/WeatherDefinition.h"
@@ -330,7 +330,7 @@ void FastTravelUiController::onAnimationFinished(Game &game, int provinceID, int
 	if ((player.diseaseID >= 0) && deathChance.has_value() && (game.random.nextReal() <= *deathChance))
 	{
 		DebugLog("Player died from disease while fast traveling.");
-		game.getGameWorldReactions().onShowPlayerDeathCinematic();
+		GameWorldUiController::onShowPlayerDeathCinematic(game);
 		return;
 	}
 

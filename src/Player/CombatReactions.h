@@ -20,8 +20,8 @@ struct TransitionDefinition;
 
 // What the player's combat, interaction and condition outcomes reach outside the entities and the player: sounds,
 // the game-world screen (action text, hurt flash, pop-ups, conversations, the interaction type and its controller's
-// answers, the exhaustion and death sequences), the map logic (doors and transitions) and the city guards. The game
-// world implements it; without it (and in tests) a recorder keeps the calls.
+// answers, the exhaustion and death sequences), the map logic (doors and transitions) and the city guards. The
+// game-world screen implements it; tests and tools give a recorder that keeps the calls.
 class CombatReactions
 {
 public:

@@ -256,19 +256,20 @@ TEST(GameDeathTest, TheCharacterCreationRecordIsHeldUntilReplacedOrEndedAndAskin
 	EXPECT_FALSE(game.characterCreationIsActive());
 }
 
-TEST(GameTest, TheWorldsOutcomesReachTheScreensReactionsWhileSetAndTheRecorderOtherwise)
+TEST(GameTest, TheWorldsOutcomesReachOnlyTheReactionsSetAndNoneIsFatal)
 {
 	TestKit::GameRig rig;
 	Game &game = *rig.game;
-	auto *recorder = dynamic_cast<CombatReactionsRecorder*>(&game.getGameWorldReactions());
-	ASSERT_NE(recorder, nullptr);
+	EXPECT_FALSE(game.hasGameWorldReactions());
+	EXPECT_EXIT(game.getGameWorldReactions(), testing::ExitedWithCode(1), "No game-world screen takes the world's outcomes\\.");
 
 	CombatReactionsRecorder screenReactions(game.audioManager);
 	game.setGameWorldReactions(&screenReactions);
+	EXPECT_TRUE(game.hasGameWorldReactions());
 	game.getGameWorldReactions().setTriggerText("Beware");
 	ASSERT_EQ(screenReactions.triggerTexts.size(), 1u);
-	EXPECT_TRUE(recorder->triggerTexts.empty());
+	EXPECT_EQ(screenReactions.triggerTexts[0], "Beware");
 
 	game.setGameWorldReactions(nullptr);
-	EXPECT_EQ(&game.getGameWorldReactions(), recorder);
+	EXPECT_FALSE(game.hasGameWorldReactions());
 }

@@ -13,7 +13,8 @@
 #include "Voxels/VoxelChunk.h"
 
 // The started game of the scene tests with the frame loop's contact listener installed and the game world
-// simulated, as the game-world screen leaves it, for whole tick stages.
+// simulated, as the game-world screen leaves it, for whole tick stages; a recorder stands where the screen's
+// reactions would be.
 namespace GameSceneTest
 {
 	// The sound instances the manager holds for the file.
@@ -34,18 +35,22 @@ namespace GameSceneTest
 	{
 	protected:
 		std::optional<PhysicsContactListener> contactListener;
+		std::optional<CombatReactionsRecorder> recorder;
 
 		void SetUp() override
 		{
 			SceneFixture::SetUp();
 			this->contactListener.emplace(this->game());
 			this->game().physicsSystem.SetContactListener(&*this->contactListener);
+			this->recorder.emplace(this->game().audioManager);
+			this->game().setGameWorldReactions(&*this->recorder);
 			this->game().shouldSimulateScene = true;
 		}
 
 		void TearDown() override
 		{
 			this->game().physicsSystem.SetContactListener(nullptr);
+			this->game().setGameWorldReactions(nullptr);
 			SceneFixture::TearDown();
 		}
 
@@ -74,8 +79,8 @@ namespace GameSceneTest
 			scene.voxelFaceCombineChunkManager.endFrame();
 		}
 
-		// What reached the game world while no game-world screen is there.
-		CombatReactionsRecorder &reactions() { return dynamic_cast<CombatReactionsRecorder &>(this->game().getGameWorldReactions()); }
+		// What reached the game world's reactions.
+		CombatReactionsRecorder &reactions() { return *this->recorder; }
 
 		VoxelChunk &chunkAt(const Int2 &position) { return this->scene().voxelChunkManager.getChunkAtPosition(position); }
 

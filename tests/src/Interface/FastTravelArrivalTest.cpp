@@ -5,12 +5,13 @@
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraTemplateDat.h"
+#include "Interface/CinematicLibrary.h"
 #include "Interface/FastTravelUiMVC.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/MainQuestSplashUiState.h"
 #include "Interface/ProvinceMapUiMVC.h"
+#include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiState.h"
-#include "Player/CombatReactionsRecorder.h"
 #include "Time/DovraDateUtils.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/ProvinceMapPlaces.h"
@@ -77,6 +78,7 @@ namespace
 		{
 			GameWorldUI::state.pendingPopUpText.clear();
 			MainQuestSplashUI::state.provinceID = -1;
+			TextCinematicUI::state.initInfo = TextCinematicUiInitInfo();
 		}
 
 		std::string arrive(int provinceID, int locationID, int travelDays)
@@ -88,9 +90,21 @@ namespace
 			return captureStderr([&]() { FastTravelUiController::onAnimationFinished(game, provinceID, locationID, travelDays); });
 		}
 
-		const CombatReactionsRecorder &getReactions()
+		// Whether the last arrival opened the death vision: the text cinematic of death is next, ending in the main menu.
+		bool isDeathVisionNext()
 		{
-			return dynamic_cast<const CombatReactionsRecorder &>(this->game().getGameWorldReactions());
+			Game &game = this->game();
+			if (game.getNextContextName() != TextCinematicUI::ContextName)
+			{
+				return false;
+			}
+
+			const TextCinematicUiInitInfo &initInfo = TextCinematicUI::state.initInfo;
+			const TextCinematicDefinition &def = CinematicLibrary::getInstance().getTextCinematic(initInfo.textCinematicDefinitionIndex);
+			EXPECT_EQ(def.kind, TextCinematicKind::Death);
+			EXPECT_EQ(def.variant, 0);
+			EXPECT_GT(initInfo.secondsPerImage, 0.0);
+			return true;
 		}
 	};
 
@@ -313,27 +327,35 @@ TEST_F(FastTravelArrivalTest, ADiseasedTravellerRisksDeathFromTheTenthDayOnAndSu
 		bool dies;
 	};
 
-	// The quest dungeon of province 2 can't be built, so a survivor only costs an error line.
+	// The quest dungeon of province 2 can't be built, so a survivor only costs an error line. No game-world screen is
+	// open during the arrival: the death vision still follows.
+	ASSERT_FALSE(game.hasGameWorldReactions());
 	for (const RiskCase &riskCase : { RiskCase { 9, false }, { 10, false }, { 110, true }, { 400, true } })
 	{
 		for (uint32_t seed = 1; seed <= 12; seed++)
 		{
 			game.random.init(seed * 7919);
-			const int deathsBefore = this->getReactions().deathCinematicCount;
+			TextCinematicUI::state.initInfo = TextCinematicUiInitInfo();
 			const std::string log = this->arrive(UNBUILDABLE_PROVINCE_ID, QUEST_DUNGEON_ID, riskCase.days);
-			const bool died = this->getReactions().deathCinematicCount > deathsBefore;
-			ASSERT_EQ(died, riskCase.dies) << riskCase.days << " " << seed;
+			ASSERT_EQ(this->isDeathVisionNext(), riskCase.dies) << riskCase.days << " " << seed;
 			EXPECT_EQ(log.find("Player died from disease while fast traveling.") != std::string::npos, riskCase.dies);
-			EXPECT_EQ(game.getNextContextName().empty(), riskCase.dies);
 			EXPECT_FALSE(game.gameState.getTravelData().has_value());
+			if (riskCase.dies)
+			{
+				// Nothing of the destination is queued, and the vision's end leaves for the main menu.
+				EXPECT_FALSE(game.gameState.hasPendingSceneChange());
+				ASSERT_TRUE(TextCinematicUI::state.initInfo.callback);
+				captureStderr([]() { TextCinematicUI::state.initInfo.callback(); });
+				EXPECT_EQ(game.getNextContextName(), "MainMenu");
+				game.gameState.setCurrentLocation(0, 0);
+			}
 		}
 	}
 
 	// A healthy traveller never dies.
 	game.player.diseaseID = -1;
-	const int deathsBefore = this->getReactions().deathCinematicCount;
 	this->arrive(UNBUILDABLE_PROVINCE_ID, QUEST_DUNGEON_ID, 400);
-	EXPECT_EQ(this->getReactions().deathCinematicCount, deathsBefore);
+	EXPECT_FALSE(this->isDeathVisionNext());
 }
 
 TEST_F(FastTravelArrivalTest, TwoArrivalsInOneTownMeetTheSameRuler)

@@ -10,7 +10,6 @@
 #include "Game/GameCombatContext.h"
 #include "Interface/GameWorldUiReactions.h"
 #include "Interface/GameWorldUiView.h"
-#include "Player/CombatReactionsRecorder.h"
 #include "Player/PlayerLogic.h"
 #include "Player/WeaponAnimationLibrary.h"
 #include "Player/WeaponAnimationUtils.h"
@@ -149,7 +148,7 @@ TEST_F(GameWorldUiTest, TheQuickStartLandsInAPlayableClassicWorld)
 	EXPECT_EQ(this->getPosition(GameWorldUI::PlayerStatusBarsImageName), Int2(57, 194));
 	EXPECT_EQ(this->getPosition(GameWorldUI::ModernModeReticleImageName), Int2(160, 73));
 
-	// Leaving frees every texture it made and hands the world back to the recorder.
+	// Leaving frees every texture it made and takes its reactions away from the world.
 	std::vector<int> ownTextureIDs = state.keyTextureIDs;
 	ownTextureIDs.insert(ownTextureIDs.end(), state.arrowCursorTextureIDs.begin(), state.arrowCursorTextureIDs.end());
 	ownTextureIDs.insert(ownTextureIDs.end(), { state.statusBarsTextureID, state.playerHurtTextureID, state.modernModeCursorTextureID });
@@ -158,7 +157,7 @@ TEST_F(GameWorldUiTest, TheQuickStartLandsInAPlayableClassicWorld)
 	EXPECT_FALSE(game.shouldSimulateScene);
 	EXPECT_FALSE(game.shouldRenderScene);
 	EXPECT_FALSE(this->isInputMapActive("GameWorld"));
-	EXPECT_NE(dynamic_cast<CombatReactionsRecorder *>(&game.getGameWorldReactions()), nullptr);
+	EXPECT_FALSE(game.hasGameWorldReactions());
 	EXPECT_TRUE(state.keyTextureIDs.empty());
 	EXPECT_EQ(state.playerHurtTextureID, -1);
 	for (const int textureID : ownTextureIDs)

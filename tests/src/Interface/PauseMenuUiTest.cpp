@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,20 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraPaletteName.h"
 #include "Audio/MusicLibrary.h"
+#include "Entities/CombatEntityResult.h"
+#include "Entities/EntityInitInfo.h"
 #include "Game/Game.h"
+#include "Game/GameState.h"
 #include "Interface/GameWorldUiView.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/PauseMenuUiMVC.h"
 #include "Interface/PauseMenuUiState.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "UI/UiCallbackTables.h"
+#include "Weather/WeatherType.h"
+#include "World/CoordInt2.h"
+#include "World/CoordInt3.h"
+#include "World/MapType.h"
 #include "kit/CharacterSheetKit.h"
 #include "kit/TestPatterns.h"
 
@@ -308,4 +316,60 @@ TEST_F(PauseMenuUiTest, NewEndsTheGameForTheMainMenuWithItsMusic)
 	EXPECT_EQ(game.audioManager.getCurrentMusicFilename(), "");
 	EXPECT_EQ(game.gameState.getProvinceIndex(), -1);
 	EXPECT_EQ(game.getNextContextName(), "MainMenu");
+}
+
+// New leaves nothing of the played game behind: no place, no queued change, journey, rest, rented room, armed
+// guards, automap markers or per-frame queues.
+TEST_F(PauseMenuUiTest, NewLeavesNothingOfThePlayedGame)
+{
+	Game &game = this->game();
+	GameState &gameState = game.gameState;
+	gameState.init(game.dovraRandom);
+	gameState.setCurrentLocation(0, 0);
+	gameState.queueLevelIndexChange(1, CoordInt2(Int2(0, 0), Int2(3, 4)), Int2(1, 0));
+	gameState.queueMusicOnSceneChange([](Game &) { return nullptr; }, [](Game &) { return nullptr; });
+	gameState.queueLevelTransitionCalculation(CoordInt3(), CoordInt3());
+	gameState.setTravelData(TravelData { 3, 2, 5 });
+	gameState.startRestingUntilHealed();
+	gameState.setRestHoursDone(3);
+	gameState.setRestTickSeconds(0.5);
+	gameState.setTavernRoom(1, 86400.0);
+	gameState.setChasmAnimSeconds(0.25);
+	gameState.queueCityGuardEncounter(game, true);
+	gameState.addAutomapDirectionsDetailEntry("Temple", Int3(1, 1, 1));
+	gameState.getVoxelHits().push_back(GameState::VoxelHit { 1, 1, 1, 0 });
+	gameState.addCombatEntityResult(CombatEntityResult { EntityInstanceID(2), CombatResultSourceType::Melee, -1 });
+	gameState.queueEntityInstantiate(EntityInitInfo());
+	ASSERT_TRUE(gameState.hasPendingSceneChange());
+	ASSERT_TRUE(std::isfinite(gameState.getGuardSpawnState().remainingSeconds));
+
+	this->open();
+	this->click("PauseMenuNewButton");
+	EXPECT_EQ(game.getNextContextName(), "MainMenu");
+	EXPECT_EQ(gameState.getProvinceIndex(), -1);
+	EXPECT_EQ(gameState.getLocationIndex(), -1);
+	EXPECT_EQ(gameState.getActiveMapDef().getMapType(), MapType::None);
+	EXPECT_EQ(gameState.getActiveLevelIndex(), -1);
+	EXPECT_FALSE(gameState.hasPendingSceneChange());
+	EXPECT_FALSE(gameState.getLevelTransitionCalculation().has_value());
+	EXPECT_FALSE(gameState.getTravelData().has_value());
+	EXPECT_FALSE(gameState.isResting());
+	EXPECT_FALSE(gameState.getIsRestingUntilHealed());
+	EXPECT_EQ(gameState.getRestHours(), 0);
+	EXPECT_EQ(gameState.getRestHoursDone(), 0);
+	EXPECT_EQ(gameState.getRestTickSeconds(), 0.0);
+	EXPECT_EQ(gameState.getTavernRoomType(), -1);
+	EXPECT_EQ(gameState.getTavernRoomSecondsLeft(), 0.0);
+	EXPECT_EQ(gameState.getChasmAnimSeconds(), 0.0);
+	EXPECT_FALSE(std::isfinite(gameState.getGuardSpawnState().remainingSeconds));
+	EXPECT_TRUE(gameState.getAutomapDirectionsEntries().empty());
+	EXPECT_TRUE(gameState.getVoxelHits().empty());
+	EXPECT_TRUE(gameState.getCombatEntityResults().empty());
+	EXPECT_TRUE(gameState.getEntityInitInfoQueue().empty());
+	EXPECT_EQ(gameState.getWeatherDefinition().type, WeatherType::Clear);
+
+	// The scene-change music went with the queue: a new queue is taken.
+	const std::string log = captureStderr([&gameState]()
+	                                      { gameState.queueMusicOnSceneChange([](Game &) { return nullptr; }, nullptr); });
+	EXPECT_TRUE(log.empty()) << log;
 }

@@ -5,10 +5,11 @@
 #include "gtest/gtest.h"
 
 #include "Assets/BinaryAssetLibrary.h"
+#include "Interface/CinematicLibrary.h"
 #include "Interface/ProvinceMapUiState.h"
+#include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiMVC.h"
 #include "Interface/WorldMapUiState.h"
-#include "Player/CombatReactionsRecorder.h"
 #include "kit/FakeInputState.h"
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/WorldMapTravel.h"
@@ -70,6 +71,7 @@ namespace
 			}
 
 			WorldMapUI::state.fastTravelRequested = false;
+			TextCinematicUI::state.initInfo = TextCinematicUiInitInfo();
 		}
 
 		// The player at the first city-state of the province; a journey is requested when travel data is given.
@@ -368,12 +370,14 @@ TEST_F(WorldMapUiTest, WhileTravellingTheHorseLoopsInputIsIgnoredAndTheArrivalRu
 	// The first update that reaches the time hands over to the arrival, and only that one.
 	const std::string log = this->update(0.3);
 	EXPECT_NE(log.find("Player died from disease while fast traveling."), std::string::npos) << log;
-	const auto &reactions = dynamic_cast<const CombatReactionsRecorder &>(game.getGameWorldReactions());
-	EXPECT_EQ(reactions.deathCinematicCount, 1);
+	EXPECT_EQ(game.getNextContextName(), TextCinematicUI::ContextName);
+	const TextCinematicUiInitInfo &initInfo = TextCinematicUI::state.initInfo;
+	EXPECT_EQ(CinematicLibrary::getInstance().getTextCinematic(initInfo.textCinematicDefinitionIndex).kind, TextCinematicKind::Death);
 	EXPECT_FALSE(game.gameState.getTravelData().has_value());
 	EXPECT_FALSE(state.fastTravelRequested);
-	this->update(1.0);
-	EXPECT_EQ(reactions.deathCinematicCount, 1);
+	game.setNextContext("");
+	EXPECT_EQ(this->update(1.0).find("Player died"), std::string::npos);
+	EXPECT_TRUE(game.getNextContextName().empty());
 }
 
 TEST_F(WorldMapWithoutHorseTest, WithoutTheHorseTheJourneyStillRunsItsTime)

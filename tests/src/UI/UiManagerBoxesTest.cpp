@@ -418,6 +418,47 @@ TEST_F(UiBoxesFixture, ListBoxErasingKeepsTheHighlightOnARow)
 	EXPECT_EXIT(this->rig.uiManager.setListBoxItemColorOverride(elementID, -1, RED), testing::ExitedWithCode(1), "Index '-1' out of bounds\\.");
 }
 
+// Clearing a context gives back the textures its text and list boxes made, and only those: an image's texture
+// belongs to whoever made it, and another context's boxes keep theirs.
+TEST_F(UiBoxesFixture, ClearingAContextFreesItsBoxTexturesOnly)
+{
+	UiManager &ui = this->rig.uiManager;
+	Renderer &renderer = *this->rig.renderer;
+	const int otherContextID = ui.createContext(UiContextInitInfo("Other", 1));
+	const int otherText = ui.createTextBox(makeElementInfo("OtherText", Int2(), Int2(10, 10)),
+		makeTextBoxInfo("keep", "", TextAlignment::TopLeft, 0), otherContextID, renderer);
+	const int imageTexture = renderer.createUiTexture(4, 4);
+	ui.createImage(makeElementInfo("Image", Int2(), Int2(4, 4)), imageTexture, this->contextID, renderer);
+	const int countBefore = this->rig.backend->getCount(Kind::UiTexture);
+
+	const int firstText = ui.createTextBox(makeElementInfo("First", Int2(), Int2(10, 10)),
+		makeTextBoxInfo("one", "", TextAlignment::TopLeft, 0), this->contextID, renderer);
+	const int secondText = ui.createTextBox(makeElementInfo("Second", Int2(), Int2(10, 10)),
+		makeTextBoxInfo("two\nlines", "", TextAlignment::TopLeft, 1), this->contextID, renderer);
+	const int list = this->makeListBox(3, UiTestRig::FONT_8, 0, 1.0, Int2(60, 30));
+	const std::vector<int> boxTextures = { this->textureOf(firstText), this->textureOf(secondText), this->textureOf(list) };
+	ASSERT_EQ(countBefore + 3, this->rig.backend->getCount(Kind::UiTexture));
+
+	const int freesBefore = countCalls(*this->rig.backend, "freeUiTexture");
+	ui.clearContextElements(this->contextID, this->rig.inputRegistry, renderer);
+	EXPECT_EQ(countBefore, this->rig.backend->getCount(Kind::UiTexture));
+	EXPECT_EQ(freesBefore + 3, countCalls(*this->rig.backend, "freeUiTexture"));
+	for (const int textureID : boxTextures)
+	{
+		EXPECT_EQ(nullptr, this->rig.backend->tryGetUiTexture(textureID)) << textureID;
+	}
+
+	EXPECT_NE(nullptr, this->rig.backend->tryGetUiTexture(imageTexture));
+	EXPECT_NE(nullptr, this->rig.backend->tryGetUiTexture(this->textureOf(otherText)));
+	EXPECT_EQ(-1, ui.getElementByName("First"));
+	EXPECT_EQ(-1, ui.getElementByName("List"));
+
+	// A context cleared twice frees nothing more.
+	ui.clearContextElements(this->contextID, this->rig.inputRegistry, renderer);
+	EXPECT_EQ(freesBefore + 3, countCalls(*this->rig.backend, "freeUiTexture"));
+	renderer.freeUiTexture(imageTexture);
+}
+
 TEST_F(UiBoxesFixture, ListBoxRowsAreDrawnInTheirColours)
 {
 	UiListBoxInitInfo info;
