@@ -1,11 +1,15 @@
 #include <cstddef>
 #include <string>
 
+#include "GameTables.h"
 #include "InfWriter.h"
 #include "LevelLayerKit.h"
 #include "MifWriter.h"
 #include "SyntheticVoxels.h"
 
+#include "Assets/BinaryAssetLibrary.h"
+#include "Entities/EntityDefinitionLibrary.h"
+#include "Math/DovraRandom.h"
 #include "World/MeshLibrary.h"
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -67,5 +71,19 @@ namespace TestKit
 		}();
 
 		static_cast<void>(loaded);
+	}
+
+	MapGenerationLibraries makeKitMapLibraries(Span<const MIFFile> cityBlockMifs, Span<const RMDFile> wildBlocks)
+	{
+		MapGenerationLibraries libraries;
+		libraries.charClassLibrary = &getCharacterClassLibrary();
+		libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
+		libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
+		libraries.exeData = &getGameExeData();
+		libraries.npcNameGenerator = [](int raceID, bool isMale, DovraRandom &random)
+		{ return "Name" + std::to_string(raceID) + (isMale ? "M" : "F") + std::to_string(random.next()); };
+		libraries.cityBlockMifs = cityBlockMifs;
+		libraries.wildBlocks = wildBlocks;
+		return libraries;
 	}
 }

@@ -7,6 +7,9 @@
 
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
+#include "Assets/RMDFile.h"
+#include "World/MapGenerationLibraries.h"
+#include "utilities/Span.h"
 
 namespace TestKit
 {
@@ -28,6 +31,11 @@ namespace TestKit
 
 	// Fills the process-wide mesh library from the shipped meshes once.
 	void initShippedMeshLibrary();
+
+	// Libraries for building maps: the kit's class library and game tables, the process-wide entity and binary
+	// asset libraries, people named "Name<race><M or F><draw>", and the given city and wilderness blocks.
+	MapGenerationLibraries makeKitMapLibraries(Span<const MIFFile> cityBlockMifs = Span<const MIFFile>(),
+		Span<const RMDFile> wildBlocks = Span<const RMDFile>());
 }
 
 #endif
