@@ -43,19 +43,11 @@ namespace
 
 	Context *context = nullptr;
 
-	void check(bool condition)
-	{
-		if (!condition)
-		{
-			__builtin_trap();
-		}
-	}
-
 	// Whether the entity library has an entry under the key exactly when the animation library has its animation.
 	void checkEntry(const EntityDefinitionLibrary &entities, const EntityDefinitionKey &key, bool hasAnimation)
 	{
 		int id = -1;
-		check(entities.tryGetDefinitionID(key, &id) == hasAnimation);
+		TestKit::checkFuzz(entities.tryGetDefinitionID(key, &id) == hasAnimation);
 	}
 } // namespace
 
@@ -100,11 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	classes.init(*exeData);
 	CharacterRaceLibrary races;
 	races.init(*exeData);
-	check(races.getDefinitionCount() == CharacterRaceLibrary::RACE_COUNT);
+	TestKit::checkFuzz(races.getDefinitionCount() == CharacterRaceLibrary::RACE_COUNT);
 
 	CreatureDefinitionLibrary creatures;
 	creatures.init(*exeData);
-	check(creatures.getDefinitionCount() == CreatureDefinitionLibrary::CREATURE_COUNT);
+	TestKit::checkFuzz(creatures.getDefinitionCount() == CreatureDefinitionLibrary::CREATURE_COUNT);
 
 	EntityAnimationLibrary animations;
 	animations.init(*exeData, classes, context->textureManager);

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +18,6 @@
 #include "WorldMap/DovraClimateType.h"
 #include "WorldMap/DovraCityType.h"
 #include "kit/FuzzSupport.h"
-#include "kit/GameFolder.h"
 #include "kit/LevelLayerKit.h"
 #include "utilities/Span.h"
 
@@ -38,21 +36,7 @@ namespace
 	constexpr int MAX_BLOCKS_PER_SIDE = 6;
 	constexpr int MAX_RESERVED_CELLS = 8;
 
-	struct Context
-	{
-		TestKit::GameFolder folder;
-		TextureManager textureManager;
-	};
-
-	Context *context = nullptr;
-
-	void check(bool condition)
-	{
-		if (!condition)
-		{
-			__builtin_trap();
-		}
-	}
+	TestKit::MapFuzzContext *context = nullptr;
 
 	// The block file read under the name of every block the plan places (as the level library holds them).
 	std::vector<MIFFile> readBlocks(const MapGenerationCityInfo &info, const std::vector<uint8_t> &bytes)
@@ -88,10 +72,7 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-	TestKit::quietFuzzTarget(argc, argv);
-	TestKit::initShippedMeshLibrary();
-	context = new Context();
-	std::atexit([]() { delete context; });
+	context = &TestKit::initMapFuzzTarget(argc, argv);
 	return 0;
 }
 
@@ -134,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		return 0;
 	}
 
-	check((mapDef.getLevelCount() == 1) && (mapDef.getSkyCount() == 1));
+	TestKit::checkFuzz((mapDef.getLevelCount() == 1) && (mapDef.getSkyCount() == 1));
 	const std::optional<int> &startLevelIndex = mapDef.getStartLevelIndex();
-	check(startLevelIndex.has_value() && (*startLevelIndex == 0));
+	TestKit::checkFuzz(startLevelIndex.has_value() && (*startLevelIndex == 0));
 	static_cast<void>(mapDef.getLevelInfoForLevel(0));
 	return 0;
 }

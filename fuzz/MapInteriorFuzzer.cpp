@@ -1,6 +1,5 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "World/MapGenerationInteriorInfo.h"
 #include "World/MapGenerationLibraries.h"
 #include "kit/FuzzSupport.h"
-#include "kit/GameFolder.h"
 #include "kit/LevelLayerKit.h"
 
 // The input is an interior request and the files it is built from: a kind byte (bit 0: a random dungeon, else a
@@ -25,21 +23,7 @@ namespace
 	constexpr const char INF_NAME[] = "FUZZ.INF";
 	constexpr int INTERIOR_TYPE_COUNT = 11; // None to WildKeep.
 
-	struct Context
-	{
-		TestKit::GameFolder folder;
-		TextureManager textureManager;
-	};
-
-	Context *context = nullptr;
-
-	void check(bool condition)
-	{
-		if (!condition)
-		{
-			__builtin_trap();
-		}
-	}
+	TestKit::MapFuzzContext *context = nullptr;
 
 	MapGenerationInteriorInfo readInfo(TestKit::FuzzInput &input)
 	{
@@ -58,10 +42,7 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-	TestKit::quietFuzzTarget(argc, argv);
-	TestKit::initShippedMeshLibrary();
-	context = new Context();
-	std::atexit([]() { delete context; });
+	context = &TestKit::initMapFuzzTarget(argc, argv);
 	return 0;
 }
 
@@ -80,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	}
 
 	const int levelCount = mapDef.getLevelCount();
-	check(levelCount > 0);
+	TestKit::checkFuzz(levelCount > 0);
 	const std::optional<int> &startLevelIndex = mapDef.getStartLevelIndex();
-	check(startLevelIndex.has_value() && (*startLevelIndex >= 0) && (*startLevelIndex < levelCount));
+	TestKit::checkFuzz(startLevelIndex.has_value() && (*startLevelIndex >= 0) && (*startLevelIndex < levelCount));
 	for (int i = 0; i < levelCount; i++)
 	{
 		static_cast<void>(mapDef.getLevelInfoForLevel(i));
-		check((mapDef.getSkyIndexForLevel(i) >= 0) && (mapDef.getSkyIndexForLevel(i) < mapDef.getSkyCount()));
+		TestKit::checkFuzz((mapDef.getSkyIndexForLevel(i) >= 0) && (mapDef.getSkyIndexForLevel(i) < mapDef.getSkyCount()));
 	}
 
 	return 0;

@@ -1,6 +1,8 @@
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "GameTables.h"
 #include "InfWriter.h"
 #include "LevelLayerKit.h"
@@ -85,5 +87,15 @@ namespace TestKit
 		libraries.cityBlockMifs = cityBlockMifs;
 		libraries.wildBlocks = wildBlocks;
 		return libraries;
+	}
+
+	MapFuzzContext &initMapFuzzTarget(int *argc, char ***argv)
+	{
+		static MapFuzzContext *context = nullptr;
+		quietFuzzTarget(argc, argv);
+		initShippedMeshLibrary();
+		context = new MapFuzzContext();
+		std::atexit([]() { delete context; });
+		return *context;
 	}
 }
