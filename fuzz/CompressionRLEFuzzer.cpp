@@ -6,6 +6,13 @@
 
 #include "Assets/Compression.h"
 #include "kit/CompressionEncoder.h"
+#include "kit/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
+}
 
 // The first four bytes choose the stop count and the output size (each up to 64 KiB); the rest is the
 // RLE stream. Then a round trip: the decoded bytes (the stream itself when it is refused), at most 8 KiB,

@@ -7,7 +7,14 @@
 
 #include "Interface/DialogueFunctions.h"
 #include "Interface/DialogueManager.h"
+#include "kit/FuzzSupport.h"
 #include "utilities/String.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
+}
 
 // Code substitution over any text: the input is the text, then NUL-separated values that the codes are
 // replaced with in turn (a code stays itself without values). Values may hold codes again, so only the

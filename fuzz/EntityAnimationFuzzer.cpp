@@ -2,7 +2,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ namespace
 		TestKit::GameFolder folder;
 		ExeData exeData;
 		CharacterClassLibrary charClassLibrary;
+		std::map<std::string, std::vector<uint8_t>> writtenFrom; // The input bytes each file in the folder came from.
 	};
 
 	Context *context = nullptr;
@@ -102,38 +105,80 @@ namespace
 		return image;
 	}
 
-	void writeFile(TestKit::FuzzInput &input, const std::string &name)
+	// One file as the input gives it: absent, or its images (a CFA's frames all have the first one's size).
+	struct SpriteFile
 	{
-		const std::filesystem::path path = context->folder.getPath() + name;
-		const uint8_t kind = input.readU8();
-		if ((kind % 8) == 7)
+		bool present = false;
+		int imageCount = 0;
+		std::vector<TestKit::SpriteImage> images;
+	};
+
+	SpriteFile readSpriteFile(TestKit::FuzzInput &input, const std::string &name)
+	{
+		SpriteFile file;
+		file.present = (input.readU8() % 8) != 7;
+		if (!file.present)
 		{
-			std::filesystem::remove(path);
-			return;
+			return file;
 		}
 
 		// 12 images for a zero byte, enough for every table.
-		const int imageCount = (input.readU8() + 12) % 40;
+		file.imageCount = (input.readU8() + 12) % 40;
 		int64_t budget = FILE_PIXEL_BUDGET;
 		if (name.ends_with(".CFA"))
 		{
-			// Every frame has the first one's size.
-			const TestKit::SpriteImage frame = readImage(input, budget);
-			context->folder.writeFile(name, TestKit::writeSpriteCfa((budget >= 0) ? imageCount : 1, frame));
+			// The frames share the budget.
+			int64_t frameBudget = FILE_PIXEL_BUDGET / std::max(1, file.imageCount);
+			file.images.push_back(readImage(input, frameBudget));
+			file.imageCount = (frameBudget >= 0) ? file.imageCount : 1;
 		}
 		else if (name.ends_with(".CIF"))
 		{
-			std::vector<TestKit::SpriteImage> images;
-			for (int i = 0; i < imageCount; i++)
+			for (int i = 0; i < file.imageCount; i++)
 			{
-				images.push_back(readImage(input, budget));
+				file.images.push_back(readImage(input, budget));
 			}
-
-			context->folder.writeFile(name, TestKit::writeSpriteCif(images));
 		}
 		else
 		{
-			context->folder.writeFile(name, TestKit::writeSpriteImg(readImage(input, budget)));
+			file.images.push_back(readImage(input, budget));
+		}
+
+		return file;
+	}
+
+	void writeSpriteFile(const std::string &name, const SpriteFile &file)
+	{
+		if (!file.present)
+		{
+			std::filesystem::remove(context->folder.getPath() + name);
+		}
+		else if (name.ends_with(".CFA"))
+		{
+			context->folder.writeFile(name, TestKit::writeSpriteCfa(file.imageCount, file.images.front()));
+		}
+		else if (name.ends_with(".CIF"))
+		{
+			context->folder.writeFile(name, TestKit::writeSpriteCif(file.images));
+		}
+		else
+		{
+			context->folder.writeFile(name, TestKit::writeSpriteImg(file.images.front()));
+		}
+	}
+
+	// Writes the file unless the input bytes it came from are those of the file already there: a mutation
+	// changes few files, and writing and reading them all again would cost more than the libraries do.
+	void updateFile(TestKit::FuzzInput &input, const std::string &name)
+	{
+		const uint8_t *start = input.getCurrent();
+		const SpriteFile file = readSpriteFile(input, name);
+		const std::vector<uint8_t> source(start, input.getCurrent());
+		const auto written = context->writtenFrom.find(name);
+		if ((written == context->writtenFrom.end()) || (written->second != source))
+		{
+			writeSpriteFile(name, file);
+			context->writtenFrom[name] = source;
 		}
 	}
 
@@ -150,6 +195,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
 	TestKit::quietFuzzTarget(argc, argv);
 	context = new Context();
+	std::atexit([]() { delete context; }); // Removes the game folder.
 	TestKit::readImageExeData(context->exeData);
 	TestKit::plantGameTables(context->exeData);
 	context->charClassLibrary.init(context->exeData);
@@ -174,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
 	for (const std::string &name : SPRITE_FILES)
 	{
-		writeFile(input, name);
+		updateFile(input, name);
 	}
 
 	TextureManager textureManager;

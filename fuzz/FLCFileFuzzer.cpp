@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Assets/FLCFile.h"
+#include "kit/FuzzSupport.h"
 
 // The first byte picks how the rest is read, so that mutations reach every layer quickly:
 //   0: the whole file;
@@ -70,6 +71,12 @@ namespace
 			putU16(file, frameStart + 6, static_cast<uint32_t>(subCount));
 		}
 	}
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/FuzzSupport.h"
 #include "utilities/KeyValueFile.h"
 #include "utilities/TextLinesFile.h"
 
@@ -62,6 +63,12 @@ namespace
 
 		return true;
 	}
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

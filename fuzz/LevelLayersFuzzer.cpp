@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 	TestKit::quietFuzzTarget(argc, argv);
 	TestKit::initShippedMeshLibrary();
 	context = new Context();
+	std::atexit([]() { delete context; }); // Removes the game folder.
 
 	TestKit::ImgWriter::Image image;
 	image.width = 8;

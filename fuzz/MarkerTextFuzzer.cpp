@@ -3,7 +3,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "kit/FuzzSupport.h"
 #include "utilities/String.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
+}
 
 // The marker filling every screen uses for the original game's texts, over any text: a selector byte picks
 // the marker ("%s", "%u" or "%d"), then the text, a NUL and the value. Only the marker's first occurrence

@@ -5,6 +5,13 @@
 #include <vector>
 
 #include "Interface/LoadSaveUiMVC.h"
+#include "kit/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
+}
 
 // Any bytes are read as ten slot names without a crash. Each name is the bytes of its own 48-byte record up to
 // the first NUL or the record's end, so no name is longer than 48 and none reaches into the next record; bytes

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Game/ScreenshotUtils.h"
+#include "kit/FuzzSupport.h"
 
 // Any file name is read without a crash. A name that carries a number has 4 to 18 digits between its first
 // ten characters and its first ".bmp" after them, and they spell that number. Every name the numbering
@@ -25,6 +26,12 @@ namespace
 			std::abort();
 		}
 	}
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -9,17 +9,24 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Assets/ExeData.h"
+#include "World/DovraCityUtils.h"
+#include "World/DovraDungeonPlan.h"
+#include "World/DovraInteriorType.h"
+#include "World/DovraInteriorUtils.h"
 #include "kit/BsaWriter.h"
 #include "kit/CfaWriter.h"
 #include "kit/CifWriter.h"
 #include "kit/ColWriter.h"
 #include "kit/CompressionEncoder.h"
 #include "kit/DfaWriter.h"
+#include "kit/EntitySprites.h"
 #include "kit/ExeImageBuilder.h"
 #include "kit/ExePacker.h"
 #include "kit/FlcWriter.h"
@@ -593,21 +600,42 @@ namespace
 		}
 	}
 
+	// 4 x 3 layers of every kind of value: floors, chasms and flats; walls, doors, entrances and transitions; and
+	// raised cells. Then LOCK and TRIG records.
+	struct LevelLayerValues
+	{
+		std::vector<uint16_t> flor, interiorMap1, cityMap1, map2;
+		Bytes lockRecords, triggerRecords;
+	};
+
+	const LevelLayerValues &getLevelLayerValues()
+	{
+		static const LevelLayerValues values = { { 0x0000, 0x0C00, 0x0D05, 0x0E00, 0x0101, 0x0C02, 0x0D00, 0x0100, 0x0700, 0x0200, 0x0D05,
+			                                       0x0000 },
+			                                     { 0x0101, 0x0102, 0x0902, 0x0105, 0x9006, 0x9106, 0xA546, 0xA000, 0xB006, 0xB046, 0xD006,
+			                                       0x8001 },
+			                                     { 0x0102, 0xA006, 0x0606, 0xA00D, 0x0B0B, 0x0909, 0x0A0A, 0x0E0E, 0xC000, 0x8000, 0x8025,
+			                                       0xB0C6 },
+			                                     { 0x0081, 0x8001, 0x8081, 0x0001, 0x0080, 0x0081, 0x0000, 0x0000, 0x8001, 0x0000, 0x0000,
+			                                       0x0000 },
+			                                     { 1, 2, 3, 1, 2, 9 },
+			                                     { 0, 0, 1, 0xFF, 2, 1, 3, 5, 1, 1, 4, 6, 3, 2, 0xFF, 5 } };
+		return values;
+	}
+
 	Seeds makeLevelLayersSeeds()
 	{
 		// Map type (bit 7: ceiling), width, depth, then FLOR, MAP1 and MAP2 (4 x 3 values each), then LOCK and
 		// TRIG records after their counts.
-		const std::vector<uint16_t> flor = {
-			0x0000, 0x0C00, 0x0D05, 0x0E00, 0x0101, 0x0C02, 0x0D00, 0x0100, 0x0700, 0x0200, 0x0D05, 0x0000
-		};
-		const std::vector<uint16_t> interiorMap1 = { 0x0101, 0x0102, 0x0902, 0x0105, 0x9006, 0x9106,
-			                                         0xA546, 0xA000, 0xB006, 0xB046, 0xD006, 0x8001 };
-		const std::vector<uint16_t> cityMap1 = { 0x0102, 0xA006, 0x0606, 0xA00D, 0x0B0B, 0x0909,
-			                                     0x0A0A, 0x0E0E, 0xC000, 0x8000, 0x8025, 0xB0C6 };
-		const std::vector<uint16_t> map2 = {
-			0x0081, 0x8001, 0x8081, 0x0001, 0x0080, 0x0081, 0x0000, 0x0000, 0x8001, 0x0000, 0x0000, 0x0000
-		};
-		const Bytes records = { 2, 1, 2, 3, 1, 2, 9, 4, 0, 0, 1, 0xFF, 2, 1, 3, 5, 1, 1, 4, 6, 3, 2, 0xFF, 5 };
+		const LevelLayerValues &values = getLevelLayerValues();
+		const std::vector<uint16_t> &flor = values.flor;
+		const std::vector<uint16_t> &interiorMap1 = values.interiorMap1;
+		const std::vector<uint16_t> &cityMap1 = values.cityMap1;
+		const std::vector<uint16_t> &map2 = values.map2;
+		Bytes records = { 2 };
+		records.insert(records.end(), values.lockRecords.begin(), values.lockRecords.end());
+		records.push_back(4);
+		records.insert(records.end(), values.triggerRecords.begin(), values.triggerRecords.end());
 
 		Seeds seeds;
 		const std::pair<uint8_t, const std::vector<uint16_t> *> levels[] = {
@@ -625,6 +653,204 @@ namespace
 		}
 
 		return seeds;
+	}
+
+	void appendU32(Bytes &bytes, uint32_t value)
+	{
+		appendU16(bytes, static_cast<int>(value & 0xFFFF));
+		appendU16(bytes, static_cast<int>(value >> 16));
+	}
+
+	// A level of width x depth voxels whose info file is "FUZZ.INF", its layers repeating the 4 x 3 level layer
+	// values, with their LOCK and TRIG records.
+	TestKit::MifWriter::Level makeFuzzLevel(int width, int depth, const std::vector<uint16_t> &map1, bool withMap2)
+	{
+		const LevelLayerValues &values = getLevelLayerValues();
+		auto tile = [width, depth](const std::vector<uint16_t> &pattern)
+		{
+			std::vector<uint16_t> layer;
+			for (int y = 0; y < depth; y++)
+			{
+				for (int x = 0; x < width; x++)
+				{
+					layer.push_back(pattern[static_cast<size_t>(((y % 3) * 4) + (x % 4))]);
+				}
+			}
+
+			return layer;
+		};
+
+		TestKit::MifWriter::Level level;
+		level.addText("INFO", "FUZZ.INF").addLayer("FLOR", tile(values.flor)).addLayer("MAP1", tile(map1));
+		if (withMap2)
+		{
+			level.addLayer("MAP2", tile(values.map2));
+		}
+
+		return level.add("LOCK", values.lockRecords).add("TRIG", values.triggerRecords);
+	}
+
+	// A dungeon seed of 2 x 1 blocks whose plan takes its blocks from the first few block levels only, so that a
+	// small block file serves it.
+	uint32_t findSmallDungeonSeed(int blockLevelCount)
+	{
+		for (uint32_t seed = 1;; seed++)
+		{
+			const std::optional<DovraDungeonPlan> plan = DovraInteriorUtils::makeDungeonPlan(seed, 2, 1, false);
+			bool small = plan.has_value();
+			for (int level = 0; small && (level < plan->getLevelCount()); level++)
+			{
+				small = (plan->getBlock(level, 0, 0) < blockLevelCount) && (plan->getBlock(level, 1, 0) < blockLevelCount);
+			}
+
+			if (small)
+			{
+				return seed;
+			}
+		}
+	}
+
+	Seeds makeMapInteriorSeeds()
+	{
+		// Kind byte (bit 0: dungeon; bits 1 to 4: interior type + 1; bit 5: male ruler), u32 dungeon seed, dungeon
+		// width, depth and artifact byte, u16 length and the level file, then the info file.
+		const LevelLayerValues &values = getLevelLayerValues();
+		const Bytes inf = toBytes(TestKit::InfWriter::writePlain(getInfLines()));
+		auto seed = [&inf](uint8_t kind, uint32_t dungeonSeed, const Bytes &mif)
+		{
+			Bytes bytes = { kind };
+			appendU32(bytes, dungeonSeed);
+			bytes.insert(bytes.end(), { 1, 0, 0 });
+			appendPart(bytes, mif);
+			bytes.insert(bytes.end(), inf.begin(), inf.end());
+			return bytes;
+		};
+
+		TestKit::MifWriter palace(8, 6);
+		palace.setEntryLevel(1).setStartPoint(0, 300, 200).addLevel(makeFuzzLevel(8, 6, values.interiorMap1, true));
+		palace.addLevel(makeFuzzLevel(8, 6, values.interiorMap1, false));
+		TestKit::MifWriter tavern(4, 3);
+		tavern.setStartPoint(0, 128, 128).addLevel(makeFuzzLevel(4, 3, values.interiorMap1, false));
+
+		constexpr int BLOCK_LEVEL_COUNT = 3;
+		TestKit::MifWriter blocks(DovraInteriorUtils::DUNGEON_BLOCK_SIZE, DovraInteriorUtils::DUNGEON_BLOCK_SIZE);
+		for (int i = 0; i < BLOCK_LEVEL_COUNT; i++)
+		{
+			blocks.addLevel(makeFuzzLevel(DovraInteriorUtils::DUNGEON_BLOCK_SIZE, DovraInteriorUtils::DUNGEON_BLOCK_SIZE, values.interiorMap1, false));
+		}
+
+		const uint8_t palaceKind = ((static_cast<int>(DovraInteriorType::Palace) + 1) << 1) | 0x20;
+		const uint8_t tavernKind = (static_cast<int>(DovraInteriorType::Tavern) + 1) << 1;
+		return { { "palace-two-levels", seed(palaceKind, 0, palace.build()) },
+			     { "tavern-one-level", seed(tavernKind, 0, tavern.build()) },
+			     { "dungeon", seed(1, findSmallDungeonSeed(BLOCK_LEVEL_COUNT), blocks.build()) } };
+	}
+
+	Seeds makeMapCitySeeds()
+	{
+		// Flags, u32 city and ruler seeds, province, climate and weather, city type, blocks a side, reserved cells
+		// after their count, the grid's origin, then the template and the info file (a u16 length each) and the
+		// block file. The template is walled round, with the palace's entrance and gate at its north edge.
+		constexpr int TEMPLATE_SIZE = 64;
+		constexpr int BLOCK_SIZE = DovraCityUtils::CITY_BLOCK_SIZE;
+		std::vector<uint16_t> templateFlor(TEMPLATE_SIZE * TEMPLATE_SIZE, 0x0100);
+		std::vector<uint16_t> templateMap1(TEMPLATE_SIZE * TEMPLATE_SIZE, 0);
+		for (int y = 0; y < TEMPLATE_SIZE; y++)
+		{
+			for (int x = 0; x < TEMPLATE_SIZE; x++)
+			{
+				const bool edge = (x == 0) || (y == 0) || (x == (TEMPLATE_SIZE - 1)) || (y == (TEMPLATE_SIZE - 1));
+				templateMap1[static_cast<size_t>((y * TEMPLATE_SIZE) + x)] = edge ? 0x0101 : 0;
+			}
+		}
+
+		templateMap1[30] = 0x9000;
+		templateMap1[TEMPLATE_SIZE + 30] = 0xA000;
+		TestKit::MifWriter::Level templateLevel;
+		templateLevel.addText("INFO", "TCN.INF").addLayer("FLOR", templateFlor).addLayer("MAP1", templateMap1);
+		TestKit::MifWriter cityTemplate(TEMPLATE_SIZE, TEMPLATE_SIZE);
+		cityTemplate.setStartPoint(0, 64 * 128, 32 * 128).addLevel(templateLevel);
+
+		// Every kind of block entrance (*MENU 0 to 3) and a wall.
+		std::vector<uint16_t> blockMap1(BLOCK_SIZE * BLOCK_SIZE, 0);
+		const uint16_t entrances[] = { 0x0505, 0x0606, 0x0707, 0x0808, 0x0101 };
+		for (size_t i = 0; i < std::size(entrances); i++)
+		{
+			blockMap1[static_cast<size_t>((5 * BLOCK_SIZE) + 3 + (i * 3))] = entrances[i];
+		}
+
+		TestKit::MifWriter::Level blockLevel;
+		blockLevel.addLayer("FLOR", std::vector<uint16_t>(BLOCK_SIZE * BLOCK_SIZE, 0x0100)).addLayer("MAP1", blockMap1);
+		const Bytes block = TestKit::MifWriter(BLOCK_SIZE, BLOCK_SIZE).addLevel(blockLevel).build();
+		const Bytes inf = toBytes(TestKit::InfWriter::writePlain({ "@FLOORS", "F0.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0",
+		                                                           "SIDE.IMG", "WALL.IMG", "*MENU 0", "EQ.IMG", "*MENU 1", "TAV.IMG",
+		                                                           "*MENU 2", "MG.IMG", "*MENU 3", "TEMPLE.IMG", "*MENU 7", "GATE.IMG" }));
+
+		auto seed = [&](uint8_t flags, uint8_t cityType)
+		{
+			Bytes bytes = { flags };
+			appendU32(bytes, 0x00070009);
+			appendU32(bytes, 77);
+			bytes.insert(bytes.end(), { 2, 0, cityType, 2, 1, 4, 2, 2 });
+			appendPart(bytes, cityTemplate.build());
+			appendPart(bytes, inf);
+			bytes.insert(bytes.end(), block.begin(), block.end());
+			return bytes;
+		};
+
+		return { { "generated-town", seed(0x06, 1) }, { "premade-city-state", seed(0x09, 0) } };
+	}
+
+	Seeds makeExeLibrariesSeeds()
+	{
+		// The floppy edition's image with the kit's sprite names planted, whose files the target writes, and with
+		// the builder's own texts.
+		KeyValueFile exeStrings;
+		if (!exeStrings.initFromText([]() { const Bytes b = readSourceFile(ExeData::FLOPPY_VERSION_MAP_FILENAME); return std::string(b.begin(), b.end()); }(), "exe-strings"))
+		{
+			throw std::runtime_error("Couldn't read the floppy exe-strings file.");
+		}
+
+		Seeds seeds;
+		for (const bool withSprites : { true, false })
+		{
+			TestKit::ExeImage image;
+			std::string error;
+			if (!TestKit::buildExeImage(exeStrings, &image, &error, withSprites ? TestKit::makeEntitySpriteExePlants() : TestKit::ExePlants()))
+			{
+				throw std::runtime_error("Couldn't build an executable image: " + error);
+			}
+
+			Bytes bytes;
+			for (const std::byte b : image.bytes)
+			{
+				bytes.push_back(std::to_integer<uint8_t>(b));
+			}
+
+			seeds.push_back({ withSprites ? "sprite-names" : "builder-texts", bytes });
+		}
+
+		return seeds;
+	}
+
+	Seeds makeOptionsSeeds()
+	{
+		// u16 length, the defaults file, then the changes file.
+		const Bytes defaults = readSourceFile(std::string("options/") + "options-default.txt");
+		auto seed = [&defaults](const std::string &changes)
+		{
+			Bytes bytes;
+			appendPart(bytes, defaults);
+			const Bytes changeBytes = toBytes(changes);
+			bytes.insert(bytes.end(), changeBytes.begin(), changeBytes.end());
+			return bytes;
+		};
+
+		return { { "defaults-only", seed("") },
+			     { "changes", seed("# The engine saves options here that differ from the defaults.\n\n[Graphics]\nScreenWidth=1280\n"
+			                       "ResolutionScale=0.75\nModernInterface=TRUE\nTargetFPS=-5\n\n[Audio]\nMidiConfig=eawpats/timidity.cfg\n"
+			                       "SoundVolume=2.5\n\n[Input]\nCameraPitchLimit=120\n\n[Misc]\nDovraPaths=data, other data\n"
+			                       "ChunkDistance=0\nUnknownKey=1\n\n[Elsewhere]\nKey=Value\n") } };
 	}
 
 	Seeds makeMifSeeds()
@@ -1172,6 +1398,10 @@ int main(int argc, char **argv)
 		                                                     { "INFFile", makeInfSeeds },
 		                                                     { "KeyValueFile", makeKeyValueFileSeeds },
 		                                                     { "LevelLayers", makeLevelLayersSeeds },
+		                                                     { "MapCity", makeMapCitySeeds },
+		                                                     { "MapInterior", makeMapInteriorSeeds },
+		                                                     { "ExeLibraries", makeExeLibrariesSeeds },
+		                                                     { "Options", makeOptionsSeeds },
 		                                                     { "MarkerText", makeMarkerTextSeeds },
 		                                                     { "DialogueCodes", makeDialogueCodesSeeds },
 		                                                     { "MIFFile", makeMifSeeds },

@@ -4,7 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/FuzzSupport.h"
 #include "Rendering/VulkanRenderBackend/VulkanShaderUtils.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+	TestKit::quietFuzzTarget(argc, argv);
+	return 0;
+}
 
 // Any bytes are checked without a crash, and only the bytes of SPIR-V words reach a driver: taken exactly when
 // there are some, they make whole 32-bit words and the first is the magic number, and then the words are the

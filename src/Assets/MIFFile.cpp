@@ -118,6 +118,14 @@ bool MIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 	mif.depth = reader.readU16();
 	DebugAssert(!reader.hasFailed());
 
+	// A layer's decoded size is 16 bits, so no layer could cover a larger map; building one would take gigabytes.
+	if ((static_cast<int64_t>(mif.width) * mif.depth * 2) > FREE_LAYER_BYTES)
+	{
+		DebugLogErrorFormat("\"%s\" is %d x %d voxels, more than a layer's %d bytes can hold.", filename, mif.width, mif.depth,
+			FREE_LAYER_BYTES);
+		return false;
+	}
+
 	// A layer bigger than any decoded size is refused by its loader before it decodes anything.
 	const int64_t layerBytes = std::min<int64_t>(static_cast<int64_t>(mif.width) * mif.depth * 2, FREE_LAYER_BYTES);
 	const int64_t maxTotalLayerBytes = FREE_LAYER_BYTES + (static_cast<int64_t>(Compression::TYPE08_MAX_EXPANSION) * fileSize);

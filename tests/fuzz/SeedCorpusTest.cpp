@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -37,6 +38,7 @@
 #include "Assets/SETFile.h"
 #include "Assets/SpellsG.h"
 #include "Assets/TXTFile.h"
+#include "Assets/TextureManager.h"
 #include "Assets/TextAssetParser.h"
 #include "Assets/WorldMapMask.h"
 #include "Assets/WorldMapTerrain.h"
@@ -44,16 +46,24 @@
 #include "Audio/SoundFileUtils.h"
 #include "Audio/VOCFile.h"
 #include "Audio/WAVFile.h"
+#include "Game/Options.h"
 #include "Game/ScreenshotUtils.h"
 #include "Interface/DialogueManager.h"
 #include "Interface/LoadSaveUiMVC.h"
 #include "Rendering/VulkanRenderBackend/VulkanShaderUtils.h"
 #include "Time/ClockLibrary.h"
 #include "UI/UiLibrary.h"
+#include "World/DovraInteriorType.h"
+#include "World/MapDefinition.h"
+#include "World/MapGenerationInteriorInfo.h"
+#include "World/MapGenerationLibraries.h"
 #include "World/ObjFile.h"
 #include "archives/BsaArchive.h"
+#include "kit/CommandRun.h"
+#include "kit/ExeImageBuilder.h"
 #include "kit/FuzzSupport.h"
 #include "kit/GameFolder.h"
+#include "kit/LevelLayerKit.h"
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
 #include "utilities/KeyValueFile.h"
@@ -346,6 +356,71 @@ namespace
 		return seed.size() >= 4096;
 	}
 
+	// Both files load (a value the loader refuses ends the test), and the defaults give the settings.
+	bool acceptsOptions(const Bytes &seed)
+	{
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		const Bytes defaults = input.readBytes(input.readU16());
+		const TestKit::TempDirectory folder;
+		Options options;
+		options.loadDefaults(folder.writeFile("defaults.txt", textOf(defaults)));
+		options.loadChanges(folder.writeFile("changes.txt", textOf(input.readBytes(input.getRemaining()))));
+		return options.getGraphics_ScreenWidth() > 0;
+	}
+
+	// The interior builds from its files as the target writes them.
+	bool acceptsMapInterior(const Bytes &seed)
+	{
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		const uint8_t kind = input.readU8();
+		MapGenerationInteriorInfo info;
+		info.type = ((kind & 1) != 0) ? MapGenerationInteriorType::Dungeon : MapGenerationInteriorType::Prefab;
+		info.prefab.init("FUZZ.MIF", static_cast<DovraInteriorType>((((kind >> 1) & 0xF) % 11) - 1), (kind & 0x20) != 0, "Fuzz",
+		                 std::nullopt);
+		info.dungeon.seed = input.readU32();
+		info.dungeon.widthChunkCount = 1 + (input.readU8() % 8);
+		info.dungeon.heightChunkCount = 1 + (input.readU8() % 8);
+		info.dungeon.isArtifactDungeon = (input.readU8() & 1) != 0;
+
+		TestKit::initShippedMeshLibrary();
+		const TestKit::GameFolder folder;
+		folder.writeFile((info.type == MapGenerationInteriorType::Dungeon) ? "RANDOM1.MIF" : "FUZZ.MIF", input.readBytes(input.readU16()));
+		folder.writeFile("FUZZ.INF", input.readBytes(input.getRemaining()));
+		TextureManager textureManager;
+		MapDefinition mapDef;
+		return mapDef.initInterior(info, textureManager, TestKit::makeKitMapLibraries()) && (mapDef.getLevelCount() > 0);
+	}
+
+	// The template and the block file read with a level each, and the info file reads.
+	bool acceptsMapCity(const Bytes &seed)
+	{
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		input.skip(1 + 4 + 4 + 4);
+		input.skip(input.readU8() % 9);
+		input.skip(2);
+		const Bytes cityTemplate = input.readBytes(input.readU16());
+		const Bytes inf = input.readBytes(input.readU16());
+		const Bytes block = input.readBytes(input.getRemaining());
+		MIFFile templateMif, blockMif;
+		return templateMif.initFromBytes("FUZZ.MIF", spanOf(cityTemplate.data(), cityTemplate.size())) &&
+		       (templateMif.getLevelCount() == 1) && INFFile().initFromBytes("TCN.INF", spanOf(inf.data(), inf.size())) &&
+		       blockMif.initFromBytes("BLOCK.MIF", spanOf(block.data(), block.size())) && (blockMif.getLevelCount() == 1);
+	}
+
+	// The image is the floppy edition's size and reads.
+	bool acceptsExeLibraries(const Bytes &seed)
+	{
+		const std::string path = std::string(GREYVAULT_SOURCE_DIR) + "/" + ExeData::FLOPPY_VERSION_MAP_FILENAME;
+		KeyValueFile exeStrings;
+		TestKit::ExeImage image;
+		std::string error;
+		const auto exeData = std::make_unique<ExeData>();
+		return exeStrings.init(path.c_str()) && TestKit::buildExeImage(exeStrings, &image, &error) &&
+		       (seed.size() == image.bytes.size()) &&
+		       exeData->initSections(Span<const std::byte>(reinterpret_cast<const std::byte *>(seed.data()), static_cast<int>(seed.size())),
+		                             exeStrings, true);
+	}
+
 	bool acceptsMif(const Bytes &seed)
 	{
 		MIFFile mif;
@@ -543,6 +618,10 @@ namespace
 		                                                                       { "INFFile", acceptsInf },
 		                                                                       { "KeyValueFile", acceptsKeyValueFile },
 		                                                                       { "LevelLayers", acceptsLevelLayers },
+		                                                                       { "MapCity", acceptsMapCity },
+		                                                                       { "MapInterior", acceptsMapInterior },
+		                                                                       { "ExeLibraries", acceptsExeLibraries },
+		                                                                       { "Options", acceptsOptions },
 		                                                                       { "MarkerText", acceptsMarkerText },
 		                                                                       { "DialogueCodes", acceptsDialogueCodes },
 		                                                                       { "Loot", acceptsLoot },
@@ -639,3 +718,45 @@ TEST(SeedCorpusTest, EveryFuzzTargetHasSeedsItsReaderTakes)
 		EXPECT_GT(seedCount, 0);
 	}
 }
+
+#ifdef GREYVAULT_FUZZ_TARGETS_DIR
+// A short fuzz run of every target from its seeds, as scripts/test.sh runs them: it ends without a fault, the
+// engine's log lines stay out of libFuzzer's output (each input would otherwise write some, and a run slows
+// down to write them all), and the temporary folders the target made are gone when it ends.
+TEST(SeedCorpusTest, EveryFuzzTargetRunsQuietlyAndLeavesNoFolder)
+{
+	const TestKit::TempDirectory seeds;
+	const std::string command = std::string("\"") + GREYVAULT_FUZZ_SEEDS_PATH + "\" \"" + seeds.getPath() + "\"";
+	ASSERT_EQ(0, std::system(command.c_str())) << command;
+
+	// "[folder/File.cpp(12)] " opens every line the engine logs.
+	const std::regex engineLine(R"((^|\n)\[[^\]\n]+\.(cpp|h)\(\d+\)\] )");
+	for (const std::string &target : listFuzzTargets())
+	{
+		SCOPED_TRACE(target);
+		const TestKit::TempDirectory run;
+		const std::string tmp = run.getPath() + "tmp";
+		const std::string corpus = run.getPath() + "corpus";
+		fs::create_directories(tmp);
+		fs::create_directories(corpus);
+		const TestKit::CommandRun result = TestKit::CommandRun::run(
+		    std::string(GREYVAULT_FUZZ_TARGETS_DIR) + "/fuzz_" + target,
+		    { "-runs=40", "-seed=1", "-print_final_stats=0", "-artifact_prefix=" + run.getPath(), corpus, seeds.getPath() + "fuzz_" + target }, run,
+		    { "TMPDIR=" + tmp, "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0" });
+		EXPECT_EQ(0, result.status) << result.errors;
+		// What the target's set-up logs comes before libFuzzer starts ("INFO: Seed: ..."), once a run.
+		const size_t start = result.errors.find("INFO: Seed:");
+		const std::string runLog = (start != std::string::npos) ? result.errors.substr(start) : result.errors;
+		std::smatch match;
+		EXPECT_FALSE(std::regex_search(runLog, match, engineLine)) << "The engine logged:" << match.str() << "\n"
+		                                                           << runLog.substr(0, 2000);
+		std::vector<std::string> leftovers;
+		for (const fs::directory_entry &entry : fs::directory_iterator(tmp))
+		{
+			leftovers.push_back(entry.path().filename().string());
+		}
+
+		EXPECT_TRUE(leftovers.empty()) << "Left behind: " << testing::PrintToString(leftovers);
+	}
+}
+#endif

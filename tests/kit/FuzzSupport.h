@@ -13,6 +13,15 @@ namespace TestKit
 	// the command line overrides it.
 	void quietFuzzTarget(int *argc, char ***argv);
 
+	// A fault for libFuzzer when what the code promises doesn't hold.
+	inline void checkFuzz(bool condition)
+	{
+		if (!condition)
+		{
+			__builtin_trap();
+		}
+	}
+
 	// Reads every pixel of the first frameCount frames of a decoded image file, so a sanitizer sees any
 	// out-of-bounds frame.
 	template<typename ImageFile>

@@ -1,11 +1,17 @@
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
+#include "GameTables.h"
 #include "InfWriter.h"
 #include "LevelLayerKit.h"
 #include "MifWriter.h"
 #include "SyntheticVoxels.h"
 
+#include "Assets/BinaryAssetLibrary.h"
+#include "Entities/EntityDefinitionLibrary.h"
+#include "Math/DovraRandom.h"
 #include "World/MeshLibrary.h"
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -67,5 +73,29 @@ namespace TestKit
 		}();
 
 		static_cast<void>(loaded);
+	}
+
+	MapGenerationLibraries makeKitMapLibraries(Span<const MIFFile> cityBlockMifs, Span<const RMDFile> wildBlocks)
+	{
+		MapGenerationLibraries libraries;
+		libraries.charClassLibrary = &getCharacterClassLibrary();
+		libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
+		libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
+		libraries.exeData = &getGameExeData();
+		libraries.npcNameGenerator = [](int raceID, bool isMale, DovraRandom &random)
+		{ return "Name" + std::to_string(raceID) + (isMale ? "M" : "F") + std::to_string(random.next()); };
+		libraries.cityBlockMifs = cityBlockMifs;
+		libraries.wildBlocks = wildBlocks;
+		return libraries;
+	}
+
+	MapFuzzContext &initMapFuzzTarget(int *argc, char ***argv)
+	{
+		static MapFuzzContext *context = nullptr;
+		quietFuzzTarget(argc, argv);
+		initShippedMeshLibrary();
+		context = new MapFuzzContext();
+		std::atexit([]() { delete context; });
+		return *context;
 	}
 }

@@ -7,6 +7,11 @@
 
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
+#include "Assets/RMDFile.h"
+#include "Assets/TextureManager.h"
+#include "GameFolder.h"
+#include "World/MapGenerationLibraries.h"
+#include "utilities/Span.h"
 
 namespace TestKit
 {
@@ -28,6 +33,22 @@ namespace TestKit
 
 	// Fills the process-wide mesh library from the shipped meshes once.
 	void initShippedMeshLibrary();
+
+	// What a map fuzz target keeps between inputs: the game folder its files go to, and a texture manager.
+	struct MapFuzzContext
+	{
+		GameFolder folder;
+		TextureManager textureManager;
+	};
+
+	// For a map fuzz target's LLVMFuzzerInitialize: quiets the target, fills the mesh library and makes the
+	// context, which is deleted at exit so that the folder goes too.
+	MapFuzzContext &initMapFuzzTarget(int *argc, char ***argv);
+
+	// Libraries for building maps: the kit's class library and game tables, the process-wide entity and binary
+	// asset libraries, people named "Name<race><M or F><draw>", and the given city and wilderness blocks.
+	MapGenerationLibraries makeKitMapLibraries(Span<const MIFFile> cityBlockMifs = Span<const MIFFile>(),
+		Span<const RMDFile> wildBlocks = Span<const RMDFile>());
 }
 
 #endif

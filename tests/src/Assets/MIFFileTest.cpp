@@ -240,6 +240,8 @@ TEST(MIFFileTest, MalformedFilesFailAndLeaveObjectUntouched)
 		{ "numf without byte", withLevel(MifWriter::Level().add("NUMF", {})), "sub-chunk \"NUMF\"" },
 		{ "layer without size", withLevel(MifWriter::Level().add("MAP1", { 1 })), "sub-chunk \"MAP1\"" },
 		{ "layer too small", withLevel(MifWriter::Level().addLayer("FLOR", std::vector<uint16_t>(7, 1))), "Layer of 4 x 2 needs 16 bytes but decodes to 14." },
+		// No layer (16 bits of decoded size) could cover it; a map of that size would be gigabytes.
+		{ "larger than a layer", MifWriter(256, 128).build(), "\"TEST.MIF\" is 256 x 128 voxels, more than a layer's 65535 bytes can hold." },
 	};
 
 	MIFFile mif;

@@ -146,16 +146,9 @@ namespace MapGenerationTest
 	inline MapGenerationLibraries makeLibraries(Span<const MIFFile> cityBlockMifs = Span<const MIFFile>(),
 	                                            Span<const RMDFile> wildBlocks = Span<const RMDFile>())
 	{
-		MapGenerationLibraries libraries;
-		libraries.charClassLibrary = &TestKit::getCharacterClassLibrary();
-		libraries.entityDefLibrary = &EntityDefinitionLibrary::getInstance();
-		libraries.binaryAssetLibrary = &BinaryAssetLibrary::getInstance();
+		// The kit's, with building-name lists of their own.
+		MapGenerationLibraries libraries = TestKit::makeKitMapLibraries(cityBlockMifs, wildBlocks);
 		libraries.exeData = &getExeData();
-		libraries.npcNameGenerator = [](int raceID, bool isMale, DovraRandom &random)
-		{ return "Name" + std::to_string(raceID) + (isMale ? "M" : "F") + std::to_string(random.next()); };
-
-		libraries.cityBlockMifs = cityBlockMifs;
-		libraries.wildBlocks = wildBlocks;
 		return libraries;
 	}
 
