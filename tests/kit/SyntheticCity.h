@@ -54,6 +54,14 @@ namespace TestKit
 		// "FIRELAND3.CFA", clouds "CLOUD00.IMG" (numbered alike), "SUN.IMG", moons "MOONA.CFA" and "MOONB.CFA" (one image per phase)
 		// and large stars "STAR1.IMG" (1 replaced by the star's type).
 		void plantCityGeneration(ExePlants &plants, uint8_t blockOrigin);
+
+		// The sky's names plantCityGeneration plants, by the executable's lists.
+		inline const std::vector<std::string> DistantMountainFilenames = { "HEIGHT00.IMG", "DESERT0.IMG", "LAND00.IMG" };
+		inline const std::vector<std::string> AnimDistantMountainFilenames = { "FIRELAND1.CFA", "FIRELAND2.CFA", "FIRELAND3.CFA" };
+		constexpr const char *CloudFilename = "CLOUD00.IMG";
+		constexpr const char *SunFilename = "SUN.IMG";
+		inline const std::vector<std::string> MoonFilenames = { "MOONA.CFA", "MOONB.CFA" };
+		constexpr const char *StarFilename = "STAR1.IMG";
 	} // namespace SyntheticCity
 } // namespace TestKit
 
