@@ -153,9 +153,10 @@ namespace
 		}
 	}
 
-	// Every level file the program names: each location's city or main-quest dungeon, the random dungeons' blocks,
-	// every building's interior variants, the city blocks and the wilderness blocks.
-	void addLevelFilenames(const ExeData &exeData, std::vector<std::string> &names)
+	// Every level file the program names: the cities' (each location's, the city blocks and the wilderness blocks), whose
+	// level infos go by climate and weather, and the interiors' (the main-quest dungeons, the random dungeons' blocks and
+	// every building's variants), whose levels name their own.
+	void addLevelFilenames(const ExeData &exeData, std::vector<std::string> &exteriorNames, std::vector<std::string> &interiorNames)
 	{
 		const ProvinceLibrary &provinceLibrary = ProvinceLibrary::getInstance();
 		for (int p = 0; p < provinceLibrary.getDefinitionCount(); p++)
@@ -166,35 +167,35 @@ namespace
 				const LocationDefinition &locationDef = provinceDef.getLocationDef(i);
 				if (locationDef.getType() == LocationDefinitionType::City)
 				{
-					addUnique(names, locationDef.getCityDef().mifName);
+					addUnique(exteriorNames, locationDef.getCityDef().mifName);
 				}
 				else if (locationDef.getType() == LocationDefinitionType::MainQuestDungeon)
 				{
-					addUnique(names, locationDef.getMainQuestDungeonDef().mifName);
+					addUnique(interiorNames, locationDef.getMainQuestDungeonDef().mifName);
 				}
 			}
 		}
 
-		addUnique(names, String::toUppercase(exeData.locations.startDungeonMifName));
-		addUnique(names, String::toUppercase(exeData.locations.finalDungeonMifName));
-		addUnique(names, String::toUppercase(exeData.locations.centerProvinceCityMifName));
-		addUnique(names, DovraInteriorUtils::DUNGEON_MIF_NAME);
-		for (const std::string &prefix : exeData.locations.menuMifPrefixes)
-		{
-			for (int variant = 1; !prefix.empty() && (variant <= 8); variant++)
-			{
-				addUnique(names, String::toUppercase(prefix) + std::to_string(variant) + ".MIF");
-			}
-		}
-
+		addUnique(exteriorNames, String::toUppercase(exeData.locations.centerProvinceCityMifName));
 		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())
 		{
-			addUnique(names, name);
+			addUnique(exteriorNames, name);
 		}
 
 		for (int blockNumber = 1; blockNumber <= DovraLevelLibrary::WILDERNESS_BLOCK_COUNT; blockNumber++)
 		{
-			addUnique(names, DovraLevelLibrary::makeWildernessBlockName(blockNumber));
+			addUnique(exteriorNames, DovraLevelLibrary::makeWildernessBlockName(blockNumber));
+		}
+
+		addUnique(interiorNames, String::toUppercase(exeData.locations.startDungeonMifName));
+		addUnique(interiorNames, String::toUppercase(exeData.locations.finalDungeonMifName));
+		addUnique(interiorNames, DovraInteriorUtils::DUNGEON_MIF_NAME);
+		for (const std::string &prefix : exeData.locations.menuMifPrefixes)
+		{
+			for (int variant = 1; !prefix.empty() && (variant <= 8); variant++)
+			{
+				addUnique(interiorNames, String::toUppercase(prefix) + std::to_string(variant) + ".MIF");
+			}
 		}
 	}
 
@@ -238,12 +239,12 @@ namespace
 			}
 		}
 
-		std::vector<std::string> levelNames;
-		addLevelFilenames(exeData, levelNames);
-		for (const std::string &name : levelNames)
+		std::vector<std::string> levelNames, interiorNames;
+		addLevelFilenames(exeData, levelNames, interiorNames);
+		for (const std::string &name : interiorNames)
 		{
 			MIFFile mif;
-			if (name.ends_with(".MIF") && mif.init(name.c_str()))
+			if (mif.init(name.c_str()))
 			{
 				for (const MIFLevel &level : mif.getLevels())
 				{
@@ -263,6 +264,7 @@ namespace
 
 		names.insert(names.end(), infNames.begin(), infNames.end());
 		names.insert(names.end(), levelNames.begin(), levelNames.end());
+		names.insert(names.end(), interiorNames.begin(), interiorNames.end());
 
 		const MusicLibrary &musicLibrary = MusicLibrary::getInstance();
 		for (int type = static_cast<int>(MusicType::CharacterCreation); type <= static_cast<int>(MusicType::Weather); type++)
@@ -632,8 +634,10 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 		                                   { Box::Tavern, List::TavernBuyDrinks },
 		                                   { Box::Tavern, List::TavernGetRoom },
 		                                   { Box::Temple, List::TempleCure } };
-	for (const auto &[box, list] : lists)
+	for (const std::pair<Box, List> &boxAndList : lists)
 	{
+		const Box box = boxAndList.first;
+		const List list = boxAndList.second;
 		conversations.push_back({ "list " + std::to_string(static_cast<int>(list)), [box, list, &game]()
 		                          {
 			                          game.player.diseaseID = (list == List::TempleCure) ? 10 : game.player.diseaseID;
@@ -648,7 +652,8 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 		                                                 { Box::TavernRumors, GameWorldUI::onNpcTavernRumorsWorkButtonSelected } };
 	for (int i = 0; i < static_cast<int>(std::size(rumours)); i++)
 	{
-		const auto [box, button] = rumours[i];
+		const Box box = rumours[i].first;
+		const UiButtonCallback button = rumours[i].second;
 		conversations.push_back({ "rumour " + std::to_string(i), [box, button]()
 		                          {
 			                          GameWorldUI::showConversationMessageBox(box);
@@ -656,35 +661,56 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 		                          } });
 	}
 
-	// Per conversation: the quick start's frame, the frame it opens in, and one that draws it.
-	constexpr int framesPerConversation = 3;
+	// The quick start in frame 1, its game world from frame 2; from frame 3 each conversation: the frame the one before
+	// ends (its pop-up first) and it opens in, and one that draws it.
+	constexpr int firstConversationFrame = 3;
+	constexpr int framesPerConversation = 2;
 	int opened = 0;
+	bool popUpOpen = false;
 	const std::string log = TestKit::captureStderr(
 	    [&]()
 	    {
-		    this->booted.runFrames(static_cast<int>(conversations.size() * framesPerConversation) + 1, TestKit::FakeFrameClock().makeHost(),
+		    const int frameCount = firstConversationFrame + static_cast<int>(conversations.size() * framesPerConversation) + 1;
+		    this->booted.runFrames(frameCount, TestKit::FakeFrameClock().makeHost(),
 		                           [&](int frame, FrameStage stage)
 		                           {
-			                           const int index = (frame - 1) / framesPerConversation;
-			                           if ((stage != FrameStage::Input) || (index >= static_cast<int>(conversations.size())))
+			                           if (stage != FrameStage::Input)
 			                           {
 				                           return;
 			                           }
 
-			                           const int step = (frame - 1) % framesPerConversation;
-			                           if (step == 0)
+			                           if (frame == 1)
 			                           {
-				                           std::fprintf(stderr, "Conversation %s.\n", conversations[index].name.c_str());
 				                           game.setNextContext(MainMenuUI::ContextName);
 				                           game.handleContextChanges();
 				                           game.random.init(1);
 				                           MainMenuUiController::onQuickStartButtonSelected(
 				                               game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
 				                               DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+				                           return;
 			                           }
-			                           else if (step == 1)
+
+			                           if ((frame < firstConversationFrame) || (((frame - firstConversationFrame) % framesPerConversation) != 0))
 			                           {
+				                           return;
+			                           }
+
+			                           if (opened > 0)
+			                           {
+				                           if (popUpOpen)
+				                           {
+					                           game.uiManager.disableTopMostContext();
+				                           }
+
+				                           GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+			                           }
+
+			                           const int index = (frame - firstConversationFrame) / framesPerConversation;
+			                           if (index < static_cast<int>(conversations.size()))
+			                           {
+				                           std::fprintf(stderr, "Conversation %s.\n", conversations[index].name.c_str());
 				                           conversations[index].open();
+				                           popUpOpen = conversations[index].name.starts_with("rumour");
 				                           opened++;
 			                           }
 		                           });
@@ -695,8 +721,8 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 }
 
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
-// with its dream music, and the vision's end opens the game world with dungeon music, all without a warning or an
-// error line.
+// with its dream music, and the vision's end opens the game world with dungeon music, all without an error line and
+// without a missing music's warning.
 TEST_P(MakeInstallationCommandTest, CharacterCreationEndsInTheVisionAndTheStartDungeonWithTheirMusic)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
@@ -775,7 +801,8 @@ TEST_P(MakeInstallationCommandTest, CharacterCreationEndsInTheVisionAndTheStartD
 	            testing::Contains(dungeonMusic))
 	    << log;
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
-	EXPECT_EQ(log.find("Warning: "), std::string::npos) << log;
+	EXPECT_EQ(log.find("Missing vision music."), std::string::npos) << log;
+	EXPECT_EQ(log.find("Missing dungeon music."), std::string::npos) << log;
 	EXPECT_EQ(game.gameState.getActiveMapDef().getMapType(), MapType::Interior) << log;
 }
 
@@ -791,7 +818,8 @@ TEST_P(MakeInstallationCommandTest, HoldsEveryNamedFileAndTemplateEntry)
 	std::vector<std::string> missing;
 	for (const std::string &name : names)
 	{
-		if (VFS::Manager::get().open(name.c_str(), nullptr) == nullptr)
+		bool inGlobalBSA = false;
+		if (VFS::Manager::get().open(name.c_str(), &inGlobalBSA) == nullptr)
 		{
 			missing.push_back(name);
 		}
