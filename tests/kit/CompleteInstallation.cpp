@@ -27,6 +27,7 @@
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
 #include "Audio/SoundLibrary.h"
+#include "WorldMap/DovraLocationUtils.h"
 #include "utilities/KeyValueFile.h"
 
 namespace TestKit
@@ -429,6 +430,22 @@ namespace TestKit
 	bool CompleteInstallation::write(SyntheticInstallation &installation, const std::string &folder, bool floppyVersion,
 	                                 std::string *outError)
 	{
+		// The staff dungeons are named after their seeds, which the provinces' data as written give: each is the final
+		// dungeon's room.
+		const auto finalDungeon = installation.files.find(QuickStartPlaces::FINAL_DUNGEON_MIF);
+		if (finalDungeon != installation.files.end())
+		{
+			const std::string room = finalDungeon->second;
+			for (int provinceID = 0; provinceID < static_cast<int>(installation.assets.provinces.size()); provinceID++)
+			{
+				for (int dungeonID = 0; dungeonID < 2; dungeonID++)
+				{
+					const uint32_t seed = DovraLocationUtils::getDungeonSeed(dungeonID, provinceID, installation.assets.provinces[provinceID]);
+					installation.files[DovraLocationUtils::getMainQuestDungeonMifName(seed)] = room;
+				}
+			}
+		}
+
 		if (!installation.write(folder, floppyVersion, outError))
 		{
 			return false;
