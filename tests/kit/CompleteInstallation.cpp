@@ -371,6 +371,7 @@ namespace TestKit
 		ProvinceMapPlaces::add(installation);
 		WorldMapTravel::add(installation);
 		DialogueTemplates::add(installation);
+		DialogueTemplates::addRumours(installation);
 		StaticNpcHall::add(installation);
 		addCompleteSounds(installation);
 		plantCompleteEquipmentTables(installation);

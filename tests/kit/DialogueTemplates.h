@@ -12,9 +12,8 @@ namespace TestKit
 	// the other-province rumours 364 to 371 "rumour <key>", the tavern patrons' lines 1430 and 1431 without values, and
 	// the who-are-you answers: first greetings 100 to 112 "greeting <key>" and later ones 115 to 127 "again <key>"
 	// (the base key plus the NPC's personality, 0 for citizens, 1 to 12 for static NPCs). Besides, each "<name> <key>":
-	// the general rumours 159 and 185 and the work rumours 160 (citizens) and 196 (tavern keepers), "rumour"; the
-	// directions 259 to 261, "directions"; the arrival greetings of each province's city-states (600 + province * 8 +
-	// city) and of towns and villages (1422, 1423), "greeting"; the pickpocket's purses 1379 to 1384, "purse".
+	// the directions 259 to 261, "directions", and the pickpocket's purses 1379 to 1384, "purse". The arrival greetings
+	// are WorldMapTravel's.
 	namespace DialogueTemplates
 	{
 		constexpr int OCCUPATION_KEY = 262;
@@ -31,6 +30,10 @@ namespace TestKit
 
 		// Adds the entries to the installation's assets and rewrites its TEMPLATE.DAT.
 		void add(SyntheticInstallation &installation);
+
+		// Adds the general rumours 159 and 185 and the work rumours 160 (citizens) and 196 (tavern keepers), each
+		// "rumour <key>", for an installation without the services' own texts, and rewrites its TEMPLATE.DAT.
+		void addRumours(SyntheticInstallation &installation);
 
 		std::string makeValue(const char *prefix, int number);
 	} // namespace DialogueTemplates
