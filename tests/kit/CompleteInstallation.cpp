@@ -27,6 +27,7 @@
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
 #include "Audio/SoundLibrary.h"
+#include "Player/DovraPlayerUtils.h"
 #include "WorldMap/DovraLocationUtils.h"
 #include "utilities/KeyValueFile.h"
 
@@ -377,6 +378,10 @@ namespace TestKit
 		plantCompleteEquipmentTables(installation);
 		addCompleteExteriorFiles(installation);
 		addCompleteInteriors(installation);
+
+		// A purse holds 1 to 5 gold, each with its own TEMPLATE.DAT text before the junk's.
+		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
+		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
 		// No creature turns up at random: a player walks the places as they were laid out.
 		installation.exePlants[{ "Entities", "EnemyEncounterChances" }] = std::vector<uint8_t>(13, 0);
