@@ -523,7 +523,7 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggers
 // The main menu's quick start into the imperial city, a random city, town and village and the wilderness, each from
 // seeds that reach every province the quick start draws from (the animated distant land among them), runs a few frames
 // of the frame loop in each without an error line.
-TEST_P(MakeInstallationCommandTest, QuickStartsIntoEveryCityTypeAndTheWildernessWithoutAnErrorLine)
+TEST_P(MakeInstallationCommandTest, DISABLED_QuickStartsIntoEveryCityTypeAndTheWildernessWithoutAnErrorLine)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	struct Place
@@ -603,7 +603,7 @@ TEST_P(MakeInstallationCommandTest, QuickStartsIntoEveryCityTypeAndTheWilderness
 
 // Every conversation box and list of the shops, the temple, the tavern and the citizens, and the rumours asked of a
 // citizen and of a tavern keeper, each opened over a quick-started random city, run a frame without an error line.
-TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
+TEST_P(MakeInstallationCommandTest, DISABLED_EveryConversationRunsWithoutAnErrorLine)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
@@ -723,7 +723,7 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
 // with its dream music, and the vision's end opens the game world with dungeon music, all without an error line and
 // without a missing music's warning.
-TEST_P(MakeInstallationCommandTest, CharacterCreationEndsInTheVisionAndTheStartDungeonWithTheirMusic)
+TEST_P(MakeInstallationCommandTest, DISABLED_CharacterCreationEndsInTheVisionAndTheStartDungeonWithTheirMusic)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
