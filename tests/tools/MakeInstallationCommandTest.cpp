@@ -723,7 +723,7 @@ TEST_P(MakeInstallationCommandTest, DISABLED_EveryConversationRunsWithoutAnError
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
 // with its dream music, and the vision's end opens the game world with dungeon music, all without an error line and
 // without a missing music's warning.
-TEST_P(MakeInstallationCommandTest, DISABLED_CharacterCreationEndsInTheVisionAndTheStartDungeonWithTheirMusic)
+TEST_P(MakeInstallationCommandTest, CharacterCreationEndsInTheVisionAndTheStartDungeonWithTheirMusic)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
@@ -747,6 +747,7 @@ TEST_P(MakeInstallationCommandTest, DISABLED_CharacterCreationEndsInTheVisionAnd
 				                           record->classDefID = 0;
 				                           std::snprintf(record->name, sizeof(record->name), "%s", "Player");
 				                           record->male = true;
+				                           record->raceID = 0;
 				                           game.setCharacterCreationState(std::move(record));
 				                           game.setNextContext(ChooseAttributesUI::ContextName);
 			                           }
