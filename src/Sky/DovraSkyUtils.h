@@ -2,6 +2,7 @@
 #define DOVRA_SKY_UTILS_H
 
 #include <array>
+#include <string>
 
 // The original game's rules of its outdoor sky.
 namespace DovraSkyUtils
@@ -42,8 +43,21 @@ namespace DovraSkyUtils
 	constexpr char LIGHTNING_BOLT_FILENAME_FORMAT[] = "LGLIT0%d.CFA";
 	constexpr double LIGHTNING_BOLT_SECONDS = 0.2;
 
+	constexpr int LARGE_STAR_TYPE_COUNT = 8;
+
 	// The moon phase of a day; never negative, so days before the first still give a phase image.
 	int getMoonPhase(int currentDay, bool firstMoon);
+
+	// A distant land's or cloud's file: the number's digits overwrite the base name from `position`, right-aligned
+	// in `maxDigits` characters; in capitals. A number of more digits, or a base name too short, is fatal.
+	std::string makeNumberedFilename(const std::string &baseFilename, int position, int maxDigits, int number);
+
+	// A large star's file (type 0 to 7): the base name's first '1' becomes the type plus one; in capitals. A base name
+	// without a '1' is fatal.
+	std::string makeLargeStarFilename(const std::string &baseFilename, int starType);
+
+	// The lightning bolt's file, 1 to LIGHTNING_BOLT_COUNT.
+	std::string makeLightningBoltFilename(int boltNumber);
 } // namespace DovraSkyUtils
 
 #endif

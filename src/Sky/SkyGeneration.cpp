@@ -104,7 +104,7 @@ namespace
 				int type;
 				while (true)
 				{
-					type = random.next() % 8;
+					type = random.next() % DovraSkyUtils::LARGE_STAR_TYPE_COUNT;
 					if (type < 5)
 					{
 						break;
@@ -188,11 +188,7 @@ namespace
 			}
 			else
 			{
-				std::string filename = baseFilename;
-				const size_t index = filename.find('1');
-				DebugAssert(index != std::string::npos);
-				filename.replace(index, 1, std::to_string(star.type + 1));
-				filename = String::toUppercase(filename);
+				const std::string filename = DovraSkyUtils::makeLargeStarFilename(baseFilename, star.type);
 
 				int starDefID;
 				const auto iter = largeStarCache.find(filename);
@@ -244,7 +240,7 @@ namespace
 	{
 		for (int i = 1; i <= DovraSkyUtils::LIGHTNING_BOLT_COUNT; i++)
 		{
-			const std::string filename = Debug::stringFormat(DovraSkyUtils::LIGHTNING_BOLT_FILENAME_FORMAT, i);
+			const std::string filename = DovraSkyUtils::makeLightningBoltFilename(i);
 			SkyLightningDefinition lightningDef;
 			lightningDef.init(TextureUtils::makeTextureAssets(filename, textureManager), DovraSkyUtils::LIGHTNING_BOLT_SECONDS);
 			outSkyInfoDef->addLightning(std::move(lightningDef));
@@ -339,19 +335,7 @@ void SkyGeneration::tryGenerateDovraStaticObject(const std::string &baseFilename
 		number = variation;
 	}
 
-	const std::string digits = std::to_string(number);
-	DebugAssertMsg(static_cast<int>(digits.size()) <= maxDigits, "digits.size() <= maxDigits");
-
-	std::string filename = baseFilename;
-	const int digitCount = static_cast<int>(digits.size());
-	for (int i = 0; i < digitCount; i++)
-	{
-		const int index = position + maxDigits - digitCount + i;
-		DebugAssertIndex(index, static_cast<int>(filename.size()));
-		filename[index] = digits[i];
-	}
-
-	filename = String::toUppercase(filename);
+	const std::string filename = DovraSkyUtils::makeNumberedFilename(baseFilename, position, maxDigits, number);
 
 	const double angleX = (Constants::TWO_PI * (1.0 - (static_cast<double>(random.next() % 512) / 512.0))) - Constants::HALF_PI;
 

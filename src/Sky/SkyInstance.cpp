@@ -75,7 +75,11 @@ SkyInstance::SkyInstance()
 int SkyInstance::tryAddObject(const Double3 &direction, Span<const TextureAsset> textureAssets, bool emissive, double animSeconds,
                               TextureManager &textureManager)
 {
-	DebugAssertIndex(0, textureAssets.getCount());
+	if (textureAssets.getCount() == 0)
+	{
+		return -1;
+	}
+
 	const TextureAsset &firstAsset = textureAssets[0];
 	const std::optional<int> metadataID = textureManager.tryGetMetadataID(firstAsset.filename.c_str());
 	if (!metadataID.has_value())
@@ -175,6 +179,13 @@ void SkyInstance::init(const SkyDefinition &skyDef, const SkyInfoDefinition &sky
 	for (const SkyDefinition::LandPlacementDef &placementDef : skyDef.getLandPlacementDefs())
 	{
 		const SkyLandDefinition &landDef = skyInfoDef.getLand(placementDef.id);
+		// Land whose file couldn't be read has no images; the sky goes on without it.
+		if (landDef.textureAssets.getCount() == 0)
+		{
+			DebugLogErrorFormat("Land %d has no image; it is left out of the sky.", placementDef.id);
+			continue;
+		}
+
 		const bool emissive = landDef.shadingType == SkyLandShadingType::Bright;
 		for (const double angle : placementDef.positions)
 		{
@@ -271,6 +282,13 @@ void SkyInstance::init(const SkyDefinition &skyDef, const SkyInfoDefinition &sky
 		for (int i = 0; i < lightningCount; i++)
 		{
 			const SkyLightningDefinition &lightningDef = skyInfoDef.getLightning(i);
+			if (lightningDef.textureAssets.getCount() == 0)
+			{
+				DebugLogErrorFormat("Lightning bolt %d has no image; it is left out of the sky.", i);
+				this->lightningAnimIndices[i] = -1;
+				continue;
+			}
+
 			const int index =
 			    this->tryAddObject(Double3(0.0, 0.0, 0.0), lightningDef.textureAssets, true, lightningDef.animSeconds, textureManager);
 			this->lightningAnimIndices[i] = (index >= 0) ? this->objectInsts[index].animIndex : -1;

@@ -38,8 +38,8 @@ private:
 	// [start, end) of each kind in the object list; -1 after clear().
 	int landStart, landEnd, airStart, airEnd, moonStart, moonEnd, sunStart, sunEnd, starStart, starEnd, lightningStart, lightningEnd;
 
-	// Appends one object; logs an error and adds nothing when the first image's file has no metadata. Returns
-	// the new object's index or -1.
+	// Appends one object; adds nothing when there is no image, and logs an error and adds nothing when the first
+	// image's file has no metadata. Returns the new object's index or -1.
 	int tryAddObject(const Double3 &direction, Span<const TextureAsset> textureAssets, bool emissive, double animSeconds,
 	                 TextureManager &textureManager);
 	void addSmallStar(const Double3 &direction, uint8_t paletteIndex);
@@ -48,8 +48,8 @@ private:
 public:
 	SkyInstance();
 
-	// Builds the objects of a sky; moons only on days 0 and up, and only those with their phase image (an error
-	// line for each one left out). Call on a cleared instance.
+	// Builds the objects of a sky; moons only on days 0 and up. A land, moon or lightning bolt without its image (its
+	// file couldn't be read) is left out with an error line. Call on a cleared instance.
 	void init(const SkyDefinition &skyDef, const SkyInfoDefinition &skyInfoDef, int currentDay, TextureManager &textureManager);
 
 	// Empties every list and sets every range to -1.

@@ -27,6 +27,8 @@
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
 #include "Audio/SoundLibrary.h"
+#include "Player/DovraPlayerUtils.h"
+#include "WorldMap/DovraLocationUtils.h"
 #include "utilities/KeyValueFile.h"
 
 namespace TestKit
@@ -370,11 +372,16 @@ namespace TestKit
 		ProvinceMapPlaces::add(installation);
 		WorldMapTravel::add(installation);
 		DialogueTemplates::add(installation);
+		DialogueTemplates::addRumours(installation);
 		StaticNpcHall::add(installation);
 		addCompleteSounds(installation);
 		plantCompleteEquipmentTables(installation);
 		addCompleteExteriorFiles(installation);
 		addCompleteInteriors(installation);
+
+		// A purse holds 1 to 5 gold, each with its own TEMPLATE.DAT text before the junk's.
+		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
+		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
 		// No creature turns up at random: a player walks the places as they were laid out.
 		installation.exePlants[{ "Entities", "EnemyEncounterChances" }] = std::vector<uint8_t>(13, 0);
@@ -429,6 +436,22 @@ namespace TestKit
 	bool CompleteInstallation::write(SyntheticInstallation &installation, const std::string &folder, bool floppyVersion,
 	                                 std::string *outError)
 	{
+		// The staff dungeons are named after their seeds, which the provinces' data as written give: each is the final
+		// dungeon's room.
+		const auto finalDungeon = installation.files.find(QuickStartPlaces::FINAL_DUNGEON_MIF);
+		if (finalDungeon != installation.files.end())
+		{
+			const std::string room = finalDungeon->second;
+			for (int provinceID = 0; provinceID < static_cast<int>(installation.assets.provinces.size()); provinceID++)
+			{
+				for (int dungeonID = 0; dungeonID < 2; dungeonID++)
+				{
+					const uint32_t seed = DovraLocationUtils::getDungeonSeed(dungeonID, provinceID, installation.assets.provinces[provinceID]);
+					installation.files[DovraLocationUtils::getMainQuestDungeonMifName(seed)] = room;
+				}
+			}
+		}
+
 		if (!installation.write(folder, floppyVersion, outError))
 		{
 			return false;

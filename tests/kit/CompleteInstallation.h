@@ -61,8 +61,8 @@ namespace TestKit
 		// The files write writes, relative to the folder: the executable, "GLOBAL.BSA" and the voice clips.
 		std::vector<std::string> getPaths(bool floppyVersion);
 
-		// Writes the edition into the folder (ending with '/'), which must exist. False with a reason when something
-		// can't be written.
+		// Writes the edition into the folder (ending with '/'), which must exist, with the staff dungeons the provinces'
+		// data name (each the final dungeon's room). False with a reason when something can't be written.
 		bool write(SyntheticInstallation &installation, const std::string &folder, bool floppyVersion, std::string *outError);
 	} // namespace CompleteInstallation
 } // namespace TestKit

@@ -82,32 +82,45 @@ namespace TestKit
 			return asString(ImgWriter::write(image));
 		}
 
-		// What an exterior's sky and the levels show, each image one colour: distant land of every climate,
-		// clouds, the sun, stars, the moons' phases, and every texture the rooms' and the cities' .INF name.
+		// What an exterior's sky and the levels show, each image one colour: distant land of every climate, the
+		// animated land, clouds, the sun, stars, the moons' phases, lightning, and every texture the rooms' and the
+		// cities' .INF name. The sky's names are built from the planted ones as generation builds them.
 		void addSceneImages(std::map<std::string, std::string> &files)
 		{
-			for (int i = 1; i <= 11; i++)
+			for (const DovraSkyUtils::LandTraits &traits : DovraSkyUtils::LandTraitsMappings)
 			{
-				const std::string number = std::string((i < 10) ? "0" : "") + std::to_string(i);
-				files["HEIGHT" + number + ".IMG"] = writePlainImage(64, 16, 40);
-				files["LAND" + number + ".IMG"] = writePlainImage(64, 16, 40);
-				files["DESERT" + std::to_string(i) + ".IMG"] = writePlainImage(64, 16, 40);
+				for (int number = 1; number <= traits.variation; number++)
+				{
+					files[DovraSkyUtils::makeNumberedFilename(SyntheticCity::DistantMountainFilenames[traits.filenameIndex], traits.position,
+					                                          traits.maxDigits, number)] = writePlainImage(64, 16, 40);
+				}
 			}
 
-			for (int i = 1; i <= 17; i++)
+			for (const std::string &name : SyntheticCity::AnimDistantMountainFilenames)
 			{
-				files["CLOUD" + std::string((i < 10) ? "0" : "") + std::to_string(i) + ".IMG"] = writePlainImage(32, 8, 15);
+				files[name] = asString(writeSpriteCfa(4, { 64, 16 }));
 			}
 
-			files["SUN.IMG"] = writePlainImage(8, 8, 47);
-			for (int i = 1; i <= 8; i++)
+			for (int number = 1; number <= DovraSkyUtils::CLOUD_VARIATION; number++)
 			{
-				files["STAR" + std::to_string(i) + ".IMG"] = writePlainImage(2, 2, 47);
+				files[DovraSkyUtils::makeNumberedFilename(SyntheticCity::CloudFilename, DovraSkyUtils::CLOUD_POSITION,
+				                                          DovraSkyUtils::CLOUD_MAX_DIGITS, number)] = writePlainImage(32, 8, 15);
 			}
 
-			for (const char *name : { "MOONA.CFA", "MOONB.CFA" })
+			files[SyntheticCity::SunFilename] = writePlainImage(8, 8, 47);
+			for (int type = 0; type < DovraSkyUtils::LARGE_STAR_TYPE_COUNT; type++)
+			{
+				files[DovraSkyUtils::makeLargeStarFilename(SyntheticCity::StarFilename, type)] = writePlainImage(2, 2, 47);
+			}
+
+			for (const std::string &name : SyntheticCity::MoonFilenames)
 			{
 				files[name] = asString(writeSpriteCfa(DovraSkyUtils::MOON_PHASE_COUNT, { 8, 8 }));
+			}
+
+			for (int number = 1; number <= DovraSkyUtils::LIGHTNING_BOLT_COUNT; number++)
+			{
+				files[DovraSkyUtils::makeLightningBoltFilename(number)] = asString(writeSpriteCfa(3, { 16, 80 }));
 			}
 
 			// Neighbouring textures a few palette steps apart, so that a picture tells them apart.

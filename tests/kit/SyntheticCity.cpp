@@ -122,11 +122,11 @@ namespace TestKit
 		    makeExeTextsPlant(std::vector<std::string>(cityGeneration.cityTemplateFilenames.size(), "CITY%d.MIF"));
 		plants[{ "CityGeneration", "StartingPositions" }] = std::vector<uint8_t>(cityGeneration.startingPositions.size() * 2, blockOrigin);
 		plants[{ "CityGeneration", "ReservedBlockLists" }] = std::vector<uint8_t>(cityGeneration.reservedBlockLists.size(), 0);
-		plants[{ "Locations", "DistantMountainFilenames" }] = makeExeTextsPlant({ "HEIGHT00.IMG", "DESERT0.IMG", "LAND00.IMG" });
-		plants[{ "Locations", "AnimDistantMountainFilenames" }] = makeExeTextsPlant({ "FIRELAND1.CFA", "FIRELAND2.CFA", "FIRELAND3.CFA" });
-		plants[{ "Locations", "CloudFilename" }] = makeExeTextsPlant({ "CLOUD00.IMG" });
-		plants[{ "Locations", "SunFilename" }] = makeExeTextsPlant({ "SUN.IMG" });
-		plants[{ "Locations", "MoonFilenames" }] = makeExeTextsPlant({ "MOONA.CFA", "MOONB.CFA" });
-		plants[{ "Locations", "StarFilename" }] = makeExeTextsPlant({ "STAR1.IMG" });
+		plants[{ "Locations", "DistantMountainFilenames" }] = makeExeTextsPlant(DistantMountainFilenames);
+		plants[{ "Locations", "AnimDistantMountainFilenames" }] = makeExeTextsPlant(AnimDistantMountainFilenames);
+		plants[{ "Locations", "CloudFilename" }] = makeExeTextsPlant({ CloudFilename });
+		plants[{ "Locations", "SunFilename" }] = makeExeTextsPlant({ SunFilename });
+		plants[{ "Locations", "MoonFilenames" }] = makeExeTextsPlant(MoonFilenames);
+		plants[{ "Locations", "StarFilename" }] = makeExeTextsPlant({ StarFilename });
 	}
 } // namespace TestKit

@@ -50,10 +50,18 @@ namespace TestKit
 		// Plants for the executable that make every city's template "CITY1.MIF" to "CITY5.MIF" (by template
 		// number), every block grid start at (blockOrigin, blockOrigin) and no block reserved, and give the
 		// sky's images names of the game's shape: distant land "HEIGHT00.IMG" (mountain climate), "DESERT0.IMG"
-		// and "LAND00.IMG" (temperate), whose digits generation replaces, animated land "FIRELAND1.CFA" to
-		// "FIRELAND3.CFA", clouds "CLOUD00.IMG" (numbered alike), "SUN.IMG", moons "MOONA.CFA" and "MOONB.CFA" (one image per phase)
+		// and "LAND00.IMG" (temperate), whose digits generation replaces, animated land "FIRELND1.CFA" to
+		// "FIRELND3.CFA" (archive names hold 12 bytes at most), clouds "CLOUD00.IMG" (numbered alike), "SUN.IMG", moons "MOONA.CFA" and "MOONB.CFA" (one image per phase)
 		// and large stars "STAR1.IMG" (1 replaced by the star's type).
 		void plantCityGeneration(ExePlants &plants, uint8_t blockOrigin);
+
+		// The sky's names plantCityGeneration plants, by the executable's lists.
+		inline const std::vector<std::string> DistantMountainFilenames = { "HEIGHT00.IMG", "DESERT0.IMG", "LAND00.IMG" };
+		inline const std::vector<std::string> AnimDistantMountainFilenames = { "FIRELND1.CFA", "FIRELND2.CFA", "FIRELND3.CFA" };
+		constexpr const char *CloudFilename = "CLOUD00.IMG";
+		constexpr const char *SunFilename = "SUN.IMG";
+		inline const std::vector<std::string> MoonFilenames = { "MOONA.CFA", "MOONB.CFA" };
+		constexpr const char *StarFilename = "STAR1.IMG";
 	} // namespace SyntheticCity
 } // namespace TestKit
 

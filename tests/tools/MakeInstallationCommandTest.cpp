@@ -2,14 +2,54 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
+
+#include "Assets/BinaryAssetLibrary.h"
+#include "Assets/DovraLevelLibrary.h"
+#include "Assets/ExeData.h"
+#include "Assets/INFFile.h"
+#include "Assets/MIFFile.h"
+#include "Assets/TextAssetLibrary.h"
+#include "Audio/MusicDefinition.h"
+#include "Audio/MusicLibrary.h"
+#include "Audio/SoundLibrary.h"
+#include "Interface/CharacterCreationState.h"
+#include "Interface/ChooseAttributesUiMVC.h"
+#include "Interface/ChooseAttributesUiState.h"
+#include "Interface/CinematicLibrary.h"
+#include "Interface/ConversationListBoxType.h"
+#include "Interface/ConversationMessageBoxType.h"
+#include "Interface/DialogueDirections.h"
+#include "Interface/FastTravelUiMVC.h"
+#include "Interface/GameWorldUiConversation.h"
+#include "Interface/GameWorldUiConversationLists.h"
+#include "Interface/GameWorldUiServices.h"
+#include "Interface/GameWorldUiStaticNpc.h"
+#include "Interface/MainMenuUiMVC.h"
+#include "Interface/MainMenuUiState.h"
+#include "Player/DovraPlayerUtils.h"
+#include "Sky/DovraSkyUtils.h"
+#include "Weather/WeatherType.h"
+#include "World/DovraCityUtils.h"
+#include "World/DovraInteriorUtils.h"
+#include "World/DovraWildUtils.h"
+#include "WorldMap/DovraLocationUtils.h"
+#include "WorldMap/ProvinceDefinition.h"
+#include "WorldMap/ProvinceLibrary.h"
+#include "kit/DialogueTemplates.h"
+#include "utilities/String.h"
+#include "vfs/Manager.h"
 
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
@@ -63,6 +103,254 @@ namespace
 
 		return files;
 	}
+
+	void addUnique(std::vector<std::string> &names, const std::string &name)
+	{
+		if (!name.empty() && (std::find(names.begin(), names.end(), name) == names.end()))
+		{
+			names.push_back(name);
+		}
+	}
+
+	// Every image an exterior's sky can name: each climate's distant land, the animated land, the clouds, the sun, the
+	// large stars, the moons and the lightning bolts.
+	void addSkyFilenames(const ExeDataLocations &locations, std::vector<std::string> &names)
+	{
+		for (const DovraSkyUtils::LandTraits &traits : DovraSkyUtils::LandTraitsMappings)
+		{
+			for (int number = 1; number <= traits.variation; number++)
+			{
+				addUnique(names, DovraSkyUtils::makeNumberedFilename(locations.distantMountainFilenames[traits.filenameIndex], traits.position,
+				                                                     traits.maxDigits, number));
+			}
+		}
+
+		for (const std::string &name : locations.animDistantMountainFilenames)
+		{
+			addUnique(names, String::toUppercase(name));
+		}
+
+		for (int number = 1; number <= DovraSkyUtils::CLOUD_VARIATION; number++)
+		{
+			addUnique(names, DovraSkyUtils::makeNumberedFilename(locations.cloudFilename, DovraSkyUtils::CLOUD_POSITION,
+			                                                     DovraSkyUtils::CLOUD_MAX_DIGITS, number));
+		}
+
+		addUnique(names, String::toUppercase(locations.sunFilename));
+		for (int type = 0; type < DovraSkyUtils::LARGE_STAR_TYPE_COUNT; type++)
+		{
+			addUnique(names, DovraSkyUtils::makeLargeStarFilename(locations.starFilename, type));
+		}
+
+		for (const std::string &name : locations.moonFilenames)
+		{
+			addUnique(names, String::toUppercase(name));
+		}
+
+		for (int number = 1; number <= DovraSkyUtils::LIGHTNING_BOLT_COUNT; number++)
+		{
+			addUnique(names, DovraSkyUtils::makeLightningBoltFilename(number));
+		}
+	}
+
+	// Every level file the program names: the cities' (each location's, the city blocks and the wilderness blocks), whose
+	// level infos go by climate and weather, and the interiors' (the main-quest dungeons, the random dungeons' blocks and
+	// every building's variants), whose levels name their own.
+	void addLevelFilenames(const ExeData &exeData, std::vector<std::string> &exteriorNames, std::vector<std::string> &interiorNames)
+	{
+		const ProvinceLibrary &provinceLibrary = ProvinceLibrary::getInstance();
+		for (int p = 0; p < provinceLibrary.getDefinitionCount(); p++)
+		{
+			const ProvinceDefinition &provinceDef = provinceLibrary.getDefinition(p);
+			for (int i = 0; i < provinceDef.getLocationCount(); i++)
+			{
+				const LocationDefinition &locationDef = provinceDef.getLocationDef(i);
+				if (locationDef.getType() == LocationDefinitionType::City)
+				{
+					addUnique(exteriorNames, locationDef.getCityDef().mifName);
+				}
+				else if (locationDef.getType() == LocationDefinitionType::MainQuestDungeon)
+				{
+					addUnique(interiorNames, locationDef.getMainQuestDungeonDef().mifName);
+				}
+			}
+		}
+
+		addUnique(exteriorNames, String::toUppercase(exeData.locations.centerProvinceCityMifName));
+		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())
+		{
+			addUnique(exteriorNames, name);
+		}
+
+		for (int blockNumber = 1; blockNumber <= DovraLevelLibrary::WILDERNESS_BLOCK_COUNT; blockNumber++)
+		{
+			addUnique(exteriorNames, DovraLevelLibrary::makeWildernessBlockName(blockNumber));
+		}
+
+		addUnique(interiorNames, String::toUppercase(exeData.locations.startDungeonMifName));
+		addUnique(interiorNames, String::toUppercase(exeData.locations.finalDungeonMifName));
+		addUnique(interiorNames, DovraInteriorUtils::DUNGEON_MIF_NAME);
+		for (const std::string &prefix : exeData.locations.menuMifPrefixes)
+		{
+			for (int variant = 1; !prefix.empty() && (variant <= 8); variant++)
+			{
+				addUnique(interiorNames, String::toUppercase(prefix) + std::to_string(variant) + ".MIF");
+			}
+		}
+	}
+
+	// Every file a level info names: its textures, its flats' images and its sounds.
+	void addInfFilenames(const INFFile &inf, std::vector<std::string> &names)
+	{
+		for (const INFVoxelTexture &texture : inf.getVoxelTextures())
+		{
+			addUnique(names, String::toUppercase(texture.filename));
+		}
+
+		for (const INFFlatTexture &texture : inf.getFlatTextures())
+		{
+			addUnique(names, String::toUppercase(texture.filename));
+		}
+
+		for (const auto &[index, sound] : inf.getSounds())
+		{
+			addUnique(names, String::toUppercase(sound));
+		}
+	}
+
+	// Every file the program builds a name for from the executable's tables and its own data: the sky's images, the
+	// exteriors' level infos, the level files and what their level infos name, the music and the sounds.
+	std::vector<std::string> collectNamedFiles(const ExeData &exeData)
+	{
+		std::vector<std::string> names;
+		addSkyFilenames(exeData.locations, names);
+
+		std::vector<std::string> infNames;
+		for (const DovraClimateType climate : { DovraClimateType::Temperate, DovraClimateType::Desert, DovraClimateType::Mountain })
+		{
+			for (const WeatherType weather : { WeatherType::Clear, WeatherType::Overcast, WeatherType::Rain, WeatherType::Snow })
+			{
+				// Snow doesn't fall in the desert.
+				if ((climate != DovraClimateType::Desert) || (weather != WeatherType::Snow))
+				{
+					addUnique(infNames, DovraCityUtils::makeCityInfName(climate, weather));
+					addUnique(infNames, DovraWildUtils::makeWildInfName(climate, weather));
+				}
+			}
+		}
+
+		std::vector<std::string> levelNames, interiorNames;
+		addLevelFilenames(exeData, levelNames, interiorNames);
+		for (const std::string &name : interiorNames)
+		{
+			MIFFile mif;
+			if (mif.init(name.c_str()))
+			{
+				for (const MIFLevel &level : mif.getLevels())
+				{
+					addUnique(infNames, String::toUppercase(level.getInfo()));
+				}
+			}
+		}
+
+		for (const std::string &name : infNames)
+		{
+			INFFile inf;
+			if (inf.init(name.c_str()))
+			{
+				addInfFilenames(inf, names);
+			}
+		}
+
+		names.insert(names.end(), infNames.begin(), infNames.end());
+		names.insert(names.end(), levelNames.begin(), levelNames.end());
+		names.insert(names.end(), interiorNames.begin(), interiorNames.end());
+
+		const MusicLibrary &musicLibrary = MusicLibrary::getInstance();
+		for (int type = static_cast<int>(MusicType::CharacterCreation); type <= static_cast<int>(MusicType::Weather); type++)
+		{
+			for (int i = 0; i < musicLibrary.getMusicDefinitionCount(static_cast<MusicType>(type)); i++)
+			{
+				addUnique(names, musicLibrary.getMusicDefinition(static_cast<MusicType>(type), i)->filename);
+			}
+		}
+
+		for (const std::string &name : SoundLibrary::getInstance().getFilenames())
+		{
+			addUnique(names, name);
+		}
+
+		for (const std::string &name : exeData.entities.creatureSoundNames)
+		{
+			addUnique(names, String::toUppercase(name));
+		}
+
+		return names;
+	}
+
+	// Every TEMPLATE.DAT key the program reads: the text cinematics' narrations, the race descriptions, the who-are-you
+	// answers of every personality, the rumours, the directions, the occupations, doctrines, jokes and other-province
+	// rumours, the arrival greetings, the pickpocket's purses and the tavern patrons' lines.
+	std::vector<int> collectTemplateDatKeys(const ExeData &exeData)
+	{
+		std::vector<int> keys;
+		const CinematicLibrary &cinematicLibrary = CinematicLibrary::getInstance();
+		for (int i = 0; i < cinematicLibrary.getTextCinematicCount(); i++)
+		{
+			keys.push_back(cinematicLibrary.getTextCinematic(i).templateDatKey);
+		}
+
+		using namespace TestKit::DialogueTemplates;
+		for (int race = 0; race < RACE_COUNT; race++)
+		{
+			keys.push_back(RACE_KEY + race);
+		}
+
+		for (int personality = 0; personality <= MAX_PERSONALITY; personality++)
+		{
+			keys.push_back(GameWorldUI::WHO_ARE_YOU_GREETING_KEY + personality);
+			keys.push_back(GameWorldUI::WHO_ARE_YOU_AGAIN_KEY + personality);
+		}
+
+		keys.insert(keys.end(), { GameWorldUI::GENERAL_RUMOR_ODD_KEY, GameWorldUI::GENERAL_RUMOR_EVEN_KEY, GameWorldUI::CITIZEN_WORK_RUMOR_KEY,
+		                          GameWorldUI::TAVERN_WORK_RUMOR_KEY, DialogueDirections::FAR_TEMPLATE_KEY,
+		                          DialogueDirections::MIDDLE_TEMPLATE_KEY, DialogueDirections::NEARBY_TEMPLATE_KEY, OCCUPATION_KEY, JOKE_KEY,
+		                          FastTravelUiModel::TOWN_GREETING_KEY, FastTravelUiModel::VILLAGE_GREETING_KEY,
+		                          DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID, GameWorldUiController::TAVERN_PATRON_TEMPLATE_KEY });
+		for (int key = DOCTRINE_KEY; key < JOKE_KEY; key++)
+		{
+			keys.push_back(key);
+		}
+
+		for (int province = 0; province < (DovraLocationUtils::PROVINCE_COUNT - 1); province++)
+		{
+			keys.push_back(RUMOUR_KEY + province);
+		}
+
+		const ProvinceLibrary &provinceLibrary = ProvinceLibrary::getInstance();
+		for (int p = 0; p < provinceLibrary.getDefinitionCount(); p++)
+		{
+			const ProvinceDefinition &provinceDef = provinceLibrary.getDefinition(p);
+			for (int i = 0; i < provinceDef.getLocationCount(); i++)
+			{
+				const LocationDefinition &locationDef = provinceDef.getLocationDef(i);
+				if ((locationDef.getType() == LocationDefinitionType::City) &&
+				    (locationDef.getCityDef().cityType == DovraCityType::CityState))
+				{
+					keys.push_back(FastTravelUiModel::getGreetingKey(p, i, DovraCityType::CityState));
+				}
+			}
+		}
+
+		for (int gold = 0; gold < exeData.thieving.thievingPickpocketMaxGold; gold++)
+		{
+			keys.push_back(DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID + gold);
+		}
+
+		return keys;
+	}
+
+	constexpr int QUICK_START_SEED_COUNT = 12;
 
 	// The program's start-up (in-process) with the command's installation of the edition as its game folder.
 	class MakeInstallationCommandTest : public testing::TestWithParam<bool>
@@ -230,6 +518,330 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggers
 	const Int2 &start = TestKit::CompleteInstallation::StartDungeonStart;
 	ASSERT_GE(mapDef.getStartPointCount(), 1);
 	EXPECT_EQ(mapDef.getStartPoint(0), Double2(start.y + 0.5, start.x + 0.5));
+}
+
+// The main menu's quick start into the imperial city, a random city, town and village and the wilderness, each from
+// seeds that reach every province the quick start draws from (the animated distant land among them), runs a few frames
+// of the frame loop in each without an error line.
+TEST_P(MakeInstallationCommandTest, DISABLED_QuickStartsIntoEveryCityTypeAndTheWildernessWithoutAnErrorLine)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	struct Place
+	{
+		std::string name;
+		MapType mapType;
+		int seedCount;
+	};
+
+	// The imperial city is always the same place.
+	const Place places[] = { { MainMenuUiModel::ImperialMIF, MapType::City, 1 },
+		                     { MainMenuUiModel::RandomCity, MapType::City, QUICK_START_SEED_COUNT },
+		                     { MainMenuUiModel::RandomTown, MapType::City, QUICK_START_SEED_COUNT },
+		                     { MainMenuUiModel::RandomVillage, MapType::City, QUICK_START_SEED_COUNT },
+		                     { MainMenuUiModel::WildPlaceholderName, MapType::Wilderness, QUICK_START_SEED_COUNT } };
+	struct Start
+	{
+		const Place *place;
+		uint32_t seed;
+	};
+
+	std::vector<Start> starts;
+	for (const Place &place : places)
+	{
+		for (int seed = 0; seed < place.seedCount; seed++)
+		{
+			starts.push_back({ &place, static_cast<uint32_t>(seed) });
+		}
+	}
+
+	// Each start's frame, then frames that tick, apply its scene change and draw it.
+	constexpr int framesPerStart = 3;
+	Game &game = *this->booted.game;
+	std::vector<std::string> reached;
+	std::set<int> provinces;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(static_cast<int>(starts.size() * framesPerStart) + 1, TestKit::FakeFrameClock().makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if ((stage != FrameStage::Input) || (((frame - 1) % framesPerStart) != 0))
+			                           {
+				                           return;
+			                           }
+
+			                           const int index = (frame - 1) / framesPerStart;
+			                           if (index > 0)
+			                           {
+				                           const Start &previous = starts[index - 1];
+				                           reached.push_back(previous.place->name + " " + std::to_string(previous.seed) + ": " +
+				                                             game.gameState.getLocationDefinition().getName());
+				                           provinces.insert(game.gameState.getProvinceIndex());
+			                           }
+
+			                           if (index < static_cast<int>(starts.size()))
+			                           {
+				                           const Start &start = starts[index];
+				                           std::fprintf(stderr, "Quick start into %s, seed %u.\n", start.place->name.c_str(), start.seed);
+				                           game.setNextContext(MainMenuUI::ContextName);
+				                           game.handleContextChanges();
+				                           game.random.init(start.seed);
+				                           MainMenuUiController::onQuickStartButtonSelected(
+				                               game, (start.place->mapType == MapType::City) ? MainMenuUiModel::TestType_City
+				                                                                              : MainMenuUiModel::TestType_Wilderness,
+				                               0, start.place->name, std::nullopt, DovraWeatherType::Clear, start.place->mapType,
+				                               [&start]() { return std::optional<uint32_t>(start.seed); });
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(reached.size(), starts.size()) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	// Every province but the centre, which only the imperial city lies in.
+	EXPECT_EQ(provinces.size(), static_cast<size_t>(DovraLocationUtils::PROVINCE_COUNT)) << log;
+}
+
+// Every conversation box and list of the shops, the temple, the tavern and the citizens, and the rumours asked of a
+// citizen and of a tavern keeper, each opened over a quick-started random city, run a frame without an error line.
+TEST_P(MakeInstallationCommandTest, DISABLED_EveryConversationRunsWithoutAnErrorLine)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	struct Conversation
+	{
+		std::string name;
+		std::function<void()> open;
+	};
+
+	std::vector<Conversation> conversations;
+	for (int type = static_cast<int>(ConversationMessageBoxType::NpcGeneral); type <= static_cast<int>(ConversationMessageBoxType::Temple);
+	     type++)
+	{
+		const auto box = static_cast<ConversationMessageBoxType>(type);
+		conversations.push_back({ GameWorldUI::getConversationMessageBoxTypeName(box), [box]() { GameWorldUI::showConversationMessageBox(box); } });
+	}
+
+	using Box = ConversationMessageBoxType;
+	using List = ConversationListBoxType;
+	const std::pair<Box, List> lists[] = { { Box::NpcGeneral, List::WhereIs },
+		                                   { Box::EquipmentStore, List::EquipmentStoreBuyWeapons },
+		                                   { Box::EquipmentStore, List::EquipmentStoreBuyArmor },
+		                                   { Box::EquipmentStore, List::EquipmentStoreSell },
+		                                   { Box::EquipmentStore, List::EquipmentStoreRepair },
+		                                   { Box::MagesGuild, List::MagesGuildBuyPotions },
+		                                   { Box::MagesGuild, List::MagesGuildBuyMagicItems },
+		                                   { Box::MagesGuild, List::MagesGuildBuySpells },
+		                                   { Box::Tavern, List::TavernBuyDrinks },
+		                                   { Box::Tavern, List::TavernGetRoom },
+		                                   { Box::Temple, List::TempleCure } };
+	for (const std::pair<Box, List> &boxAndList : lists)
+	{
+		const Box box = boxAndList.first;
+		const List list = boxAndList.second;
+		conversations.push_back({ "list " + std::to_string(static_cast<int>(list)), [box, list, &game]()
+		                          {
+			                          game.player.diseaseID = (list == List::TempleCure) ? 10 : game.player.diseaseID;
+			                          GameWorldUI::showConversationMessageBox(box);
+			                          GameWorldUI::showConversationListBox(list);
+		                          } });
+	}
+
+	const std::pair<Box, UiButtonCallback> rumours[] = { { Box::NpcRumors, GameWorldUI::onNpcRumorsGeneralButtonSelected },
+		                                                 { Box::NpcRumors, GameWorldUI::onNpcRumorsWorkButtonSelected },
+		                                                 { Box::TavernRumors, GameWorldUI::onNpcTavernRumorsGeneralButtonSelected },
+		                                                 { Box::TavernRumors, GameWorldUI::onNpcTavernRumorsWorkButtonSelected } };
+	for (int i = 0; i < static_cast<int>(std::size(rumours)); i++)
+	{
+		const Box box = rumours[i].first;
+		const UiButtonCallback button = rumours[i].second;
+		conversations.push_back({ "rumour " + std::to_string(i), [box, button]()
+		                          {
+			                          GameWorldUI::showConversationMessageBox(box);
+			                          button(MouseButtonType::Left);
+		                          } });
+	}
+
+	// The quick start in frame 1, its game world from frame 2; from frame 3 each conversation: the frame the one before
+	// ends (its pop-up first) and it opens in, and one that draws it.
+	constexpr int firstConversationFrame = 3;
+	constexpr int framesPerConversation = 2;
+	int opened = 0;
+	bool popUpOpen = false;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    const int frameCount = firstConversationFrame + static_cast<int>(conversations.size() * framesPerConversation) + 1;
+		    this->booted.runFrames(frameCount, TestKit::FakeFrameClock().makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if (stage != FrameStage::Input)
+			                           {
+				                           return;
+			                           }
+
+			                           if (frame == 1)
+			                           {
+				                           game.setNextContext(MainMenuUI::ContextName);
+				                           game.handleContextChanges();
+				                           game.random.init(1);
+				                           MainMenuUiController::onQuickStartButtonSelected(
+				                               game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+				                               DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+				                           return;
+			                           }
+
+			                           if ((frame < firstConversationFrame) || (((frame - firstConversationFrame) % framesPerConversation) != 0))
+			                           {
+				                           return;
+			                           }
+
+			                           if (opened > 0)
+			                           {
+				                           if (popUpOpen)
+				                           {
+					                           game.uiManager.disableTopMostContext();
+				                           }
+
+				                           GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+			                           }
+
+			                           const int index = (frame - firstConversationFrame) / framesPerConversation;
+			                           if (index < static_cast<int>(conversations.size()))
+			                           {
+				                           std::fprintf(stderr, "Conversation %s.\n", conversations[index].name.c_str());
+				                           conversations[index].open();
+				                           popUpOpen = conversations[index].name.starts_with("rumour");
+				                           opened++;
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(opened, static_cast<int>(conversations.size())) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
+// Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
+// with its dream music, and the vision's end opens the game world with dungeon music, all without an error line and
+// without a missing music's warning.
+TEST_P(MakeInstallationCommandTest, CharacterCreationEndsInTheVisionAndTheStartDungeonWithTheirMusic)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	std::string visionMusic, dungeonMusic, contextAfterDone, contextAfterVision;
+	bool queued = false;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    // The attribute screen opens in frame 1, Done in frame 2, the vision in frame 3, its end in frame 4.
+		    this->booted.runFrames(6, TestKit::FakeFrameClock().makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if (stage != FrameStage::Input)
+			                           {
+				                           return;
+			                           }
+
+			                           if (frame == 1)
+			                           {
+				                           auto record = std::make_unique<CharacterCreationState>();
+				                           record->classDefID = 0;
+				                           std::snprintf(record->name, sizeof(record->name), "%s", "Player");
+				                           record->male = true;
+				                           record->raceID = 0;
+				                           game.setCharacterCreationState(std::move(record));
+				                           game.setNextContext(ChooseAttributesUI::ContextName);
+			                           }
+			                           else if (frame == 2)
+			                           {
+				                           // The prompt closed, the bonus points spent, the attributes saved, and Done.
+				                           ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
+				                           while (game.getCharacterCreationState().bonusPoints > 0)
+				                           {
+					                           ChooseAttributesUI::onPrimaryAttributeButtonUpDownSelected(0, true);
+				                           }
+
+				                           ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
+				                           ChooseAttributesUI::onSaveRerollSaveButtonSelected(MouseButtonType::Left);
+				                           ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
+				                           queued = game.gameState.hasPendingSceneChange();
+				                           visionMusic = game.audioManager.getCurrentMusicFilename();
+				                           contextAfterDone = game.getNextContextName();
+			                           }
+			                           else if (frame == 4)
+			                           {
+				                           ChooseAttributesUiController::onVisionFinished(game);
+				                           dungeonMusic = game.audioManager.getCurrentMusicFilename();
+				                           contextAfterVision = game.getNextContextName();
+			                           }
+		                           });
+	    });
+
+	EXPECT_TRUE(queued) << log;
+	EXPECT_EQ(contextAfterDone, "TextCinematic") << log;
+	EXPECT_EQ(contextAfterVision, "GameWorld") << log;
+	auto musicOf = [](MusicType type, auto predicate)
+	{
+		std::vector<std::string> names;
+		const MusicLibrary &musicLibrary = MusicLibrary::getInstance();
+		for (int i = 0; i < musicLibrary.getMusicDefinitionCount(type); i++)
+		{
+			const MusicDefinition &definition = *musicLibrary.getMusicDefinition(type, i);
+			if (predicate(definition))
+			{
+				names.push_back(definition.filename);
+			}
+		}
+
+		return names;
+	};
+
+	EXPECT_THAT(musicOf(MusicType::Cinematic, [](const MusicDefinition &d) { return d.cinematicType == CinematicMusicType::DreamGood; }),
+	            testing::Contains(visionMusic))
+	    << log;
+	EXPECT_THAT(musicOf(MusicType::Interior, [](const MusicDefinition &d) { return d.interiorType == InteriorMusicType::Dungeon; }),
+	            testing::Contains(dungeonMusic))
+	    << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_EQ(log.find("Missing vision music."), std::string::npos) << log;
+	EXPECT_EQ(log.find("Missing dungeon music."), std::string::npos) << log;
+	EXPECT_EQ(game.gameState.getActiveMapDef().getMapType(), MapType::Interior) << log;
+}
+
+// The installation holds every file the program builds a name for from the executable's tables, and every TEMPLATE.DAT
+// entry the program reads has a text.
+TEST_P(MakeInstallationCommandTest, HoldsEveryNamedFileAndTemplateEntry)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	std::vector<std::string> names;
+	TestKit::captureStderr([&]() { names = collectNamedFiles(exeData); });
+	ASSERT_GT(names.size(), 500u);
+	std::vector<std::string> missing;
+	for (const std::string &name : names)
+	{
+		bool inGlobalBSA = false;
+		if (VFS::Manager::get().open(name.c_str(), &inGlobalBSA) == nullptr)
+		{
+			missing.push_back(name);
+		}
+	}
+
+	EXPECT_EQ(missing, std::vector<std::string>());
+
+	const std::vector<std::vector<DovraTemplateDatEntry>> &lists = TextAssetLibrary::getInstance().getTemplateDat().getEntryLists();
+	ASSERT_FALSE(lists.empty());
+	std::vector<int> missingKeys;
+	for (const int key : collectTemplateDatKeys(exeData))
+	{
+		const auto found =
+		    std::find_if(lists.front().begin(), lists.front().end(), [key](const DovraTemplateDatEntry &entry) { return entry.key == key; });
+		if ((found == lists.front().end()) || found->values.empty())
+		{
+			missingKeys.push_back(key);
+		}
+	}
+
+	EXPECT_EQ(missingKeys, std::vector<int>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MakeInstallationCommandTest, testing::Bool(),

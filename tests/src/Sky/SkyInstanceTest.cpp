@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -429,16 +430,60 @@ TEST(SkyInstanceDeathTest, BrokenDefinitionsAreFatal)
 		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
 	    },
 	    testing::ExitedWithCode(1), "Error: Not implemented: 5\n");
-	EXPECT_EXIT(
-	    {
-		    SkyFiles files;
-		    SkyDefinition skyDef;
-		    SkyInfoDefinition skyInfoDef;
-		    skyDef.addLand(skyInfoDef.addLand(SkyLandDefinition()), 0.0);
-		    SkyInstance sky;
-		    sky.init(skyDef, skyInfoDef, 0, files.textureManager);
-	    },
-	    testing::ExitedWithCode(1), "Index '0' out of bounds\\.");
+}
+
+// The animated land's file and one bolt's file are missing, so generation gives them no images: the sky goes on
+// without them, one error line each, and the storm shows the bolts that are there.
+TEST(SkyInstance, ALandOrBoltWithoutItsImageIsLeftOutWithAnErrorLine)
+{
+	SkyFiles files;
+	files.exeData.locations.animDistantMountainFilenames = { "nofire.cfa", "nofire.cfa", "nofire.cfa" };
+	std::filesystem::remove(files.folder.getPath() + "LGLIT03.CFA");
+	for (int i = 1; i <= 10; i++)
+	{
+		files.folder.writeFile((i < 10 ? "LAND0" : "LAND") + std::to_string(i) + ".IMG", SkyTest::makeImage(160, 40));
+	}
+
+	SkyGenerationExteriorInfo info;
+	info.init(0, WeatherType::Rain, true, 3, 0, 0, 1, true);
+	SkyDefinition skyDef;
+	SkyInfoDefinition skyInfoDef;
+	SkyTest::captureStderr([&]() { SkyGeneration::generateExteriorSky(info, files.exeData, files.textureManager, &skyDef, &skyInfoDef); });
+	ASSERT_EQ(skyInfoDef.getLightningCount(), DovraSkyUtils::LIGHTNING_BOLT_COUNT);
+	ASSERT_EQ(skyInfoDef.getLightning(2).textureAssets.getCount(), 0);
+
+	SkyInstance sky;
+	const std::string log = SkyTest::captureStderr([&]() { sky.init(skyDef, skyInfoDef, 3, files.textureManager); });
+	const int animatedLandID = skyInfoDef.getLandCount() - 1;
+	ASSERT_EQ(skyInfoDef.getLand(animatedLandID).textureAssets.getCount(), 0);
+	const std::string landLine = "Error: Land " + std::to_string(animatedLandID) + " has no image; it is left out of the sky.\n";
+	const std::string boltLine = "Error: Lightning bolt 2 has no image; it is left out of the sky.\n";
+	EXPECT_NE(log.find(landLine), std::string::npos) << log;
+	EXPECT_NE(log.find(boltLine), std::string::npos) << log;
+	size_t errorCount = 0;
+	for (size_t at = log.find("Error: "); at != std::string::npos; at = log.find("Error: ", at + 1))
+	{
+		errorCount++;
+	}
+
+	EXPECT_EQ(errorCount, 2u) << log;
+
+	// The static land stays; every bolt but the missing one is there and has its animation.
+	int staticLandCount = 0;
+	for (const SkyDefinition::LandPlacementDef &placementDef : skyDef.getLandPlacementDefs())
+	{
+		staticLandCount += (placementDef.id != animatedLandID) ? static_cast<int>(placementDef.positions.size()) : 0;
+	}
+
+	ASSERT_GT(staticLandCount, 0);
+	EXPECT_EQ(sky.getLandEnd() - sky.getLandStart(), staticLandCount);
+	EXPECT_EQ(sky.getLightningEnd() - sky.getLightningStart(), DovraSkyUtils::LIGHTNING_BOLT_COUNT - 1);
+	const Span<const int> bolts = sky.getLightningAnimIndices();
+	ASSERT_EQ(bolts.getCount(), DovraSkyUtils::LIGHTNING_BOLT_COUNT);
+	for (int i = 0; i < bolts.getCount(); i++)
+	{
+		EXPECT_EQ(bolts[i] < 0, i == 2) << i;
+	}
 }
 
 TEST(SkyInstance, AMoonWithoutItsImageIsLeftOutWithAnErrorLine)
