@@ -16,6 +16,7 @@
 
 #include "debug/Debug.h"
 #include "debug/FatalCleanup.h"
+#include "kit/CommandRun.h"
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
 #include "kit/XvfbServer.h"
@@ -501,29 +502,6 @@ TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 	}
 }
 
-namespace
-{
-	// The output of a shell command; empty when it can't run.
-	std::string runCommand(const std::string &command)
-	{
-		std::string output;
-		FILE *pipe = popen(command.c_str(), "r");
-		if (pipe == nullptr)
-		{
-			return output;
-		}
-
-		char buffer[256];
-		while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr)
-		{
-			output += buffer;
-		}
-
-		pclose(pipe);
-		return output;
-	}
-}
-
 // On an X display the fatal line shows in a message box titled "Greyvault Error", which holds the process until
 // the player presses its button (here Return); then the process ends with status 1.
 TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
@@ -541,7 +519,7 @@ TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 		while (std::chrono::steady_clock::now() < deadline)
 		{
-			const std::string tree = runCommand("xwininfo -display " + display + " -root -tree 2>/dev/null");
+			const std::string tree = TestKit::CommandRun::run("xwininfo", { "-display", display, "-root", "-tree" }, temp).output;
 			const size_t title = tree.find("\"Greyvault Error\"");
 			if (title != std::string::npos)
 			{
@@ -549,9 +527,9 @@ TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
 				windowLine = tree.substr(lineStart, tree.find('\n', title) - lineStart);
 				const size_t idStart = windowLine.find_first_not_of(' ');
 				const std::string windowId = windowLine.substr(idStart, windowLine.find(' ', idStart) - idStart);
-				std::system(("import -display " + display + " -window root '" + temp.file("box.png") + "' 2>/dev/null").c_str());
+				TestKit::CommandRun::run("import", { "-display", display, "-window", "root", temp.file("box.png") }, temp);
 				shown = true;
-				std::system(("DISPLAY=" + display + " xdotool windowfocus --sync " + windowId + " key Return 2>/dev/null").c_str());
+				TestKit::CommandRun::run("xdotool", { "windowfocus", "--sync", windowId, "key", "Return" }, temp, { "DISPLAY=" + display });
 				return;
 			}
 
@@ -572,6 +550,6 @@ TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
 	EXPECT_TRUE(shown);
 
 	// The box stands out from the empty black screen.
-	const std::string colors = runCommand("convert '" + temp.file("box.png") + "' -format %k info: 2>/dev/null");
+	const std::string colors = TestKit::CommandRun::run("convert", { temp.file("box.png"), "-format", "%k", "info:" }, temp).output;
 	EXPECT_GT(std::atoi(colors.c_str()), 1) << windowLine;
 }
