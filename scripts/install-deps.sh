@@ -10,6 +10,8 @@ PACKAGES=(
   # libraries of the program and the developer tool (libpng: the tool's pictures)
   libsdl2-dev libopenal-dev libwildmidi-dev freepats libbullet-dev libpng-dev
   libvulkan-dev mesa-vulkan-drivers glslc spirv-tools
+  # the X server's fonts, without which SDL's message box for a fatal error can't draw and never shows
+  xfonts-base
 )
 
 TEST_PACKAGES=(

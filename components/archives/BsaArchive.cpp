@@ -64,6 +64,9 @@ namespace Archives
 			throw std::runtime_error("Failed to open " + filename);
 		}
 
+		// A damaged archive's message ends with its file, so that the player knows which one to replace.
+		const std::string inFile = " in \"" + filename + "\"";
+
 		unsigned char countBytes[2];
 		ifs.read(reinterpret_cast<char*>(countBytes), 2);
 		const bool countRead = ifs.gcount() == 2;
@@ -80,7 +83,7 @@ namespace Archives
 
 		if (!countRead || ifs.fail())
 		{
-			throw std::runtime_error("Failed to seek to archive footer (" + std::to_string(count) + " entries)");
+			throw std::runtime_error("Failed to seek to archive footer (" + std::to_string(count) + " entries)" + inFile);
 		}
 
 		std::vector<Record> records;
@@ -96,7 +99,7 @@ namespace Archives
 			ifs.read(reinterpret_cast<char*>(flagBytes), 2);
 			if ((ifs.gcount() == 2) && (readU16(flagBytes) != 0))
 			{
-				throw std::runtime_error("Compressed entries not supported");
+				throw std::runtime_error("Compressed entries not supported" + inFile);
 			}
 
 			unsigned char sizeBytes[4];
@@ -113,7 +116,7 @@ namespace Archives
 
 		if (ifs.eof() || ifs.fail() || ifs.bad())
 		{
-			throw std::runtime_error("Failed reading archive footer");
+			throw std::runtime_error("Failed reading archive footer" + inFile);
 		}
 
 		// Sorted by name, file order kept among equal names, so the last record of a name wins.

@@ -1,4 +1,5 @@
 #include "Debug.h"
+#include "FatalCleanup.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,11 +10,13 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "SDL_messagebox.h"
 
@@ -37,6 +40,12 @@ namespace
 
 	std::atomic<bool> messageBoxEnabled = true;
 
+	std::mutex fatalCleanupMutex;
+	std::function<void()> fatalCleanup;
+
+	// The thread that runs the fatal path, so that a failure inside its clean-up isn't taken for another thread's.
+	std::atomic<std::thread::id> fatalThreadId;
+
 	bool isDisplayAvailable()
 	{
 #if defined(__linux__)
@@ -58,7 +67,14 @@ namespace
 	{
 		if (fatalInProgress.test_and_set())
 		{
-			// Another thread is already ending the process; its fatal line stays the log's last.
+			if (fatalThreadId.load() == std::this_thread::get_id())
+			{
+				// The clean-up failed: the rest of it is skipped and the process ends now.
+				Debug::write(line.c_str());
+				Debug::exitApplication();
+			}
+
+			// Another thread is already ending the process; the log keeps that thread's account alone.
 			std::fputs(line.c_str(), stderr);
 			for (;;)
 			{
@@ -66,7 +82,20 @@ namespace
 			}
 		}
 
+		fatalThreadId = std::this_thread::get_id();
 		Debug::write(line.c_str());
+
+		std::function<void()> cleanup;
+		{
+			std::lock_guard<std::mutex> lock(fatalCleanupMutex);
+			cleanup = std::move(fatalCleanup);
+			fatalCleanup = nullptr;
+		}
+
+		if (cleanup)
+		{
+			cleanup();
+		}
 
 		if (messageBoxEnabled && isDisplayAvailable())
 		{
@@ -251,6 +280,12 @@ void Debug::exitApplication()
 void Debug::setMessageBoxEnabled(bool enabled)
 {
 	messageBoxEnabled = enabled;
+}
+
+void Debug::setFatalCleanup(std::function<void()> cleanup)
+{
+	std::lock_guard<std::mutex> lock(fatalCleanupMutex);
+	fatalCleanup = std::move(cleanup);
 }
 
 void Debug::log(const char *file, int line, const std::string &message)

@@ -12,7 +12,7 @@ namespace
 	constexpr size_t MIN_LINE_LENGTH = 3;
 }
 
-bool KeyValueFile::init(const char *filename)
+bool KeyValueFile::init(const char *filename, RepeatedSections repeatedSections)
 {
 	if (!File::exists(filename))
 	{
@@ -21,15 +21,16 @@ bool KeyValueFile::init(const char *filename)
 	}
 
 	const std::string text = File::readAllText(filename);
-	return this->initFromText(text, filename);
+	return this->initFromText(text, filename, repeatedSections);
 }
 
-bool KeyValueFile::initFromText(const std::string &text, const char *filename)
+bool KeyValueFile::initFromText(const std::string &text, const char *filename, RepeatedSections repeatedSections)
 {
 	this->sections.clear();
 
 	const Buffer<std::string_view> lines = StringView::split(text, '\n');
 	KeyValueFileSection *section = nullptr;
+	bool isSectionRepeated = false;
 
 	for (int lineIndex = 0; lineIndex < lines.getCount(); lineIndex++)
 	{
@@ -73,13 +74,27 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename)
 			}
 
 			const std::string name(StringView::trim(line.substr(openIndex + 1, closeIndex - openIndex - 1)));
-			for (const KeyValueFileSection &existing : this->sections)
+			KeyValueFileSection *existingSection = nullptr;
+			for (KeyValueFileSection &existing : this->sections)
 			{
 				if (existing.getName() == name)
 				{
-					DebugLogErrorFormat("Section \"%s\" (line %d) already defined in %s.", name.c_str(), lineNumber, filename);
-					return false;
+					existingSection = &existing;
+					break;
 				}
+			}
+
+			if ((existingSection != nullptr) && (repeatedSections == RepeatedSections::Refuse))
+			{
+				DebugLogErrorFormat("Section \"%s\" (line %d) already defined in %s.", name.c_str(), lineNumber, filename);
+				return false;
+			}
+
+			isSectionRepeated = existingSection != nullptr;
+			if (isSectionRepeated)
+			{
+				section = existingSection;
+				continue;
 			}
 
 			this->sections.emplace_back();
@@ -111,7 +126,15 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename)
 			}
 
 			const std::string_view value = StringView::trimFront(line.substr(equalsIndex + 1));
-			section->addPair(std::string(key), std::string(value), lineNumber);
+			if (isSectionRepeated)
+			{
+				section->setPair(std::string(key), std::string(value), lineNumber);
+			}
+			else
+			{
+				section->addPair(std::string(key), std::string(value), lineNumber);
+			}
+
 			continue;
 		}
 

@@ -18,12 +18,17 @@ class KeyValueFile
 private:
 	std::vector<KeyValueFileSection> sections;
 public:
+	// What a section name that the file gives a second time does: either it is an error like a bad line, or the
+	// section's pairs join the first section of that name, a key given again taking the later value (files the
+	// player edits by pasting lines into them).
+	enum class RepeatedSections { Refuse, Merge };
+
 	// Parses the file. At the first bad line the error is logged and false returned; the sections read before
 	// it are kept.
-	bool init(const char *filename);
+	bool init(const char *filename, RepeatedSections repeatedSections = RepeatedSections::Refuse);
 
 	// The same parse over text already in memory; the name stands for the file in messages.
-	bool initFromText(const std::string &text, const char *filename);
+	bool initFromText(const std::string &text, const char *filename, RepeatedSections repeatedSections = RepeatedSections::Refuse);
 
 	// The section with exactly this name, or null with a warning.
 	const KeyValueFileSection *findSection(const std::string &name) const;

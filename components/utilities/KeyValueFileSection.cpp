@@ -1,5 +1,7 @@
 #include "KeyValueFileSection.h"
 
+#include <utility>
+
 #include "../debug/Debug.h"
 
 void KeyValueFileSection::init(const std::string &name)
@@ -54,4 +56,19 @@ int KeyValueFileSection::getPairLineNumber(int index) const
 {
 	DebugAssertIndex(index, this->getPairCount());
 	return this->pairLineNumbers[index];
+}
+
+void KeyValueFileSection::setPair(std::string &&key, std::string &&value, int lineNumber)
+{
+	for (size_t i = 0; i < this->pairs.size(); i++)
+	{
+		if (this->pairs[i].first == key)
+		{
+			this->pairs[i].second = std::move(value);
+			this->pairLineNumbers[i] = lineNumber;
+			return;
+		}
+	}
+
+	this->addPair(std::move(key), std::move(value), lineNumber);
 }

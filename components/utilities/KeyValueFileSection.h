@@ -29,6 +29,9 @@ public:
 	// Where a pair stands in its file, for messages about its value.
 	void addPair(std::string &&key, std::string &&value, int lineNumber);
 	int getPairLineNumber(int index) const;
+
+	// The value and line of the first pair with the key become these; without such a pair it is added.
+	void setPair(std::string &&key, std::string &&value, int lineNumber);
 };
 
 #endif

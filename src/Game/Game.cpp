@@ -36,6 +36,7 @@
 #include "WorldMap/ProvinceLibrary.h"
 
 #include "debug/Debug.h"
+#include "debug/FatalCleanup.h"
 #include "utilities/Path.h"
 #include "utilities/Singleton.h"
 #include "utilities/String.h"
@@ -153,6 +154,7 @@ Game::~Game()
 	this->debugTextBoxElementID = -1;
 	this->nextContextName.clear();
 	this->uiManager.shutdown(this->renderer);
+	Debug::setFatalCleanup(nullptr);
 }
 
 bool Game::init()
@@ -161,6 +163,14 @@ bool Game::init()
 	const std::string dataFolderPath = Platform::getBasePath() + "data/";
 
 	this->options.loadStartUpFiles();
+	// From here a fatal error keeps the session's option changes, as a clean end does, and closes the sound
+	// device first: the audio library reports, or aborts on, a device still open when the process ends. The
+	// process ends right after, so the manager is never used again.
+	Debug::setFatalCleanup([this]()
+	{
+		this->options.saveChanges();
+		std::destroy_at(&this->audioManager);
+	});
 
 	const std::optional<OriginalGameLocation> location = OriginalGameLocator::find(this->options.getMisc_DovraPaths());
 	if (!location.has_value())

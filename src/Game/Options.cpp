@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -32,6 +33,10 @@ namespace
 {
 	// Section and key of every value already reported missing, so each is reported once per run.
 	std::unordered_set<std::string> s_loggedMissingOptions;
+
+	// Section, key and value of every stored value already reported outside its range, so each is reported once
+	// per run: the frame loop reads some keys every frame.
+	std::unordered_set<std::string> s_loggedClampedOptions;
 
 	const std::string fallbackString;
 
@@ -166,6 +171,12 @@ namespace
 		return stream.str();
 	}
 
+	// A value that doesn't parse ends the program with its place in the file.
+	[[noreturn]] void failParse(const char *typeWords, const std::string &key, const std::string &section, int lineNumber, const char *filename)
+	{
+		DebugCrashFormat("Couldn't get %s \"%s\" (section \"%s\", line %d) in %s.", typeWords, key.c_str(), section.c_str(), lineNumber, filename);
+	}
+
 	template<typename T>
 	const T *findValue(const Options::OptionsMap &map, const std::string &section, const std::string &key,
 		std::unordered_map<std::string, T> Options::MapGroup::*member)
@@ -268,7 +279,8 @@ namespace
 void Options::load(const char *filename, OptionsMap &map)
 {
 	KeyValueFile keyValueFile;
-	if (!keyValueFile.init(filename))
+	// Players paste lines such as a printed [Misc] section into their file, which may hold that section already.
+	if (!keyValueFile.init(filename, KeyValueFile::RepeatedSections::Merge))
 	{
 		DebugCrash("Couldn't load \"" + std::string(filename) + "\".");
 	}
@@ -297,9 +309,18 @@ void Options::load(const char *filename, OptionsMap &map)
 			MapGroup &group = map[sectionName];
 
 			// A key written twice takes its first value.
-			std::string_view valueView;
-			section.tryGetValue(key, valueView);
-			const std::string valueText(valueView);
+			int firstPairIndex = pairIndex;
+			for (int i = 0; i < pairIndex; i++)
+			{
+				if (section.getPair(i).first == key)
+				{
+					firstPairIndex = i;
+					break;
+				}
+			}
+
+			const std::string &valueText = section.getPair(firstPairIndex).second;
+			const int lineNumber = section.getPairLineNumber(firstPairIndex);
 
 			switch (mapping->second)
 			{
@@ -308,7 +329,7 @@ void Options::load(const char *filename, OptionsMap &map)
 				bool value;
 				if (!tryParseBool(valueText, &value))
 				{
-					DebugCrash("Couldn't get boolean \"" + key + "\" (section \"" + sectionName + "\").");
+					failParse("boolean", key, sectionName, lineNumber, filename);
 				}
 
 				group.bools.emplace(key, value);
@@ -319,7 +340,7 @@ void Options::load(const char *filename, OptionsMap &map)
 				int value;
 				if (!tryParseInt(valueText, &value))
 				{
-					DebugCrash("Couldn't get integer \"" + key + "\" (section \"" + sectionName + "\").");
+					failParse("integer", key, sectionName, lineNumber, filename);
 				}
 
 				group.integers.emplace(key, value);
@@ -330,7 +351,7 @@ void Options::load(const char *filename, OptionsMap &map)
 				double value;
 				if (!tryParseDouble(valueText, &value))
 				{
-					DebugCrash("Couldn't get double \"" + key + "\" (section \"" + sectionName + "\").");
+					failParse("double", key, sectionName, lineNumber, filename);
 				}
 
 				group.doubles.emplace(key, value);
@@ -412,9 +433,11 @@ void Options::setDouble(const std::string &section, const std::string &key, doub
 	this->changesMap[section].doubles[key] = value;
 }
 
+// Out-of-range values are reported once per run as well.
 void Options::resetMissingValueWarnings()
 {
 	s_loggedMissingOptions.clear();
+	s_loggedClampedOptions.clear();
 }
 
 std::string Options::makeChangesText() const
@@ -527,17 +550,31 @@ namespace
 
 int Options::getIntInRange(const char *section, const char *key, int minValue, int maxValue) const
 {
-	return clampInt(key, this->getInt(section, key), minValue, maxValue);
+	const int value = this->getInt(section, key);
+	const bool isInRange = (value >= minValue) && (value <= maxValue);
+	if (isInRange || !s_loggedClampedOptions.insert(MakeLoggingKey(section, key) + "=" + std::to_string(value)).second)
+	{
+		return std::clamp(value, minValue, maxValue);
+	}
+
+	return clampInt(key, value, minValue, maxValue);
 }
 
 int Options::getIntAtLeast(const char *section, const char *key, int minValue) const
 {
-	return clampInt(key, this->getInt(section, key), minValue, std::numeric_limits<int>::max());
+	return this->getIntInRange(section, key, minValue, std::numeric_limits<int>::max());
 }
 
 double Options::getDoubleInRange(const char *section, const char *key, double minValue, double maxValue) const
 {
-	return clampDouble(key, this->getDouble(section, key), minValue, maxValue);
+	const double value = this->getDouble(section, key);
+	const bool isInRange = (value >= minValue) && (value <= maxValue);
+	if (isInRange || !s_loggedClampedOptions.insert(MakeLoggingKey(section, key) + "=" + formatDouble(value)).second)
+	{
+		return std::clamp(value, minValue, maxValue);
+	}
+
+	return clampDouble(key, value, minValue, maxValue);
 }
 
 void Options::setIntInRange(const char *section, const char *key, int value, int minValue, int maxValue)

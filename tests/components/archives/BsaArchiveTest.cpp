@@ -74,10 +74,12 @@ TEST(BsaArchive, DamagedArchivesThrow)
 		{ "compressed entry", TestKit::BsaWriter().add("A.TXT", "hi").add(compressed).build(), "Compressed entries not supported" },
 	};
 
+	// Each message names the archive's file.
 	for (const Case &test : cases)
 	{
 		SCOPED_TRACE(test.what);
-		EXPECT_EQ(loadError(temp.writeFile("case.bsa", test.bytes)), test.message);
+		const std::string path = temp.writeFile("case.bsa", test.bytes);
+		EXPECT_EQ(loadError(path), test.message + " in \"" + path + "\"");
 	}
 
 	EXPECT_EQ(loadError(temp.file("missing.bsa")), "Failed to open " + temp.file("missing.bsa"));

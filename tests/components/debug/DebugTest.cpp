@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -13,8 +15,11 @@
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
+#include "debug/FatalCleanup.h"
+#include "kit/CommandRun.h"
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
+#include "kit/XvfbServer.h"
 
 namespace
 {
@@ -431,4 +436,120 @@ TEST_F(DebugDeathTest, TwoThreadsFailingTogetherEndTheProcessOnce)
 
 	const std::string last = lastLine(readFile(findLogFile(temp.getPath())));
 	EXPECT_TRUE((last.find("Error: First thread.") != std::string::npos) || (last.find("Error: Second thread.") != std::string::npos)) << last;
+}
+
+// The clean-up runs after the fatal line and before the exit; a fatal error inside it ends the process at once
+// with status 1 instead of waiting for itself, and a removed clean-up doesn't run.
+TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
+{
+	struct Case
+	{
+		const char *name;
+		void (*install)();
+		std::vector<std::string> expectedTail;
+	};
+
+	const Case cases[] =
+	{
+		{ "runs", []() { Debug::setFatalCleanup([]() { DebugLog("cleaning up"); }); },
+			{ "] Error: The failure.\n", "] cleaning up\n" } },
+		{ "fails inside", []()
+			{
+				Debug::setFatalCleanup([]()
+				{
+					DebugLog("cleaning up");
+					DebugCrash("Clean-up failed.");
+				});
+			},
+			{ "] Error: The failure.\n", "] cleaning up\n", "] Error: Clean-up failed.\n" } },
+		{ "removed", []()
+			{
+				Debug::setFatalCleanup([]() { DebugLog("cleaning up"); });
+				Debug::setFatalCleanup(nullptr);
+			},
+			{ "] a line before\n", "] Error: The failure.\n" } },
+	};
+
+	for (const Case &c : cases)
+	{
+		TestKit::TempDirectory temp;
+		EXPECT_EXIT(
+			{
+				Debug::setMessageBoxEnabled(false);
+				if (!Debug::init(temp.getPath().c_str()))
+				{
+					std::exit(5);
+				}
+
+				DebugLog("a line before");
+				c.install();
+				DebugCrash("The failure.");
+			},
+			testing::ExitedWithCode(1), "The failure\\.")
+			<< c.name;
+
+		// Each expected line in order, the last one ending the log.
+		const std::string logText = readFile(findLogFile(temp.getPath()));
+		size_t position = 0;
+		for (const std::string &line : c.expectedTail)
+		{
+			const size_t found = logText.find(line, position);
+			ASSERT_NE(found, std::string::npos) << c.name << ": " << line << "\n" << logText;
+			position = found + line.size();
+		}
+
+		EXPECT_EQ(position, logText.size()) << c.name << "\n" << logText;
+	}
+}
+
+// On an X display the fatal line shows in a message box titled "Greyvault Error", which holds the process until
+// the player presses its button (here Return); then the process ends with status 1.
+TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
+{
+	TestKit::XvfbServer server;
+	ASSERT_TRUE(server.start(800, 600));
+	const std::string display = server.getDisplayName();
+	TestKit::TempDirectory temp;
+
+	// The box's window, found on the display's window tree; its picture; its dismissal.
+	std::atomic<bool> shown = false;
+	std::string windowLine;
+	std::thread player([&]()
+	{
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			const std::string tree = TestKit::CommandRun::run("xwininfo", { "-display", display, "-root", "-tree" }, temp).output;
+			const size_t title = tree.find("\"Greyvault Error\"");
+			if (title != std::string::npos)
+			{
+				const size_t lineStart = tree.rfind('\n', title) + 1;
+				windowLine = tree.substr(lineStart, tree.find('\n', title) - lineStart);
+				const size_t idStart = windowLine.find_first_not_of(' ');
+				const std::string windowId = windowLine.substr(idStart, windowLine.find(' ', idStart) - idStart);
+				TestKit::CommandRun::run("import", { "-display", display, "-window", "root", temp.file("box.png") }, temp);
+				shown = true;
+				TestKit::CommandRun::run("xdotool", { "windowfocus", "--sync", windowId, "key", "Return" }, temp, { "DISPLAY=" + display });
+				return;
+			}
+
+			std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		}
+	});
+
+	EXPECT_EXIT(
+		{
+			setenv("DISPLAY", display.c_str(), 1);
+			setenv("SDL_VIDEODRIVER", "x11", 1);
+			Debug::init(temp.getPath().c_str());
+			DebugCrash("Shown to the player.");
+		},
+		testing::ExitedWithCode(1), "Error: Shown to the player\\.");
+	player.join();
+
+	EXPECT_TRUE(shown);
+
+	// The box stands out from the empty black screen.
+	const std::string colors = TestKit::CommandRun::run("convert", { temp.file("box.png"), "-format", "%k", "info:" }, temp).output;
+	EXPECT_GT(std::atoi(colors.c_str()), 1) << windowLine;
 }

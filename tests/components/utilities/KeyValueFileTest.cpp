@@ -154,6 +154,29 @@ TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 	}
 }
 
+// Lines printed for pasting may repeat a section the file has already. Merged, its new keys join the first
+// section and a key it gives again takes the later value, the one pasted last.
+TEST(KeyValueFile, RepeatedSectionsCanBeMerged)
+{
+	KeyValueFile file;
+	bool parsed = false;
+	const std::string written = TestKit::captureStderr([&]()
+	{
+		parsed = file.initFromText("[Misc]\nShowIntro=false\nDovraPaths=old\n[Audio]\nv=1\n\n[ Misc ]\nDovraPaths=/new\nx=2\n", "F",
+			KeyValueFile::RepeatedSections::Merge);
+	});
+
+	ASSERT_TRUE(parsed) << written;
+	EXPECT_EQ(written, "");
+	EXPECT_EQ(describe(file), "Misc{ShowIntro=false|DovraPaths=/new|x=2}Audio{v=1}");
+	const KeyValueFileSection &misc = file.getSection(0);
+	EXPECT_EQ(misc.getPairLineNumber(1), 8);
+	EXPECT_EQ(misc.getPairLineNumber(2), 9);
+
+	// Other mistakes still stop the parse.
+	EXPECT_FALSE(file.initFromText("[A]\n[A]\njunk\n", "F", KeyValueFile::RepeatedSections::Merge));
+}
+
 TEST(KeyValueFile, MissingFile)
 {
 	TestKit::TempDirectory temp;

@@ -10,6 +10,7 @@
 
 #include "SDL_video.h"
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 #include "Audio/AudioManager.h"
@@ -20,6 +21,7 @@
 #include "Items/ItemMaterialLibrary.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
+#include "debug/Debug.h"
 #include "kit/BootedGame.h"
 #include "kit/LogOrder.h"
 #include "kit/MidiWriter.h"
@@ -272,6 +274,32 @@ TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
 			EXPECT_EQ(log.find(failureCase.absent), std::string::npos) << log;
 		}
 	}
+}
+
+using GameStartUpDeathTest = testing::Test;
+
+// A fatal error after start-up keeps the option the session changed, which only a clean end used to save, and
+// closes the sound device, which the audio library otherwise reports (or aborts on) as the process ends. The
+// whole start runs in the dying process, so that the device's threads are its own.
+TEST_F(GameStartUpDeathTest, AFatalErrorSavesTheChangedOptionsAndClosesTheSoundDevice)
+{
+	TestKit::BootedGame booted(false);
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			std::string error;
+			if (!booted.boot(false, &error))
+			{
+				std::exit(5);
+			}
+
+			booted.game->options.setGraphics_TargetFPS(77);
+			DebugCrash("Broken.");
+		},
+		testing::ExitedWithCode(1),
+		testing::AllOf(testing::ContainsRegex("Error: Broken\\.\n(.|\n)*Saved settings in"), testing::Not(testing::HasSubstr("not closed"))));
+
+	EXPECT_NE(readFile(booted.folders.getChangesFilePath()).find("[Graphics]\nTargetFPS=77\n"), std::string::npos);
 }
 
 TEST(GameStartUp, TheChangesFileIsCreatedThenReadAtTheNextStart)

@@ -247,7 +247,7 @@ TEST(Options, MissingValueWarnsOnce)
 	// Shared by the accessors: "Count" was reported through getInt, so getBool stays silent.
 	EXPECT_EQ(TestKit::captureStderr([&]() { EXPECT_FALSE(Options().getBool("TestMissing", "Count")); }), "");
 
-	// The range rule then applies to the zero value, with its warning at every read.
+	// The range rule then applies to the zero value, with its warning at the first read only.
 	Options options;
 	const std::string written = TestKit::captureStderr([&]()
 	{
@@ -255,11 +255,11 @@ TEST(Options, MissingValueWarnsOnce)
 		EXPECT_EQ(options.getMisc_ChunkDistance(), 1);
 	});
 	EXPECT_EQ(countOccurrences(written, "Expected \"ChunkDistance\" integer under [Misc]"), 1) << written;
-	EXPECT_EQ(countOccurrences(written, "Warning: ChunkDistance (0) must be at least 1.\n"), 2) << written;
+	EXPECT_EQ(countOccurrences(written, "Warning: ChunkDistance (0) must be at least 1.\n"), 1) << written;
 }
 
-// Every ranged key: a stored value outside the range reads as the bound with a warning at every read
-// (the store keeps the value), and a setter stores the bound.
+// Every ranged key: a stored value outside the range reads as the bound (the store keeps the value) with a
+// warning at its first read only, though the frame loop reads some keys every frame; a setter stores the bound.
 TEST(Options, EveryRangedKeyIsClamped)
 {
 #define INT_KEY(section, key) #section, #key, true, \
@@ -336,7 +336,8 @@ TEST(Options, EveryRangedKeyIsClamped)
 		const std::string expectedLine = (c.warning != nullptr) ? (std::string("] Warning: ") + c.warning + "\n") : std::string();
 		auto readStored = [&c](const Options &o) { return c.isInt ? static_cast<double>(o.getInt(c.section, c.key)) : o.getDouble(c.section, c.key); };
 
-		// Stored outside the range: each read gives the bound and warns again; the stored value stays.
+		// Stored outside the range: each read gives the bound, the first one with a warning; the stored value stays.
+		Options::resetMissingValueWarnings();
 		Options options;
 		if (c.isInt)
 		{
@@ -351,11 +352,12 @@ TEST(Options, EveryRangedKeyIsClamped)
 		{
 			EXPECT_EQ(c.get(options), c.expected) << c.key;
 			EXPECT_EQ(c.get(options), c.expected) << c.key;
+			EXPECT_EQ(c.get(options), c.expected) << c.key;
 		});
 		if (c.warning != nullptr)
 		{
-			EXPECT_EQ(countOccurrences(written, expectedLine), 2) << c.key << ": " << written;
-			EXPECT_EQ(countOccurrences(written, "\n"), 2) << written;
+			EXPECT_EQ(countOccurrences(written, expectedLine), 1) << c.key << ": " << written;
+			EXPECT_EQ(countOccurrences(written, "\n"), 1) << written;
 		}
 		else
 		{
@@ -523,6 +525,24 @@ TEST(Options, StartUpCreatesThenReadsTheChangesFile)
 	EXPECT_EQ(options.getGraphics_TargetFPS(), 90);
 }
 
+// A section the file repeats, as when the lines printed for pasting join a file that has the section, is
+// merged into the first; a key given again takes the later value.
+TEST(Options, ARepeatedSectionIsMerged)
+{
+	OptionsFolders folders;
+	const std::string path = folders.temp.writeFile("options.txt",
+		"[Graphics]\nTargetFPS=60\n[Misc]\nShowIntro=false\nDovraPaths=old\n[Graphics]\nWindowMode=2\n[Misc]\nDovraPaths=/games/dovra\n");
+
+	Options options;
+	const std::string written = TestKit::captureStderr([&]() { options.loadChanges(path); });
+	EXPECT_EQ(countOccurrences(written, "] Reading changes \"" + path + "\".\n"), 1) << written;
+	EXPECT_EQ(countOccurrences(written, "\n"), 1) << written;
+	EXPECT_EQ(options.getGraphics_TargetFPS(), 60);
+	EXPECT_EQ(options.getGraphics_WindowMode(), 2);
+	EXPECT_FALSE(options.getMisc_ShowIntro());
+	EXPECT_EQ(options.getMisc_DovraPaths(), "/games/dovra");
+}
+
 using OptionsDeathTest = testing::Test;
 
 TEST_F(OptionsDeathTest, MalformedFilesEndTheProgram)
@@ -535,22 +555,23 @@ TEST_F(OptionsDeathTest, MalformedFilesEndTheProgram)
 
 	const Case cases[] =
 	{
-		{ "[Misc]\nShowIntro=yes\n", "Error: Couldn't get boolean \"ShowIntro\" \\(section \"Misc\"\\)\\." },
-		{ "[Misc]\nShowIntro=\n", "Error: Couldn't get boolean \"ShowIntro\" \\(section \"Misc\"\\)\\." },
-		{ "[Graphics]\nTargetFPS=60fps\n", "Error: Couldn't get integer \"TargetFPS\" \\(section \"Graphics\"\\)\\." },
+		{ "[Misc]\nShowIntro=yes\n", "Error: Couldn't get boolean \"ShowIntro\" \\(section \"Misc\", line 2\\) in .*/options\\.txt\\." },
+		{ "[Misc]\nShowIntro=\n", "Error: Couldn't get boolean \"ShowIntro\" \\(section \"Misc\", line 2\\) in .*/options\\.txt\\." },
+		{ "# Mine\n[Graphics]\nScreenWidth=1280\n[Misc]\n\n[Graphics]\nScreenWidth=wide\n",
+			"Error: Couldn't get integer \"ScreenWidth\" \\(section \"Graphics\", line 7\\) in .*/options\\.txt\\." },
+		{ "[Graphics]\nTargetFPS=60fps\n", "Error: Couldn't get integer \"TargetFPS\" \\(section \"Graphics\", line 2\\) in .*/options\\.txt\\." },
 		{ "[Graphics]\nTargetFPS=0x10\n", "Error: Couldn't get integer \"TargetFPS\"" },
 		{ "[Graphics]\nTargetFPS=12abc\n", "Error: Couldn't get integer \"TargetFPS\"" },
 		{ "[Graphics]\nTargetFPS=2147483648\n", "Error: Couldn't get integer \"TargetFPS\"" },
 		{ "[Graphics]\nTargetFPS=-2147483649\n", "Error: Couldn't get integer \"TargetFPS\"" },
 		{ "[Graphics]\nTargetFPS=\n", "Error: Couldn't get integer \"TargetFPS\"" },
 		{ "[Graphics]\nTargetFPS=6.0\n", "Error: Couldn't get integer \"TargetFPS\"" },
-		{ "[Graphics]\nVerticalFOV=90deg\n", "Error: Couldn't get double \"VerticalFOV\" \\(section \"Graphics\"\\)\\." },
+		{ "[Graphics]\nVerticalFOV=90deg\n", "Error: Couldn't get double \"VerticalFOV\" \\(section \"Graphics\", line 2\\) in .*/options\\.txt\\." },
 		{ "[Graphics]\nVerticalFOV=nan\n", "Error: Couldn't get double \"VerticalFOV\"" },
 		{ "[Graphics]\nVerticalFOV=inf\n", "Error: Couldn't get double \"VerticalFOV\"" },
 		{ "[Graphics]\nVerticalFOV=1e999\n", "Error: Couldn't get double \"VerticalFOV\"" },
 		{ "[Graphics]\nVerticalFOV=0x5A\n", "Error: Couldn't get double \"VerticalFOV\"" },
 		{ "[Graphics]\nVerticalFOV=\n", "Error: Couldn't get double \"VerticalFOV\"" },
-		{ "[Graphics]\nTargetFPS=60\n[Graphics]\nWindowMode=0\n", "Error: Couldn't load \"[^\"]*options\\.txt\"\\." },
 		{ "[Graphics]\njunk line\n", "Error: Couldn't load \"[^\"]*options\\.txt\"\\." },
 	};
 

@@ -242,8 +242,8 @@ TEST_F(AutomapUiStateTest, TheLocationLabelNamesCitiesAndMainQuestDungeonsOnly)
 	}
 }
 
-// The exit button with either mouse button and the automap key (only on the frame it is pressed) return to the game
-// world.
+// The exit button with either mouse button, the automap key (only on the frame it is pressed) and Escape return to
+// the game world; Escape doesn't go on to open the pause menu there.
 TEST_F(AutomapUiStateTest, TheExitButtonAndTheAutomapKeyReturnToTheGameWorld)
 {
 	this->start();
@@ -263,6 +263,12 @@ TEST_F(AutomapUiStateTest, TheExitButtonAndTheAutomapKeyReturnToTheGameWorld)
 	EXPECT_EQ(game.getNextContextName(), "");
 	this->pressKey(SDLK_n);
 	EXPECT_EQ(this->getTopMostContextName(), "GameWorld");
+
+	this->openAutomap();
+	ASSERT_EQ(this->getTopMostContextName(), "Automap");
+	this->pressKey(SDLK_ESCAPE);
+	EXPECT_EQ(this->getTopMostContextName(), "GameWorld");
+	EXPECT_EQ(game.getNextContextName(), "");
 }
 
 namespace

@@ -90,8 +90,12 @@ TEST_F(LogbookUiStateTest, TheButtonAndTheLogbookKeyReturnToTheGameWorld)
 	LogbookUI::onBackInputAction(InputActionCallbackValues(&this->game(), false, true, false));
 	EXPECT_EQ(this->game().getNextContextName(), "");
 
-	// L, the logbook map's own key.
-	TestKit::pushKeyPress(SDLK_l);
-	this->updateInput();
-	EXPECT_EQ(this->game().getNextContextName(), "GameWorld");
+	// L, the logbook map's own key, and Escape.
+	for (const SDL_Keycode key : { SDLK_l, SDLK_ESCAPE })
+	{
+		this->game().setNextContext("");
+		TestKit::pushKeyPress(key);
+		this->updateInput();
+		EXPECT_EQ(this->game().getNextContextName(), "GameWorld") << key;
+	}
 }

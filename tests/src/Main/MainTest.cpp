@@ -86,7 +86,8 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 	const std::string defaultsPath = basePath + "options/options-default.txt";
 
 	// In order: the log's own path, platform, defaults, the new changes file, the failed search naming the
-	// folders searched (the default relative ones from the program's folder; this home has no Steam), the end.
+	// folders searched (the default relative ones from the program's folder; this home has no Steam), the end
+	// and the options saved on the way out.
 	const std::vector<std::string> lines =
 	{
 		"] Logging to \"" + logPath + "\".\n",
@@ -99,6 +100,7 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 			"them, hold no installation of the game.\n",
 		"] Error: No installation of the original game was found.",
 		"] Error: Couldn't init Game instance. Closing.\n",
+		"] Saved settings in \"" + changesPath + "\".\n",
 	};
 
 	size_t position = 0;
@@ -113,61 +115,68 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
 }
 
+namespace
+{
 // The program copied with its options, data and a test layout into a folder of its own, started from it
 // with a home and configuration folder of the test's own on the test video driver, and sent SIGTERM once
 // its frame loop runs. SDL makes the signal a quit event, so the program ends as when the window is closed.
+// Returns the exit status (-1 when the program didn't end normally, as by an abort); what it wrote to stdout
+// and stderr in output. A program that ends before its loop runs is not signalled.
+int runUntilSigterm(const TestKit::StartUpFolders &folders, std::string &output)
+{
+	const std::string programPath = folders.getBasePath() + "Greyvault";
+	fs::copy_file(GREYVAULT_PROGRAM_PATH, programPath);
+
+	const std::string outputPath = folders.getBasePath() + "output.txt";
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+
+	const std::string home = "HOME=" + folders.getHomePath();
+	const std::string configHome = "XDG_CONFIG_HOME=" + folders.getConfigHomePath();
+	const char *const environment[] = { home.c_str(), configHome.c_str(), "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", nullptr };
+	const char *const arguments[] = { programPath.c_str(), nullptr };
+	pid_t pid = -1;
+	const int spawnResult = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, const_cast<char *const *>(arguments),
+		const_cast<char *const *>(environment));
+	posix_spawn_file_actions_destroy(&actions);
+	if (spawnResult != 0)
+	{
+		output = "posix_spawn failed";
+		return -1;
+	}
+
+	// SIGTERM before SDL starts would end the program by the signal itself.
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+	auto isLooping = [&outputPath]() { return readFile(outputPath).find("Initializing physics with") != std::string::npos; };
+	while (!isLooping() && (std::chrono::steady_clock::now() < deadline))
+	{
+		int status = 0;
+		if (waitpid(pid, &status, WNOHANG) == pid)
+		{
+			output = readFile(outputPath);
+			return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		}
+
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+
+	kill(pid, SIGTERM);
+	int status = 0;
+	waitpid(pid, &status, 0);
+	output = readFile(outputPath);
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}
+
 class ProgramBootTest : public testing::TestWithParam<bool>
 {
 protected:
 	TestKit::StartUpFolders folders;
 
-	// The exit status (-1 when the program didn't end normally); what it wrote to stdout and stderr in output.
-	int runUntilSigterm(std::string &output)
-	{
-		const std::string programPath = this->folders.getBasePath() + "Greyvault";
-		fs::copy_file(GREYVAULT_PROGRAM_PATH, programPath);
-
-		const std::string outputPath = this->folders.getBasePath() + "output.txt";
-		posix_spawn_file_actions_t actions;
-		posix_spawn_file_actions_init(&actions);
-		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-		posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-
-		const std::string home = "HOME=" + this->folders.getHomePath();
-		const std::string configHome = "XDG_CONFIG_HOME=" + this->folders.getConfigHomePath();
-		const char *const environment[] = { home.c_str(), configHome.c_str(), "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null", nullptr };
-		const char *const arguments[] = { programPath.c_str(), nullptr };
-		pid_t pid = -1;
-		const int spawnResult = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, const_cast<char *const *>(arguments),
-			const_cast<char *const *>(environment));
-		posix_spawn_file_actions_destroy(&actions);
-		if (spawnResult != 0)
-		{
-			output = "posix_spawn failed";
-			return -1;
-		}
-
-		// SIGTERM before SDL starts would end the program by the signal itself.
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-		auto isLooping = [&outputPath]() { return readFile(outputPath).find("Initializing physics with") != std::string::npos; };
-		while (!isLooping() && (std::chrono::steady_clock::now() < deadline))
-		{
-			int status = 0;
-			if (waitpid(pid, &status, WNOHANG) == pid)
-			{
-				output = readFile(outputPath);
-				return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-			}
-
-			std::this_thread::sleep_for(std::chrono::milliseconds(20));
-		}
-
-		kill(pid, SIGTERM);
-		int status = 0;
-		waitpid(pid, &status, 0);
-		output = readFile(outputPath);
-		return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	}
+	int runUntilSigterm(std::string &output) { return ::runUntilSigterm(this->folders, output); }
 };
 
 TEST_P(ProgramBootTest, BootsTheInstallationAndEndsWithStatusZeroOnSigterm)
@@ -209,3 +218,71 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramBootTest, testing::Bool(), [](const te
 {
 	return info.param ? std::string("Floppy") : std::string("CD");
 });
+
+// A log folder that can't be made leaves no log file to open: the program says so and ends with status 1
+// before anything else starts.
+TEST(Program, ALogFileThatCannotBeOpenedEndsTheRunWithStatusOne)
+{
+	TestKit::TempDirectory temp;
+	fs::create_directories(temp.file("home"));
+	fs::create_directories(temp.file("config"));
+	std::ofstream(temp.file("config/Greyvault")) << "a file where the program's folder belongs";
+
+	EXPECT_EQ(runProgram(temp), 1);
+	const std::string output = readFile(temp.file("output.txt"));
+	EXPECT_TRUE(TestKit::logHasInOrder(output, {
+		"Couldn't open log file stream for path \"" + temp.file("config/Greyvault/log/log "),
+		".txt\".\nCouldn't init debug logging.\n" })) << output;
+	EXPECT_EQ(output.find("Initializing"), std::string::npos) << output;
+}
+
+// A damaged archive ends start-up through the exception path with status 1, naming the archive's file, and
+// without an abort.
+TEST(Program, ADamagedArchiveEndsTheRunNamingTheArchive)
+{
+	struct Case
+	{
+		const char *name;
+		std::string archive;
+		const char *message;
+	};
+
+	// A count of 1000 entries in four bytes; one entry whose flags mark it compressed.
+	std::string compressed("\x01\x00" "abc" "A.TXT\0\0\0\0\0\0\0" "\x01\x00" "\x03\x00\x00\x00", 2 + 3 + 18);
+	const Case cases[] =
+	{
+		{ "short", std::string("\xE8\x03xx", 4), "Exception: Failed to seek to archive footer (1000 entries) in \"" },
+		{ "compressed", compressed, "Exception: Compressed entries not supported in \"" },
+	};
+
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		TestKit::StartUpFolders folders;
+		std::string error;
+		ASSERT_TRUE(folders.write(false, &error)) << error;
+		std::ofstream(folders.getGamePath() + "GLOBAL.BSA", std::ios::binary | std::ios::trunc) << c.archive;
+
+		std::string output;
+		EXPECT_EQ(runUntilSigterm(folders, output), 1) << output;
+		EXPECT_NE(output.find(std::string("] Error: ") + c.message + folders.getGamePath() + "GLOBAL.BSA\"\n"), std::string::npos) << output;
+	}
+}
+
+// A fatal error once the sound device is open (here the missing window icon) closes the device and saves the
+// options before the program ends with status 1; the audio library has nothing left to report or abort on.
+TEST(Program, AFatalErrorClosesTheSoundDeviceAndSavesTheOptions)
+{
+	TestKit::StartUpFolders folders;
+	std::string error;
+	ASSERT_TRUE(folders.write(false, &error)) << error;
+	fs::remove(folders.getDataPath() + "icon.bmp");
+
+	std::string output;
+	EXPECT_EQ(runUntilSigterm(folders, output), 1) << output;
+	EXPECT_TRUE(TestKit::logHasInOrder(output, {
+		"] Error: Couldn't init Game instance. Closing.\n",
+		"] Saved settings in \"" + folders.getChangesFilePath() + "\".\n" })) << output;
+	EXPECT_EQ(output.find("not closed"), std::string::npos) << output;
+	EXPECT_EQ(output.find("Assertion"), std::string::npos) << output;
+}

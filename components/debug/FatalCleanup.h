@@ -1,0 +1,14 @@
+#ifndef FATAL_CLEANUP_H
+#define FATAL_CLEANUP_H
+
+#include <functional>
+
+namespace Debug
+{
+	// Work the fatal path does after writing its line and before the message box: saving what the session
+	// changed and releasing devices that abort the process when it ends with them open. It runs once; a fatal
+	// error inside it skips the rest of it. An empty function removes it.
+	void setFatalCleanup(std::function<void()> cleanup);
+}
+
+#endif
