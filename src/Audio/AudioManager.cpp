@@ -54,6 +54,11 @@ AudioManager::AudioManager(const OpenALFunctions &functions) : al(functions)
 
 AudioManager::~AudioManager()
 {
+	this->shutdown();
+}
+
+void AudioManager::shutdown()
+{
 	// Only its own device and context, whichever context is current: a manager without a device touches none.
 	if (this->context != nullptr)
 	{

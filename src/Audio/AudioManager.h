@@ -78,6 +78,11 @@ public:
 
 	AudioManager &operator=(const AudioManager &) = delete;
 
+	// Stops every sound and the music and closes the device; the manager is then silent, as one without a
+	// device is. The destructor does the same; the fatal path calls it early, since the audio library reports,
+	// or aborts on, a device still open when the process ends.
+	void shutdown();
+
 	// Opens the default device, makes the sources and loads every sound file and the two lists from the
 	// audio data folder (ending with '/'), and makes the process's MIDI device on the WildMidi configuration.
 	// A device that can't be opened or used is a warning; the manager then stays silent.

@@ -164,12 +164,11 @@ bool Game::init()
 
 	this->options.loadStartUpFiles();
 	// From here a fatal error keeps the session's option changes, as a clean end does, and closes the sound
-	// device first: the audio library reports, or aborts on, a device still open when the process ends. The
-	// process ends right after, so the manager is never used again.
+	// device before the process ends.
 	Debug::setFatalCleanup([this]()
 	{
 		this->options.saveChanges();
-		std::destroy_at(&this->audioManager);
+		this->audioManager.shutdown();
 	});
 
 	const std::optional<OriginalGameLocation> location = OriginalGameLocator::find(this->options.getMisc_DovraPaths());

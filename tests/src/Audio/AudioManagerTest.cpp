@@ -473,6 +473,25 @@ TEST_F(AudioManagerTest, StopSoundsSilencesEverything)
 	EXPECT_EQ(0, this->fake.refusedCallCount);
 }
 
+// The fatal path closes the device early; the manager then runs silent and its destructor closes nothing twice.
+TEST_F(AudioManagerTest, ShutdownClosesTheDeviceOnce)
+{
+	this->init(3);
+	this->play(BASH);
+	ASSERT_TRUE(this->fake.isDeviceOpen);
+	this->manager->shutdown();
+	EXPECT_FALSE(this->fake.isDeviceOpen);
+	EXPECT_FALSE(this->fake.hasContext);
+	EXPECT_TRUE(this->fake.getPlayingSources().empty());
+	EXPECT_TRUE(this->fake.sources.empty());
+	EXPECT_TRUE(this->fake.buffers.empty());
+	EXPECT_EQ(0, this->manager->getSoundInstanceCount());
+
+	this->manager->shutdown();
+	this->manager.reset();
+	EXPECT_EQ(0, this->fake.refusedCallCount);
+}
+
 TEST_F(AudioManagerTest, ListenerFollowsThePlayer)
 {
 	this->init(1);
