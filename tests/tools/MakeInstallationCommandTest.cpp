@@ -34,10 +34,12 @@
 #include "Interface/FastTravelUiMVC.h"
 #include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiConversationLists.h"
+#include "Interface/GameWorldUiReactions.h"
 #include "Interface/GameWorldUiServices.h"
 #include "Interface/GameWorldUiStaticNpc.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/PauseMenuUiState.h"
 #include "Player/DovraPlayerUtils.h"
 #include "Sky/DovraSkyUtils.h"
 #include "Weather/WeatherType.h"
@@ -54,6 +56,7 @@
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinition.h"
 #include "Entities/EntityDefinitionType.h"
 #include "Game/Game.h"
@@ -350,7 +353,7 @@ namespace
 		return keys;
 	}
 
-	constexpr int QUICK_START_SEED_COUNT = 12;
+	constexpr int QUICK_START_SEED_COUNT = 10;
 
 	// The program's start-up (in-process) with the command's installation of the edition as its game folder.
 	class MakeInstallationCommandTest : public testing::TestWithParam<bool>
@@ -523,7 +526,7 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggers
 // The main menu's quick start into the imperial city, a random city, town and village and the wilderness, each from
 // seeds that reach every province the quick start draws from (the animated distant land among them), runs a few frames
 // of the frame loop in each without an error line.
-TEST_P(MakeInstallationCommandTest, DISABLED_QuickStartsIntoEveryCityTypeAndTheWildernessWithoutAnErrorLine)
+TEST_P(MakeInstallationCommandTest, QuickStartsIntoEveryCityTypeAndTheWildernessWithoutAnErrorLine)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	struct Place
@@ -545,17 +548,19 @@ TEST_P(MakeInstallationCommandTest, DISABLED_QuickStartsIntoEveryCityTypeAndTheW
 		uint32_t seed;
 	};
 
+	// A seed draws the same player, and so the same province, for every place: each start has a seed of its own.
 	std::vector<Start> starts;
 	for (const Place &place : places)
 	{
-		for (int seed = 0; seed < place.seedCount; seed++)
+		for (int i = 0; i < place.seedCount; i++)
 		{
-			starts.push_back({ &place, static_cast<uint32_t>(seed) });
+			starts.push_back({ &place, static_cast<uint32_t>(starts.size()) });
 		}
 	}
 
-	// Each start's frame, then frames that tick, apply its scene change and draw it.
-	constexpr int framesPerStart = 3;
+	// Each start as the player makes it: the main menu's quick start, a frame of the game world it opened, the pause
+	// menu, and the pause menu's New back to the main menu the next start is made from.
+	constexpr int framesPerStart = 4;
 	Game &game = *this->booted.game;
 	std::vector<std::string> reached;
 	std::set<int> provinces;
@@ -565,26 +570,28 @@ TEST_P(MakeInstallationCommandTest, DISABLED_QuickStartsIntoEveryCityTypeAndTheW
 		    this->booted.runFrames(static_cast<int>(starts.size() * framesPerStart) + 1, TestKit::FakeFrameClock().makeHost(),
 		                           [&](int frame, FrameStage stage)
 		                           {
-			                           if ((stage != FrameStage::Input) || (((frame - 1) % framesPerStart) != 0))
+			                           if (stage != FrameStage::Input)
 			                           {
 				                           return;
 			                           }
 
 			                           const int index = (frame - 1) / framesPerStart;
-			                           if (index > 0)
+			                           const int step = (frame - 1) % framesPerStart;
+			                           if (index >= static_cast<int>(starts.size()))
 			                           {
-				                           const Start &previous = starts[index - 1];
-				                           reached.push_back(previous.place->name + " " + std::to_string(previous.seed) + ": " +
-				                                             game.gameState.getLocationDefinition().getName());
-				                           provinces.insert(game.gameState.getProvinceIndex());
+				                           return;
 			                           }
 
-			                           if (index < static_cast<int>(starts.size()))
+			                           const Start &start = starts[index];
+			                           if (step == 0)
 			                           {
-				                           const Start &start = starts[index];
+				                           if (index == 0)
+				                           {
+					                           game.setNextContext(MainMenuUI::ContextName);
+					                           game.handleContextChanges();
+				                           }
+
 				                           std::fprintf(stderr, "Quick start into %s, seed %u.\n", start.place->name.c_str(), start.seed);
-				                           game.setNextContext(MainMenuUI::ContextName);
-				                           game.handleContextChanges();
 				                           game.random.init(start.seed);
 				                           MainMenuUiController::onQuickStartButtonSelected(
 				                               game, (start.place->mapType == MapType::City) ? MainMenuUiModel::TestType_City
@@ -592,21 +599,53 @@ TEST_P(MakeInstallationCommandTest, DISABLED_QuickStartsIntoEveryCityTypeAndTheW
 				                               0, start.place->name, std::nullopt, DovraWeatherType::Clear, start.place->mapType,
 				                               [&start]() { return std::optional<uint32_t>(start.seed); });
 			                           }
+			                           else if (step == 2)
+			                           {
+				                           reached.push_back(start.place->name + " " + std::to_string(start.seed) + ": " +
+				                                             game.gameState.getLocationDefinition().getName() + " in " +
+				                                             std::to_string(game.gameState.getProvinceIndex()));
+				                           provinces.insert(game.gameState.getProvinceIndex());
+				                           game.setNextContext(PauseMenuUI::ContextName);
+			                           }
+			                           else if (step == 3)
+			                           {
+				                           PauseMenuUI::onNewGameButtonSelected(MouseButtonType::Left);
+			                           }
 		                           });
 	    });
 
 	EXPECT_EQ(reached.size(), starts.size()) << log;
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
-	// Every province but the centre, which only the imperial city lies in.
-	EXPECT_EQ(provinces.size(), static_cast<size_t>(DovraLocationUtils::PROVINCE_COUNT)) << log;
+	// Every province: the centre through the imperial city, the others through the random draws.
+	EXPECT_EQ(provinces.size(), static_cast<size_t>(DovraLocationUtils::PROVINCE_COUNT)) << testing::PrintToString(reached);
 }
 
-// Every conversation box and list of the shops, the temple, the tavern and the citizens, and the rumours asked of a
-// citizen and of a tavern keeper, each opened over a quick-started random city, run a frame without an error line.
-TEST_P(MakeInstallationCommandTest, DISABLED_EveryConversationRunsWithoutAnErrorLine)
+// Every conversation box and list of the shops, the temple, the tavern and the citizens, and the rumours of the
+// citizens' and the tavern's boxes, each opened in a conversation with a citizen of a quick-started random city, run a
+// frame without an error line.
+TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
+	// Each conversation starts as a click on a citizen does, with the first citizen standing in the city.
+	auto talkToCitizen = [&game]()
+	{
+		const EntityChunkManager &entityChunkManager = game.sceneManager.entityChunkManager;
+		for (int i = 0; i < entityChunkManager.getChunkCount(); i++)
+		{
+			for (const EntityInstanceID id : entityChunkManager.getChunkAtIndex(i).entityIDs)
+			{
+				if (entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID).type == EntityDefinitionType::Citizen)
+				{
+					GameWorldUiReactions(game).startConversation(id);
+					return true;
+				}
+			}
+		}
+
+		return false;
+	};
+
 	struct Conversation
 	{
 		std::string name;
@@ -618,7 +657,11 @@ TEST_P(MakeInstallationCommandTest, DISABLED_EveryConversationRunsWithoutAnError
 	     type++)
 	{
 		const auto box = static_cast<ConversationMessageBoxType>(type);
-		conversations.push_back({ GameWorldUI::getConversationMessageBoxTypeName(box), [box]() { GameWorldUI::showConversationMessageBox(box); } });
+		conversations.push_back({ GameWorldUI::getConversationMessageBoxTypeName(box), [box, &talkToCitizen]()
+		                          {
+			                          ASSERT_TRUE(talkToCitizen());
+			                          GameWorldUI::showConversationMessageBox(box);
+		                          } });
 	}
 
 	using Box = ConversationMessageBoxType;
@@ -638,8 +681,9 @@ TEST_P(MakeInstallationCommandTest, DISABLED_EveryConversationRunsWithoutAnError
 	{
 		const Box box = boxAndList.first;
 		const List list = boxAndList.second;
-		conversations.push_back({ "list " + std::to_string(static_cast<int>(list)), [box, list, &game]()
+		conversations.push_back({ "list " + std::to_string(static_cast<int>(list)), [box, list, &game, &talkToCitizen]()
 		                          {
+			                          ASSERT_TRUE(talkToCitizen());
 			                          game.player.diseaseID = (list == List::TempleCure) ? 10 : game.player.diseaseID;
 			                          GameWorldUI::showConversationMessageBox(box);
 			                          GameWorldUI::showConversationListBox(list);
@@ -654,8 +698,9 @@ TEST_P(MakeInstallationCommandTest, DISABLED_EveryConversationRunsWithoutAnError
 	{
 		const Box box = rumours[i].first;
 		const UiButtonCallback button = rumours[i].second;
-		conversations.push_back({ "rumour " + std::to_string(i), [box, button]()
+		conversations.push_back({ "rumour " + std::to_string(i), [box, button, &talkToCitizen]()
 		                          {
+			                          ASSERT_TRUE(talkToCitizen());
 			                          GameWorldUI::showConversationMessageBox(box);
 			                          button(MouseButtonType::Left);
 		                          } });
