@@ -29,6 +29,11 @@ namespace
 		ExeData exeData;
 		CharacterClassLibrary charClassLibrary;
 		std::map<std::string, std::vector<uint8_t>> writtenFrom; // The input bytes each file in the folder came from.
+
+		// Rebuilt for each input; kept so that their definition lists keep their capacity, as growing a list of
+		// over a hundred definitions (each with its keyframes' texture names) cost more than building them.
+		EntityAnimationLibrary animLibrary;
+		WeaponAnimationLibrary weaponLibrary;
 	};
 
 	Context *context = nullptr;
@@ -224,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	}
 
 	TextureManager textureManager;
-	EntityAnimationLibrary animLibrary;
+	EntityAnimationLibrary &animLibrary = context->animLibrary;
 	animLibrary.init(context->exeData, context->charClassLibrary, textureManager);
 	for (int i = 0; i < animLibrary.getDefinitionCount(); i++)
 	{
@@ -234,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		              (animDef.keyframeCount <= EntityAnimationDefinition::MAX_KEYFRAMES));
 	}
 
-	WeaponAnimationLibrary weaponLibrary;
+	WeaponAnimationLibrary &weaponLibrary = context->weaponLibrary;
 	weaponLibrary.init(context->exeData, textureManager);
 	for (int weaponID = -1; weaponID < 18; weaponID++)
 	{

@@ -192,6 +192,14 @@ bool MIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		levelOffset = cursor;
 	}
 
+	// Interiors start in the entry level; a file without levels is refused by whoever needs a level.
+	const int levelCount = static_cast<int>(mif.levels.size());
+	if ((levelCount > 0) && (mif.entryLevelIndex >= levelCount))
+	{
+		DebugLogErrorFormat("\"%s\" enters at level %d but has %d levels.", filename, mif.entryLevelIndex, levelCount);
+		return false;
+	}
+
 	*this = std::move(mif);
 	return true;
 }

@@ -242,6 +242,9 @@ TEST(MIFFileTest, MalformedFilesFailAndLeaveObjectUntouched)
 		{ "layer too small", withLevel(MifWriter::Level().addLayer("FLOR", std::vector<uint16_t>(7, 1))), "Layer of 4 x 2 needs 16 bytes but decodes to 14." },
 		// No layer (16 bits of decoded size) could cover it; a map of that size would be gigabytes.
 		{ "larger than a layer", MifWriter(256, 128).build(), "\"TEST.MIF\" is 256 x 128 voxels, more than a layer's 65535 bytes can hold." },
+		// The entry level becomes a map's start level; past the last level it would name no level at all.
+		{ "entry past the last level", MifWriter(4, 2).setEntryLevel(2).addLevel({}).addLevel({}).build(),
+		  "\"TEST.MIF\" enters at level 2 but has 2 levels." },
 	};
 
 	MIFFile mif;
