@@ -317,13 +317,12 @@ namespace
 			    Program::PATIENCE_SECONDS);
 		}
 
-		// After an input that may come to nothing (a click out of reach): screenshots until one shows that it acted, or
-		// until enough have been taken since it that the frame which handled it shows without its effect.
-		bool actsOnScreen(const std::function<bool(const std::string &path)> &hasActed, int screenshotCount = SCREENSHOTS_TO_SEE_AN_INPUT)
+		// Screenshots until the condition, given each one's path and how many have been taken, holds; false when it
+		// doesn't in time.
+		bool watchScreenshots(const std::function<bool(const std::string &path, int taken)> &isDone)
 		{
 			int taken = 0;
-			bool acted = false;
-			Program::waitFor(
+			return Program::waitFor(
 			    [&]()
 			    {
 				    const std::string path = this->program.takeScreenshot();
@@ -333,10 +332,22 @@ namespace
 				    }
 
 				    taken++;
-				    acted = hasActed(path);
-				    return acted || (taken >= screenshotCount);
+				    return isDone(path, taken);
 			    },
 			    Program::PATIENCE_SECONDS);
+		}
+
+		// After an input that may come to nothing (a click out of reach): screenshots until one shows that it acted, or
+		// until enough have been taken since it that the frame which handled it shows without its effect.
+		bool actsOnScreen(const std::function<bool(const std::string &path)> &hasActed, int screenshotCount = SCREENSHOTS_TO_SEE_AN_INPUT)
+		{
+			bool acted = false;
+			this->watchScreenshots(
+			    [&](const std::string &path, int taken)
+			    {
+				    acted = hasActed(path);
+				    return acted || (taken >= screenshotCount);
+			    });
 			return acted;
 		}
 
@@ -639,18 +650,10 @@ namespace
 			auto watchTheDoor = [&](bool popUpCounts)
 			{
 				clearMiddles = 0;
-				int taken = 0;
 				Outcome outcome = Outcome::Nothing;
-				Program::waitFor(
-				    [&]()
+				this->watchScreenshots(
+				    [&](const std::string &path, int taken)
 				    {
-					    const std::string path = this->program.takeScreenshot();
-					    if (path.empty())
-					    {
-						    return false;
-					    }
-
-					    taken++;
 					    const bool popUp = showsPopUp(readFrame(path));
 					    if (popUpCounts && popUp)
 					    {
@@ -667,8 +670,7 @@ namespace
 					    const bool unmoved = (opened.share == door.share) && (opened.x == door.x) && (opened.y == door.y) &&
 					                         (opened.width == door.width) && (opened.height == door.height);
 					    return unmoved && (taken >= SCREENSHOTS_TO_SEE_AN_INPUT);
-				    },
-				    Program::PATIENCE_SECONDS);
+				    });
 				return outcome;
 			};
 
