@@ -669,7 +669,7 @@ namespace
 
 					    const bool unmoved = (opened.share == door.share) && (opened.x == door.x) && (opened.y == door.y) &&
 					                         (opened.width == door.width) && (opened.height == door.height);
-					    return unmoved && (taken >= SCREENSHOTS_TO_SEE_AN_INPUT);
+					    return unmoved && (taken >= (2 * SCREENSHOTS_TO_SEE_AN_INPUT));
 				    });
 				return outcome;
 			};
@@ -681,18 +681,24 @@ namespace
 			bool isOpen = false, sawKeyPopUp = false;
 			for (int attempt = 0; (attempt < 6) && !isOpen; attempt++)
 			{
+				Program::ColorArea aim = door;
 				if (attempt > 0)
 				{
 					ASSERT_TRUE(this->faceTowards(doorIndex));
 					ASSERT_TRUE(this->holdKey("w", 200));
+					aim = this->findInScene(doorIndex);
+				}
+
+				// The door as it shows with the cursor over it, which it will be compared with; a door that opened late at an
+				// earlier click is seen open against the closed door as first seen.
+				const int clickX = aim.x + (aim.width / 2), clickY = aim.y + (aim.height / 2);
+				ASSERT_TRUE(this->program.moveMouse(clickX, clickY));
+				ASSERT_TRUE(this->waitForStandstill());
+				if (attempt == 0)
+				{
 					door = this->findInScene(doorIndex);
 				}
 
-				// The door as it shows with the cursor over it, which it will be compared with.
-				const int clickX = door.x + (door.width / 2), clickY = door.y + (door.height / 2);
-				ASSERT_TRUE(this->program.moveMouse(clickX, clickY));
-				ASSERT_TRUE(this->waitForStandstill());
-				door = this->findInScene(doorIndex);
 				audioMark = this->program.getAudioMark();
 				ASSERT_TRUE(this->program.clickWindow(clickX, clickY));
 				Outcome outcome = watchTheDoor(true);
