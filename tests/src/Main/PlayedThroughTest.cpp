@@ -579,17 +579,24 @@ namespace
 		bool moveMouseAway() const { return this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)); }
 
 		// Closes a text pop-up by a click in the middle of the screen and waits for it to go.
-		testing::AssertionResult closeThePopUp()
+		testing::AssertionResult clickThePopUpAway()
 		{
 			if (!this->program.clickClassic(160, 73))
 			{
 				return testing::AssertionFailure() << "xdotool failed.";
 			}
 
-			const testing::AssertionResult closed = this->popUpShows(false);
+			return this->popUpShows(false);
+		}
 
-			// After a pop-up the player at times doesn't walk until it has turned: a short turn there and back.
-			if (closed && !(this->holdKey("d", 150) && this->holdKey("a", 150)))
+		// After a pop-up the player at times doesn't walk until it has turned: a short turn there and back.
+		bool turnThereAndBack() { return this->holdKey("d", 150) && this->holdKey("a", 150); }
+
+		// Closes a text pop-up and readies the player to walk on.
+		testing::AssertionResult closeThePopUp()
+		{
+			const testing::AssertionResult closed = this->clickThePopUpAway();
+			if (closed && !this->turnThereAndBack())
 			{
 				return testing::AssertionFailure() << "xdotool failed.";
 			}
@@ -598,7 +605,7 @@ namespace
 		}
 
 		// Faces the door ahead, walks up to it until it fills much of the scene and opens it by a click on it: it swings
-		// out of the scene and its sound plays. A locked door the player has the key of first says so in a pop-up; the
+		// open and its sound plays. A locked door the player has the key of first says so in a pop-up; the
 		// door opens once a click closes it.
 		void openTheDoorAhead(bool isLocked = false)
 		{
@@ -639,7 +646,8 @@ namespace
 			};
 
 			// Screenshots after an input until the door has opened or a pop-up shows, or until the frame that handled the
-			// input shows the door where it was (the input came to nothing). Once it moves it is watched until open.
+			// input shows the door where it was (the input came to nothing). Only a click moves the door once the scene
+			// stands still: once it has moved it is open when it comes to rest, wherever its leaf then shows.
 			enum class Outcome
 			{
 				Opened,
@@ -647,10 +655,30 @@ namespace
 				Nothing
 			};
 
+			auto isAlike = [](const Program::ColorArea &area, const Program::ColorArea &other)
+			{
+				return (area.share == other.share) && (area.x == other.x) && (area.y == other.y) && (area.width == other.width) &&
+				       (area.height == other.height);
+			};
+
+			// Moved further than the arrow cursor can change it: the cursor rests elsewhere after a click on a pop-up.
+			auto hasMovedFrom = [](const Program::ColorArea &area, const Program::ColorArea &other)
+			{
+				constexpr double CURSOR_SHARE = 0.002;
+				constexpr int CURSOR_SIZE = 24;
+				return (std::abs(area.share - other.share) > CURSOR_SHARE) || (std::abs(area.x - other.x) > CURSOR_SIZE) ||
+				       (std::abs(area.y - other.y) > CURSOR_SIZE) || (std::abs(area.width - other.width) > CURSOR_SIZE) ||
+				       (std::abs(area.height - other.height) > CURSOR_SIZE);
+			};
+
+			Program::ColorArea atClick;
 			auto watchTheDoor = [&](bool popUpCounts)
 			{
 				clearMiddles = 0;
 				Outcome outcome = Outcome::Nothing;
+				bool hasMoved = false;
+				int restingScreenshots = 0;
+				Program::ColorArea previous = atClick;
 				this->watchScreenshots(
 				    [&](const std::string &path, int taken)
 				    {
@@ -667,9 +695,16 @@ namespace
 						    return true;
 					    }
 
-					    const bool unmoved = (opened.share == door.share) && (opened.x == door.x) && (opened.y == door.y) &&
-					                         (opened.width == door.width) && (opened.height == door.height);
-					    return unmoved && (taken >= (2 * SCREENSHOTS_TO_SEE_AN_INPUT));
+					    restingScreenshots = isAlike(opened, previous) ? (restingScreenshots + 1) : 0;
+					    previous = opened;
+					    if (hasMoved && (restingScreenshots >= 2))
+					    {
+						    outcome = Outcome::Opened;
+						    return true;
+					    }
+
+					    hasMoved = hasMoved || hasMovedFrom(opened, atClick);
+					    return !hasMoved && (taken >= (2 * SCREENSHOTS_TO_SEE_AN_INPUT));
 				    });
 				return outcome;
 			};
@@ -689,14 +724,15 @@ namespace
 					aim = this->findInScene(doorIndex);
 				}
 
-				// The door as it shows with the cursor over it, which it will be compared with; a door that opened late at an
-				// earlier click is seen open against the closed door as first seen.
+				// The door as it shows with the cursor over it: a click came to nothing while it shows just so. A door that
+				// opened late at an earlier click is seen open against the closed door as first seen.
 				const int clickX = aim.x + (aim.width / 2), clickY = aim.y + (aim.height / 2);
 				ASSERT_TRUE(this->program.moveMouse(clickX, clickY));
 				ASSERT_TRUE(this->waitForStandstill());
+				atClick = this->findInScene(doorIndex);
 				if (attempt == 0)
 				{
-					door = this->findInScene(doorIndex);
+					door = atClick;
 				}
 
 				audioMark = this->program.getAudioMark();
@@ -706,12 +742,18 @@ namespace
 				{
 					sawKeyPopUp = true;
 					audioMark = this->program.getAudioMark();
-					ASSERT_TRUE(this->closeThePopUp());
+					ASSERT_TRUE(this->clickThePopUpAway());
 					outcome = watchTheDoor(false);
 				}
 
 				isOpen = outcome == Outcome::Opened;
 				openMark = this->program.getAudioMark();
+			}
+
+			// Turned only now: a turn would move the door in the scene while it is watched.
+			if (sawKeyPopUp)
+			{
+				ASSERT_TRUE(this->turnThereAndBack());
 			}
 
 			EXPECT_EQ(sawKeyPopUp, isLocked) << "The key's pop-up " << (isLocked ? "didn't show." : "showed.");
