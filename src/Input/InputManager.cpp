@@ -452,13 +452,17 @@ void InputManager::handleKeyEvent(Game &game, const SDL_KeyboardEvent &event)
 	}
 }
 
-void InputManager::handleMouseButtonEvent(Game &game, const SDL_MouseButtonEvent &event, const Int2 &mousePosition, UiManager &uiManager)
+void InputManager::handleMouseButtonEvent(Game &game, const SDL_MouseButtonEvent &event, UiManager &uiManager)
 {
 	const std::optional<MouseButtonType> buttonType = getMouseButtonType(event.button);
 	if (!buttonType.has_value())
 	{
 		return;
 	}
+
+	// Where the button changed, not where the mouse was when the frame began: a move and a click can reach
+	// one slow frame together.
+	const Int2 mousePosition = this->scaleToPixels(event.x, event.y);
 
 	const bool isDown = event.type == SDL_MOUSEBUTTONDOWN;
 	if (isDown)
@@ -516,7 +520,7 @@ void InputManager::handleEvent(Game &game, const SDL_Event &event, const Int2 &m
 		break;
 	case SDL_MOUSEBUTTONDOWN:
 	case SDL_MOUSEBUTTONUP:
-		this->handleMouseButtonEvent(game, event.button, mousePosition, uiManager);
+		this->handleMouseButtonEvent(game, event.button, uiManager);
 		break;
 	case SDL_MOUSEWHEEL:
 		this->handleMouseWheelEvent(game, event.wheel, mousePosition);

@@ -98,7 +98,7 @@ private:
 	void handleHeldInputs(Game &game, uint32_t mouseButtonMask, const Int2 &mousePosition, double frameSeconds);
 
 	void handleKeyEvent(Game &game, const SDL_KeyboardEvent &event);
-	void handleMouseButtonEvent(Game &game, const SDL_MouseButtonEvent &event, const Int2 &mousePosition, UiManager &uiManager);
+	void handleMouseButtonEvent(Game &game, const SDL_MouseButtonEvent &event, UiManager &uiManager);
 	void handleMouseWheelEvent(Game &game, const SDL_MouseWheelEvent &event, const Int2 &mousePosition);
 	void handleEvent(Game &game, const SDL_Event &event, const Int2 &mousePosition, UiManager &uiManager);
 

@@ -202,14 +202,14 @@ void WorldMapUI::update(double dt)
 	}
 }
 
-void WorldMapUI::onMouseButtonChanged(Game &game, MouseButtonType mouseButtonType, const Int2 &, bool pressed)
+void WorldMapUI::onMouseButtonChanged(Game &game, MouseButtonType mouseButtonType, const Int2 &position, bool pressed)
 {
 	if ((mouseButtonType != MouseButtonType::Left) || !pressed || WorldMapUI::state.fastTravelRequested)
 	{
 		return;
 	}
 
-	const Int2 point = game.window.nativeToOriginal(game.inputManager.getMousePosition());
+	const Int2 point = game.window.nativeToOriginal(position);
 	const int maskIndex = WorldMapUiModel::getClickedMaskIndex(BinaryAssetLibrary::getInstance().getWorldMapMasks(), point);
 	if (maskIndex == WorldMapUiModel::EXIT_MASK_INDEX)
 	{

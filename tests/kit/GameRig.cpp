@@ -73,11 +73,13 @@ namespace TestKit
 		pushKeyEvent(keycode, false, modifiers);
 	}
 
-	void pushMouseButtonEvent(uint8_t button, bool down)
+	void pushMouseButtonEvent(uint8_t button, bool down, const Int2 &position)
 	{
 		SDL_Event event = { };
 		event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
 		event.button.button = button;
+		event.button.x = position.x;
+		event.button.y = position.y;
 		event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
 		event.button.clicks = 1;
 		pushEvent(event);

@@ -9,6 +9,7 @@
 #include "FakeInputState.h"
 #include "RecordingRenderBackend.h"
 #include "Game/Game.h"
+#include "Math/Vector2i.h"
 
 namespace TestKit
 {
@@ -42,7 +43,7 @@ namespace TestKit
 	void pushEvent(SDL_Event event);
 	void pushKeyEvent(SDL_Keycode keycode, bool down, uint16_t modifiers = 0, bool repeat = false);
 	void pushKeyPress(SDL_Keycode keycode, uint16_t modifiers = 0); // Down, then up.
-	void pushMouseButtonEvent(uint8_t button, bool down);
+	void pushMouseButtonEvent(uint8_t button, bool down, const Int2 &position); // Window points.
 	void pushMouseWheelEvent(int y);
 	void pushWindowEvent(SDL_WindowEventID windowEvent, int data1, int data2);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,28 @@ namespace TestKit
 			}
 
 			return text;
+		}
+
+		// The RMS amplitude of 16-bit little-endian samples, full scale being 1, as sox gives it; -1 for none.
+		double getRmsAmplitude(const std::string &samples, size_t from, size_t byteCount)
+		{
+			const size_t count = std::min(byteCount, samples.size() - std::min(from, samples.size())) / 2;
+			if (count == 0)
+			{
+				return -1.0;
+			}
+
+			double sum = 0.0;
+			for (size_t i = 0; i < count; i++)
+			{
+				const size_t at = from + (i * 2);
+				const int16_t value = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint8_t>(samples[at])) |
+				                                           (static_cast<uint16_t>(static_cast<uint8_t>(samples[at + 1])) << 8));
+				const double normalized = static_cast<double>(value) / 32768.0;
+				sum += normalized * normalized;
+			}
+
+			return std::sqrt(sum / static_cast<double>(count));
 		}
 	} // namespace
 
@@ -352,7 +375,7 @@ namespace TestKit
 
 	bool ProgramUnderXvfb::clickWindow(int windowX, int windowY, int button) const
 	{
-		return this->runXdotool("mousemove --window %w " + std::to_string(windowX) + " " + std::to_string(windowY) + " sleep 0.5 click " +
+		return this->runXdotool("mousemove --window %w " + std::to_string(windowX) + " " + std::to_string(windowY) + " click " +
 		                        std::to_string(button));
 	}
 
@@ -369,7 +392,20 @@ namespace TestKit
 
 	bool ProgramUnderXvfb::actAndWaitForChange(const std::string &xdotoolArguments)
 	{
-		const std::string before = this->getFrameSignature();
+		// A change still on its way (the cursor's move, the screen before) would pass for the action's; a screen that
+		// moves by itself is compared as it was last seen.
+		constexpr int STANDSTILL_SECONDS = 15;
+		std::string before = this->getFrameSignature();
+		waitFor(
+		    [&]()
+		    {
+			    const std::string next = this->getFrameSignature();
+			    const bool still = !next.empty() && (next == before);
+			    before = next;
+			    return still;
+		    },
+		    STANDSTILL_SECONDS);
+
 		const bool ran = this->runXdotool(xdotoolArguments);
 		const bool changed = ran && waitFor(
 		                                [&]()
@@ -377,7 +413,7 @@ namespace TestKit
 			                                const std::string after = this->getFrameSignature();
 			                                return !after.empty() && (after != before);
 		                                },
-		                                20);
+		                                PATIENCE_SECONDS);
 		if (!changed)
 		{
 			ADD_FAILURE() << "xdotool " << xdotoolArguments << (ran ? ": the frame didn't change.\n" : ": failed.\n") << this->getLogTail();
@@ -389,9 +425,7 @@ namespace TestKit
 	bool ProgramUnderXvfb::clickAndWaitForChange(int classicX, int classicY, int button)
 	{
 		// The frame to compare with is taken once the cursor has arrived.
-		return this->runXdotool("mousemove --window %w " + std::to_string(toWindowX(classicX)) + " " + std::to_string(toWindowY(classicY)) +
-		                        " sleep 0.5") &&
-		       this->actAndWaitForChange("click " + std::to_string(button));
+		return this->moveMouse(toWindowX(classicX), toWindowY(classicY)) && this->actAndWaitForChange("click " + std::to_string(button));
 	}
 
 	int ProgramUnderXvfb::findProvincePixel(int provinceID) const
@@ -479,7 +513,7 @@ namespace TestKit
 
 			    return false;
 		    },
-		    10);
+		    PATIENCE_SECONDS);
 
 		this->screenshotCount += path.empty() ? 0 : 1;
 		return path;
@@ -622,7 +656,7 @@ namespace TestKit
 
 	double ProgramUnderXvfb::getLoudnessSince(size_t mark) const
 	{
-		waitFor([&]() { return this->getAudioMark() >= (mark + (WAVE_FREQUENCY * WAVE_FRAME_BYTES)); }, 10);
+		waitFor([&]() { return this->getAudioMark() >= (mark + (WAVE_FREQUENCY * WAVE_FRAME_BYTES)); }, 60);
 
 		// The samples follow the "data" chunk's header; the size fields are filled in only when the file closes.
 		const std::string head = readProgramFile(this->getWavePath()).substr(0, 256);
@@ -642,33 +676,59 @@ namespace TestKit
 		return (rms == std::string::npos) ? -1.0 : std::atof(output.c_str() + output.find(':', rms) + 1);
 	}
 
-	double ProgramUnderXvfb::getLoudnessAround(size_t mark, double seconds) const
+	size_t ProgramUnderXvfb::getAudioMarkAfter(size_t mark, double seconds)
 	{
-		const size_t byteCount = static_cast<size_t>(std::abs(seconds) * WAVE_FREQUENCY) * WAVE_FRAME_BYTES;
-		if (seconds > 0.0)
-		{
-			waitFor([&]() { return this->getAudioMark() >= (mark + byteCount); }, 10);
-		}
+		const long long byteCount = static_cast<long long>(std::llround(seconds * WAVE_FREQUENCY)) * WAVE_FRAME_BYTES;
+		return static_cast<size_t>(std::max(0LL, static_cast<long long>(mark) + byteCount));
+	}
 
-		const std::string head = readProgramFile(this->getWavePath()).substr(0, 256);
+	std::string ProgramUnderXvfb::readSamples(size_t fromMark, size_t toMark) const
+	{
+		waitFor([&]() { return this->getAudioMark() >= toMark; }, 60);
+
+		// The samples follow the "data" chunk's header, in whole frames; the size fields are filled in only when the file
+		// closes.
+		std::ifstream stream(this->getWavePath(), std::ios::binary);
+		std::string head(256, '\0');
+		stream.read(head.data(), static_cast<std::streamsize>(head.size()));
+		head.resize(static_cast<size_t>(stream.gcount()));
 		const size_t dataChunk = head.find("data");
 		if (dataChunk == std::string::npos)
 		{
-			return -1.0;
+			return std::string();
 		}
 
-		// Whole frames from the samples' start on.
 		const size_t dataStart = dataChunk + 8;
-		const size_t markFrame = (std::max(mark, dataStart) - dataStart) / WAVE_FRAME_BYTES;
-		const size_t frameCount = byteCount / WAVE_FRAME_BYTES;
-		const size_t firstFrame = (seconds > 0.0) ? markFrame : ((markFrame > frameCount) ? (markFrame - frameCount) : 0);
-		const std::string command = "tail -c +" + std::to_string(dataStart + (firstFrame * WAVE_FRAME_BYTES) + 1) + " '" +
-		                            this->getWavePath() + "' | head -c " + std::to_string(byteCount) + " | sox -t raw -r " +
-		                            std::to_string(WAVE_FREQUENCY) + " -e signed -b 16 -c " + std::to_string(WAVE_CHANNELS) +
-		                            " - -n stat 2>&1";
-		const std::string output = runProgramCommand(command);
-		const size_t rms = output.find("RMS     amplitude:");
-		return (rms == std::string::npos) ? -1.0 : std::atof(output.c_str() + output.find(':', rms) + 1);
+		auto toFrameStart = [dataStart](size_t mark)
+		{ return dataStart + (((std::max(mark, dataStart) - dataStart) / WAVE_FRAME_BYTES) * WAVE_FRAME_BYTES); };
+		const size_t from = toFrameStart(fromMark);
+		const size_t to = std::max(from, toFrameStart(toMark));
+		std::string samples(to - from, '\0');
+		stream.clear();
+		stream.seekg(static_cast<std::streamoff>(from));
+		stream.read(samples.data(), static_cast<std::streamsize>(samples.size()));
+		samples.resize((static_cast<size_t>(std::max<std::streamsize>(stream.gcount(), 0)) / WAVE_FRAME_BYTES) * WAVE_FRAME_BYTES);
+		return samples;
+	}
+
+	double ProgramUnderXvfb::getLoudnessBetween(size_t fromMark, size_t toMark) const
+	{
+		const std::string samples = this->readSamples(fromMark, toMark);
+		return getRmsAmplitude(samples, 0, samples.size());
+	}
+
+	double ProgramUnderXvfb::getLoudestWindowBetween(size_t fromMark, size_t toMark, double windowSeconds) const
+	{
+		const std::string samples = this->readSamples(fromMark, toMark);
+		const size_t windowBytes = static_cast<size_t>(windowSeconds * WAVE_FREQUENCY) * WAVE_FRAME_BYTES;
+		const size_t stepBytes = std::max<size_t>(((windowBytes / 2) / WAVE_FRAME_BYTES) * WAVE_FRAME_BYTES, WAVE_FRAME_BYTES);
+		double loudest = getRmsAmplitude(samples, 0, windowBytes);
+		for (size_t from = stepBytes; (from + windowBytes) <= samples.size(); from += stepBytes)
+		{
+			loudest = std::max(loudest, getRmsAmplitude(samples, from, windowBytes));
+		}
+
+		return loudest;
 	}
 
 	void ProgramUnderXvfb::terminate() const
@@ -700,28 +760,10 @@ namespace TestKit
 
 	int ProgramUnderXvfb::clickClassicAndWaitForExit(int classicX, int classicY)
 	{
-		constexpr int CLICK_COUNT = 3;
-		constexpr int SECONDS_PER_CLICK = 10;
-
-		// Looks without reaping, so that waitForExitStatus still reads the status.
-		const auto hasEnded = [this]()
+		if (!this->clickClassic(classicX, classicY))
 		{
-			siginfo_t info {};
-			return (waitid(P_PID, static_cast<id_t>(this->pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) && (info.si_pid != 0);
-		};
-
-		for (int i = 0; (i < CLICK_COUNT) && !hasEnded(); i++)
-		{
-			if (!this->clickClassic(classicX, classicY))
-			{
-				ADD_FAILURE() << "The click couldn't be sent.";
-				return -1;
-			}
-
-			if (waitFor(hasEnded, SECONDS_PER_CLICK))
-			{
-				break;
-			}
+			ADD_FAILURE() << "The click couldn't be sent.";
+			return -1;
 		}
 
 		return this->waitForExitStatus();

@@ -69,6 +69,10 @@ namespace TestKit
 
 		ProgramUnderXvfb &operator=(const ProgramUnderXvfb &) = delete;
 
+		// How long a step waits for its effect before it fails: long enough for frames that take seconds on a loaded
+		// machine.
+		static constexpr int PATIENCE_SECONDS = 120;
+
 		// Checks the condition every 50 ms until it holds (true) or the seconds pass (false).
 		static bool waitFor(const std::function<bool()> &condition, int seconds);
 
@@ -94,7 +98,7 @@ namespace TestKit
 
 		// Waits until the log holds the text after its first `from` characters; false when the seconds pass or the
 		// program ends first.
-		bool waitForLog(const std::string &text, int seconds = 30, size_t from = 0) const;
+		bool waitForLog(const std::string &text, int seconds = PATIENCE_SECONDS, size_t from = 0) const;
 
 		// xdotool keys by X key names ("Escape", "w"): a press and release, or a press held until its release.
 		bool key(const std::string &keyName) const;
@@ -105,8 +109,7 @@ namespace TestKit
 		static int toWindowX(int classicX);
 		static int toWindowY(int classicY);
 
-		// Moves the mouse over the window point; the clicks come there a moment later (1 left, 3 right): a press is
-		// hit-tested where the mouse was when its frame began.
+		// Moves the mouse over the window point, and clicks there (1 left, 3 right).
 		bool moveMouse(int windowX, int windowY) const;
 		bool clickWindow(int windowX, int windowY, int button = 1) const;
 		bool clickClassic(int classicX, int classicY, int button = 1) const;
@@ -114,8 +117,9 @@ namespace TestKit
 		// Runs xdotool with the arguments, "%w" standing for the program's window.
 		bool runXdotool(const std::string &arguments) const;
 
-		// Runs xdotool with the arguments once the frame stands still and waits up to 20 s for the classic screen to
-		// change; false with the test failed when it doesn't.
+		// Runs xdotool with the arguments once the classic screen stands still (two screenshots alike, or it is given up
+		// after a while for a screen that moves by itself) and waits for it to change; false with the test failed when it
+		// doesn't.
 		bool actAndWaitForChange(const std::string &xdotoolArguments);
 
 		// clickClassic, then waits for the classic screen to change.
@@ -131,7 +135,9 @@ namespace TestKit
 		// which begins the vision. False with the test failed at the first step that shows no change.
 		bool createCharacter(int provinceID);
 
-		// Takes a screenshot with the "Screenshot" key and returns its path; empty when none comes within 10 s.
+		// Takes a screenshot with the "Screenshot" key and returns its path; empty when none comes in time. The key reaches
+		// the program after every input sent before it, so a screenshot also tells that those have been handled; it shows
+		// the frame drawn before, which may be from before them.
 		std::string takeScreenshot();
 
 		// ImageMagick's reading of one window pixel of a screenshot, as "#RRGGBB".
@@ -166,32 +172,36 @@ namespace TestKit
 		// Screenshots until the window pixel's colour ("#RRGGBB") is wanted, for up to the seconds: the screenshot's
 		// path, or empty with the last colour read in outColor.
 		std::string waitForPixel(int x, int y, const std::function<bool(const std::string &color)> &isWanted, std::string *outColor,
-		                         int seconds = 30);
+		                         int seconds = PATIENCE_SECONDS);
 
 		// Screenshots until the window pixel shows the colour; as waitForPixel.
-		std::string waitForColorAt(int x, int y, const std::string &color, std::string *outColor, int seconds = 30);
+		std::string waitForColorAt(int x, int y, const std::string &color, std::string *outColor, int seconds = PATIENCE_SECONDS);
 
 		// Screenshots until the frame shows the kit picture at PROBE_X, PROBE_Y: the path, or empty with the test failed.
 		std::string waitForPicture(const std::string &filename);
 
 		// The wave file's size now; the loudness of what was written after such a mark, once a second of it is there or
-		// 10 s have passed (sox's RMS amplitude, 0 to 1), or -1 when sox can't read it.
+		// a minute has passed (sox's RMS amplitude, 0 to 1), or -1 when sox can't read it.
 		size_t getAudioMark() const;
 		double getLoudnessSince(size_t mark) const;
 
-		// The loudness of the seconds of audio after the mark (once written, for up to 10 s more), or before it when the
-		// seconds are negative; -1 when sox can't read it.
-		double getLoudnessAround(size_t mark, double seconds) const;
+		// The mark the seconds of audio after (or before, when negative) the mark end at.
+		static size_t getAudioMarkAfter(size_t mark, double seconds);
+
+		// The loudness of the audio between two marks, as getLoudnessSince gives it, and of its loudest window of the
+		// seconds (the windows overlapping by half), once the wave file reaches the later mark or a minute has passed; -1
+		// when the file holds none of it.
+		double getLoudnessBetween(size_t fromMark, size_t toMark) const;
+		double getLoudestWindowBetween(size_t fromMark, size_t toMark, double windowSeconds) const;
 
 		// Sends the terminate signal, as a closed window does.
 		void terminate() const;
 
 		// Waits for the program to end: its exit status, or -1 with the test failed when it didn't end within the
 		// seconds (it is killed on destruction) or didn't exit by itself.
-		int waitForExitStatus(int seconds = 30);
+		int waitForExitStatus(int seconds = PATIENCE_SECONDS);
 
-		// Clicks a button that ends the program and waits for its exit status as waitForExitStatus does. A click can
-		// be lost while frames are slow, so it is sent again while the program still runs after a few seconds.
+		// Clicks a button that ends the program and waits for its exit status as waitForExitStatus does.
 		int clickClassicAndWaitForExit(int classicX, int classicY);
 
 	private:
@@ -207,6 +217,7 @@ namespace TestKit
 		bool spawn(std::string *outError);
 		bool hasEnded() const;
 		std::string getFrameSignature();
+		std::string readSamples(size_t fromMark, size_t toMark) const;
 	};
 } // namespace TestKit
 

@@ -183,8 +183,7 @@ namespace TestKit
 			return false;
 		}
 
-		// Moves the X server's pointer over the point of the classic screen and waits until the game sees it there:
-		// a press is hit-tested where the mouse was when its frame began.
+		// Moves the X server's pointer over the point of the classic screen and waits until the game sees it there.
 		bool moveMouse(const Int2 &classicPoint)
 		{
 			const Int2 point = getWindowPoint(this->game().window, classicPoint);

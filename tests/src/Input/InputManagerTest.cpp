@@ -212,14 +212,15 @@ TEST_F(InputManagerTest, MouseButtonsWheelAndMotionReachTheirListeners)
 	this->listenForAction("Inspect");
 	this->input().setInputActionMapActive("GameWorld", true);
 
-	// The position is read once per update, the motion once per update and reported per motion event.
+	// A button is reported where it changed; the wheel where the mouse was when the update began. The motion is
+	// read once per update and reported per motion event.
 	this->rig.input.mousePosition = Int2(30, 40);
 	this->rig.input.relativeMotion = Int2(3, -2);
-	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true);
-	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false);
-	TestKit::pushMouseButtonEvent(SDL_BUTTON_MIDDLE, true);
-	TestKit::pushMouseButtonEvent(SDL_BUTTON_MIDDLE, false);
-	TestKit::pushMouseButtonEvent(SDL_BUTTON_RIGHT, true);
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, Int2(31, 41));
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, Int2(32, 42));
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_MIDDLE, true, Int2(33, 43));
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_MIDDLE, false, Int2(33, 43));
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_RIGHT, true, Int2(34, 44));
 	TestKit::pushMouseWheelEvent(0);
 	TestKit::pushMouseWheelEvent(3);
 	TestKit::pushMouseWheelEvent(-1);
@@ -229,8 +230,8 @@ TEST_F(InputManagerTest, MouseButtonsWheelAndMotionReachTheirListeners)
 	TestKit::pushEvent(motion);
 	TestKit::pushEvent(motion);
 	this->rig.updateInput(frameSeconds);
-	EXPECT_EQ(this->takeCalls(), Calls({ "button left down at 30, 40", "Inspect performed", "button left up at 30, 40",
-		"button right down at 30, 40", "wheel up at 30, 40", "wheel down at 30, 40", "motion 3, -2", "motion 3, -2" }));
+	EXPECT_EQ(this->takeCalls(), Calls({ "button left down at 31, 41", "Inspect performed", "button left up at 32, 42",
+		"button right down at 34, 44", "wheel up at 30, 40", "wheel down at 30, 40", "motion 3, -2", "motion 3, -2" }));
 	EXPECT_EQ(this->input().getMouseDelta(), Int2(3, -2));
 
 	// The previous position is sampled once 1/30 s has gathered; the rest carries over.
@@ -411,23 +412,25 @@ TEST_F(InputManagerTest, ClicksAreHitTestedInTheClassicScreen)
 	this->game().uiManager.createButton(buttonInfo, buttonInitInfo, menuID);
 
 	// The 640 x 400 window shows the 320 x 200 screen doubled: pixel (50, 50) is (25, 25) on the button,
-	// (70, 70) is (35, 35) beside it.
+	// (70, 70) is (35, 35) beside it. A click counts where it happened, wherever the mouse was when the update began:
+	// a move and a click can reach one slow frame together.
 	struct Click
 	{
 		Int2 position;
 		uint8_t button;
+		Int2 positionAtUpdate;
+		Calls expected;
 	};
 
-	for (const Click click : { Click { Int2(50, 50), SDL_BUTTON_LEFT }, Click { Int2(70, 70), SDL_BUTTON_LEFT },
-		Click { Int2(50, 50), SDL_BUTTON_RIGHT } })
+	for (const Click &click : { Click { Int2(50, 50), SDL_BUTTON_LEFT, Int2(70, 70), Calls({ "clicked left" }) },
+		Click { Int2(70, 70), SDL_BUTTON_LEFT, Int2(50, 50), Calls() }, Click { Int2(50, 50), SDL_BUTTON_RIGHT, Int2(50, 50), Calls() } })
 	{
-		this->rig.input.mousePosition = click.position;
-		TestKit::pushMouseButtonEvent(click.button, true);
-		TestKit::pushMouseButtonEvent(click.button, false);
+		this->rig.input.mousePosition = click.positionAtUpdate;
+		TestKit::pushMouseButtonEvent(click.button, true, click.position);
+		TestKit::pushMouseButtonEvent(click.button, false, click.position);
 		this->rig.updateInput();
+		EXPECT_EQ(this->takeCalls(), click.expected) << click.position.toString();
 	}
-
-	EXPECT_EQ(this->takeCalls(), Calls({ "clicked left" }));
 }
 
 TEST_F(InputManagerTest, ListenerExceptionsLeaveTheUpdate)

@@ -143,8 +143,9 @@ namespace CharacterCreationTestUtils
 
 		std::string clickAt(const Int2 &classic, uint8_t button = SDL_BUTTON_LEFT)
 		{
-			TestKit::pushMouseButtonEvent(button, true);
-			TestKit::pushMouseButtonEvent(button, false);
+			const Int2 point = TestKit::getWindowPoint(this->game().window, classic);
+			TestKit::pushMouseButtonEvent(button, true, point);
+			TestKit::pushMouseButtonEvent(button, false, point);
 			return this->updateInputAt(classic);
 		}
 

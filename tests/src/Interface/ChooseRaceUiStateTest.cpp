@@ -13,6 +13,8 @@
 #include "Assets/TextAssetLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
 #include "kit/CharacterCreationTexts.h"
+#include "kit/GameRig.h"
+#include "kit/WindowPoint.h"
 #include "utilities/String.h"
 
 namespace
@@ -112,7 +114,7 @@ TEST_F(ChooseRaceUiStateTest, ThePromptClosesFirstAndOnlyALeftPressOnAProvinceCh
 
 	// Right presses and releases, the centre province and unmarked points choose nothing.
 	this->clickAt(province, SDL_BUTTON_RIGHT);
-	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false);
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, TestKit::getWindowPoint(this->game().window, province));
 	this->updateInputAt(province);
 	const std::optional<Int2> centre = CharacterCreationTestUtils::findMaskPoint([](int mask) { return mask == 8; });
 	ASSERT_TRUE(centre.has_value());

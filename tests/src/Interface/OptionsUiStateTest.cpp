@@ -95,8 +95,9 @@ namespace
 
 		void clickAt(const Int2 &classic, uint8_t button)
 		{
-			TestKit::pushMouseButtonEvent(button, true);
-			TestKit::pushMouseButtonEvent(button, false);
+			const Int2 point = ScreenTestUtils::getWindowPoint(this->game().window, classic);
+			TestKit::pushMouseButtonEvent(button, true, point);
+			TestKit::pushMouseButtonEvent(button, false, point);
 			this->updateInputAt(classic);
 		}
 

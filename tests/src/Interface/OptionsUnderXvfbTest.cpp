@@ -16,7 +16,11 @@
 
 #include "Game/Game.h"
 #include "Interface/OptionsUiState.h"
+#include "Math/Rect.h"
+#include "Math/Vector2i.h"
+#include "UI/UiManager.h"
 #include "kit/TestPatterns.h"
+#include "kit/WindowPoint.h"
 #include "kit/XvfbGameTest.h"
 
 namespace
@@ -182,4 +186,21 @@ TEST_F(OptionsUnderXvfb, WindowModeClicksChangeTheWindowAndEscapeGoesBack)
 
 	ASSERT_TRUE(runXdotool("key Escape"));
 	EXPECT_TRUE(this->updateUntil([this]() { return this->game().getNextContextName() == "PauseMenu"; }));
+}
+
+// A click that reaches the game in the same frame as the move before it, as under a slow frame: it changes the line
+// the mouse moved to, not the one it left.
+TEST_F(OptionsUnderXvfb, AClickLandsWhereTheMouseMovedInTheSameFrame)
+{
+	ASSERT_TRUE(this->moveMouseToLine(0));
+	const std::string windowMode = this->getLine(0);
+	const std::string fpsLimit = this->getLine(2);
+
+	const UiManager &uiManager = this->game().uiManager;
+	const Rect rect = uiManager.getListBoxItemGlobalRect(uiManager.getElementByName("OptionsListBox"), 2);
+	const Int2 point = TestKit::getWindowPoint(this->game().window, Int2(rect.x + 20, rect.y + (rect.height / 2)));
+	ASSERT_TRUE(runXdotool("search --name '^Greyvault$' mousemove --window %1 " + std::to_string(point.x) + " " + std::to_string(point.y) +
+	                       " click 1"));
+	EXPECT_TRUE(this->updateUntil([&]() { return this->getLine(2) != fpsLimit; })) << this->getLine(2);
+	EXPECT_EQ(this->getLine(0), windowMode);
 }

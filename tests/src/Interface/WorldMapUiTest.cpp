@@ -88,8 +88,10 @@ namespace
 
 		void press(const Int2 &classicPoint, MouseButtonType button = MouseButtonType::Left, bool pressed = true)
 		{
-			this->input.mousePosition = ScreenTestUtils::getWindowPoint(this->game().window, classicPoint);
-			WorldMapUI::onMouseButtonChanged(this->game(), button, Int2(), pressed);
+			// The click's own point; the mouse has already left it.
+			const Int2 point = ScreenTestUtils::getWindowPoint(this->game().window, classicPoint);
+			this->input.mousePosition = Int2(point.x + 40, point.y + 40);
+			WorldMapUI::onMouseButtonChanged(this->game(), button, point, pressed);
 		}
 
 		bool isElementActive(const char *name)

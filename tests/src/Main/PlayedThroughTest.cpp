@@ -56,6 +56,14 @@ namespace
 	// A sound over the music makes half a second at least this much louder than the music alone.
 	constexpr double MIN_SOUND_GAIN = 1.2;
 
+	// The kit's music plays a piece of eight half-second notes: its loudness over this long is the same wherever it
+	// begins.
+	constexpr double MUSIC_PIECE_SECONDS = 4.0;
+
+	// Screenshots taken after an input by when the frame that handled it shows: each shows the frame drawn before its
+	// key was handled, and the key comes after the input.
+	constexpr int SCREENSHOTS_TO_SEE_AN_INPUT = 3;
+
 	// The player's turning speed by keys, of the default 4.0: slow enough that a frame turns by a few degrees.
 	constexpr double TURN_SENSITIVITY = 0.5;
 
@@ -163,6 +171,9 @@ namespace
 	protected:
 		Program program { GREYVAULT_PROGRAM_PATH };
 
+		// The start dungeon's music alone, as listenToTheMusicAlone hears it; -1 until heard.
+		double dungeonMusicAlone = -1.0;
+
 		void SetUp() override
 		{
 			ASSERT_TRUE(Program::checkToolsInstalled());
@@ -193,7 +204,7 @@ namespace
 		}
 
 		// The window pixel at the classic point shows the colour within the seconds.
-		testing::AssertionResult showsAt(int classicX, int classicY, const std::string &color, int seconds = 30)
+		testing::AssertionResult showsAt(int classicX, int classicY, const std::string &color, int seconds = Program::PATIENCE_SECONDS)
 		{
 			std::string shown;
 			if (this->program.waitForColorAt(Program::toWindowX(classicX), Program::toWindowY(classicY), color, &shown, seconds).empty())
@@ -207,7 +218,7 @@ namespace
 		}
 
 		// A picture of the colour, not a stray pixel, shows in the frame within the seconds.
-		testing::AssertionResult showsColor(const std::string &color, int seconds = 30)
+		testing::AssertionResult showsColor(const std::string &color, int seconds = Program::PATIENCE_SECONDS)
 		{
 			constexpr double MIN_SHARE = 0.05;
 			double share = 0.0;
@@ -252,27 +263,92 @@ namespace
 			return testing::AssertionSuccess();
 		}
 
-		// A sound played after the mark: the loudest half second of the two after it is louder than the two seconds
-		// before, which hold the same music.
-		testing::AssertionResult isHeardOverTheMusic(size_t mark) const
+		// The loudness of the music alone, heard for a whole piece once the scene stands still: nothing the player does
+		// sounds then. -1 when the scene doesn't come to rest.
+		double listenToTheMusicAlone()
 		{
-			constexpr double WINDOW_SECONDS = 0.5;
-			constexpr size_t WINDOW_BYTES = 44100 * 4 / 2; // Stereo 16-bit frames at 44.1 kHz.
-			const double before = this->program.getLoudnessAround(mark, -4 * WINDOW_SECONDS);
-			double after = 0.0;
-			for (size_t window = 0; window < 4; window++)
+			if (!this->waitForStandstill())
 			{
-				after = std::max(after, this->program.getLoudnessAround(mark + (window * WINDOW_BYTES), WINDOW_SECONDS));
+				return -1.0;
 			}
 
-			if ((before < 0.0) || (after < (before * MIN_SOUND_GAIN)))
+			const size_t mark = this->program.getAudioMark();
+			return this->program.getLoudnessBetween(mark, Program::getAudioMarkAfter(mark, MUSIC_PIECE_SECONDS));
+		}
+
+		// A sound played between the marks, the later one taken once its effect showed: the loudest half second from the
+		// first mark to a second past the later one (the mixer's delay) is louder than the music alone.
+		testing::AssertionResult isHeardOverTheMusic(double musicAlone, size_t mark, size_t untilMark) const
+		{
+			constexpr double WINDOW_SECONDS = 0.5;
+			const double loudest =
+			    this->program.getLoudestWindowBetween(mark, Program::getAudioMarkAfter(untilMark, 1.0), WINDOW_SECONDS);
+			if ((musicAlone <= 0.0) || (loudest < (musicAlone * MIN_SOUND_GAIN)))
 			{
-				return testing::AssertionFailure() << "RMS amplitude " << after << " at most in half seconds after byte " << mark
-				                                   << " of the audio, " << before << " before\n"
+				return testing::AssertionFailure() << "RMS amplitude " << loudest << " at most in half seconds from byte " << mark
+				                                   << " to " << untilMark << " of the audio, the music alone " << musicAlone << "\n"
 				                                   << this->program.getLogTail();
 			}
 
 			return testing::AssertionSuccess();
+		}
+
+		// A signature of the game world's scene in a new screenshot; empty when none comes.
+		std::string getSceneSignature()
+		{
+			const std::string path = this->program.takeScreenshot();
+			return path.empty() ? std::string()
+			                    : Program::probeRegion(path, Program::toWindowX(0), 0, Program::WINDOW_WIDTH - (2 * Program::CLASSIC_LEFT),
+			                                           Program::toWindowY(SCENE_HEIGHT));
+		}
+
+		// Screenshots until two in a row show the same scene: the player has come to rest.
+		bool waitForStandstill()
+		{
+			std::string before = this->getSceneSignature();
+			return Program::waitFor(
+			    [&]()
+			    {
+				    const std::string after = this->getSceneSignature();
+				    const bool still = !after.empty() && (after == before);
+				    before = after;
+				    return still;
+			    },
+			    Program::PATIENCE_SECONDS);
+		}
+
+		// Screenshots until the condition, given each one's path and how many have been taken, holds; false when it
+		// doesn't in time.
+		bool watchScreenshots(const std::function<bool(const std::string &path, int taken)> &isDone)
+		{
+			int taken = 0;
+			return Program::waitFor(
+			    [&]()
+			    {
+				    const std::string path = this->program.takeScreenshot();
+				    if (path.empty())
+				    {
+					    return false;
+				    }
+
+				    taken++;
+				    return isDone(path, taken);
+			    },
+			    Program::PATIENCE_SECONDS);
+		}
+
+		// After an input that may come to nothing (a click out of reach): screenshots until one shows that it acted, or
+		// until enough have been taken since it that the frame which handled it shows without its effect.
+		bool actsOnScreen(const std::function<bool(const std::string &path)> &hasActed, int screenshotCount = SCREENSHOTS_TO_SEE_AN_INPUT)
+		{
+			bool acted = false;
+			this->watchScreenshots(
+			    [&](const std::string &path, int taken)
+			    {
+				    acted = hasActed(path);
+				    return acted || (taken >= screenshotCount);
+			    });
+			return acted;
 		}
 
 		// The intro plays, each picture skipped by Escape once it shows, and the main menu shows with its music.
@@ -306,13 +382,42 @@ namespace
 			EXPECT_TRUE(this->isAudibleSince(creationMark)); // The creation's music, then the vision's.
 
 			// The floppy edition's vision waits for the player; the CD edition's may end by itself once its voice clip has
-			// played.
+			// played. Escape ends it while it shows; one that reaches the game world instead opens the pause menu, which a
+			// second Escape closes. A key is sent again only once the frame after the last one shows.
 			const std::string barColor = Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX);
-			if (!this->showsAt(250, 195, barColor, 5))
-			{
-				ASSERT_TRUE(this->program.key("Escape"));
-				ASSERT_TRUE(this->showsAt(250, 195, barColor));
-			}
+			const std::string visionColor = Program::getPictureColor("VISION.FLC");
+			const std::string pauseColor = Program::getPictureColor("OP.IMG");
+			int sinceKey = SCREENSHOTS_TO_SEE_AN_INPUT;
+			std::string shown;
+			ASSERT_TRUE(Program::waitFor(
+			    [&]()
+			    {
+				    const std::string path = this->program.takeScreenshot();
+				    if (path.empty())
+				    {
+					    return false;
+				    }
+
+				    sinceKey++;
+				    shown = Program::probePixel(path, Program::toWindowX(250), Program::toWindowY(195));
+				    const bool paused = Program::probePixel(path, Program::toWindowX(100), Program::toWindowY(100)) == pauseColor;
+				    if ((shown == barColor) && !paused)
+				    {
+					    return true;
+				    }
+
+				    const bool vision = Program::probePixel(path, Program::toWindowX(2), Program::toWindowY(2)) == visionColor;
+				    if ((vision || paused) && (sinceKey >= SCREENSHOTS_TO_SEE_AN_INPUT))
+				    {
+					    this->program.key("Escape");
+					    sinceKey = 0;
+				    }
+
+				    return false;
+			    },
+			    Program::PATIENCE_SECONDS))
+			    << "(250, 195) shows " << shown << ", not " << barColor << "\n"
+			    << this->program.getLogTail();
 
 			ASSERT_TRUE(this->program.waitForLog("music DUNGEON"));
 			const size_t dungeonMark = this->program.getAudioMark();
@@ -324,50 +429,37 @@ namespace
 		// in the scene's top-left cursor region.
 		void walkAndTurn()
 		{
-			std::string before, after;
-			auto sceneSignature = [this]()
-			{
-				const std::string path = this->program.takeScreenshot();
-				return path.empty()
-				           ? std::string()
-				           : Program::probeRegion(path, Program::toWindowX(0), 0, Program::WINDOW_WIDTH - (2 * Program::CLASSIC_LEFT),
-				                                  Program::toWindowY(SCENE_HEIGHT));
-			};
-
-			auto changesFrom = [&](const std::string &signature)
-			{
-				return Program::waitFor(
-				    [&]()
-				    {
-					    after = sceneSignature();
-					    return !after.empty() && (after != signature);
-				    },
-				    20);
-			};
-
 			// Away from the scene first, so that the arrow cursor isn't in it.
 			ASSERT_TRUE(this->moveMouseAway());
-			std::this_thread::sleep_for(std::chrono::milliseconds(500));
-			before = sceneSignature();
-			ASSERT_EQ(sceneSignature(), before) << "The scene doesn't stand still.";
-			ASSERT_TRUE(this->program.keyDown("w"));
-			std::this_thread::sleep_for(std::chrono::milliseconds(600));
-			ASSERT_TRUE(this->program.keyUp("w"));
-			ASSERT_TRUE(changesFrom(before)) << "Walking didn't change the scene.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->waitForStandstill()) << "The scene doesn't stand still.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->holdUntilTheSceneChanges("keydown w", "keyup w")) << "Walking didn't change the scene.\n"
+			                                                                     << this->program.getLogTail();
 
-			// A press and release within one slow frame turns nothing: longer holds while the scene stands still.
 			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(8), Program::toWindowY(30)));
-			std::this_thread::sleep_for(std::chrono::milliseconds(500));
-			before = sceneSignature();
-			bool turned = false;
-			for (int holdMilliseconds = 600; (holdMilliseconds <= 2400) && !turned; holdMilliseconds *= 2)
+			ASSERT_TRUE(this->waitForStandstill()) << "The scene doesn't stand still.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->holdUntilTheSceneChanges("mousedown 1", "mouseup 1")) << "Turning didn't change the scene.\n"
+			                                                                         << this->program.getLogTail();
+			EXPECT_TRUE(this->hasNoErrorLine());
+		}
+
+		// Presses a key or button (xdotool's press and release arguments) and holds it until the scene, which stands
+		// still, changes.
+		bool holdUntilTheSceneChanges(const std::string &press, const std::string &release)
+		{
+			const std::string before = this->getSceneSignature();
+			if (before.empty() || !this->program.runXdotool(press))
 			{
-				ASSERT_TRUE(this->program.runXdotool("mousedown 1 sleep " + std::to_string(holdMilliseconds / 1000.0) + " mouseup 1"));
-				turned = changesFrom(before);
+				return false;
 			}
 
-			ASSERT_TRUE(turned) << "Turning didn't change the scene.\n" << this->program.getLogTail();
-			EXPECT_TRUE(this->hasNoErrorLine());
+			const bool changed = Program::waitFor(
+			    [&]()
+			    {
+				    const std::string after = this->getSceneSignature();
+				    return !after.empty() && (after != before);
+			    },
+			    Program::PATIENCE_SECONDS);
+			return this->program.runXdotool(release) && changed;
 		}
 
 		// The colours a palette entry of the start dungeon shows in, from full light down to the darkest but black.
@@ -452,7 +544,7 @@ namespace
 		// Walks ahead in steps (W held for the milliseconds each) until the condition holds, for up to the seconds. The
 		// steps grow up to four times as long meanwhile: under load a frame can take a quarter of a second, and a short
 		// hold is then one frame's walk, a few centimetres.
-		bool walkUntil(const std::function<bool()> &hasArrived, int stepMilliseconds = 200, int seconds = 60)
+		bool walkUntil(const std::function<bool()> &hasArrived, int stepMilliseconds = 200, int seconds = Program::PATIENCE_SECONDS)
 		{
 			int holdMilliseconds = stepMilliseconds;
 			return Program::waitFor(
@@ -487,17 +579,24 @@ namespace
 		bool moveMouseAway() const { return this->program.moveMouse(Program::toWindowX(300), Program::toWindowY(190)); }
 
 		// Closes a text pop-up by a click in the middle of the screen and waits for it to go.
-		testing::AssertionResult closeThePopUp()
+		testing::AssertionResult clickThePopUpAway()
 		{
 			if (!this->program.clickClassic(160, 73))
 			{
 				return testing::AssertionFailure() << "xdotool failed.";
 			}
 
-			const testing::AssertionResult closed = this->popUpShows(false);
+			return this->popUpShows(false);
+		}
 
-			// After a pop-up the player at times doesn't walk until it has turned: a short turn there and back.
-			if (closed && !(this->holdKey("d", 150) && this->holdKey("a", 150)))
+		// After a pop-up the player at times doesn't walk until it has turned: a short turn there and back.
+		bool turnThereAndBack() { return this->holdKey("d", 150) && this->holdKey("a", 150); }
+
+		// Closes a text pop-up and readies the player to walk on.
+		testing::AssertionResult closeThePopUp()
+		{
+			const testing::AssertionResult closed = this->clickThePopUpAway();
+			if (closed && !this->turnThereAndBack())
 			{
 				return testing::AssertionFailure() << "xdotool failed.";
 			}
@@ -506,7 +605,7 @@ namespace
 		}
 
 		// Faces the door ahead, walks up to it until it fills much of the scene and opens it by a click on it: it swings
-		// out of the scene and its sound plays. A locked door the player has the key of first says so in a pop-up; the
+		// open and its sound plays. A locked door the player has the key of first says so in a pop-up; the
 		// door opens once a click closes it.
 		void openTheDoorAhead(bool isLocked = false)
 		{
@@ -523,14 +622,17 @@ namespace
 			    << describe(door) << "\n"
 			    << this->program.getLogTail();
 
-			// Out of reach, or with the click's frame begun before the mouse got there (frames are slow under load), the
-			// door stays shut: facing it again (a walk at a slant sticks to the wall beside it), a step closer, and again.
-			size_t audioMark = 0;
-			Program::ColorArea opened;
+			// Heard at the first door, before the creature behind the second one is near enough to be heard.
+			if (this->dungeonMusicAlone <= 0.0)
+			{
+				this->dungeonMusicAlone = this->listenToTheMusicAlone();
+			}
+
 			// Open when the door has mostly left the scene, or when the doorway's middle shows none of it in two screenshots
 			// in a row without a pop-up: from close by, the open leaf along the doorway's side can still fill much of the
 			// view. The middle is taken up and left of the click's point, out of the arrow cursor's way.
 			const std::vector<std::string> doorShades = getShades(doorIndex);
+			Program::ColorArea opened;
 			int clearMiddles = 0;
 			auto hasOpened = [&](const std::string &path, const Program::ColorArea &closed, bool popUpShows)
 			{
@@ -543,58 +645,120 @@ namespace
 				return (opened.share < (closed.share / 3)) || (clearMiddles >= 2);
 			};
 
+			// Screenshots after an input until the door has opened or a pop-up shows, or until the frame that handled the
+			// input shows the door where it was (the input came to nothing). Only a click moves the door once the scene
+			// stands still: once it has moved it is open when it comes to rest, wherever its leaf then shows.
+			enum class Outcome
+			{
+				Opened,
+				PopUp,
+				Nothing
+			};
+
+			auto isAlike = [](const Program::ColorArea &area, const Program::ColorArea &other)
+			{
+				return (area.share == other.share) && (area.x == other.x) && (area.y == other.y) && (area.width == other.width) &&
+				       (area.height == other.height);
+			};
+
+			// Moved further than the arrow cursor can change it: the cursor rests elsewhere after a click on a pop-up.
+			auto hasMovedFrom = [](const Program::ColorArea &area, const Program::ColorArea &other)
+			{
+				constexpr double CURSOR_SHARE = 0.002;
+				constexpr int CURSOR_SIZE = 24;
+				return (std::abs(area.share - other.share) > CURSOR_SHARE) || (std::abs(area.x - other.x) > CURSOR_SIZE) ||
+				       (std::abs(area.y - other.y) > CURSOR_SIZE) || (std::abs(area.width - other.width) > CURSOR_SIZE) ||
+				       (std::abs(area.height - other.height) > CURSOR_SIZE);
+			};
+
+			Program::ColorArea atClick;
+			auto watchTheDoor = [&](bool popUpCounts)
+			{
+				clearMiddles = 0;
+				Outcome outcome = Outcome::Nothing;
+				bool hasMoved = false;
+				int restingScreenshots = 0;
+				Program::ColorArea previous = atClick;
+				this->watchScreenshots(
+				    [&](const std::string &path, int taken)
+				    {
+					    const bool popUp = showsPopUp(readFrame(path));
+					    if (popUpCounts && popUp)
+					    {
+						    outcome = Outcome::PopUp;
+						    return true;
+					    }
+
+					    if (hasOpened(path, door, popUp))
+					    {
+						    outcome = Outcome::Opened;
+						    return true;
+					    }
+
+					    restingScreenshots = isAlike(opened, previous) ? (restingScreenshots + 1) : 0;
+					    previous = opened;
+					    if (hasMoved && (restingScreenshots >= 2))
+					    {
+						    outcome = Outcome::Opened;
+						    return true;
+					    }
+
+					    hasMoved = hasMoved || hasMovedFrom(opened, atClick);
+					    return !hasMoved && (taken >= (2 * SCREENSHOTS_TO_SEE_AN_INPUT));
+				    });
+				return outcome;
+			};
+
+			// Out of reach the door stays shut: facing it again (a walk at a slant sticks to the wall beside it), a step
+			// closer, and again. Its sound is listened for from the click that opened it (or that closed the key's
+			// pop-up) until it is seen open.
+			size_t audioMark = 0, openMark = 0;
 			bool isOpen = false, sawKeyPopUp = false;
 			for (int attempt = 0; (attempt < 6) && !isOpen; attempt++)
 			{
+				Program::ColorArea aim = door;
 				if (attempt > 0)
 				{
 					ASSERT_TRUE(this->faceTowards(doorIndex));
 					ASSERT_TRUE(this->holdKey("w", 200));
-					door = this->findInScene(doorIndex);
+					aim = this->findInScene(doorIndex);
 				}
 
-				// A pop-up comes first when the key unlocks the door; the door opens once it is closed. The door's sound is
-				// listened for from the first click on: a door seen open only after a later click opened at an earlier one.
+				// The door as it shows with the cursor over it: a click came to nothing while it shows just so. A door that
+				// opened late at an earlier click is seen open against the closed door as first seen.
+				const int clickX = aim.x + (aim.width / 2), clickY = aim.y + (aim.height / 2);
+				ASSERT_TRUE(this->program.moveMouse(clickX, clickY));
+				ASSERT_TRUE(this->waitForStandstill());
+				atClick = this->findInScene(doorIndex);
 				if (attempt == 0)
 				{
-					audioMark = this->program.getAudioMark();
+					door = atClick;
 				}
 
-				clearMiddles = 0;
-				ASSERT_TRUE(this->program.clickWindow(door.x + (door.width / 2), door.y + (door.height / 2)));
-				bool popUp = false;
-				isOpen = Program::waitFor(
-				    [&]()
-				    {
-					    const std::string path = this->program.takeScreenshot();
-					    if (path.empty())
-					    {
-						    return false;
-					    }
-
-					    popUp = showsPopUp(readFrame(path));
-					    return popUp || hasOpened(path, door, popUp);
-				    },
-				    8);
-				if (popUp)
+				audioMark = this->program.getAudioMark();
+				ASSERT_TRUE(this->program.clickWindow(clickX, clickY));
+				Outcome outcome = watchTheDoor(true);
+				if (outcome == Outcome::PopUp)
 				{
 					sawKeyPopUp = true;
 					audioMark = this->program.getAudioMark();
-					ASSERT_TRUE(this->closeThePopUp());
-					clearMiddles = 0;
-					isOpen = Program::waitFor(
-					    [&]()
-					    {
-						    const std::string path = this->program.takeScreenshot();
-						    return !path.empty() && hasOpened(path, door, showsPopUp(readFrame(path)));
-					    },
-					    8);
+					ASSERT_TRUE(this->clickThePopUpAway());
+					outcome = watchTheDoor(false);
 				}
+
+				isOpen = outcome == Outcome::Opened;
+				openMark = this->program.getAudioMark();
+			}
+
+			// Turned only now: a turn would move the door in the scene while it is watched.
+			if (sawKeyPopUp)
+			{
+				ASSERT_TRUE(this->turnThereAndBack());
 			}
 
 			EXPECT_EQ(sawKeyPopUp, isLocked) << "The key's pop-up " << (isLocked ? "didn't show." : "showed.");
 			ASSERT_TRUE(isOpen) << "The door didn't open: " << describe(opened) << "\n" << this->program.getLogTail();
-			EXPECT_TRUE(this->isHeardOverTheMusic(audioMark));
+			EXPECT_TRUE(this->isHeardOverTheMusic(this->dungeonMusicAlone, audioMark, openMark));
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
@@ -661,24 +825,39 @@ namespace
 		{
 			const int lootIndex = TestKit::CompleteInstallation::START_LOOT_INDEX;
 			const std::vector<std::string> popUpColor = { Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX) };
-			auto lootPopUpShows = [&]()
+			const int left = Program::toWindowX(56), top = Program::toWindowY(10);
+			const int width = Program::toWindowX(264) - left, height = Program::toWindowY(122) - top;
+			auto lootPopUpShows = [&](const std::string &path)
+			{ return Program::findColors(path, popUpColor, left, top, width, height).share >= 0.5; };
+
+			ASSERT_TRUE(this->stepUpAndClick(lootIndex, [&]() { return this->actsOnScreen(lootPopUpShows); }));
+
+			// A click on the list's first line takes its item: the list changes, or the pop-up goes with the last one. The
+			// cursor rests there meanwhile.
+			ASSERT_TRUE(this->program.moveMouse(Program::toWindowX(95), Program::toWindowY(37)));
+			ASSERT_TRUE(this->waitForStandstill());
+			bool emptied = false;
+			for (int item = 0; (item < 20) && !emptied; item++)
 			{
 				const std::string path = this->program.takeScreenshot();
-				const int left = Program::toWindowX(56), top = Program::toWindowY(10);
-				return !path.empty() &&
-				       (Program::findColors(path, popUpColor, left, top, Program::toWindowX(264) - left, Program::toWindowY(122) - top)
-				            .share >= 0.5);
-			};
-
-			ASSERT_TRUE(this->stepUpAndClick(lootIndex, [&]() { return Program::waitFor(lootPopUpShows, 3); }));
-			for (int item = 0; (item < 20) && lootPopUpShows(); item++)
-			{
+				ASSERT_FALSE(path.empty());
+				const std::string list = Program::probeRegion(path, left, top, width, height);
 				ASSERT_TRUE(this->program.clickClassic(95, 37));
+				ASSERT_TRUE(Program::waitFor(
+				    [&]()
+				    {
+					    const std::string after = this->program.takeScreenshot();
+					    emptied = !after.empty() && !lootPopUpShows(after);
+					    return emptied || (!after.empty() && (Program::probeRegion(after, left, top, width, height) != list));
+				    },
+				    Program::PATIENCE_SECONDS))
+				    << "Taking an item changed nothing.\n"
+				    << this->program.getLogTail();
 			}
 
-			EXPECT_FALSE(lootPopUpShows()) << "The loot pop-up stays.\n" << this->program.getLogTail();
+			EXPECT_TRUE(emptied) << "The loot pop-up stays.\n" << this->program.getLogTail();
 			ASSERT_TRUE(this->moveMouseAway());
-			EXPECT_TRUE(Program::waitFor([&]() { return this->findFlatInScene(lootIndex).share <= 0.0; }, 10))
+			EXPECT_TRUE(Program::waitFor([&]() { return this->findFlatInScene(lootIndex).share <= 0.0; }, Program::PATIENCE_SECONDS))
 			    << "The pile is still there.\n"
 			    << this->program.getLogTail();
 			EXPECT_TRUE(this->hasNoErrorLine());
@@ -689,9 +868,9 @@ namespace
 		void pickUpTheKey()
 		{
 			const int keyIndex = TestKit::CompleteInstallation::START_KEY_INDEX;
-			ASSERT_TRUE(this->stepUpAndClick(keyIndex, [&]() { return this->popUpShows(true, 3); }));
+			ASSERT_TRUE(this->stepUpAndClick(keyIndex, [&]() { return this->actsOnScreen([](const std::string &path) { return showsPopUp(readFrame(path)); }); }));
 			ASSERT_TRUE(this->closeThePopUp());
-			EXPECT_TRUE(Program::waitFor([&]() { return this->findFlatInScene(keyIndex).share <= 0.0; }, 10)) << "The key is still there.\n"
+			EXPECT_TRUE(Program::waitFor([&]() { return this->findFlatInScene(keyIndex).share <= 0.0; }, Program::PATIENCE_SECONDS)) << "The key is still there.\n"
 			                                                                                                  << this->program.getLogTail();
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
@@ -709,7 +888,7 @@ namespace
 				               : Program::findColors(path, { TRIGGER_TEXT_COLOR }, 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
 				    return text.share > 0.0;
 			    },
-			    250, 40))
+			    250, Program::PATIENCE_SECONDS))
 			    << "No trigger text shows.\n"
 			    << this->program.getLogTail();
 			EXPECT_TRUE(this->hasNoErrorLine());
@@ -738,18 +917,27 @@ namespace
 		// the creature dies and gives its experience; the killing swing is heard. F puts the weapon away.
 		void fightTheCreature()
 		{
+			constexpr int SWING_SCREENSHOTS = 6; // A swing's hits are settled within its first frames.
 			const size_t logMark = this->program.getLog().size();
-			ASSERT_TRUE(this->program.key("f"));
-			std::this_thread::sleep_for(std::chrono::seconds(1));
+			ASSERT_TRUE(this->program.actAndWaitForChange("key f"));
 			bool isDead = false;
 			size_t audioMark = 0;
 			for (int swing = 0; (swing < 60) && !isDead; swing++)
 			{
+				// A drag is read from a frame's motion with the button down: the move to its start is handled first, and the
+				// button is held until the frames after the drag have seen it.
+				ASSERT_TRUE(this->program.moveMouse(SCENE_MIDDLE_X, Program::toWindowY(40)));
+				ASSERT_FALSE(this->program.takeScreenshot().empty());
 				audioMark = this->program.getAudioMark();
-				ASSERT_TRUE(this->program.runXdotool("mousemove --window %w " + std::to_string(SCENE_MIDDLE_X) + " " +
-				                                     std::to_string(Program::toWindowY(40)) +
-				                                     " sleep 0.3 mousedown 3 sleep 0.2 mousemove_relative -- 0 150 sleep 0.3 mouseup 3"));
-				isDead = this->program.waitForLog(" XP.", 2, logMark);
+				ASSERT_TRUE(this->program.runXdotool("mousedown 3 mousemove_relative -- 0 150"));
+				for (int i = 0; i < 2; i++)
+				{
+					this->program.takeScreenshot();
+				}
+
+				ASSERT_TRUE(this->program.runXdotool("mouseup 3"));
+				isDead = this->actsOnScreen([&](const std::string &) { return this->program.getLog().find(" XP.", logMark) != std::string::npos; },
+				                            SWING_SCREENSHOTS);
 				if (!isDead)
 				{
 					this->holdKey("w", 200);
@@ -757,7 +945,7 @@ namespace
 			}
 
 			ASSERT_TRUE(isDead) << "The creature didn't die.\n" << this->program.getLogTail();
-			EXPECT_TRUE(this->isHeardOverTheMusic(audioMark));
+			EXPECT_TRUE(this->isHeardOverTheMusic(this->dungeonMusicAlone, audioMark, this->program.getAudioMark()));
 			ASSERT_TRUE(this->moveMouseAway());
 			ASSERT_TRUE(this->program.key("f"));
 			EXPECT_TRUE(this->hasNoErrorLine());
@@ -885,7 +1073,7 @@ namespace
 				    this->holdKey("s", 150);
 				    return false;
 			    },
-			    60))
+			    Program::PATIENCE_SECONDS))
 			    << "The door still shows after backing away.\n"
 			    << this->program.getLogTail();
 
@@ -935,7 +1123,7 @@ namespace
 					           std::any_of(bodies.begin(), bodies.end(),
 					                       [&](const std::string &color) { return Program::getColorShare(path, color) >= 0.05; });
 				    },
-				    30))
+				    Program::PATIENCE_SECONDS))
 				    << "No body shows.\n"
 				    << this->program.getLogTail();
 			}
@@ -983,7 +1171,7 @@ namespace
 			return (static_cast<double>(count) / total) >= 0.1;
 		}
 
-		testing::AssertionResult popUpShows(bool shown, int seconds = 20)
+		testing::AssertionResult popUpShows(bool shown, int seconds = Program::PATIENCE_SECONDS)
 		{
 			if (!Program::waitFor(
 			        [&]()
@@ -1011,7 +1199,7 @@ namespace
 					return testing::AssertionFailure() << "xdotool failed.";
 				}
 
-				if (this->popUpShows(true, 8))
+				if (this->actsOnScreen([](const std::string &path) { return showsPopUp(readFrame(path)); }))
 				{
 					return testing::AssertionSuccess();
 				}
@@ -1033,7 +1221,7 @@ namespace
 				    sky = probeSky(this->takeFrame());
 				    return sky.share > 0.2;
 			    },
-			    20))
+			    Program::PATIENCE_SECONDS))
 			    << "Sky covers " << sky.share << " of the scene's top.\n"
 			    << this->program.getLogTail();
 			EXPECT_GT(sky.brightness, 0.0);
@@ -1141,12 +1329,13 @@ namespace
 			const size_t logMark = this->program.getLog().size();
 			for (int attempt = 0; attempt < MAX_TRIES; attempt++)
 			{
-				if (!this->program.runXdotool("keydown w sleep 0.4 keyup w") || !this->program.clickClassic(160, 73))
+				if (!this->holdKey("w", 400) || !this->program.clickClassic(160, 73))
 				{
 					return testing::AssertionFailure() << "xdotool failed.";
 				}
 
-				if (this->program.waitForLog("Playing music " + musicName, 3, logMark))
+				if (this->actsOnScreen([&](const std::string &)
+				                       { return this->program.getLog().find("Playing music " + musicName, logMark) != std::string::npos; }))
 				{
 					return testing::AssertionSuccess();
 				}
@@ -1168,8 +1357,8 @@ namespace
 			for (int attempt = 0; (attempt < 3) && !talking; attempt++)
 			{
 				ASSERT_TRUE(this->program.clickClassic(160, 110));
-				std::string shown;
-				talking = !this->program.waitForColorAt(Program::toWindowX(160), Program::toWindowY(190), barterColor, &shown, 10).empty();
+				talking = this->actsOnScreen([&](const std::string &path)
+				                             { return Program::probePixel(path, Program::toWindowX(160), Program::toWindowY(190)) == barterColor; });
 			}
 
 			ASSERT_TRUE(talking) << "The keeper's conversation doesn't open.\n" << this->program.getLogTail();
@@ -1192,8 +1381,8 @@ namespace
 				{
 					// A conversation opened by mistake ends by Escape; the door maybe out of reach: a short step towards it,
 					// facing it again.
-					std::string shown;
-					if (!this->program.waitForColorAt(Program::toWindowX(160), Program::toWindowY(190), barterColor, &shown, 1).empty())
+					const std::string path = this->program.takeScreenshot();
+					if (!path.empty() && (Program::probePixel(path, Program::toWindowX(160), Program::toWindowY(190)) == barterColor))
 					{
 						ASSERT_TRUE(this->program.key("Escape"));
 						ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
@@ -1204,7 +1393,8 @@ namespace
 				}
 
 				ASSERT_TRUE(this->program.clickClassic(160, 73));
-				left = this->program.waitForLog("Playing music " + musicName, 10, logMark);
+				left = this->actsOnScreen([&](const std::string &)
+				                          { return this->program.getLog().find("Playing music " + musicName, logMark) != std::string::npos; });
 			}
 
 			ASSERT_TRUE(left) << "No " << musicName << " music after clicking the door.\n" << this->program.getLogTail();
@@ -1293,11 +1483,11 @@ namespace
 
 			ASSERT_TRUE(this->program.key("r"));
 			ASSERT_TRUE(this->popUpShows(true));
-			ASSERT_TRUE(this->program.key("c"));
-			ASSERT_TRUE(this->program.runXdotool("sleep 0.5 type 14"));
+			ASSERT_TRUE(this->program.actAndWaitForChange("key c")); // The box for the hours.
+			ASSERT_TRUE(this->program.actAndWaitForChange("type 14"));
 			ASSERT_TRUE(this->program.key("Return"));
 			ASSERT_TRUE(this->popUpShows(false));
-			ASSERT_TRUE(this->popUpShows(true, 60)); // Woken up.
+			ASSERT_TRUE(this->popUpShows(true)); // Woken up.
 			ASSERT_TRUE(this->program.clickClassic(160, 73));
 			ASSERT_TRUE(this->popUpShows(false));
 			EXPECT_TRUE(this->hasNoErrorLine());
@@ -1365,7 +1555,8 @@ namespace
 			const size_t audioMark = this->program.getAudioMark();
 			const size_t logMark = this->program.getLog().size();
 			ASSERT_TRUE(this->program.clickClassic(60, 180));                                                        // Travel.
-			ASSERT_TRUE(this->program.waitForLog("Playing music JNGLT", 60, logMark)) << this->program.getLogTail(); // A town's.
+			ASSERT_TRUE(this->program.waitForLog("Playing music JNGLT", Program::PATIENCE_SECONDS, logMark))
+			    << this->program.getLogTail(); // A town's.
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
 			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 60)); // The arrival text's pop-up goes.
@@ -1396,12 +1587,7 @@ namespace
 		{
 			ASSERT_TRUE(this->program.clickClassic(buttonX, 128));
 			const std::string slotsColor = Program::getPictureColor("LOADSAVE.IMG");
-			if (!this->showsAt(100, 180, slotsColor, 10))
-			{
-				// A click lost under load, as seen now and then: once more.
-				ASSERT_TRUE(this->program.clickClassic(buttonX, 128));
-				ASSERT_TRUE(this->showsAt(100, 180, slotsColor));
-			}
+			ASSERT_TRUE(this->showsAt(100, 180, slotsColor));
 
 			// The middle of the classic screen, under the pop-up's dark box; the slots' picture shows there without it.
 			std::string middle;
@@ -1410,7 +1596,7 @@ namespace
 				return !this->program
 				            .waitForPixel(
 				                Program::toWindowX(160), Program::toWindowY(100),
-				                [&](const std::string &color) { return (color == slotsColor) != popUp; }, &middle, 20)
+				                [&](const std::string &color) { return (color == slotsColor) != popUp; }, &middle)
 				            .empty();
 			};
 
@@ -1593,7 +1779,7 @@ namespace
 				    previous = outScreenshots->world;
 				    return same;
 			    },
-			    30));
+			    Program::PATIENCE_SECONDS));
 			ASSERT_TRUE(program.key("Escape"));
 			outScreenshots->pauseMenu =
 			    program.waitForColorAt(Program::toWindowX(100), Program::toWindowY(100), Program::getPictureColor("OP.IMG"), &color);
