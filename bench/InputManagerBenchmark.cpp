@@ -29,8 +29,8 @@ namespace
 
 		for (int i = 0; i < 2; i++)
 		{
-			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true);
-			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false);
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, Int2(100, 100));
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, Int2(100, 100));
 		}
 
 		for (const int y : { 1, -1, 2, -2 })

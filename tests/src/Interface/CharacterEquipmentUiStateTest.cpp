@@ -11,6 +11,7 @@
 #include "Interface/CharacterEquipmentUiMVC.h"
 #include "Interface/CharacterEquipmentUiState.h"
 #include "Interface/CharacterUiState.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Player/InventoryUiMVC.h"
 #include "Player/PlayerLogic.h"
 #include "Player/WeaponAnimationLibrary.h"
@@ -149,6 +150,9 @@ namespace
 		std::vector<std::string> swingEveryWay()
 		{
 			Game &game = this->game();
+			// Swings happen under the game-world screen, which takes their outcomes; here a recorder stands in.
+			CombatReactionsRecorder reactions(game.audioManager);
+			game.setGameWorldReactions(&reactions);
 			std::vector<std::string> states;
 			for (int direction = 0; direction < 8; direction++)
 			{
@@ -168,6 +172,7 @@ namespace
 				states.push_back(this->getWeaponStateName());
 			}
 
+			game.setGameWorldReactions(nullptr);
 			return states;
 		}
 	};
