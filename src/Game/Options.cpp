@@ -31,13 +31,6 @@
 
 namespace
 {
-	// Section and key of every value already reported missing, so each is reported once per run.
-	std::unordered_set<std::string> s_loggedMissingOptions;
-
-	// Section, key and value of every stored value already reported outside its range, so each is reported once
-	// per run: the frame loop reads some keys every frame.
-	std::unordered_set<std::string> s_loggedClampedOptions;
-
 	const std::string fallbackString;
 
 	std::string MakeLoggingKey(const std::string &section, const std::string &key)
@@ -195,7 +188,7 @@ namespace
 	template<typename T>
 	const T *findInLayers(const Options::OptionsMap &changesMap, const Options::OptionsMap &defaultsMap,
 		const std::string &section, const std::string &key, std::unordered_map<std::string, T> Options::MapGroup::*member,
-		const char *typeWords, const char *defaultText)
+		const char *typeWords, const char *defaultText, std::unordered_set<std::string> &loggedMissingOptions)
 	{
 		const T *value = findValue(changesMap, section, key, member);
 		if (value == nullptr)
@@ -206,7 +199,7 @@ namespace
 		if (value == nullptr)
 		{
 			const std::string loggingKey = MakeLoggingKey(section, key);
-			if (s_loggedMissingOptions.insert(loggingKey).second)
+			if (loggedMissingOptions.insert(loggingKey).second)
 			{
 				DebugLogWarningFormat("Expected \"%s\" %s under [%s] in defaults or changes, defaulting to %s and silencing warning.",
 					key.c_str(), typeWords, section.c_str(), defaultText);
@@ -306,21 +299,15 @@ void Options::load(const char *filename, OptionsMap &map)
 				continue;
 			}
 
+			// A key written twice takes its first value; later ones aren't read.
 			MapGroup &group = map[sectionName];
-
-			// A key written twice takes its first value.
-			int firstPairIndex = pairIndex;
-			for (int i = 0; i < pairIndex; i++)
+			if (group.bools.contains(key) || group.integers.contains(key) || group.doubles.contains(key) || group.strings.contains(key))
 			{
-				if (section.getPair(i).first == key)
-				{
-					firstPairIndex = i;
-					break;
-				}
+				continue;
 			}
 
-			const std::string &valueText = section.getPair(firstPairIndex).second;
-			const int lineNumber = section.getPairLineNumber(firstPairIndex);
+			const std::string &valueText = section.getPair(pairIndex).second;
+			const int lineNumber = section.getPairLineNumber(pairIndex);
 
 			switch (mapping->second)
 			{
@@ -396,25 +383,29 @@ void Options::loadStartUpFiles()
 
 bool Options::getBool(const std::string &section, const std::string &key) const
 {
-	const bool *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::bools, "boolean", "false");
+	const bool *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::bools, "boolean", "false",
+		this->loggedMissingOptions);
 	return (value != nullptr) ? *value : false;
 }
 
 int Options::getInt(const std::string &section, const std::string &key) const
 {
-	const int *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::integers, "integer", "0");
+	const int *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::integers, "integer", "0",
+		this->loggedMissingOptions);
 	return (value != nullptr) ? *value : 0;
 }
 
 double Options::getDouble(const std::string &section, const std::string &key) const
 {
-	const double *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::doubles, "decimal value", "0");
+	const double *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::doubles, "decimal value", "0",
+		this->loggedMissingOptions);
 	return (value != nullptr) ? *value : 0.0;
 }
 
 const std::string &Options::getString(const std::string &section, const std::string &key) const
 {
-	const std::string *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::strings, "string", "\"\"");
+	const std::string *value = findInLayers(this->changesMap, this->defaultsMap, section, key, &MapGroup::strings, "string", "\"\"",
+		this->loggedMissingOptions);
 	return (value != nullptr) ? *value : fallbackString;
 }
 
@@ -431,13 +422,6 @@ void Options::setInt(const std::string &section, const std::string &key, int val
 void Options::setDouble(const std::string &section, const std::string &key, double value)
 {
 	this->changesMap[section].doubles[key] = value;
-}
-
-// Out-of-range values are reported once per run as well.
-void Options::resetMissingValueWarnings()
-{
-	s_loggedMissingOptions.clear();
-	s_loggedClampedOptions.clear();
 }
 
 std::string Options::makeChangesText() const
@@ -552,7 +536,7 @@ int Options::getIntInRange(const char *section, const char *key, int minValue, i
 {
 	const int value = this->getInt(section, key);
 	const bool isInRange = (value >= minValue) && (value <= maxValue);
-	if (isInRange || !s_loggedClampedOptions.insert(MakeLoggingKey(section, key) + "=" + std::to_string(value)).second)
+	if (isInRange || !this->loggedClampedOptions.insert(MakeLoggingKey(section, key) + "=" + std::to_string(value)).second)
 	{
 		return std::clamp(value, minValue, maxValue);
 	}
@@ -569,7 +553,7 @@ double Options::getDoubleInRange(const char *section, const char *key, double mi
 {
 	const double value = this->getDouble(section, key);
 	const bool isInRange = (value >= minValue) && (value <= maxValue);
-	if (isInRange || !s_loggedClampedOptions.insert(MakeLoggingKey(section, key) + "=" + formatDouble(value)).second)
+	if (isInRange || !this->loggedClampedOptions.insert(MakeLoggingKey(section, key) + "=" + formatDouble(value)).second)
 	{
 		return std::clamp(value, minValue, maxValue);
 	}

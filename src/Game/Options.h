@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 // The program's settings in two layers: the defaults that ship with the program and the player's
 // changes. Reads look in the changes first; writes go to the changes; only the changes are saved.
@@ -33,6 +34,11 @@ private:
 	OptionsMap defaultsMap;
 	OptionsMap changesMap;
 
+	// Section and key of every value already reported missing, and section, key and value of every stored value
+	// already reported outside its range, so that each is reported once: the frame loop reads some keys every frame.
+	mutable std::unordered_set<std::string> loggedMissingOptions;
+	mutable std::unordered_set<std::string> loggedClampedOptions;
+
 	// Parses one options file into a layer; a missing, malformed or mistyped file ends the program.
 	static void load(const char *filename, OptionsMap &map);
 
@@ -57,10 +63,6 @@ public:
 	void setBool(const std::string &section, const std::string &key, bool value);
 	void setInt(const std::string &section, const std::string &key, int value);
 	void setDouble(const std::string &section, const std::string &key, double value);
-
-	// Forgets which missing values were already reported. The program never calls it (the warnings are
-	// once per run); tests do, so that they don't depend on each other.
-	static void resetMissingValueWarnings();
 
 	// The changes file's full text for the change layer as it stands.
 	std::string makeChangesText() const;

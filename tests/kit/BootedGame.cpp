@@ -39,7 +39,6 @@ namespace TestKit
 	BootedGame::~BootedGame()
 	{
 		this->game = nullptr;
-		Options::resetMissingValueWarnings();
 	}
 
 	bool BootedGame::boot(bool floppyVersion, std::string *outError, const std::function<void()> &beforeInit)

@@ -15,7 +15,6 @@ namespace TestKit
 	GameRig::~GameRig()
 	{
 		this->game = nullptr;
-		Options::resetMissingValueWarnings();
 	}
 
 	bool GameRig::init(int windowWidth, int windowHeight)

@@ -148,7 +148,6 @@ TEST(Options, LoadingRules)
 		"[Audio]\n"
 		"MidiConfig=\n");
 
-	Options::resetMissingValueWarnings();
 	Options options;
 	const std::string written = TestKit::captureStderr([&]() { options.loadDefaults(path); });
 
@@ -232,20 +231,30 @@ TEST(Options, MissingValueWarnsOnce)
 			"Warning: Expected \"Name\" string under [TestMissing] in defaults or changes, defaulting to \"\" and silencing warning.\n" },
 	};
 
-	Options::resetMissingValueWarnings();
 	for (const Case &c : cases)
 	{
 		const std::string written = TestKit::captureStderr([&]()
 		{
-			c.read(Options());
-			c.read(Options());
+			const Options options;
+			c.read(options);
+			c.read(options);
 		});
 		EXPECT_EQ(countOccurrences(written, c.warning), 1) << written;
 		EXPECT_EQ(countOccurrences(written, "\n"), 1) << written;
+
+		// Each options object keeps its own record: a test's options don't silence the next one's.
+		EXPECT_EQ(countOccurrences(TestKit::captureStderr([&]() { c.read(Options()); }), c.warning), 1);
 	}
 
 	// Shared by the accessors: "Count" was reported through getInt, so getBool stays silent.
-	EXPECT_EQ(TestKit::captureStderr([&]() { EXPECT_FALSE(Options().getBool("TestMissing", "Count")); }), "");
+	const Options shared;
+	const std::string sharedWritten = TestKit::captureStderr([&]()
+	{
+		EXPECT_EQ(shared.getInt("TestMissing", "Count"), 0);
+		EXPECT_FALSE(shared.getBool("TestMissing", "Count"));
+	});
+	EXPECT_EQ(countOccurrences(sharedWritten, cases[1].warning), 1) << sharedWritten;
+	EXPECT_EQ(countOccurrences(sharedWritten, "\n"), 1) << sharedWritten;
 
 	// The range rule then applies to the zero value, with its warning at the first read only.
 	Options options;
@@ -337,7 +346,6 @@ TEST(Options, EveryRangedKeyIsClamped)
 		auto readStored = [&c](const Options &o) { return c.isInt ? static_cast<double>(o.getInt(c.section, c.key)) : o.getDouble(c.section, c.key); };
 
 		// Stored outside the range: each read gives the bound, the first one with a warning; the stored value stays.
-		Options::resetMissingValueWarnings();
 		Options options;
 		if (c.isInt)
 		{
