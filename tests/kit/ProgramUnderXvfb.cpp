@@ -134,6 +134,50 @@ namespace TestKit
 			kill(this->pid, SIGKILL);
 			waitpid(this->pid, nullptr, 0);
 		}
+
+		if (testing::Test::HasFailure())
+		{
+			this->keepFailedRun();
+		}
+	}
+
+	void ProgramUnderXvfb::keepFailedRun() const
+	{
+		// The temporary folders go with the test; what the program saw last stays, as a failure under load can't be
+		// told from its assertion alone.
+		constexpr size_t KEPT_SCREENSHOTS = 24;
+		const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+		std::string name = (info != nullptr) ? (std::string(info->test_suite_name()) + "." + info->name()) : std::string("run");
+		std::replace(name.begin(), name.end(), '/', '_');
+		const fs::path kept = fs::temp_directory_path() / "greyvault-failed-runs" / name;
+		std::error_code error;
+		fs::remove_all(kept, error);
+		fs::create_directories(kept, error);
+		fs::copy_file(this->getLogPath(), kept / "output.txt", fs::copy_options::overwrite_existing, error);
+
+		// The screenshots' folder is the one the log names.
+		const std::string log = this->getLog();
+		const std::string marker = "Screenshot saved to \"";
+		const size_t lastSaved = log.rfind(marker);
+		std::vector<fs::path> screenshots;
+		if (lastSaved != std::string::npos)
+		{
+			const size_t start = lastSaved + marker.size();
+			const fs::path folder = fs::path(log.substr(start, log.find('"', start) - start)).parent_path();
+			for (const fs::directory_entry &entry : fs::directory_iterator(folder, error))
+			{
+				screenshots.push_back(entry.path());
+			}
+		}
+
+		std::sort(screenshots.begin(), screenshots.end());
+		const size_t first = (screenshots.size() > KEPT_SCREENSHOTS) ? (screenshots.size() - KEPT_SCREENSHOTS) : 0;
+		for (size_t i = first; i < screenshots.size(); i++)
+		{
+			fs::copy_file(screenshots[i], kept / screenshots[i].filename(), fs::copy_options::overwrite_existing, error);
+		}
+
+		std::printf("The run's log and last screenshots are kept in \"%s\".\n", kept.c_str());
 	}
 
 	testing::AssertionResult ProgramUnderXvfb::checkToolsInstalled()

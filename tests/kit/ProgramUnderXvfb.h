@@ -212,6 +212,9 @@ namespace TestKit
 		int screenshotCount = 0;
 		std::optional<ScopedEnvironmentVariable> display;
 
+		// Copies the log and the last screenshots of a failed test's run out of the temporary folders.
+		void keepFailedRun() const;
+
 		std::string getLogPath() const;
 		std::string getWavePath() const;
 		bool spawn(std::string *outError);
