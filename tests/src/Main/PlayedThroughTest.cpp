@@ -1366,7 +1366,8 @@ namespace
 		}
 
 		// Out of the hall by a click on its door, turned to first (a click now and then comes to nothing, so it is
-		// repeated, a step nearer): the city's game world shows again with the music named (by its first letters) playing.
+		// repeated, a step nearer): the city's game world shows again with the music named (by its first letters) playing
+		// after the city's jingle.
 		void leaveTheHall(const std::string &musicName)
 		{
 			// The door's middle, not its edge by the keeper: a click on the keeper would open the conversation instead.
@@ -1392,12 +1393,15 @@ namespace
 					ASSERT_TRUE(this->turnUntilFacing(TestKit::StaticNpcHall::EXIT_INDEX, DOOR_SHARE));
 				}
 
+				// The way out plays the city's jingle first, then its music.
 				ASSERT_TRUE(this->program.clickClassic(160, 73));
 				left = this->actsOnScreen([&](const std::string &)
-				                          { return this->program.getLog().find("Playing music " + musicName, logMark) != std::string::npos; });
+				                          { return this->program.getLog().find("Playing music ", logMark) != std::string::npos; });
 			}
 
-			ASSERT_TRUE(left) << "No " << musicName << " music after clicking the door.\n" << this->program.getLogTail();
+			ASSERT_TRUE(left) << "No music after clicking the door.\n" << this->program.getLogTail();
+			ASSERT_TRUE(this->program.waitForLog("Playing music " + musicName, Program::PATIENCE_SECONDS, logMark))
+			    << "No " << musicName << " music after the way out's jingle.\n" << this->program.getLogTail();
 			const size_t audioMark = this->program.getAudioMark();
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
