@@ -43,6 +43,10 @@ namespace Debug
 	// The fatal path shows a message box unless disabled here or no display is available.
 	void setMessageBoxEnabled(bool enabled);
 
+	// Log, warning and error lines are written unless switched off here (fuzz targets, whose inputs make
+	// thousands of lines a second that nobody reads); fatal lines always are.
+	void setLogLinesEnabled(bool enabled);
+
 	void log(const char *file, int line, const std::string &message);
 	void logWarning(const char *file, int line, const std::string &message);
 	void logError(const char *file, int line, const std::string &message);

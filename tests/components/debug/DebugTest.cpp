@@ -130,6 +130,31 @@ TEST(Debug, PlainMessagesAreNotFormats)
 	EXPECT_TRUE(written.find("] Warning: 50% %s %d\n") != std::string::npos) << written;
 }
 
+// Switched off, log, warning and error lines are neither formatted nor written; a fatal line still is.
+TEST(Debug, LogLinesCanBeSwitchedOffButNotFatalOnes)
+{
+	Debug::setLogLinesEnabled(false);
+	const std::string silent = TestKit::captureStderr([]()
+	{
+		DebugLog("plain");
+		DebugLogWarning("warned");
+		DebugLogErrorFormat("error %d", 1);
+	});
+	Debug::setLogLinesEnabled(true);
+	EXPECT_EQ(silent, "");
+
+	const std::string written = TestKit::captureStderr([]() { DebugLogError("back"); });
+	EXPECT_NE(written.find("] Error: back\n"), std::string::npos) << written;
+
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			Debug::setLogLinesEnabled(false);
+			DebugCrash("Still said.");
+		},
+		testing::ExitedWithCode(1), R"(\] Error: Still said\.)");
+}
+
 // The test kit's capture of the log ends even when the code under it throws; a capture left on would make
 // the next one end the program.
 TEST(Debug, LogCaptureEndsWhenTheCodeThrows)
