@@ -1,16 +1,14 @@
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "Assets/MIFFile.h"
 #include "Assets/TextureManager.h"
-#include "Math/DovraRandom.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Weather/WeatherType.h"
-#include "World/DovraCityBlockPlan.h"
 #include "World/DovraCityUtils.h"
 #include "World/MapDefinition.h"
 #include "World/MapGenerationCityInfo.h"
@@ -37,37 +35,6 @@ namespace
 	constexpr int MAX_RESERVED_CELLS = 8;
 
 	TestKit::MapFuzzContext *context = nullptr;
-
-	// The block file read under the name of every block the plan places (as the level library holds them).
-	std::vector<MIFFile> readBlocks(const MapGenerationCityInfo &info, const std::vector<uint8_t> &bytes)
-	{
-		std::vector<MIFFile> blocks;
-		DovraRandom random(info.citySeed);
-		const std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(
-		    info.blocksPerSide, Span<const uint8_t>(info.reservedBlocks.begin(), info.reservedBlocks.getCount()), random);
-		if (!plan.has_value())
-		{
-			return blocks;
-		}
-
-		const Span<const std::byte> file(reinterpret_cast<const std::byte *>(bytes.data()), static_cast<int>(bytes.size()));
-		std::vector<std::string> names;
-		for (const DovraCityBlockPlan::Cell &cell : plan->cells)
-		{
-			const std::string name = DovraCityBlockPlan::isPlaced(cell) ? plan->getMifName(cell) : std::string();
-			if (!name.empty() && (std::find(names.begin(), names.end(), name) == names.end()))
-			{
-				names.push_back(name);
-				MIFFile block;
-				if (block.initFromBytes(name.c_str(), file))
-				{
-					blocks.push_back(std::move(block));
-				}
-			}
-		}
-
-		return blocks;
-	}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -103,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	context->folder.writeFile(TEMPLATE_NAME, input.readBytes(input.readU16()));
 	context->folder.writeFile(DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(climate), weatherType),
 	                          input.readBytes(input.readU16()));
-	const std::vector<MIFFile> blocks = readBlocks(info, input.readBytes(input.getRemaining()));
+	const std::vector<MIFFile> blocks =
+	    TestKit::readFuzzCityBlocks(info.citySeed, info.blocksPerSide, Span<const uint8_t>(info.reservedBlocks.begin(), info.reservedBlocks.getCount()),
+	                                input.readBytes(input.getRemaining()));
 
 	SkyGenerationExteriorInfo skyInfo;
 	skyInfo.init(static_cast<uint32_t>(climate), weatherType, false, 1, 0, info.citySeed, info.rulerSeed, false);

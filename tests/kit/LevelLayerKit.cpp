@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -12,6 +14,8 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Math/DovraRandom.h"
+#include "World/DovraCityBlockPlan.h"
+#include "World/DovraCityUtils.h"
 #include "World/MeshLibrary.h"
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -87,6 +91,36 @@ namespace TestKit
 		libraries.cityBlockMifs = cityBlockMifs;
 		libraries.wildBlocks = wildBlocks;
 		return libraries;
+	}
+
+	std::vector<MIFFile> readFuzzCityBlocks(uint32_t citySeed, int blocksPerSide, Span<const uint8_t> reservedBlocks,
+		const std::vector<uint8_t> &blockFile)
+	{
+		std::vector<MIFFile> blocks;
+		DovraRandom random(citySeed);
+		const std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(blocksPerSide, reservedBlocks, random);
+		if (!plan.has_value())
+		{
+			return blocks;
+		}
+
+		const Span<const std::byte> file(reinterpret_cast<const std::byte*>(blockFile.data()), static_cast<int>(blockFile.size()));
+		std::vector<std::string> names;
+		for (const DovraCityBlockPlan::Cell &cell : plan->cells)
+		{
+			const std::string name = DovraCityBlockPlan::isPlaced(cell) ? plan->getMifName(cell) : std::string();
+			if (!name.empty() && (std::find(names.begin(), names.end(), name) == names.end()))
+			{
+				names.push_back(name);
+				MIFFile block;
+				if (block.initFromBytes(name.c_str(), file))
+				{
+					blocks.push_back(std::move(block));
+				}
+			}
+		}
+
+		return blocks;
 	}
 
 	MapFuzzContext &initMapFuzzTarget(int *argc, char ***argv)

@@ -49,6 +49,11 @@ namespace TestKit
 	// asset libraries, people named "Name<race><M or F><draw>", and the given city and wilderness blocks.
 	MapGenerationLibraries makeKitMapLibraries(Span<const MIFFile> cityBlockMifs = Span<const MIFFile>(),
 		Span<const RMDFile> wildBlocks = Span<const RMDFile>());
+
+	// For a city fuzz target: one block file read under the name of every block the city's plan places (as the
+	// level library holds them). Blocks that don't read are left out; no plan gives no blocks.
+	std::vector<MIFFile> readFuzzCityBlocks(uint32_t citySeed, int blocksPerSide, Span<const uint8_t> reservedBlocks,
+		const std::vector<uint8_t> &blockFile);
 }
 
 #endif
