@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -25,7 +24,6 @@
 #include "World/MapGenerationWildChunkBuildingNameInfo.h"
 #include "World/MapGenerationWildInfo.h"
 #include "World/MapType.h"
-#include "WorldMap/DovraCityType.h"
 #include "WorldMap/DovraClimateType.h"
 #include "WorldMap/LocationCityDefinition.h"
 #include "kit/FuzzSupport.h"
@@ -45,11 +43,6 @@
 // block of its grid, each chunk showing its grid cell's block, one level info and one sky.
 namespace
 {
-	constexpr const char TEMPLATE_NAME[] = "FUZZ.MIF";
-	constexpr int CLIMATE_COUNT = 3;
-	constexpr WeatherType WEATHERS[] = { WeatherType::Clear, WeatherType::Overcast, WeatherType::Rain, WeatherType::Snow };
-	constexpr int MAX_BLOCKS_PER_SIDE = 6;
-	constexpr int MAX_RESERVED_CELLS = 8;
 	constexpr int MAX_LIST_LENGTH = 8;
 	constexpr int MAX_GRID_CHANGES = 16;
 	constexpr int MAX_BLOCK_FILES = 4;
@@ -61,7 +54,7 @@ namespace
 		TestKit::MapFuzzContext *map = nullptr;
 
 		// Every block of the level library, each read again only when its file changed: reading all of them
-		// for every input would cost more than the wilderness.
+		// for every input would cost more than the wilderness. They start blank, as from empty files.
 		std::array<RMDFile, BLOCK_COUNT> blocks;
 		std::array<std::vector<uint8_t>, BLOCK_COUNT> blockSources;
 	};
@@ -149,6 +142,11 @@ namespace
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
 	context = new Context();
+	for (RMDFile &block : context->blocks)
+	{
+		block.initBlank();
+	}
+
 	context->map = &TestKit::initMapFuzzTarget(argc, argv);
 	std::atexit([]() { delete context; });
 	return 0;
@@ -159,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	TestKit::FuzzInput input(data, size);
 	const uint8_t flags = input.readU8();
 	LocationCityDefinition cityDef;
-	std::snprintf(cityDef.mifName, sizeof(cityDef.mifName), "%s", TEMPLATE_NAME);
+	std::snprintf(cityDef.mifName, sizeof(cityDef.mifName), "%s", TestKit::FUZZ_CITY_TEMPLATE_NAME);
 	cityDef.premade = (flags & 1) != 0;
 	cityDef.coastal = (flags & 2) != 0;
 	cityDef.rulerIsMale = (flags & 4) != 0;
@@ -168,15 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	cityDef.rulerSeed = input.readU32();
 	cityDef.provinceSeed = input.readU32();
 	cityDef.wildSeed = input.readU32();
-	const uint8_t weatherByte = input.readU8();
-	cityDef.climateType = static_cast<DovraClimateType>(weatherByte % CLIMATE_COUNT);
-	const WeatherType weatherType = WEATHERS[(weatherByte / CLIMATE_COUNT) % std::size(WEATHERS)];
-	cityDef.cityType = static_cast<DovraCityType>(input.readU8() % 3);
-	cityDef.blocksPerSide = 1 + (input.readU8() % MAX_BLOCKS_PER_SIDE);
-	const std::vector<uint8_t> reserved = input.readBytes(input.readU8() % (MAX_RESERVED_CELLS + 1));
+	const TestKit::FuzzCityRequest request = TestKit::readFuzzCityRequest(input);
+	cityDef.climateType = static_cast<DovraClimateType>(request.climate);
+	const WeatherType weatherType = request.weatherType;
+	cityDef.cityType = request.cityType;
+	cityDef.blocksPerSide = request.blocksPerSide;
+	const std::vector<uint8_t> &reserved = request.reservedBlocks;
 	cityDef.reservedBlocks = &reserved;
-	cityDef.blockOriginX = input.readU8();
-	cityDef.blockOriginY = input.readU8();
+	cityDef.blockOriginX = request.blockOrigin.x;
+	cityDef.blockOriginY = request.blockOrigin.y;
 
 	ExeDataWilderness lists;
 	for (Buffer<uint8_t> *list : { &lists.normalBlocks, &lists.villageBlocks, &lists.dungeonBlocks, &lists.tavernBlocks, &lists.templeBlocks })
@@ -193,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		info->wildBlockIDs.set(x, y, input.readU8());
 	}
 
-	context->map->folder.writeFile(TEMPLATE_NAME, input.readBytes(input.readU16()));
+	context->map->folder.writeFile(TestKit::FUZZ_CITY_TEMPLATE_NAME, input.readBytes(input.readU16()));
 	context->map->folder.writeFile(DovraWildUtils::makeWildInfName(cityDef.climateType, weatherType), input.readBytes(input.readU16()));
 	const std::vector<MIFFile> cityBlocks = TestKit::readFuzzCityBlocks(
 	    cityDef.citySeed, cityDef.blocksPerSide, Span<const uint8_t>(reserved.data(), static_cast<int>(reserved.size())),

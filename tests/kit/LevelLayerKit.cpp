@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -91,6 +92,26 @@ namespace TestKit
 		libraries.cityBlockMifs = cityBlockMifs;
 		libraries.wildBlocks = wildBlocks;
 		return libraries;
+	}
+
+	FuzzCityRequest readFuzzCityRequest(FuzzInput &input)
+	{
+		constexpr int CLIMATE_COUNT = 3;
+		constexpr WeatherType WEATHERS[] = { WeatherType::Clear, WeatherType::Overcast, WeatherType::Rain, WeatherType::Snow };
+		constexpr int CITY_TYPE_COUNT = 3;
+		constexpr int MAX_BLOCKS_PER_SIDE = 6;
+		constexpr int MAX_RESERVED_CELLS = 8;
+
+		FuzzCityRequest request;
+		const uint8_t weatherByte = input.readU8();
+		request.climate = weatherByte % CLIMATE_COUNT;
+		request.weatherType = WEATHERS[(weatherByte / CLIMATE_COUNT) % std::size(WEATHERS)];
+		request.cityType = static_cast<DovraCityType>(input.readU8() % CITY_TYPE_COUNT);
+		request.blocksPerSide = 1 + (input.readU8() % MAX_BLOCKS_PER_SIDE);
+		request.reservedBlocks = input.readBytes(input.readU8() % (MAX_RESERVED_CELLS + 1));
+		const int originX = input.readU8();
+		request.blockOrigin = Int2(originX, input.readU8());
+		return request;
 	}
 
 	std::vector<MIFFile> readFuzzCityBlocks(uint32_t citySeed, int blocksPerSide, Span<const uint8_t> reservedBlocks,
