@@ -294,6 +294,11 @@ void Debug::setLogLinesEnabled(bool enabled)
 	logLinesEnabled = enabled;
 }
 
+bool Debug::areLogLinesEnabled()
+{
+	return logLinesEnabled;
+}
+
 void Debug::log(const char *file, int line, const std::string &message)
 {
 	if (!logLinesEnabled)

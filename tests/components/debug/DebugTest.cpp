@@ -133,15 +133,23 @@ TEST(Debug, PlainMessagesAreNotFormats)
 // Switched off, log, warning and error lines are neither formatted nor written; a fatal line still is.
 TEST(Debug, LogLinesCanBeSwitchedOffButNotFatalOnes)
 {
-	Debug::setLogLinesEnabled(false);
-	const std::string silent = TestKit::captureStderr([]()
+	int messagesBuilt = 0;
+	const auto message = [&messagesBuilt]()
 	{
-		DebugLog("plain");
-		DebugLogWarning("warned");
-		DebugLogErrorFormat("error %d", 1);
+		messagesBuilt++;
+		return std::string("built");
+	};
+
+	Debug::setLogLinesEnabled(false);
+	const std::string silent = TestKit::captureStderr([&]()
+	{
+		DebugLog(message());
+		DebugLogWarning(message());
+		DebugLogErrorFormat("error %s", message().c_str());
 	});
 	Debug::setLogLinesEnabled(true);
 	EXPECT_EQ(silent, "");
+	EXPECT_EQ(messagesBuilt, 0);
 
 	const std::string written = TestKit::captureStderr([]() { DebugLogError("back"); });
 	EXPECT_NE(written.find("] Error: back\n"), std::string::npos) << written;
