@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,20 +14,21 @@
 #include "Stats/CharacterClassLibrary.h"
 #include "kit/EntitySprites.h"
 #include "kit/FuzzSupport.h"
-#include "kit/GameFolder.h"
 #include "kit/GameTables.h"
+#include "vfs/Manager.h"
 
 // The input is the executable's sprite name tables and creature scales, then the image count, sizes and offsets
 // of every file those names can lead to (or its absence). Building every entity and weapon animation from them
 // may log but never crash, and no definition may hold more than its capacity.
 namespace
 {
+	// The files are the virtual file system's memory files: writing about thirty files to a folder and reading them
+	// back at every input cost more than building the animations.
 	struct Context
 	{
-		TestKit::GameFolder folder;
 		ExeData exeData;
 		CharacterClassLibrary charClassLibrary;
-		std::map<std::string, std::vector<uint8_t>> writtenFrom; // The input bytes each file in the folder came from.
+		std::map<std::string, std::vector<uint8_t>> writtenFrom; // The input bytes each memory file came from.
 
 		// Rebuilt for each input; kept so that their definition lists keep their capacity, as growing a list of
 		// over a hundred definitions (each with its keyframes' texture names) cost more than building them.
@@ -90,15 +90,24 @@ namespace
 	}
 
 	// Either side of an image may be as large as a file can say (65535 texels wide times a creature scale of
-	// 65535 overflows 32 bits), while a file's pixels stay few: past its budget an image is one texel high, and
-	// once the budget is spent one texel wide too.
-	constexpr int64_t FILE_PIXEL_BUDGET = 4096;
+	// 65535 overflows 32 bits), while a file's pixels stay few: a side is a byte unless the byte is 255, which
+	// announces a u16 side, so that most images are small; past its budget an image is one texel high, and once
+	// the budget is spent one texel wide too. Decoding and writing the pixels of images as wide as a u16 at every
+	// input cost more than building the animations.
+	constexpr int64_t FILE_PIXEL_BUDGET = 1024;
+	constexpr uint8_t WIDE_SIDE = 255;
+
+	int readSide(TestKit::FuzzInput &input, int zeroSide)
+	{
+		const uint8_t side = input.readU8();
+		return (side == WIDE_SIDE) ? input.readU16() : (side ^ zeroSide);
+	}
 
 	TestKit::SpriteImage readImage(TestKit::FuzzInput &input, int64_t &budget)
 	{
 		TestKit::SpriteImage image;
-		image.width = (budget > 0) ? (input.readU16() ^ 32) : 1;
-		image.height = input.readU16() ^ 40;
+		image.width = (budget > 0) ? readSide(input, 32) : 1;
+		image.height = readSide(input, 40);
 		if ((static_cast<int64_t>(image.width) * image.height) > budget)
 		{
 			image.height = (image.width > 0) ? static_cast<int>(std::max<int64_t>(1, budget / image.width)) : image.height;
@@ -154,22 +163,17 @@ namespace
 
 	void writeSpriteFile(const std::string &name, const SpriteFile &file)
 	{
+		VFS::Manager &vfs = VFS::Manager::get();
 		if (!file.present)
 		{
-			std::filesystem::remove(context->folder.getPath() + name);
+			vfs.removeMemoryFile(name);
+			return;
 		}
-		else if (name.ends_with(".CFA"))
-		{
-			context->folder.writeFile(name, TestKit::writeSpriteCfa(file.imageCount, file.images.front()));
-		}
-		else if (name.ends_with(".CIF"))
-		{
-			context->folder.writeFile(name, TestKit::writeSpriteCif(file.images));
-		}
-		else
-		{
-			context->folder.writeFile(name, TestKit::writeSpriteImg(file.images.front()));
-		}
+
+		const std::vector<uint8_t> bytes = name.ends_with(".CFA") ? TestKit::writeSpriteCfa(file.imageCount, file.images.front())
+		                                   : name.ends_with(".CIF") ? TestKit::writeSpriteCif(file.images)
+		                                                            : TestKit::writeSpriteImg(file.images.front());
+		vfs.setMemoryFile(name, std::string(bytes.begin(), bytes.end()));
 	}
 
 	// Writes the file unless the input bytes it came from are those of the file already there: a mutation
@@ -200,7 +204,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
 	TestKit::quietFuzzTarget(argc, argv);
 	context = new Context();
-	std::atexit([]() { delete context; }); // Removes the game folder.
+	VFS::Manager::get().clear();
+	std::atexit([]()
+	{
+		VFS::Manager::get().clear();
+		delete context;
+	});
 	TestKit::readImageExeData(context->exeData);
 	TestKit::plantGameTables(context->exeData);
 	context->charClassLibrary.init(context->exeData);

@@ -2,21 +2,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "Assets/MIFFile.h"
 #include "Assets/TextureManager.h"
-#include "Math/DovraRandom.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Weather/WeatherType.h"
-#include "World/DovraCityBlockPlan.h"
 #include "World/DovraCityUtils.h"
 #include "World/MapDefinition.h"
 #include "World/MapGenerationCityInfo.h"
 #include "World/MapGenerationLibraries.h"
 #include "WorldMap/DovraClimateType.h"
-#include "WorldMap/DovraCityType.h"
 #include "kit/FuzzSupport.h"
 #include "kit/LevelLayerKit.h"
 #include "utilities/Span.h"
@@ -29,45 +25,9 @@
 // a built city has its one level, sky and start level.
 namespace
 {
-	constexpr const char TEMPLATE_NAME[] = "FUZZ.MIF";
-	constexpr int CLIMATE_COUNT = 3;
-	constexpr WeatherType WEATHERS[] = { WeatherType::Clear, WeatherType::Overcast, WeatherType::Rain, WeatherType::Snow };
 	constexpr int PROVINCE_COUNT = 9;
-	constexpr int MAX_BLOCKS_PER_SIDE = 6;
-	constexpr int MAX_RESERVED_CELLS = 8;
 
 	TestKit::MapFuzzContext *context = nullptr;
-
-	// The block file read under the name of every block the plan places (as the level library holds them).
-	std::vector<MIFFile> readBlocks(const MapGenerationCityInfo &info, const std::vector<uint8_t> &bytes)
-	{
-		std::vector<MIFFile> blocks;
-		DovraRandom random(info.citySeed);
-		const std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(
-		    info.blocksPerSide, Span<const uint8_t>(info.reservedBlocks.begin(), info.reservedBlocks.getCount()), random);
-		if (!plan.has_value())
-		{
-			return blocks;
-		}
-
-		const Span<const std::byte> file(reinterpret_cast<const std::byte *>(bytes.data()), static_cast<int>(bytes.size()));
-		std::vector<std::string> names;
-		for (const DovraCityBlockPlan::Cell &cell : plan->cells)
-		{
-			const std::string name = DovraCityBlockPlan::isPlaced(cell) ? plan->getMifName(cell) : std::string();
-			if (!name.empty() && (std::find(names.begin(), names.end(), name) == names.end()))
-			{
-				names.push_back(name);
-				MIFFile block;
-				if (block.initFromBytes(name.c_str(), file))
-				{
-					blocks.push_back(std::move(block));
-				}
-			}
-		}
-
-		return blocks;
-	}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -81,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	TestKit::FuzzInput input(data, size);
 	const uint8_t flags = input.readU8();
 	MapGenerationCityInfo info;
-	info.mifName = TEMPLATE_NAME;
+	info.mifName = TestKit::FUZZ_CITY_TEMPLATE_NAME;
 	info.typeName = "Fuzz";
 	info.premade = (flags & 1) != 0;
 	info.coastal = (flags & 2) != 0;
@@ -90,20 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	info.citySeed = input.readU32();
 	info.rulerSeed = input.readU32();
 	info.provinceID = input.readU8() % PROVINCE_COUNT;
-	const uint8_t weatherByte = input.readU8();
-	const int climate = weatherByte % CLIMATE_COUNT;
-	const WeatherType weatherType = WEATHERS[(weatherByte / CLIMATE_COUNT) % std::size(WEATHERS)];
-	info.cityType = static_cast<DovraCityType>(input.readU8() % 3);
-	info.blocksPerSide = 1 + (input.readU8() % MAX_BLOCKS_PER_SIDE);
-	const std::vector<uint8_t> reserved = input.readBytes(input.readU8() % (MAX_RESERVED_CELLS + 1));
-	info.reservedBlocks.init(static_cast<int>(reserved.size()));
-	std::copy(reserved.begin(), reserved.end(), info.reservedBlocks.begin());
-	info.blockOrigin = Int2(input.readU8(), input.readU8());
+	const TestKit::FuzzCityRequest request = TestKit::readFuzzCityRequest(input);
+	const int climate = request.climate;
+	const WeatherType weatherType = request.weatherType;
+	info.cityType = request.cityType;
+	info.blocksPerSide = request.blocksPerSide;
+	info.reservedBlocks.init(static_cast<int>(request.reservedBlocks.size()));
+	std::copy(request.reservedBlocks.begin(), request.reservedBlocks.end(), info.reservedBlocks.begin());
+	info.blockOrigin = request.blockOrigin;
 
-	context->folder.writeFile(TEMPLATE_NAME, input.readBytes(input.readU16()));
+	context->folder.writeFile(TestKit::FUZZ_CITY_TEMPLATE_NAME, input.readBytes(input.readU16()));
 	context->folder.writeFile(DovraCityUtils::makeCityInfName(static_cast<DovraClimateType>(climate), weatherType),
 	                          input.readBytes(input.readU16()));
-	const std::vector<MIFFile> blocks = readBlocks(info, input.readBytes(input.getRemaining()));
+	const std::vector<MIFFile> blocks =
+	    TestKit::readFuzzCityBlocks(info.citySeed, info.blocksPerSide, Span<const uint8_t>(info.reservedBlocks.begin(), info.reservedBlocks.getCount()),
+	                                input.readBytes(input.getRemaining()));
 
 	SkyGenerationExteriorInfo skyInfo;
 	skyInfo.init(static_cast<uint32_t>(climate), weatherType, false, 1, 0, info.citySeed, info.rulerSeed, false);

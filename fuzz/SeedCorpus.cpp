@@ -746,11 +746,15 @@ namespace
 			     { "dungeon", seed(1, findSmallDungeonSeed(BLOCK_LEVEL_COUNT), blocks.build()) } };
 	}
 
-	Seeds makeMapCitySeeds()
+	// A city's files: its template, walled round with the palace's entrance and gate at its north edge, and one
+	// block with every kind of block entrance (*MENU 0 to 3) and a wall.
+	struct CitySeedFiles
 	{
-		// Flags, u32 city and ruler seeds, province, climate and weather, city type, blocks a side, reserved cells
-		// after their count, the grid's origin, then the template and the info file (a u16 length each) and the
-		// block file. The template is walled round, with the palace's entrance and gate at its north edge.
+		Bytes cityTemplate, block;
+	};
+
+	CitySeedFiles makeCitySeedFiles()
+	{
 		constexpr int TEMPLATE_SIZE = 64;
 		constexpr int BLOCK_SIZE = DovraCityUtils::CITY_BLOCK_SIZE;
 		std::vector<uint16_t> templateFlor(TEMPLATE_SIZE * TEMPLATE_SIZE, 0x0100);
@@ -771,7 +775,6 @@ namespace
 		TestKit::MifWriter cityTemplate(TEMPLATE_SIZE, TEMPLATE_SIZE);
 		cityTemplate.setStartPoint(0, 64 * 128, 32 * 128).addLevel(templateLevel);
 
-		// Every kind of block entrance (*MENU 0 to 3) and a wall.
 		std::vector<uint16_t> blockMap1(BLOCK_SIZE * BLOCK_SIZE, 0);
 		const uint16_t entrances[] = { 0x0505, 0x0606, 0x0707, 0x0808, 0x0101 };
 		for (size_t i = 0; i < std::size(entrances); i++)
@@ -781,7 +784,21 @@ namespace
 
 		TestKit::MifWriter::Level blockLevel;
 		blockLevel.addLayer("FLOR", std::vector<uint16_t>(BLOCK_SIZE * BLOCK_SIZE, 0x0100)).addLayer("MAP1", blockMap1);
-		const Bytes block = TestKit::MifWriter(BLOCK_SIZE, BLOCK_SIZE).addLevel(blockLevel).build();
+		return { cityTemplate.build(), TestKit::MifWriter(BLOCK_SIZE, BLOCK_SIZE).addLevel(blockLevel).build() };
+	}
+
+	// A city's climate and weather, type, the byte of blocks a side (1 + byte % 6), one reserved cell and the block
+	// grid's origin.
+	Bytes makeCitySeedRequest(uint8_t cityType, uint8_t blocksPerSide)
+	{
+		return { 0, cityType, blocksPerSide, 1, 4, 2, 2 };
+	}
+
+	Seeds makeMapCitySeeds()
+	{
+		// Flags, u32 city and ruler seeds, the request, then the template and the info file (a u16 length each)
+		// and the block file.
+		const CitySeedFiles files = makeCitySeedFiles();
 		const Bytes inf = toBytes(TestKit::InfWriter::writePlain({ "@FLOORS", "F0.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0",
 		                                                           "SIDE.IMG", "WALL.IMG", "*MENU 0", "EQ.IMG", "*MENU 1", "TAV.IMG",
 		                                                           "*MENU 2", "MG.IMG", "*MENU 3", "TEMPLE.IMG", "*MENU 7", "GATE.IMG" }));
@@ -791,14 +808,81 @@ namespace
 			Bytes bytes = { flags };
 			appendU32(bytes, 0x00070009);
 			appendU32(bytes, 77);
-			bytes.insert(bytes.end(), { 2, 0, cityType, 2, 1, 4, 2, 2 });
-			appendPart(bytes, cityTemplate.build());
+			bytes.push_back(2); // The province.
+			const Bytes request = makeCitySeedRequest(cityType, 2);
+			bytes.insert(bytes.end(), request.begin(), request.end());
+			appendPart(bytes, files.cityTemplate);
 			appendPart(bytes, inf);
-			bytes.insert(bytes.end(), block.begin(), block.end());
+			bytes.insert(bytes.end(), files.block.begin(), files.block.end());
 			return bytes;
 		};
 
 		return { { "generated-town", seed(0x06, 1) }, { "premade-city-state", seed(0x09, 0) } };
+	}
+
+	// A wilderness block with a wall, a tavern, a temple, a den and a dungeon entrance and a raised cell, its
+	// marks shifted by the block's variant so that blocks differ.
+	Bytes makeWildBlock(int variant, bool runCoded)
+	{
+		constexpr int SIZE = 64;
+		std::vector<uint16_t> flor(SIZE * SIZE, 0);
+		std::vector<uint16_t> map1(SIZE * SIZE, 0);
+		std::vector<uint16_t> map2(SIZE * SIZE, 0);
+		const uint16_t marks[] = { 0x0404, 0x0505, 0x0707, 0x0808, 0x0606 };
+		for (size_t i = 0; i < std::size(marks); i++)
+		{
+			map1[static_cast<size_t>(((10 + (i * 9)) * SIZE) + 5 + variant + (i * 7))] = marks[i];
+		}
+
+		map1[static_cast<size_t>((40 * SIZE) + 40)] = 0x0404;
+		map2[static_cast<size_t>((40 * SIZE) + 40)] = 0x0004;
+		for (int i = 1; i < (SIZE * SIZE); i += 97)
+		{
+			flor[static_cast<size_t>(i)] = 0x0100;
+		}
+
+		return runCoded ? TestKit::RmdWriter::writeRunCoded(flor, map1, map2) : TestKit::RmdWriter::writeStored(flor, map1, map2);
+	}
+
+	Seeds makeMapWildSeeds()
+	{
+		// Flags, u32 city, ruler, province and wild seeds, the city's request, the five block lists, the grid cells
+		// to overwrite, the template, the wilderness info file and the city's block file (a u16 length each), then the
+		// count of block files and each block file (a u16 length each).
+		const CitySeedFiles files = makeCitySeedFiles();
+		const Bytes inf = toBytes(TestKit::InfWriter::writePlain({ "*CEILING", "CEIL.IMG", "@WALLS", "*BOXCAP 0", "CAP.IMG", "*BOXSIDE 0",
+		                                                           "SIDE.IMG", "WALL.IMG", "*MENU 3", "TAV.IMG", "*MENU 8", "DUN.IMG",
+		                                                           "*MENU 4", "TEMPLE.IMG", "*MENU 1", "DEN.IMG" }));
+		const Bytes lists = { 2, 5, 6, 1, 7, 1, 8, 1, 9, 1, 10 };
+		auto seed = [&](uint8_t flags, uint8_t cityType, const Bytes &gridChanges, bool runCoded)
+		{
+			Bytes bytes = { flags };
+			for (const uint32_t value : { 0x00070009u, 77u, 0xABCDEFu, 0x4C49574Bu })
+			{
+				appendU32(bytes, value);
+			}
+
+			const Bytes request = makeCitySeedRequest(cityType, 2);
+			bytes.insert(bytes.end(), request.begin(), request.end());
+			bytes.insert(bytes.end(), lists.begin(), lists.end());
+			bytes.push_back(static_cast<uint8_t>(gridChanges.size() / 3));
+			bytes.insert(bytes.end(), gridChanges.begin(), gridChanges.end());
+			appendPart(bytes, files.cityTemplate);
+			appendPart(bytes, inf);
+			appendPart(bytes, files.block);
+			bytes.push_back(1);
+			for (int variant = 0; variant < 2; variant++)
+			{
+				appendPart(bytes, makeWildBlock(variant, runCoded));
+			}
+
+			return bytes;
+		};
+
+		// The last seed's grid names the library's last block and, beside the city, a block of each list.
+		return { { "generated-town", seed(0x06, 1, {}, false) },
+			     { "premade-city-state", seed(0x09, 0, {}, true) },
+			     { "last-block", seed(0x04, 2, { 0, 0, 70, 30, 31, 9, 33, 32, 10 }, false) } };
 	}
 
 	Seeds makeExeLibrariesSeeds()
@@ -1400,6 +1484,7 @@ int main(int argc, char **argv)
 		                                                     { "LevelLayers", makeLevelLayersSeeds },
 		                                                     { "MapCity", makeMapCitySeeds },
 		                                                     { "MapInterior", makeMapInteriorSeeds },
+		                                                     { "MapWild", makeMapWildSeeds },
 		                                                     { "ExeLibraries", makeExeLibrariesSeeds },
 		                                                     { "Options", makeOptionsSeeds },
 		                                                     { "MarkerText", makeMarkerTextSeeds },

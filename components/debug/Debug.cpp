@@ -39,6 +39,7 @@ namespace
 	std::atomic_flag fatalInProgress = ATOMIC_FLAG_INIT;
 
 	std::atomic<bool> messageBoxEnabled = true;
+	std::atomic<bool> logLinesEnabled = true;
 
 	std::mutex fatalCleanupMutex;
 	std::function<void()> fatalCleanup;
@@ -288,20 +289,45 @@ void Debug::setFatalCleanup(std::function<void()> cleanup)
 	fatalCleanup = std::move(cleanup);
 }
 
+void Debug::setLogLinesEnabled(bool enabled)
+{
+	logLinesEnabled = enabled;
+}
+
+bool Debug::areLogLinesEnabled()
+{
+	return logLinesEnabled;
+}
+
 void Debug::log(const char *file, int line, const std::string &message)
 {
+	if (!logLinesEnabled)
+	{
+		return;
+	}
+
 	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixLog, message);
 	Debug::write(text.c_str());
 }
 
 void Debug::logWarning(const char *file, int line, const std::string &message)
 {
+	if (!logLinesEnabled)
+	{
+		return;
+	}
+
 	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixWarning, message);
 	Debug::write(text.c_str());
 }
 
 void Debug::logError(const char *file, int line, const std::string &message)
 {
+	if (!logLinesEnabled)
+	{
+		return;
+	}
+
 	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixError, message);
 	Debug::write(text.c_str());
 }

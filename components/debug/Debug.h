@@ -43,6 +43,12 @@ namespace Debug
 	// The fatal path shows a message box unless disabled here or no display is available.
 	void setMessageBoxEnabled(bool enabled);
 
+	// Log, warning and error lines are written unless switched off here (fuzz targets, whose inputs make
+	// thousands of lines a second that nobody reads); fatal lines always are. The macros below don't even
+	// build the message of a line that is switched off.
+	void setLogLinesEnabled(bool enabled);
+	bool areLogLinesEnabled();
+
 	void log(const char *file, int line, const std::string &message);
 	void logWarning(const char *file, int line, const std::string &message);
 	void logError(const char *file, int line, const std::string &message);
@@ -101,13 +107,16 @@ namespace Debug
 	}
 }
 
-#define DebugLog(message) Debug::log(__FILE__, __LINE__, message)
-#define DebugLogWarning(message) Debug::logWarning(__FILE__, __LINE__, message)
-#define DebugLogError(message) Debug::logError(__FILE__, __LINE__, message)
+#define DebugLog(message) do { if (Debug::areLogLinesEnabled()) { Debug::log(__FILE__, __LINE__, message); } } while (false)
+#define DebugLogWarning(message) do { if (Debug::areLogLinesEnabled()) { Debug::logWarning(__FILE__, __LINE__, message); } } while (false)
+#define DebugLogError(message) do { if (Debug::areLogLinesEnabled()) { Debug::logError(__FILE__, __LINE__, message); } } while (false)
 #define DebugCrash(message) Debug::crash(__FILE__, __LINE__, message)
-#define DebugLogFormat(format, ...) Debug::logFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
-#define DebugLogWarningFormat(format, ...) Debug::logWarningFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
-#define DebugLogErrorFormat(format, ...) Debug::logErrorFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
+#define DebugLogFormat(format, ...) \
+	do { if (Debug::areLogLinesEnabled()) { Debug::logFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__); } } while (false)
+#define DebugLogWarningFormat(format, ...) \
+	do { if (Debug::areLogLinesEnabled()) { Debug::logWarningFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__); } } while (false)
+#define DebugLogErrorFormat(format, ...) \
+	do { if (Debug::areLogLinesEnabled()) { Debug::logErrorFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__); } } while (false)
 #define DebugCrashFormat(format, ...) Debug::crashFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
 #define DebugAssert(condition) Debug::assertCondition(__FILE__, __LINE__, static_cast<bool>(condition), #condition)
 #define DebugAssertIndex(index, count) Debug::assertIndex(__FILE__, __LINE__, index, count)

@@ -2,6 +2,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <unordered_map>
 
 #include "Manager.h"
 
@@ -13,6 +15,9 @@
 namespace
 {
 	namespace fs = std::filesystem;
+
+	// Searched before the roots, by exact name.
+	std::unordered_map<std::string, std::string> gMemoryFiles;
 
 	// Searched last added first; each ends in '/' or a backslash, or is "./".
 	std::vector<std::string> gRootPaths;
@@ -70,6 +75,26 @@ namespace
 
 		*dst = std::move(bytes);
 		return true;
+	}
+
+	const std::string *findMemoryFile(const char *name)
+	{
+		const auto iter = gMemoryFiles.find(name);
+		return (iter != gMemoryFiles.end()) ? &iter->second : nullptr;
+	}
+
+	void copyMemoryFile(const std::string &bytes, Buffer<std::byte> *dst)
+	{
+		Buffer<std::byte> copy(static_cast<int>(bytes.size()));
+		std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(copy.begin()));
+		*dst = std::move(copy);
+	}
+
+	bool hasExtension(const std::string &name, const std::string &extension)
+	{
+		const size_t dotIndex = name.rfind('.');
+		const std::string nameExtension = (dotIndex == std::string::npos) ? std::string() : name.substr(dotIndex + 1);
+		return String::caseInsensitiveEquals(nameExtension, extension);
 	}
 
 	// The root's matching regular files relative to it, sorted. A folder that can't be read is warned about
@@ -173,6 +198,12 @@ namespace VFS
 		DebugAssert(name != nullptr);
 		DebugAssert(inGlobalBSA != nullptr);
 
+		if (const std::string *bytes = findMemoryFile(name))
+		{
+			*inGlobalBSA = false;
+			return std::make_shared<std::istringstream>(*bytes, std::ios::binary);
+		}
+
 		for (auto iter = gRootPaths.rbegin(); iter != gRootPaths.rend(); ++iter)
 		{
 			const std::string path = *iter + name;
@@ -194,6 +225,12 @@ namespace VFS
 	{
 		DebugAssert(name != nullptr);
 		DebugAssert(dst != nullptr);
+
+		if (const std::string *bytes = findMemoryFile(name))
+		{
+			copyMemoryFile(*bytes, dst);
+			return true;
+		}
 
 		bool inGlobalBSA;
 		const std::shared_ptr<std::istream> stream = this->open(name, &inGlobalBSA);
@@ -217,11 +254,23 @@ namespace VFS
 			form[0] = String::toUppercase(form.substr(0, 1))[0];
 		}
 
-		std::shared_ptr<std::istream> stream = this->open(form.c_str(), inGlobalBSA);
-		if (stream == nullptr)
+		const std::string forms[] = { form, String::toUppercase(form) };
+		std::shared_ptr<std::istream> stream;
+		for (const std::string &candidate : forms)
 		{
-			form = String::toUppercase(form);
-			stream = this->open(form.c_str(), inGlobalBSA);
+			// A memory file is copied straight, with no stream between.
+			if (const std::string *bytes = findMemoryFile(candidate.c_str()))
+			{
+				*inGlobalBSA = false;
+				copyMemoryFile(*bytes, dst);
+				return true;
+			}
+
+			stream = this->open(candidate.c_str(), inGlobalBSA);
+			if (stream != nullptr)
+			{
+				break;
+			}
 		}
 
 		if (stream == nullptr)
@@ -239,6 +288,15 @@ namespace VFS
 		const std::string requested(extension);
 
 		std::vector<std::string> names;
+		for (const auto &[name, bytes] : gMemoryFiles)
+		{
+			if (hasExtension(name, requested))
+			{
+				names.push_back(name);
+			}
+		}
+
+		std::sort(names.begin(), names.end());
 		for (auto iter = gRootPaths.rbegin(); iter != gRootPaths.rend(); ++iter)
 		{
 			if (!Directory::exists(iter->c_str()))
@@ -252,9 +310,7 @@ namespace VFS
 
 		for (const std::string &entryName : gGlobalBsa.list())
 		{
-			const size_t dotIndex = entryName.rfind('.');
-			const std::string entryExtension = (dotIndex == std::string::npos) ? std::string() : entryName.substr(dotIndex + 1);
-			if (String::caseInsensitiveEquals(entryExtension, requested))
+			if (hasExtension(entryName, requested))
 			{
 				names.emplace_back(entryName);
 			}
@@ -263,8 +319,19 @@ namespace VFS
 		return names;
 	}
 
+	void Manager::setMemoryFile(const std::string &name, std::string &&bytes)
+	{
+		gMemoryFiles[name] = std::move(bytes);
+	}
+
+	void Manager::removeMemoryFile(const std::string &name)
+	{
+		gMemoryFiles.erase(name);
+	}
+
 	void Manager::clear()
 	{
+		gMemoryFiles.clear();
 		gRootPaths.clear();
 		gGlobalBsa.clear();
 	}

@@ -11,8 +11,8 @@
 
 namespace VFS
 {
-	// The one read-only view of the original game's files: the root folders (last added first),
-	// then the archive GLOBAL.BSA, as one flat name space.
+	// The one read-only view of the original game's files: files held in memory, the root folders (last
+	// added first), then the archive GLOBAL.BSA, as one flat name space.
 	class Manager
 	{
 	public:
@@ -34,7 +34,13 @@ namespace VFS
 		// Names of the files whose extension (without the dot, any case) matches, roots first.
 		std::vector<std::string> listFilesWithExtension(const char *extension) const;
 
-		// Forgets every root and empties the archive, as before start-up (for tests and tools).
+		// Holds the bytes as a file of exactly that name, found before every root and the archive, until it is
+		// removed or the manager cleared. For tests and tools that make files as they go, with no folder to write
+		// them to and read them back from; the program adds none.
+		void setMemoryFile(const std::string &name, std::string &&bytes);
+		void removeMemoryFile(const std::string &name);
+
+		// Forgets every memory file and root and empties the archive, as before start-up (for tests and tools).
 		void clear();
 	};
 }

@@ -335,9 +335,21 @@ void SkyGeneration::tryGenerateDovraStaticObject(const std::string &baseFilename
 		number = variation;
 	}
 
-	const std::string filename = DovraSkyUtils::makeNumberedFilename(baseFilename, position, maxDigits, number);
+	// The name comes from the executable: one too short for its number leaves the object out, and its angles are
+	// still drawn, so that the objects after it stand where they would.
+	const bool nameFits = static_cast<int>(baseFilename.size()) >= (position + maxDigits);
+	const std::string filename = nameFits ? DovraSkyUtils::makeNumberedFilename(baseFilename, position, maxDigits, number) : std::string();
 
 	const double angleX = (Constants::TWO_PI * (1.0 - (static_cast<double>(random.next() % 512) / 512.0))) - Constants::HALF_PI;
+	const double angleY = (landCache != nullptr)
+	                          ? 0.0
+	                          : (((static_cast<double>(random.next() % 64) / 64.0) * (Constants::PI / 6.0)) - (Constants::PI / 18.0));
+	if (!nameFits)
+	{
+		DebugLogErrorFormat("Sky object file name \"%s\" is too short for a number at %d; the object is left out.", baseFilename.c_str(),
+		                    position);
+		return;
+	}
 
 	if (landCache != nullptr)
 	{
@@ -361,8 +373,6 @@ void SkyGeneration::tryGenerateDovraStaticObject(const std::string &baseFilename
 	}
 	else
 	{
-		const double angleY = ((static_cast<double>(random.next() % 64) / 64.0) * (Constants::PI / 6.0)) - (Constants::PI / 18.0);
-
 		int airDefID;
 		const auto iter = airCache->find(filename);
 		if (iter != airCache->end())

@@ -407,6 +407,36 @@ namespace
 		       blockMif.initFromBytes("BLOCK.MIF", spanOf(block.data(), block.size())) && (blockMif.getLevelCount() == 1);
 	}
 
+	// The template, the block file and every wilderness block read with a level each, and the info file reads.
+	bool acceptsMapWild(const Bytes &seed)
+	{
+		TestKit::FuzzInput input(seed.data(), seed.size());
+		input.skip(1 + (4 * 4) + 3);
+		input.skip(input.readU8() % 9);
+		input.skip(2);
+		for (int list = 0; list < 5; list++)
+		{
+			input.skip(input.readU8() % 9);
+		}
+
+		input.skip((input.readU8() % 17) * 3);
+		const Bytes cityTemplate = input.readBytes(input.readU16());
+		const Bytes inf = input.readBytes(input.readU16());
+		const Bytes block = input.readBytes(input.readU16());
+		MIFFile templateMif, blockMif;
+		bool accepted = templateMif.initFromBytes("FUZZ.MIF", spanOf(cityTemplate.data(), cityTemplate.size())) &&
+		                (templateMif.getLevelCount() == 1) && INFFile().initFromBytes("TWN.INF", spanOf(inf.data(), inf.size())) &&
+		                blockMif.initFromBytes("BLOCK.MIF", spanOf(block.data(), block.size())) && (blockMif.getLevelCount() == 1);
+		const int blockFileCount = 1 + (input.readU8() % 4);
+		for (int i = 0; i < blockFileCount; i++)
+		{
+			const Bytes rmd = input.readBytes(input.readU16());
+			accepted = accepted && RMDFile().initFromBytes("WILD001.RMD", spanOf(rmd.data(), rmd.size()));
+		}
+
+		return accepted && (input.getRemaining() == 0);
+	}
+
 	// The image is the floppy edition's size and reads.
 	bool acceptsExeLibraries(const Bytes &seed)
 	{
@@ -620,6 +650,7 @@ namespace
 		                                                                       { "LevelLayers", acceptsLevelLayers },
 		                                                                       { "MapCity", acceptsMapCity },
 		                                                                       { "MapInterior", acceptsMapInterior },
+		                                                                       { "MapWild", acceptsMapWild },
 		                                                                       { "ExeLibraries", acceptsExeLibraries },
 		                                                                       { "Options", acceptsOptions },
 		                                                                       { "MarkerText", acceptsMarkerText },

@@ -13,6 +13,12 @@ namespace TestKit
 			throw std::invalid_argument("CFA bits per pixel outside 1 to 8.");
 		}
 
+		// Eight bits a value is the values themselves.
+		if (bitsPerPixel == 8)
+		{
+			return values;
+		}
+
 		const size_t bitCount = values.size() * static_cast<size_t>(bitsPerPixel);
 		std::vector<uint8_t> bytes((bitCount + 7) / 8, 0);
 		size_t bit = 0;

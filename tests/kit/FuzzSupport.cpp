@@ -3,10 +3,14 @@
 
 #include "FuzzSupport.h"
 
+#include "debug/Debug.h"
+
 namespace TestKit
 {
 	void quietFuzzTarget(int *argc, char ***argv)
 	{
+		Debug::setLogLinesEnabled(false);
+
 		// libFuzzer parses its flags after this hook; later flags win, so the user's come after this one.
 		static std::vector<char*> arguments;
 		static char closeStderr[] = "-close_fd_mask=2";

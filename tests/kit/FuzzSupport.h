@@ -8,9 +8,10 @@
 
 namespace TestKit
 {
-	// For LLVMFuzzerInitialize: makes libFuzzer discard what the target writes to stderr (every rejected
-	// input logs an error line) while its own reports and the sanitizers' still get through. A flag given on
-	// the command line overrides it.
+	// For LLVMFuzzerInitialize: switches the engine's log lines off (every rejected input logs some, and
+	// formatting thousands of lines an input that nobody reads slows a run down) and makes libFuzzer discard
+	// whatever else the target writes to stderr, while its own reports, the sanitizers' and the engine's fatal
+	// lines still get through. A flag given on the command line overrides the discarding.
 	void quietFuzzTarget(int *argc, char ***argv);
 
 	// A fault for libFuzzer when what the code promises doesn't hold.

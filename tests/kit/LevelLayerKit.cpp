@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -12,6 +15,8 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Math/DovraRandom.h"
+#include "World/DovraCityBlockPlan.h"
+#include "World/DovraCityUtils.h"
 #include "World/MeshLibrary.h"
 #include "debug/Debug.h"
 #include "utilities/Singleton.h"
@@ -87,6 +92,56 @@ namespace TestKit
 		libraries.cityBlockMifs = cityBlockMifs;
 		libraries.wildBlocks = wildBlocks;
 		return libraries;
+	}
+
+	FuzzCityRequest readFuzzCityRequest(FuzzInput &input)
+	{
+		constexpr int CLIMATE_COUNT = 3;
+		constexpr WeatherType WEATHERS[] = { WeatherType::Clear, WeatherType::Overcast, WeatherType::Rain, WeatherType::Snow };
+		constexpr int CITY_TYPE_COUNT = 3;
+		constexpr int MAX_BLOCKS_PER_SIDE = 6;
+		constexpr int MAX_RESERVED_CELLS = 8;
+
+		FuzzCityRequest request;
+		const uint8_t weatherByte = input.readU8();
+		request.climate = weatherByte % CLIMATE_COUNT;
+		request.weatherType = WEATHERS[(weatherByte / CLIMATE_COUNT) % std::size(WEATHERS)];
+		request.cityType = static_cast<DovraCityType>(input.readU8() % CITY_TYPE_COUNT);
+		request.blocksPerSide = 1 + (input.readU8() % MAX_BLOCKS_PER_SIDE);
+		request.reservedBlocks = input.readBytes(input.readU8() % (MAX_RESERVED_CELLS + 1));
+		const int originX = input.readU8();
+		request.blockOrigin = Int2(originX, input.readU8());
+		return request;
+	}
+
+	std::vector<MIFFile> readFuzzCityBlocks(uint32_t citySeed, int blocksPerSide, Span<const uint8_t> reservedBlocks,
+		const std::vector<uint8_t> &blockFile)
+	{
+		std::vector<MIFFile> blocks;
+		DovraRandom random(citySeed);
+		const std::optional<DovraCityBlockPlan> plan = DovraCityUtils::generateCityPlan(blocksPerSide, reservedBlocks, random);
+		if (!plan.has_value())
+		{
+			return blocks;
+		}
+
+		const Span<const std::byte> file(reinterpret_cast<const std::byte*>(blockFile.data()), static_cast<int>(blockFile.size()));
+		std::vector<std::string> names;
+		for (const DovraCityBlockPlan::Cell &cell : plan->cells)
+		{
+			const std::string name = DovraCityBlockPlan::isPlaced(cell) ? plan->getMifName(cell) : std::string();
+			if (!name.empty() && (std::find(names.begin(), names.end(), name) == names.end()))
+			{
+				names.push_back(name);
+				MIFFile block;
+				if (block.initFromBytes(name.c_str(), file))
+				{
+					blocks.push_back(std::move(block));
+				}
+			}
+		}
+
+		return blocks;
 	}
 
 	MapFuzzContext &initMapFuzzTarget(int *argc, char ***argv)

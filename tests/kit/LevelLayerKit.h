@@ -9,8 +9,12 @@
 #include "Assets/MIFFile.h"
 #include "Assets/RMDFile.h"
 #include "Assets/TextureManager.h"
+#include "FuzzSupport.h"
 #include "GameFolder.h"
+#include "Math/Vector2i.h"
+#include "Weather/WeatherType.h"
 #include "World/MapGenerationLibraries.h"
+#include "WorldMap/DovraCityType.h"
 #include "utilities/Span.h"
 
 namespace TestKit
@@ -49,6 +53,28 @@ namespace TestKit
 	// asset libraries, people named "Name<race><M or F><draw>", and the given city and wilderness blocks.
 	MapGenerationLibraries makeKitMapLibraries(Span<const MIFFile> cityBlockMifs = Span<const MIFFile>(),
 		Span<const RMDFile> wildBlocks = Span<const RMDFile>());
+
+	// A city as the city and wilderness fuzz targets read it, whose template level file they write under this name.
+	constexpr const char FUZZ_CITY_TEMPLATE_NAME[] = "FUZZ.MIF";
+
+	struct FuzzCityRequest
+	{
+		int climate; // 0 to 2.
+		WeatherType weatherType;
+		DovraCityType cityType;
+		int blocksPerSide; // 1 to 6.
+		std::vector<uint8_t> reservedBlocks; // At most 8.
+		Int2 blockOrigin;
+	};
+
+	// From a byte each: the climate and weather, the city type and the blocks a side; then the reserved cell count
+	// and cells, and the block grid's origin (x, y).
+	FuzzCityRequest readFuzzCityRequest(FuzzInput &input);
+
+	// For a city fuzz target: one block file read under the name of every block the city's plan places (as the
+	// level library holds them). Blocks that don't read are left out; no plan gives no blocks.
+	std::vector<MIFFile> readFuzzCityBlocks(uint32_t citySeed, int blocksPerSide, Span<const uint8_t> reservedBlocks,
+		const std::vector<uint8_t> &blockFile);
 }
 
 #endif

@@ -130,6 +130,39 @@ TEST(Debug, PlainMessagesAreNotFormats)
 	EXPECT_TRUE(written.find("] Warning: 50% %s %d\n") != std::string::npos) << written;
 }
 
+// Switched off, log, warning and error lines are neither formatted nor written; a fatal line still is.
+TEST(Debug, LogLinesCanBeSwitchedOffButNotFatalOnes)
+{
+	int messagesBuilt = 0;
+	const auto message = [&messagesBuilt]()
+	{
+		messagesBuilt++;
+		return std::string("built");
+	};
+
+	Debug::setLogLinesEnabled(false);
+	const std::string silent = TestKit::captureStderr([&]()
+	{
+		DebugLog(message());
+		DebugLogWarning(message());
+		DebugLogErrorFormat("error %s", message().c_str());
+	});
+	Debug::setLogLinesEnabled(true);
+	EXPECT_EQ(silent, "");
+	EXPECT_EQ(messagesBuilt, 0);
+
+	const std::string written = TestKit::captureStderr([]() { DebugLogError("back"); });
+	EXPECT_NE(written.find("] Error: back\n"), std::string::npos) << written;
+
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			Debug::setLogLinesEnabled(false);
+			DebugCrash("Still said.");
+		},
+		testing::ExitedWithCode(1), R"(\] Error: Still said\.)");
+}
+
 // The test kit's capture of the log ends even when the code under it throws; a capture left on would make
 // the next one end the program.
 TEST(Debug, LogCaptureEndsWhenTheCodeThrows)

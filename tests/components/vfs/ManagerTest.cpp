@@ -110,6 +110,38 @@ TEST_F(VfsManagerTest, LaterRootsComeFirst)
 	EXPECT_EQ(this->lookUp("OWN.TXT"), "loose:first only");
 }
 
+// A memory file hides a loose or archived file of its exact name, in every way of reading, until removed; a
+// cleared manager has none.
+TEST_F(VfsManagerTest, MemoryFilesComeFirst)
+{
+	temp.writeFile("GLOBAL.BSA", TestKit::BsaWriter().add("ARCH.DAT", "archive").build());
+	temp.writeFile("LOOSE.DAT", "loose");
+	this->vfs.initialize(std::string(temp.getPath()));
+	this->vfs.setMemoryFile("ARCH.DAT", "memory arch");
+	this->vfs.setMemoryFile("LOOSE.DAT", "first");
+	this->vfs.setMemoryFile("LOOSE.DAT", std::string("mem\0ory", 7));
+	this->vfs.setMemoryFile("Only.dat", "");
+
+	EXPECT_EQ(this->lookUp("ARCH.DAT"), "loose:memory arch");
+	EXPECT_EQ(this->lookUp("LOOSE.DAT"), std::string("loose:mem\0ory", 13));
+	EXPECT_EQ(this->lookUp("Only.dat"), "loose:");
+	EXPECT_EQ(this->lookUp("ONLY.DAT"), "missing");
+
+	Buffer<std::byte> buffer = makeBuffer("kept");
+	bool inGlobalBSA = true;
+	ASSERT_TRUE(this->vfs.readCaseInsensitive("arch.dat", &buffer, &inGlobalBSA));
+	EXPECT_EQ(toString(buffer), "memory arch");
+	EXPECT_FALSE(inGlobalBSA);
+	ASSERT_TRUE(this->vfs.readCaseInsensitive("ONLY.DAT", &buffer, &inGlobalBSA));
+	EXPECT_EQ(toString(buffer), "");
+	EXPECT_EQ(this->vfs.listFilesWithExtension("dat"), (std::vector<std::string> { "ARCH.DAT", "LOOSE.DAT", "Only.dat", "LOOSE.DAT", "ARCH.DAT" }));
+
+	this->vfs.removeMemoryFile("ARCH.DAT");
+	EXPECT_EQ(this->lookUp("ARCH.DAT"), "archive:archive");
+	this->vfs.clear();
+	EXPECT_EQ(this->lookUp("LOOSE.DAT"), "missing");
+}
+
 TEST_F(VfsManagerTest, InitializeNormalisesTheFolder)
 {
 	const std::string emptyArchive = TestKit::BsaWriter().build();

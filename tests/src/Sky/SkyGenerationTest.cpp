@@ -220,6 +220,50 @@ TEST(SkyGeneration, DesertAndMountainNumberTheirOwnFiles)
 	}
 }
 
+// A distant land or cloud name from the executable too short for its number leaves that object out with an error
+// line, rather than ending the program; its draws are still made, so the objects after it stand where they would.
+TEST(SkyGeneration, NameTooShortForItsNumberLeavesTheObjectOut)
+{
+	SkyFiles files;
+	GeneratedSky full, shortDesert;
+	generate(files, makeInfo(99, 1, 0, 0, 0), &full);
+	files.exeData.locations.distantMountainFilenames[1] = "desrt";
+	const std::string log = SkyTest::captureStderr([&]() { generate(files, makeInfo(99, 1, 0, 0, 0), &shortDesert); });
+
+	ASSERT_GT(full.skyDef.getLandPlacementDefs().size(), 0u);
+	EXPECT_EQ(shortDesert.skyInfoDef.getLandCount(), 0);
+	EXPECT_TRUE(shortDesert.skyDef.getLandPlacementDefs().empty());
+	EXPECT_NE(log.find("Error: Sky object file name \"desrt\" is too short for a number at 6; the object is left out."), std::string::npos)
+	    << log;
+
+	// The clouds after the land are the full sky's.
+	ASSERT_EQ(shortDesert.skyDef.getAirPlacementDefs().size(), full.skyDef.getAirPlacementDefs().size());
+	for (size_t i = 0; i < full.skyDef.getAirPlacementDefs().size(); i++)
+	{
+		const auto &positions = shortDesert.skyDef.getAirPlacementDefs()[i].positions;
+		const auto &fullPositions = full.skyDef.getAirPlacementDefs()[i].positions;
+		ASSERT_EQ(positions.size(), fullPositions.size());
+		for (size_t j = 0; j < positions.size(); j++)
+		{
+			EXPECT_EQ(positions[j].angleX, fullPositions[j].angleX);
+			EXPECT_EQ(positions[j].angleY, fullPositions[j].angleY);
+		}
+	}
+
+	DovraRandom random(10), fullRandom(10);
+	SkyDefinition def;
+	SkyInfoDefinition info;
+	SkyGeneration::DefinitionCache airCache, fullAirCache;
+	SkyTest::captureStderr([&]()
+	{
+		SkyGeneration::tryGenerateDovraStaticObject("cld", 4, 10, 2, random, files.textureManager, &def, &info, nullptr, &airCache);
+	});
+	SkyGeneration::tryGenerateDovraStaticObject("cloud00.img", 4, 10, 2, fullRandom, files.textureManager, &def, &info, nullptr,
+	                                            &fullAirCache);
+	EXPECT_EQ(info.getAirCount(), 1);
+	EXPECT_EQ(random.getState(), fullRandom.getState());
+}
+
 // Weather decides what follows the land: clear adds clouds, moons, stars and sun; rain only lightning
 // when stormy; overcast and snow nothing.
 TEST(SkyGeneration, WeatherDecidesTheObjectsAfterTheLand)
@@ -467,7 +511,6 @@ TEST(SkyGenerationDeathTest, BadRequestsAreFatal)
 	// Seed 10 draws 1090 (1090 % 10 = 0), which stands for 10: two digits where one is allowed.
 	EXPECT_EXIT(staticObject("land00.img", 1, true, false), testing::ExitedWithCode(1),
 	            "Assertion failed: " + SkyTest::escapeRegex("digits.size() <= maxDigits"));
-	EXPECT_EXIT(staticObject("lan", 2, true, false), testing::ExitedWithCode(1), "Index '4' out of bounds\\.");
 
 	EXPECT_EXIT(
 	    {
