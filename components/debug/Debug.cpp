@@ -43,6 +43,7 @@ namespace
 
 	std::mutex fatalCleanupMutex;
 	std::function<void()> fatalCleanup;
+	std::thread::id fatalCleanupThreadId; // The thread that set the clean-up, which alone runs it.
 
 	// The thread that runs the fatal path, so that a failure inside its clean-up isn't taken for another thread's.
 	std::atomic<std::thread::id> fatalThreadId;
@@ -86,11 +87,16 @@ namespace
 		fatalThreadId = std::this_thread::get_id();
 		Debug::write(line.c_str());
 
+		// The clean-up touches what its thread owns (the options, the sound device, which would join the very
+		// thread that failed): a failure on another thread ends the process without it.
 		std::function<void()> cleanup;
 		{
 			std::lock_guard<std::mutex> lock(fatalCleanupMutex);
-			cleanup = std::move(fatalCleanup);
-			fatalCleanup = nullptr;
+			if (fatalCleanupThreadId == std::this_thread::get_id())
+			{
+				cleanup = std::move(fatalCleanup);
+				fatalCleanup = nullptr;
+			}
 		}
 
 		if (cleanup)
@@ -287,6 +293,7 @@ void Debug::setFatalCleanup(std::function<void()> cleanup)
 {
 	std::lock_guard<std::mutex> lock(fatalCleanupMutex);
 	fatalCleanup = std::move(cleanup);
+	fatalCleanupThreadId = std::this_thread::get_id();
 }
 
 void Debug::setLogLinesEnabled(bool enabled)

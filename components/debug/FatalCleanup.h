@@ -6,8 +6,9 @@
 namespace Debug
 {
 	// Work the fatal path does after writing its line and before the message box: saving what the session
-	// changed and releasing devices that abort the process when it ends with them open. It runs once; a fatal
-	// error inside it skips the rest of it. An empty function removes it.
+	// changed and releasing devices that abort the process when it ends with them open. It runs once, and only
+	// for a fatal error on the thread that set it; a fatal error inside it skips the rest of it. An empty
+	// function removes it.
 	void setFatalCleanup(std::function<void()> cleanup);
 }
 

@@ -480,6 +480,7 @@ TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 		const char *name;
 		void (*install)();
 		std::vector<std::string> expectedTail;
+		bool failsOnAnotherThread = false;
 	};
 
 	const Case cases[] =
@@ -501,6 +502,10 @@ TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 				Debug::setFatalCleanup(nullptr);
 			},
 			{ "] a line before\n", "] Error: The failure.\n" } },
+		// The clean-up touches what the thread that set it owns (the sound device would join the very thread
+		// that failed): another thread's failure ends the process without it.
+		{ "another thread", []() { Debug::setFatalCleanup([]() { DebugLog("cleaning up"); }); },
+			{ "] a line before\n", "] Error: The failure.\n" }, true },
 	};
 
 	for (const Case &c : cases)
@@ -516,6 +521,11 @@ TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 
 				DebugLog("a line before");
 				c.install();
+				if (c.failsOnAnotherThread)
+				{
+					std::thread([]() { DebugCrash("The failure."); }).join();
+				}
+
 				DebugCrash("The failure.");
 			},
 			testing::ExitedWithCode(1), "The failure\\.")
