@@ -306,37 +306,34 @@ bool Debug::areLogLinesEnabled()
 	return logLinesEnabled;
 }
 
+namespace
+{
+	// A switched-off line is dropped here too, for callers that bypass the macros.
+	void writeLine(const char *file, int line, const char *prefix, const std::string &message)
+	{
+		if (!logLinesEnabled)
+		{
+			return;
+		}
+
+		const std::string text = Debug::makeOutputString(file, line, prefix, message);
+		Debug::write(text.c_str());
+	}
+}
+
 void Debug::log(const char *file, int line, const std::string &message)
 {
-	if (!logLinesEnabled)
-	{
-		return;
-	}
-
-	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixLog, message);
-	Debug::write(text.c_str());
+	writeLine(file, line, Debug::MessagePrefixLog, message);
 }
 
 void Debug::logWarning(const char *file, int line, const std::string &message)
 {
-	if (!logLinesEnabled)
-	{
-		return;
-	}
-
-	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixWarning, message);
-	Debug::write(text.c_str());
+	writeLine(file, line, Debug::MessagePrefixWarning, message);
 }
 
 void Debug::logError(const char *file, int line, const std::string &message)
 {
-	if (!logLinesEnabled)
-	{
-		return;
-	}
-
-	const std::string text = Debug::makeOutputString(file, line, Debug::MessagePrefixError, message);
-	Debug::write(text.c_str());
+	writeLine(file, line, Debug::MessagePrefixError, message);
 }
 
 void Debug::crash(const char *file, int line, const std::string &message)

@@ -31,7 +31,8 @@ namespace VFS
 		// Tries "Name.ext" (first letter upper, rest lower), then "NAME.EXT"; never the name as given.
 		bool readCaseInsensitive(const char *name, Buffer<std::byte> *dst, bool *inGlobalBSA);
 
-		// Names of the files whose extension (without the dot, any case) matches, roots first.
+		// Names of the files whose extension (without the dot, any case) matches: memory files, then roots, then
+		// the archive.
 		std::vector<std::string> listFilesWithExtension(const char *extension) const;
 
 		// Holds the bytes as a file of exactly that name, found before every root and the archive, until it is
