@@ -24,6 +24,7 @@
 #include "Assets/ExeData.h"
 #include "Assets/ExeDataEntities.h"
 #include "Assets/ExeDataEquipment.h"
+#include "Assets/ExeDataQuests.h"
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
 #include "Audio/SoundLibrary.h"
@@ -261,6 +262,40 @@ namespace TestKit
 
 		// Creatures a new character can fight: level 1, killed by one hit (hit points 1 to 1), harmless (damage 0 to 0,
 		// no disease or magic effect), standing on the floor (y offset 0). The image's own values are arbitrary.
+		// A game's items all have names of their own; the kit's executable leaves some texts empty, which would make
+		// blank rows in loot, shop and equipment lists. Each list's names differ from every other list's, so that the
+		// names put together from two lists differ too.
+		void plantCompleteItemNames(SyntheticInstallation &installation)
+		{
+			const ExeDataEquipment equipment;
+			auto plantNames = [&installation](const char *section, const char *key, size_t count, const std::string &stem)
+			{
+				std::vector<std::string> names;
+				for (size_t i = 0; i < count; i++)
+				{
+					names.push_back(stem + " " + std::to_string(i));
+				}
+
+				installation.exePlants[{ section, key }] = makeExeTextsPlant(names);
+			};
+
+			plantNames("Equipment", "MaterialNames", equipment.materialNames.size(), "Metal");
+			plantNames("Equipment", "EnhancementItemNames", equipment.enhancementItemNames.size(), "Charm");
+			plantNames("Equipment", "EnhancementItemAttributeNames", equipment.enhancementItemAttributeNames.size(), "of Trait");
+			plantNames("Equipment", "SpellcastingItemNames", equipment.spellcastingItemNames.size(), "Wand");
+			plantNames("Equipment", "SpellcastingItemAttackSpellNames", equipment.spellcastingItemAttackSpellNames.size(), "of Harm");
+			plantNames("Equipment", "SpellcastingItemDefensiveSpellNames", equipment.spellcastingItemDefensiveSpellNames.size(),
+			           "of Ward");
+			plantNames("Equipment", "SpellcastingItemMiscSpellNames", equipment.spellcastingItemMiscSpellNames.size(), "of Lore");
+			plantNames("Equipment", "ArmorNames", equipment.armorNames.size(), "Armour");
+			plantNames("Equipment", "PlateArmorNames", equipment.plateArmorNames.size(), "Plate");
+			plantNames("Equipment", "ChainArmorNames", equipment.chainArmorNames.size(), "Chain");
+			plantNames("Equipment", "LeatherArmorNames", equipment.leatherArmorNames.size(), "Leather");
+			plantNames("Equipment", "WeaponNames", equipment.weaponNames.size(), "Weapon");
+			plantNames("Equipment", "PotionNames", equipment.potionNames.size(), "Potion");
+			plantNames("Quests", "MainQuestItemNames", ExeDataQuests().mainQuestItemNames.size(), "Relic");
+		}
+
 		void plantCompleteCreatures(SyntheticInstallation &installation)
 		{
 			constexpr size_t creatureCount = 24;
@@ -376,6 +411,7 @@ namespace TestKit
 		StaticNpcHall::add(installation);
 		addCompleteSounds(installation);
 		plantCompleteEquipmentTables(installation);
+		plantCompleteItemNames(installation);
 		addCompleteExteriorFiles(installation);
 		addCompleteInteriors(installation);
 

@@ -40,6 +40,8 @@
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
 #include "Interface/PauseMenuUiState.h"
+#include "Items/ItemDefinition.h"
+#include "Items/ItemLibrary.h"
 #include "Player/DovraPlayerUtils.h"
 #include "Sky/DovraSkyUtils.h"
 #include "Weather/WeatherType.h"
@@ -887,6 +889,30 @@ TEST_P(MakeInstallationCommandTest, HoldsEveryNamedFileAndTemplateEntry)
 	}
 
 	EXPECT_EQ(missingKeys, std::vector<int>());
+}
+
+// A game's every item has a name a list can show: a blank one is a row a player can't see or pick out, as in a
+// loot pile whose rows stay blank while its items are taken.
+TEST_P(MakeInstallationCommandTest, EveryItemHasAName)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ItemLibrary &itemLibrary = ItemLibrary::getInstance();
+	ASSERT_GT(itemLibrary.getDefinitionCount(), 200);
+	std::vector<std::string> blank;
+	std::set<std::string> names;
+	for (int i = 0; i < itemLibrary.getDefinitionCount(); i++)
+	{
+		const std::string name = itemLibrary.getDefinition(i).getDisplayNameWithoutQty();
+		if (name.find_first_not_of(' ') == std::string::npos)
+		{
+			blank.push_back(std::to_string(i) + " \"" + name + "\"");
+		}
+
+		names.insert(name);
+	}
+
+	EXPECT_EQ(blank, std::vector<std::string>());
+	EXPECT_EQ(static_cast<int>(names.size()), itemLibrary.getDefinitionCount()) << "Two items share a name.";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MakeInstallationCommandTest, testing::Bool(),
