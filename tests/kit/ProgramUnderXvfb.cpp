@@ -129,13 +129,20 @@ namespace TestKit
 
 	ProgramUnderXvfb::~ProgramUnderXvfb()
 	{
+		const bool failed = testing::Test::HasFailure();
+		if (failed && !this->hasEnded())
+		{
+			// The screen as the failure left it: the last check may have read only the log.
+			this->takeScreenshot();
+		}
+
 		if (this->pid > 0)
 		{
 			kill(this->pid, SIGKILL);
 			waitpid(this->pid, nullptr, 0);
 		}
 
-		if (testing::Test::HasFailure())
+		if (failed)
 		{
 			this->keepFailedRun();
 		}
@@ -174,7 +181,12 @@ namespace TestKit
 		const size_t first = (screenshots.size() > KEPT_SCREENSHOTS) ? (screenshots.size() - KEPT_SCREENSHOTS) : 0;
 		for (size_t i = first; i < screenshots.size(); i++)
 		{
-			fs::copy_file(screenshots[i], kept / screenshots[i].filename(), fs::copy_options::overwrite_existing, error);
+			// Their times show the program's pace.
+			const fs::path copy = kept / screenshots[i].filename();
+			if (fs::copy_file(screenshots[i], copy, fs::copy_options::overwrite_existing, error))
+			{
+				fs::last_write_time(copy, fs::last_write_time(screenshots[i], error), error);
+			}
 		}
 
 		std::printf("The run's log and last screenshots are kept in \"%s\".\n", kept.c_str());

@@ -1558,9 +1558,9 @@ namespace
 			ASSERT_TRUE(this->showsAt(310, 60, provinceColor));
 			const size_t audioMark = this->program.getAudioMark();
 			const size_t logMark = this->program.getLog().size();
-			ASSERT_TRUE(this->program.clickClassic(60, 180));                                                        // Travel.
-			ASSERT_TRUE(this->program.waitForLog("Playing music JNGLT", Program::PATIENCE_SECONDS, logMark))
-			    << this->program.getLogTail(); // A town's.
+			// Travel: the province map gives way to the journey; the arrival, a city build later, plays a town's jingle.
+			ASSERT_TRUE(this->program.clickAndWaitForChange(60, 180));
+			ASSERT_TRUE(this->program.waitForLog("Playing music JNGLT", Program::PATIENCE_SECONDS, logMark)) << this->program.getLogTail();
 			ASSERT_TRUE(this->showsAt(250, 195, Program::getPaletteColor(TestKit::GameWorldPictures::BAR_INDEX)));
 			EXPECT_TRUE(this->isAudibleSince(audioMark));
 			ASSERT_TRUE(this->program.clickAndWaitForChange(160, 60)); // The arrival text's pop-up goes.
