@@ -542,12 +542,10 @@ namespace
 		}
 
 		// Walks ahead in steps (W held for the milliseconds each) until the condition holds, for up to the seconds. The
-		// steps grow up to four times as long meanwhile (or up to the longest hold given): under load a frame can take a
-		// quarter of a second, and a short hold is then one frame's walk, a few centimetres.
-		bool walkUntil(const std::function<bool()> &hasArrived, int stepMilliseconds = 200, int seconds = Program::PATIENCE_SECONDS,
-		               std::optional<int> longestHoldMilliseconds = std::nullopt)
+		// steps grow up to four times as long meanwhile: under load a frame can take a quarter of a second, and a short
+		// hold is then one frame's walk, a few centimetres.
+		bool walkUntil(const std::function<bool()> &hasArrived, int stepMilliseconds = 200, int seconds = Program::PATIENCE_SECONDS)
 		{
-			const int longestHold = longestHoldMilliseconds.value_or(4 * stepMilliseconds);
 			int holdMilliseconds = stepMilliseconds;
 			return Program::waitFor(
 			    [&]()
@@ -558,7 +556,7 @@ namespace
 				    }
 
 				    this->holdKey("w", holdMilliseconds);
-				    holdMilliseconds = std::min(holdMilliseconds + (stepMilliseconds / 2), longestHold);
+				    holdMilliseconds = std::min(holdMilliseconds + (stepMilliseconds / 2), 4 * stepMilliseconds);
 				    return false;
 			    },
 			    seconds);
@@ -896,12 +894,9 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
-		// Walks ahead until the palette entry shows in the player's light, then faces it. A step stays within about a
-		// voxel at full speed: a longer one can carry a quick character from beyond the light into the stairs it seeks.
+		// Walks ahead until the palette entry shows in the player's light, then faces it.
 		testing::AssertionResult walkUpToAndFace(int paletteIndex)
 		{
-			constexpr int STEP_MILLISECONDS = 200;
-			constexpr int LONGEST_HOLD_MILLISECONDS = 300;
 			Program::ColorArea area;
 			if (!this->walkUntil(
 			        [&]()
@@ -909,7 +904,7 @@ namespace
 				        area = this->findFlatInScene(paletteIndex);
 				        return area.share > 0.0;
 			        },
-			        STEP_MILLISECONDS, Program::PATIENCE_SECONDS, LONGEST_HOLD_MILLISECONDS))
+			        300))
 			{
 				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " never shows ahead.\n"
 				                                   << this->program.getLogTail();
