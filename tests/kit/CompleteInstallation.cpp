@@ -260,8 +260,6 @@ namespace TestKit
 			               evenChances(equipment.armorClassItemMaterialChances.size()));
 		}
 
-		// Creatures a new character can fight: level 1, killed by one hit (hit points 1 to 1), harmless (damage 0 to 0,
-		// no disease or magic effect), standing on the floor (y offset 0). The image's own values are arbitrary.
 		// A game's items all have names of their own; the kit's executable leaves some texts empty, which would make
 		// blank rows in loot, shop and equipment lists. Each list's names differ from every other list's, so that the
 		// names put together from two lists differ too.
@@ -296,6 +294,8 @@ namespace TestKit
 			plantNames("Quests", "MainQuestItemNames", ExeDataQuests().mainQuestItemNames.size(), "Relic");
 		}
 
+		// Creatures a new character can fight: level 1, killed by one hit (hit points 1 to 1), harmless (damage 0 to 0,
+		// no disease or magic effect), standing on the floor (y offset 0). The image's own values are arbitrary.
 		void plantCompleteCreatures(SyntheticInstallation &installation)
 		{
 			constexpr size_t creatureCount = 24;
