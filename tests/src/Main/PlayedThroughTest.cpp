@@ -480,22 +480,22 @@ namespace
 			       std::to_string(area.width) + " x " + std::to_string(area.height) + ")";
 		}
 
-		// Where the palette entry's shades show in the scene of a new screenshot, above its last rows (whose edge with the
-		// bar has stray pixels of many shades): nowhere when they cover no more than a few pixels, nothing when no
-		// screenshot comes.
-		std::optional<Program::ColorArea> tryFindInScene(int paletteIndex)
+		// Where the palette entry's shades show in the screenshot's scene, above its last rows (whose edge with the bar has
+		// stray pixels of many shades): nowhere when they cover no more than a few pixels.
+		static Program::ColorArea findInScene(const std::string &path, int paletteIndex)
 		{
 			constexpr double MIN_SHARE = 0.0005;
 			constexpr int EDGE_ROWS = 8;
-			const std::string path = this->program.takeScreenshot();
-			if (path.empty())
-			{
-				return std::nullopt;
-			}
-
 			const Program::ColorArea area =
 			    Program::findColors(path, getShades(paletteIndex), 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT - EDGE_ROWS);
 			return (area.share >= MIN_SHARE) ? area : Program::ColorArea();
+		}
+
+		// As findInScene in a new screenshot; nothing when no screenshot comes.
+		std::optional<Program::ColorArea> tryFindInScene(int paletteIndex)
+		{
+			const std::string path = this->program.takeScreenshot();
+			return path.empty() ? std::nullopt : std::optional<Program::ColorArea>(findInScene(path, paletteIndex));
 		}
 
 		// As tryFindInScene, nowhere when no screenshot comes.
@@ -894,17 +894,43 @@ namespace
 			EXPECT_TRUE(this->hasNoErrorLine());
 		}
 
-		// Walks ahead until the palette entry shows in the player's light, then faces it.
+		// Walks ahead until the palette entry shows in the player's light, then faces it. The steps stay as short as still
+		// moves the view: a quick character walks more than four voxels a second, and a step much longer than the light's
+		// reach could carry the player from beyond it into the stairs sought. Under load a short hold can begin and end
+		// between two frames and move nothing: only a step that left the view as it was makes the next one longer.
 		testing::AssertionResult walkUpToAndFace(int paletteIndex)
 		{
+			constexpr int SHORTEST_STEP_MILLISECONDS = 300;
+			constexpr int LONGEST_STEP_MILLISECONDS = 1200;
+			constexpr int STEP_CHANGE_MILLISECONDS = 150;
+			constexpr int PATIENCE_SECONDS = 180;
 			Program::ColorArea area;
-			if (!this->walkUntil(
-			        [&]()
-			        {
-				        area = this->findFlatInScene(paletteIndex);
-				        return area.share > 0.0;
-			        },
-			        300))
+			std::string lastView;
+			int holdMilliseconds = SHORTEST_STEP_MILLISECONDS;
+			const bool arrived = Program::waitFor(
+			    [&]()
+			    {
+				    const std::string path = this->moveMouseAway() ? this->program.takeScreenshot() : std::string();
+				    if (path.empty())
+				    {
+					    return false;
+				    }
+
+				    area = findInScene(path, paletteIndex);
+				    if (area.share > 0.0)
+				    {
+					    return true;
+				    }
+
+				    const std::string view = Program::probeRegion(path, 0, 0, Program::WINDOW_WIDTH, SCENE_WINDOW_HEIGHT);
+				    const int change = (view == lastView) ? STEP_CHANGE_MILLISECONDS : -STEP_CHANGE_MILLISECONDS;
+				    holdMilliseconds = std::clamp(holdMilliseconds + change, SHORTEST_STEP_MILLISECONDS, LONGEST_STEP_MILLISECONDS);
+				    lastView = view;
+				    this->holdKey("w", holdMilliseconds);
+				    return false;
+			    },
+			    PATIENCE_SECONDS);
+			if (!arrived)
 			{
 				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " never shows ahead.\n"
 				                                   << this->program.getLogTail();
