@@ -1347,15 +1347,17 @@ namespace
 			                                   << this->program.getLogTail();
 		}
 
-		// A building's entrance ahead is entered by a click in the middle of the scene once near: steps ahead (W held a
-		// moment) and clicks until the log tells that the building's music started.
+		// A building's entrance ahead is entered by a click in the middle of the scene once near: clicks, and steps ahead
+		// (W held a moment) after a click that did nothing, until the log tells that the building's music started. The
+		// click comes first: an entrance within reach is faced at a slant at times, and a step that way from there can
+		// carry the player along the wall to face the next building's entrance.
 		testing::AssertionResult enterAhead(const std::string &musicName)
 		{
 			constexpr int MAX_TRIES = 8;
 			const size_t logMark = this->program.getLog().size();
 			for (int attempt = 0; attempt < MAX_TRIES; attempt++)
 			{
-				if (!this->holdKey("w", 400) || !this->program.clickClassic(160, 73))
+				if (((attempt > 0) && !this->holdKey("w", 400)) || !this->program.clickClassic(160, 73))
 				{
 					return testing::AssertionFailure() << "xdotool failed.";
 				}
