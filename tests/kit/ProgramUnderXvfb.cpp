@@ -151,8 +151,9 @@ namespace TestKit
 	void ProgramUnderXvfb::keepFailedRun() const
 	{
 		// The temporary folders go with the test; what the program saw last stays, as a failure under load can't be
-		// told from its assertion alone.
-		constexpr size_t KEPT_SCREENSHOTS = 24;
+		// told from its assertion alone. Enough screenshots to show the steps that led up to a check's minutes of
+		// waiting, not only the wait.
+		constexpr size_t KEPT_SCREENSHOTS = 60;
 		const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
 		std::string name = (info != nullptr) ? (std::string(info->test_suite_name()) + "." + info->name()) : std::string("run");
 		std::replace(name.begin(), name.end(), '/', '_');
