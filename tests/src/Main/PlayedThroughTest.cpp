@@ -1307,7 +1307,28 @@ namespace
 			return static_cast<double>(count) / total;
 		}
 
-		// Turns by holds of A or D until the entry covers the share of the scene's middle columns: long ones to the right while the
+		// Whether the scene's middle column shows the entry from its middle row down: where a click in the middle lands
+		// when the entry is a wall's, whose edges stand upright in the scene.
+		static bool showsDownTheMiddle(const Frame &frame, int paletteIndex)
+		{
+			if (frame.width < Program::WINDOW_WIDTH)
+			{
+				return false;
+			}
+
+			for (int y = SCENE_WINDOW_HEIGHT / 2; y < ((SCENE_WINDOW_HEIGHT * 19) / 20); y++)
+			{
+				if (isLitPaletteEntry(frame.at(Program::WINDOW_WIDTH / 2, y), paletteIndex))
+				{
+					return true;
+				}
+			}
+
+			return false;
+		}
+
+		// Turns by holds of A or D until the entry covers the share of the scene's middle columns, the very middle among
+		// them (a share alone can lie beside it, where the next entrance begins): long ones to the right while the
 		// entry is out of sight, short ones of a few degrees towards the side it shows on once it does. Keys, not the
 		// mouse: a press in the scene's top cursor regions also walks ahead, and one anywhere in the scene acts on what
 		// is under the cursor. A hold that begins and ends within one slow frame turns nothing, so holds grow while the
@@ -1325,7 +1346,7 @@ namespace
 			{
 				const Frame frame = this->takeFrame();
 				share = getSceneShare(frame, paletteIndex, true);
-				if (share >= facingShare)
+				if ((share >= facingShare) && showsDownTheMiddle(frame, paletteIndex))
 				{
 					return testing::AssertionSuccess();
 				}
