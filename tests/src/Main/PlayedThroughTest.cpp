@@ -70,6 +70,10 @@ namespace
 	// The middle of the game world's scene, across.
 	constexpr int SCENE_MIDDLE_X = Program::WINDOW_WIDTH / 2;
 
+	// The rows a turn reads what it faces from: the scene's middle row down to near its bottom.
+	constexpr int FACING_FIRST_ROW = SCENE_WINDOW_HEIGHT / 2;
+	constexpr int FACING_END_ROW = (SCENE_WINDOW_HEIGHT * 19) / 20;
+
 	// The least sum of the sky's mean components' changes from day to night; the kit's sky palette has two or more
 	// steps between entries' components.
 	constexpr double MIN_SKY_CHANGE = 8.0;
@@ -903,7 +907,7 @@ namespace
 			constexpr int SHORTEST_STEP_MILLISECONDS = 300;
 			constexpr int LONGEST_STEP_MILLISECONDS = 1200;
 			constexpr int STEP_CHANGE_MILLISECONDS = 150;
-			constexpr int PATIENCE_SECONDS = 180;
+			constexpr int WALK_SECONDS = 180;
 			Program::ColorArea area;
 			std::string lastView;
 			int holdMilliseconds = SHORTEST_STEP_MILLISECONDS;
@@ -929,7 +933,7 @@ namespace
 				    this->holdKey("w", holdMilliseconds);
 				    return false;
 			    },
-			    PATIENCE_SECONDS);
+			    WALK_SECONDS);
 			if (!arrived)
 			{
 				return testing::AssertionFailure() << "Palette entry " << paletteIndex << " never shows ahead.\n"
@@ -1288,7 +1292,7 @@ namespace
 			const int stepX = middleOnly ? 3 : 8;
 			int count = 0, total = 0;
 			long sumX = 0;
-			for (int y = SCENE_WINDOW_HEIGHT / 2; y < ((SCENE_WINDOW_HEIGHT * 19) / 20); y++)
+			for (int y = FACING_FIRST_ROW; y < FACING_END_ROW; y++)
 			{
 				for (int x = firstX; x <= lastX; x += stepX)
 				{
@@ -1316,9 +1320,9 @@ namespace
 				return false;
 			}
 
-			for (int y = SCENE_WINDOW_HEIGHT / 2; y < ((SCENE_WINDOW_HEIGHT * 19) / 20); y++)
+			for (int y = FACING_FIRST_ROW; y < FACING_END_ROW; y++)
 			{
-				if (isLitPaletteEntry(frame.at(Program::WINDOW_WIDTH / 2, y), paletteIndex))
+				if (isLitPaletteEntry(frame.at(SCENE_MIDDLE_X, y), paletteIndex))
 				{
 					return true;
 				}
@@ -1370,8 +1374,8 @@ namespace
 
 		// A building's entrance ahead is entered by a click in the middle of the scene once near: clicks, and steps ahead
 		// (W held a moment) after a click that did nothing, until the log tells that the building's music started. The
-		// click comes first: an entrance within reach is faced at a slant at times, and a step that way from there can
-		// carry the player along the wall to face the next building's entrance.
+		// click comes first: the entrances sought are within reach of where the player turns to them, and a step only
+		// moves the player nearer to the neighbouring ones too.
 		testing::AssertionResult enterAhead(const std::string &musicName)
 		{
 			constexpr int MAX_TRIES = 8;
