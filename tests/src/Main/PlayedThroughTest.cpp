@@ -514,6 +514,26 @@ namespace
 			return this->program.runXdotool("keydown " + keyName + " sleep " + std::to_string(milliseconds / 1000.0) + " keyup " + keyName);
 		}
 
+		// Holds the key down for the milliseconds and for at least the frames: each screenshot is saved by a frame that
+		// saw the key down. Under load a frame can take longer than a short hold, whose walk is then one frame's.
+		bool holdKeyOverFrames(const std::string &keyName, int milliseconds, int frames)
+		{
+			const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+			if (!this->program.runXdotool("keydown " + keyName))
+			{
+				return false;
+			}
+
+			bool saved = true;
+			for (int frame = 0; saved && (frame < frames); frame++)
+			{
+				saved = !this->program.takeScreenshot().empty();
+			}
+
+			std::this_thread::sleep_until(end);
+			return this->program.runXdotool("keyup " + keyName) && saved;
+		}
+
 		// Turns by holds of A or D until the texture or flat shows across the middle of the scene: a nudge towards the side
 		// it shows on, else a sweep to the right.
 		testing::AssertionResult faceTowards(int paletteIndex)
@@ -900,13 +920,15 @@ namespace
 
 		// Walks ahead until the palette entry shows in the player's light, then faces it. The steps stay as short as still
 		// moves the view: a quick character walks more than four voxels a second, and a step much longer than the light's
-		// reach could carry the player from beyond it into the stairs sought. Under load a short hold can begin and end
-		// between two frames and move nothing: only a step that left the view as it was makes the next one longer.
+		// reach could carry the player from beyond it into the stairs sought. Under load a frame can take a third of a
+		// second, and a frame walks at most a third of a voxel however long it takes: each step lasts two frames at
+		// least, so that it moves more than a hair, and only a step that left the view as it was makes the next longer.
 		testing::AssertionResult walkUpToAndFace(int paletteIndex)
 		{
 			constexpr int SHORTEST_STEP_MILLISECONDS = 300;
 			constexpr int LONGEST_STEP_MILLISECONDS = 1200;
 			constexpr int STEP_CHANGE_MILLISECONDS = 150;
+			constexpr int STEP_FRAMES = 2;
 			constexpr int WALK_SECONDS = 180;
 			Program::ColorArea area;
 			std::string lastView;
@@ -930,7 +952,7 @@ namespace
 				    const int change = (view == lastView) ? STEP_CHANGE_MILLISECONDS : -STEP_CHANGE_MILLISECONDS;
 				    holdMilliseconds = std::clamp(holdMilliseconds + change, SHORTEST_STEP_MILLISECONDS, LONGEST_STEP_MILLISECONDS);
 				    lastView = view;
-				    this->holdKey("w", holdMilliseconds);
+				    this->holdKeyOverFrames("w", holdMilliseconds, STEP_FRAMES);
 				    return false;
 			    },
 			    WALK_SECONDS);
