@@ -1309,8 +1309,8 @@ namespace
 				return 0.0;
 			}
 
-			const int firstX = middleOnly ? ((Program::WINDOW_WIDTH / 2) - 6) : 0;
-			const int lastX = middleOnly ? ((Program::WINDOW_WIDTH / 2) + 6) : (Program::WINDOW_WIDTH - 1);
+			const int firstX = middleOnly ? (SCENE_MIDDLE_X - 6) : 0;
+			const int lastX = middleOnly ? (SCENE_MIDDLE_X + 6) : (Program::WINDOW_WIDTH - 1);
 			const int stepX = middleOnly ? 3 : 8;
 			int count = 0, total = 0;
 			long sumX = 0;
