@@ -61,16 +61,40 @@ function(greyvault_collect_sources out_var)
   set(${out_var} ${_sources} PARENT_SCOPE)
 endfunction()
 
-if(GREYVAULT_FUZZERS)
-  # Coverage instrumentation for everything the fuzz targets reach.
-  target_compile_options(greyvault_options INTERFACE -fsanitize=fuzzer-no-link)
-endif()
+# The fuzz targets' coverage: edge counters and their table, in the code the fuzz targets aim at (the foundation
+# and the engine), not in the test kit or the programs. The tests run on the same build, and the fuzzers' full
+# instrumentation, which also calls out at every comparison, made them take half as long again; the kit's seeds
+# are valid files, so the readers' magic values need no comparison tracing to be reached.
+function(greyvault_fuzz_coverage target)
+  if(GREYVAULT_FUZZERS)
+    target_compile_options(${target} PRIVATE -fsanitize-coverage=inline-8bit-counters,pc-table)
+  endif()
+endfunction()
 
 # Test and benchmark programs of a Debug build: their own code runs once and only drives the engine, so it is
-# compiled without optimisation (a third of the build's time) and without the fuzzers' coverage counters; the
-# engine and the kit below them keep the build's flags. Benchmarks meant to be read are built in Release.
+# compiled without optimisation (a third of the build's time); the engine and the kit below them keep the build's
+# flags. Benchmarks meant to be read are built in Release.
 function(greyvault_light_test_code target)
-  target_compile_options(${target} PRIVATE
-    $<$<CONFIG:Debug>:-O0>
-    $<$<BOOL:${GREYVAULT_FUZZERS}>:-fno-sanitize=fuzzer-no-link>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
+# CTest starts a process for each of its tests. Under the sanitizers a test program's start, with the synthetic
+# installation the kit builds once per process, takes about a second, longer than most tests: so each suite (each
+# parameter of a parameterized suite) is one CTest test, run by its program with a filter naming its tests. The
+# list is written after each build of the program (cmake/WriteTestGroups.cmake).
+function(greyvault_add_test_groups target)
+  set(_ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake")
+  set(_include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${target}> -DCTEST_FILE=${_ctest_file}
+            -DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/WriteTestGroups.cmake
+    BYPRODUCTS ${_ctest_file}
+    VERBATIM)
+  file(WRITE ${_include_file}
+    "if(EXISTS \"${_ctest_file}\")\n"
+    "  include(\"${_ctest_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include_file})
 endfunction()
