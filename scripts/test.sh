@@ -36,8 +36,9 @@ debug_flags="-O1 -gline-tables-only"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" \
   -DGREYVAULT_TESTS=ON -DGREYVAULT_BENCHMARKS=ON -DGREYVAULT_FUZZERS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
-# The full end-to-end runs (label e2e) take minutes each; their short forms run here.
-ctest --test-dir build/test --output-on-failure -j "$jobs" -LE e2e
+# The full end-to-end runs (label e2e) take minutes each; their short forms run here. A suite that hangs fails
+# after 15 minutes, with its output, rather than holding up the run to CI's limit; the longest takes about 3.
+ctest --test-dir build/test --output-on-failure -j "$jobs" -LE e2e --timeout 900
 
 # One short pass of every benchmark under the sanitizers, so that none of them quietly stops running.
 GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_time=0 >build/test/bench-smoke.log 2>&1 \

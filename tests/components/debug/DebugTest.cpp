@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
@@ -554,12 +556,24 @@ TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
 	const std::string display = server.getDisplayName();
 	TestKit::TempDirectory temp;
 
-	// The box's window, found on the display's window tree; its picture; its dismissal.
+	// The box's window, found on the display's window tree; its picture; its dismissal. The player starts once the
+	// death test's process is forked, waiting meanwhile without taking a lock: a fork while this thread allocates
+	// copies the allocator's lock as held, and the box's own process, forked from that copy, then waits on it for
+	// ever.
+	const std::string forkedPath = temp.file("forked");
+	std::atomic<bool> waiting = false;
 	std::atomic<bool> shown = false;
 	std::string windowLine;
 	std::thread player([&]()
 	{
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		const char *forked = forkedPath.c_str();
+		waiting = true;
+		while ((access(forked, F_OK) != 0) && (std::chrono::steady_clock::now() < deadline))
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+
 		while (std::chrono::steady_clock::now() < deadline)
 		{
 			const std::string tree = TestKit::CommandRun::run("xwininfo", { "-display", display, "-root", "-tree" }, temp).output;
@@ -580,8 +594,18 @@ TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
 		}
 	});
 
+	while (!waiting)
+	{
+		std::this_thread::yield();
+	}
+
 	EXPECT_EXIT(
 		{
+			if (std::FILE *file = std::fopen(forkedPath.c_str(), "w"))
+			{
+				std::fclose(file);
+			}
+
 			setenv("DISPLAY", display.c_str(), 1);
 			setenv("SDL_VIDEODRIVER", "x11", 1);
 			Debug::init(temp.getPath().c_str());
