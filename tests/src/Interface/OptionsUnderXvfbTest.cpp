@@ -157,10 +157,11 @@ namespace
 			return uiManager.getListBox(uiManager.getElementByName("OptionsListBox")).items.at(index).texts.at(0);
 		}
 
-		// Until the X server reports the size; false after five seconds.
+		// Until the X server reports the size; false after 20 seconds. (Five were once too few on a machine busy
+		// with eight other suites.)
 		bool waitForXWindowSize(const Int2 &size)
 		{
-			return this->updateUntil([&size]() { return getXWindowSize() == size; });
+			return this->updateUntil([&size]() { return getXWindowSize() == size; }, 20);
 		}
 	};
 } // namespace
