@@ -1,6 +1,6 @@
 # Writes the CTest file of one test program: a test per suite (per parameter, for a parameterized suite), run by
 # the program with a filter naming the suite's tests. Run after each build of the program by
-# greyvault_add_test_groups() in GreyvaultTestGroups.cmake, which lists the variables below.
+# greyvault_add_test_groups() in GreyvaultOptions.cmake, which gives the variables below.
 #   TEST_EXECUTABLE    the test program
 #   CTEST_FILE         the file to write
 #   WORKING_DIRECTORY  where the tests run
@@ -41,7 +41,8 @@ foreach(_line IN LISTS _lines)
   else()
     set(_group "${_suite}.*")
   endif()
-  string(MAKE_C_IDENTIFIER "${_group}" _key)
+  # A hash names the group's list: a name made an identifier could stand for two groups.
+  string(MD5 _key "${_group}")
   if(NOT DEFINED _tests_${_key})
     list(APPEND _groups "${_group}")
     set(_tests_${_key} "")
@@ -51,7 +52,7 @@ endforeach()
 
 set(_script "")
 foreach(_group IN LISTS _groups)
-  string(MAKE_C_IDENTIFIER "${_group}" _key)
+  string(MD5 _key "${_group}")
   list(JOIN _tests_${_key} ":" _filter)
   string(APPEND _script
     "add_test([==[${_group}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${_filter}]==])\n"

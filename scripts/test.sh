@@ -37,7 +37,7 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DGREYVAULT_TESTS=ON -DGREYVAULT_BENCHMARKS=ON -DGREYVAULT_FUZZERS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
 # The full end-to-end runs (label e2e) take minutes each; their short forms run here. A suite that hangs fails
-# after 15 minutes, with its output, rather than holding up the run to CI's limit; the longest takes about 3.
+# after 15 minutes, with its output, rather than holding up the run to CI's limit; the longest takes about 3 minutes.
 ctest --test-dir build/test --output-on-failure -j "$jobs" -LE e2e --timeout 900
 
 # One short pass of every benchmark under the sanitizers, so that none of them quietly stops running.
