@@ -3,6 +3,8 @@ add_library(greyvault_options INTERFACE)
 
 target_compile_options(greyvault_options INTERFACE
   -Wall -Wextra
+  # A log line's format that doesn't match its arguments would otherwise go unseen until that line runs.
+  -Werror=format
   # Aggregates are routinely initialised with only their leading members.
   -Wno-missing-field-initializers
   # Results defined to the last bit (rasterizer doubles, the original game's rules) must not

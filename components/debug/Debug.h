@@ -8,6 +8,12 @@
 // written to stderr and to the run's log file. Callers use the macros at the bottom, which pass
 // their own file and line.
 
+#if defined(__GNUC__) || defined(__clang__)
+#define DEBUG_PRINTF_FORMAT(formatIndex, firstArgIndex) __attribute__((format(printf, formatIndex, firstArgIndex)))
+#else
+#define DEBUG_PRINTF_FORMAT(formatIndex, firstArgIndex)
+#endif
+
 namespace Log
 {
 	extern std::ofstream stream;
@@ -24,8 +30,9 @@ namespace Debug
 
 	// Formats like printf. The result is never cut; a format error gives the empty string. The format is always
 	// interpreted, also with no arguments ("100%%" gives "100%"). Out of line, so that the two formatting passes
-	// are compiled once rather than at every caller.
-	std::string stringFormat(const char *format, ...);
+	// are compiled once rather than at every caller. The compiler checks each call's arguments against its format;
+	// the macros below call it directly so that their callers' formats are checked too.
+	std::string stringFormat(const char *format, ...) DEBUG_PRINTF_FORMAT(1, 2);
 
 	// The parent folder and file name of a source path ("components/debug/Debug.cpp" -> "debug/Debug.cpp").
 	std::string getShorterPath(const char *path);
@@ -57,35 +64,11 @@ namespace Debug
 	// Writes the line with the assertion prefix, shows the message box and exits.
 	[[noreturn]] void failMessageAssertion(const char *file, int line, const std::string &message);
 
-	template<typename... Args>
-	void logFormat(const char *file, int line, const char *format, Args... args)
-	{
-		Debug::log(file, line, Debug::stringFormat(format, args...));
-	}
-
-	template<typename... Args>
-	void logWarningFormat(const char *file, int line, const char *format, Args... args)
-	{
-		Debug::logWarning(file, line, Debug::stringFormat(format, args...));
-	}
-
-	template<typename... Args>
-	void logErrorFormat(const char *file, int line, const char *format, Args... args)
-	{
-		Debug::logError(file, line, Debug::stringFormat(format, args...));
-	}
-
-	template<typename... Args>
-	[[noreturn]] void crashFormat(const char *file, int line, const char *format, Args... args)
-	{
-		Debug::crash(file, line, Debug::stringFormat(format, args...));
-	}
-
 	inline void assertCondition(const char *file, int line, bool condition, const char *conditionText)
 	{
 		if (!condition)
 		{
-			Debug::crashFormat(file, line, "Assertion failed: %s", conditionText);
+			Debug::crash(file, line, Debug::stringFormat("Assertion failed: %s", conditionText));
 		}
 	}
 
@@ -94,7 +77,7 @@ namespace Debug
 	{
 		if ((index < 0) || (index >= count))
 		{
-			Debug::crashFormat(file, line, "Index '%d' out of bounds.", static_cast<int>(index));
+			Debug::crash(file, line, Debug::stringFormat("Index '%d' out of bounds.", static_cast<int>(index)));
 		}
 	}
 
@@ -112,12 +95,12 @@ namespace Debug
 #define DebugLogError(message) do { if (Debug::areLogLinesEnabled()) { Debug::logError(__FILE__, __LINE__, message); } } while (false)
 #define DebugCrash(message) Debug::crash(__FILE__, __LINE__, message)
 #define DebugLogFormat(format, ...) \
-	do { if (Debug::areLogLinesEnabled()) { Debug::logFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__); } } while (false)
+	do { if (Debug::areLogLinesEnabled()) { Debug::log(__FILE__, __LINE__, Debug::stringFormat(format __VA_OPT__(,) __VA_ARGS__)); } } while (false)
 #define DebugLogWarningFormat(format, ...) \
-	do { if (Debug::areLogLinesEnabled()) { Debug::logWarningFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__); } } while (false)
+	do { if (Debug::areLogLinesEnabled()) { Debug::logWarning(__FILE__, __LINE__, Debug::stringFormat(format __VA_OPT__(,) __VA_ARGS__)); } } while (false)
 #define DebugLogErrorFormat(format, ...) \
-	do { if (Debug::areLogLinesEnabled()) { Debug::logErrorFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__); } } while (false)
-#define DebugCrashFormat(format, ...) Debug::crashFormat(__FILE__, __LINE__, format __VA_OPT__(,) __VA_ARGS__)
+	do { if (Debug::areLogLinesEnabled()) { Debug::logError(__FILE__, __LINE__, Debug::stringFormat(format __VA_OPT__(,) __VA_ARGS__)); } } while (false)
+#define DebugCrashFormat(format, ...) Debug::crash(__FILE__, __LINE__, Debug::stringFormat(format __VA_OPT__(,) __VA_ARGS__))
 #define DebugAssert(condition) Debug::assertCondition(__FILE__, __LINE__, static_cast<bool>(condition), #condition)
 #define DebugAssertIndex(index, count) Debug::assertIndex(__FILE__, __LINE__, index, count)
 #define DebugAssertMsg(condition, message) Debug::assertMessage(__FILE__, __LINE__, static_cast<bool>(condition), message)
