@@ -164,10 +164,15 @@ bool Game::init()
 
 	this->options.loadStartUpFiles();
 	// From here a fatal error keeps the session's option changes, as a clean end does, and closes the sound
-	// device before the process ends.
+	// device before the process ends. Without a change the player's file stays as they wrote it: a failed start
+	// sends them to that very file, and a save would drop its comments and every line the loader didn't know.
 	Debug::setFatalCleanup([this]()
 	{
-		this->options.saveChanges();
+		if (this->options.hasUnsavedChanges())
+		{
+			this->options.saveChanges();
+		}
+
 		this->audioManager.shutdown();
 	});
 

@@ -412,16 +412,19 @@ const std::string &Options::getString(const std::string &section, const std::str
 void Options::setBool(const std::string &section, const std::string &key, bool value)
 {
 	this->changesMap[section].bools[key] = value;
+	this->unsavedChanges = true;
 }
 
 void Options::setInt(const std::string &section, const std::string &key, int value)
 {
 	this->changesMap[section].integers[key] = value;
+	this->unsavedChanges = true;
 }
 
 void Options::setDouble(const std::string &section, const std::string &key, double value)
 {
 	this->changesMap[section].doubles[key] = value;
+	this->unsavedChanges = true;
 }
 
 std::string Options::makeChangesText() const
@@ -494,7 +497,13 @@ bool Options::saveChanges()
 	}
 
 	DebugLog("Saved settings in \"" + changesPath + "\".");
+	this->unsavedChanges = false;
 	return true;
+}
+
+bool Options::hasUnsavedChanges() const
+{
+	return this->unsavedChanges;
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -531,6 +532,43 @@ TEST(Options, StartUpCreatesThenReadsTheChangesFile)
 	EXPECT_NE(written.find("] Reading changes \"" + folders.changesPath() + "\".\n"), std::string::npos) << written;
 	EXPECT_EQ(written.find("Creating"), std::string::npos) << written;
 	EXPECT_EQ(options.getGraphics_TargetFPS(), 90);
+}
+
+// Whether there is anything to save: each writer of the running program (options screen, pause menu volumes,
+// compass key, profiler key) and each generic setter marks a change, which only a save clears; loading and
+// creating the changes file don't.
+TEST(Options, SettersMarkUnsavedChangesUntilTheSave)
+{
+	OptionsFolders folders;
+	folders.temp.writeFile("program/options/options-default.txt", "[Misc]\nShowCompass=true\nProfilerLevel=0\n");
+
+	const std::pair<const char*, std::function<void(Options&)>> setters[] =
+	{
+		{ "options screen", [](Options &o) { o.setGraphics_TargetFPS(60); } },
+		{ "music volume", [](Options &o) { o.setAudio_MusicVolume(0.5); } },
+		{ "sound volume", [](Options &o) { o.setAudio_SoundVolume(0.5); } },
+		{ "compass", [](Options &o) { o.setMisc_ShowCompass(!o.getMisc_ShowCompass()); } },
+		{ "profiler", [](Options &o) { o.setMisc_ProfilerLevel(o.getMisc_ProfilerLevel() + 1); } },
+		{ "bool", [](Options &o) { o.setBool("Misc", "GhostMode", true); } },
+		{ "int", [](Options &o) { o.setInt("Misc", "StarDensity", 1); } },
+		{ "double", [](Options &o) { o.setDouble("Input", "CameraPitchLimit", 45.0); } },
+	};
+
+	for (const auto &[name, set] : setters)
+	{
+		SCOPED_TRACE(name);
+		fs::remove_all(folders.temp.file("config"));
+		for (int start = 0; start < 2; start++) // The first start creates the changes file, the second reads it.
+		{
+			Options options;
+			TestKit::captureStderr([&]() { options.loadStartUpFiles(); });
+			EXPECT_FALSE(options.hasUnsavedChanges());
+			set(options);
+			EXPECT_TRUE(options.hasUnsavedChanges());
+			TestKit::captureStderr([&]() { EXPECT_TRUE(options.saveChanges()); });
+			EXPECT_FALSE(options.hasUnsavedChanges());
+		}
+	}
 }
 
 // A section the file repeats, as when the lines printed for pasting join a file that has the section, is

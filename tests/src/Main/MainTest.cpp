@@ -86,8 +86,8 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 	const std::string defaultsPath = basePath + "options/options-default.txt";
 
 	// In order: the log's own path, platform, defaults, the new changes file, the failed search naming the
-	// folders searched (the default relative ones from the program's folder; this home has no Steam), the end
-	// and the options saved on the way out.
+	// folders searched (the default relative ones from the program's folder; this home has no Steam) and the end.
+	// The session changed no option, so nothing is saved on the way out.
 	const std::vector<std::string> lines =
 	{
 		"] Logging to \"" + logPath + "\".\n",
@@ -100,7 +100,6 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 			"them, hold no installation of the game.\n",
 		"] Error: No installation of the original game was found.",
 		"] Error: Couldn't init Game instance. Closing.\n",
-		"] Saved settings in \"" + changesPath + "\".\n",
 	};
 
 	size_t position = 0;
@@ -113,6 +112,25 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 
 	EXPECT_EQ(position, log.size()) << log;
 	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
+}
+
+// A failed start leaves the player's options file as they wrote it, comments, unknown sections and misspelt keys
+// included: the error sends them to that very file to mend it.
+TEST(Program, AFailedStartLeavesTheOptionsFileAsWritten)
+{
+	TestKit::TempDirectory temp;
+	fs::create_directories(temp.file("home"));
+	const std::string written =
+		"# My settings\n"
+		"[misc]\n"
+		"DovraPaths=\n"
+		"[Misc]\n"
+		"DovraPath=/nowhere/dovra\n";
+	const std::string changesPath = temp.writeFile("config/Greyvault/options/options-changes.txt", written);
+
+	EXPECT_EQ(runProgram(temp), 1) << readFile(temp.file("output.txt"));
+	EXPECT_EQ(readFile(changesPath), written) << readFile(temp.file("output.txt"));
+	EXPECT_EQ(readFile(temp.file("output.txt")).find("Saved settings"), std::string::npos) << readFile(temp.file("output.txt"));
 }
 
 namespace
@@ -269,9 +287,10 @@ TEST(Program, ADamagedArchiveEndsTheRunNamingTheArchive)
 	}
 }
 
-// A fatal error once the sound device is open (here the missing window icon) closes the device and saves the
-// options before the program ends with status 1; the audio library has nothing left to report or abort on.
-TEST(Program, AFatalErrorClosesTheSoundDeviceAndSavesTheOptions)
+// A fatal error once the sound device is open (here the missing window icon) closes the device before the
+// program ends with status 1; the audio library has nothing left to report or abort on. No option changed, so
+// the options file isn't written again.
+TEST(Program, AFatalErrorClosesTheSoundDevice)
 {
 	TestKit::StartUpFolders folders;
 	std::string error;
@@ -280,9 +299,10 @@ TEST(Program, AFatalErrorClosesTheSoundDeviceAndSavesTheOptions)
 
 	std::string output;
 	EXPECT_EQ(runUntilSigterm(folders, output), 1) << output;
-	EXPECT_TRUE(TestKit::logHasInOrder(output, {
-		"] Error: Couldn't init Game instance. Closing.\n",
-		"] Saved settings in \"" + folders.getChangesFilePath() + "\".\n" })) << output;
+	const std::string fatalLine = "] Error: Couldn't init Game instance. Closing.\n";
+	const size_t fatal = output.find(fatalLine);
+	ASSERT_NE(fatal, std::string::npos) << output;
+	EXPECT_EQ(output.find("Saved settings", fatal), std::string::npos) << output;
 	EXPECT_EQ(output.find("not closed"), std::string::npos) << output;
 	EXPECT_EQ(output.find("Assertion"), std::string::npos) << output;
 }
