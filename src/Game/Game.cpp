@@ -160,6 +160,7 @@ Game::~Game()
 bool Game::init()
 {
 	DebugLogFormat("Initializing (Platform: %s).", Platform::getPlatformName().c_str());
+	this->initFailureAdvice.clear();
 	const std::string dataFolderPath = Platform::getBasePath() + "data/";
 
 	this->options.loadStartUpFiles();
@@ -179,8 +180,9 @@ bool Game::init()
 	const std::optional<OriginalGameLocation> location = OriginalGameLocator::find(this->options.getMisc_DovraPaths());
 	if (!location.has_value())
 	{
-		DebugLogError("No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in \"" +
-			Platform::getOptionsPath() + Options::CHANGES_FILENAME + "\" (section [Misc]).");
+		this->initFailureAdvice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to "
+			"DovraPaths in \"" + Platform::getOptionsPath() + Options::CHANGES_FILENAME + "\" (section [Misc]).";
+		DebugLogError(this->initFailureAdvice);
 		return false;
 	}
 
@@ -256,6 +258,11 @@ bool Game::init()
 
 	DebugAssert(this->nextContextName.empty());
 	return true;
+}
+
+const std::string &Game::getInitFailureAdvice() const
+{
+	return this->initFailureAdvice;
 }
 
 bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion)
