@@ -272,7 +272,8 @@ namespace
 void Options::load(const char *filename, OptionsMap &map)
 {
 	KeyValueFile keyValueFile;
-	// Players paste lines such as a printed [Misc] section into their file, which may hold that section already.
+	// Players paste lines such as a printed [Misc] section into their file, which may hold that section and its
+	// keys already: the reader merges the sections and leaves each key once, with the value given last.
 	if (!keyValueFile.init(filename, KeyValueFile::RepeatedSections::Merge))
 	{
 		DebugCrash("Couldn't load \"" + std::string(filename) + "\".");
@@ -299,13 +300,7 @@ void Options::load(const char *filename, OptionsMap &map)
 				continue;
 			}
 
-			// A key written twice takes its first value; later ones aren't read.
 			MapGroup &group = map[sectionName];
-			if (group.bools.contains(key) || group.integers.contains(key) || group.doubles.contains(key) || group.strings.contains(key))
-			{
-				continue;
-			}
-
 			const std::string &valueText = section.getPair(pairIndex).second;
 			const int lineNumber = section.getPairLineNumber(pairIndex);
 
@@ -319,7 +314,7 @@ void Options::load(const char *filename, OptionsMap &map)
 					failParse("boolean", key, sectionName, lineNumber, filename);
 				}
 
-				group.bools.emplace(key, value);
+				group.bools[key] = value;
 				break;
 			}
 			case OptionType::Int:
@@ -330,7 +325,7 @@ void Options::load(const char *filename, OptionsMap &map)
 					failParse("integer", key, sectionName, lineNumber, filename);
 				}
 
-				group.integers.emplace(key, value);
+				group.integers[key] = value;
 				break;
 			}
 			case OptionType::Double:
@@ -341,11 +336,11 @@ void Options::load(const char *filename, OptionsMap &map)
 					failParse("double", key, sectionName, lineNumber, filename);
 				}
 
-				group.doubles.emplace(key, value);
+				group.doubles[key] = value;
 				break;
 			}
 			case OptionType::String:
-				group.strings.emplace(key, valueText);
+				group.strings[key] = valueText;
 				break;
 			}
 		}

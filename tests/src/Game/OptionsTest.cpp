@@ -13,6 +13,7 @@
 #include "debug/Debug.h"
 #include "Game/OptionKeys.h"
 #include "Game/Options.h"
+#include "kit/LogOrder.h"
 #include "kit/Privileges.h"
 #include "kit/ScopedPlatformHost.h"
 #include "kit/TempDirectory.h"
@@ -137,7 +138,6 @@ TEST(Options, LoadingRules)
 		"TargetFPS=+45\n"
 		"VerticalFOV=9e1\n"
 		"ScreenWidth=-7\n"
-		"ScreenWidth=99\n" // A key written twice takes the first value.
 		"Bogus=1\n"
 		"[graphics]\n"
 		"TargetFPS=30\n"
@@ -572,12 +572,12 @@ TEST(Options, SettersMarkUnsavedChangesUntilTheSave)
 }
 
 // A section the file repeats, as when the lines printed for pasting join a file that has the section, is
-// merged into the first; a key given again takes the later value.
+// merged into the first.
 TEST(Options, ARepeatedSectionIsMerged)
 {
 	OptionsFolders folders;
 	const std::string path = folders.temp.writeFile("options.txt",
-		"[Graphics]\nTargetFPS=60\n[Misc]\nShowIntro=false\nDovraPaths=old\n[Graphics]\nWindowMode=2\n[Misc]\nDovraPaths=/games/dovra\n");
+		"[Graphics]\nTargetFPS=60\n[Misc]\nShowIntro=false\n[Graphics]\nWindowMode=2\n[Misc]\nDovraPaths=/games/dovra\n");
 
 	Options options;
 	const std::string written = TestKit::captureStderr([&]() { options.loadChanges(path); });
@@ -586,6 +586,52 @@ TEST(Options, ARepeatedSectionIsMerged)
 	EXPECT_EQ(options.getGraphics_TargetFPS(), 60);
 	EXPECT_EQ(options.getGraphics_WindowMode(), 2);
 	EXPECT_FALSE(options.getMisc_ShowIntro());
+	EXPECT_EQ(options.getMisc_DovraPaths(), "/games/dovra");
+}
+
+// A key given again in its section takes the later value however the file is laid out, with one warning for
+// each repetition naming the key, its section and both lines.
+TEST(Options, ARepeatedKeyTakesTheLaterValueInEveryLayout)
+{
+	struct Case
+	{
+		const char *text;
+		int targetFPS;
+		std::vector<std::pair<int, int>> repeats; // Lines of the earlier and the later value.
+	};
+
+	const Case cases[] =
+	{
+		{ "[Graphics]\nTargetFPS=60\nTargetFPS=90\n", 90, { { 2, 3 } } },
+		{ "[Graphics]\nTargetFPS=60\n[Misc]\n[Graphics]\nTargetFPS=90\n", 90, { { 2, 5 } } },
+		{ "[Graphics]\nTargetFPS=60\n[Graphics]\nTargetFPS=90\nTargetFPS=120\n", 120, { { 2, 4 }, { 4, 5 } } },
+		{ "[Graphics]\nTargetFPS=60\nTargetFPS=90\n[Graphics]\nTargetFPS=120\n", 120, { { 2, 3 }, { 3, 5 } } },
+	};
+
+	OptionsFolders folders;
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		const std::string path = folders.temp.writeFile("options.txt", c.text);
+		Options options;
+		const std::string written = TestKit::captureStderr([&]() { options.loadChanges(path); });
+		EXPECT_EQ(options.getGraphics_TargetFPS(), c.targetFPS);
+
+		std::vector<std::string> lines = { "] Reading changes \"" + path + "\".\n" };
+		for (const auto &[earlier, later] : c.repeats)
+		{
+			lines.push_back("] Warning: Key \"TargetFPS\" in section \"Graphics\" is given on lines " + std::to_string(earlier) + " and " +
+				std::to_string(later) + " of " + path + "; the value of line " + std::to_string(later) + " is used.\n");
+		}
+
+		EXPECT_EQ(countOccurrences(written, "\n"), static_cast<int>(lines.size())) << written;
+		EXPECT_TRUE(TestKit::logHasInOrder(written, lines));
+	}
+
+	// The player's case: the printed [Misc] line pasted under the [Misc] that holds the key already.
+	const std::string path = folders.temp.writeFile("pasted.txt", "[Misc]\nDovraPaths=old\nShowIntro=false\nDovraPaths=/games/dovra\n");
+	Options options;
+	TestKit::captureStderr([&]() { options.loadChanges(path); });
 	EXPECT_EQ(options.getMisc_DovraPaths(), "/games/dovra");
 }
 
