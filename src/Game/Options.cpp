@@ -210,14 +210,16 @@ namespace
 	}
 
 	// Writes the text to a temporary file beside the target and renames it over the target, so the
-	// old file stays whole unless the new one was written completely.
+	// old file stays whole unless the new one was written completely. On failure the error line gives
+	// the system's reason.
 	bool replaceFileContents(const std::string &path, const std::string &text)
 	{
 		const std::string tempPath = path + ".tmp";
 		std::FILE *file = std::fopen(tempPath.c_str(), "wb");
 		if (file == nullptr)
 		{
-			DebugLogErrorFormat("Could not save to \"%s\".", path.c_str());
+			const int openError = errno;
+			DebugLogErrorFormat("Could not save to \"%s\": %s.", path.c_str(), std::strerror(openError));
 			return false;
 		}
 
@@ -243,25 +245,27 @@ namespace
 			writeError = errno;
 		}
 
-		std::error_code code;
+		std::string reason;
 		if (success)
 		{
+			std::error_code code;
 			std::filesystem::rename(tempPath, path, code);
 			if (code)
 			{
-				DebugLogWarningFormat("Couldn't replace \"%s\": %s", path.c_str(), code.message().c_str());
+				success = false;
+				reason = code.message();
 			}
 		}
 		else
 		{
-			DebugLogWarningFormat("Couldn't write \"%s\": %s", tempPath.c_str(), std::strerror(writeError));
+			reason = std::strerror(writeError);
 		}
 
-		if (!success || code)
+		if (!success)
 		{
 			std::error_code removeCode;
 			std::filesystem::remove(tempPath, removeCode);
-			DebugLogErrorFormat("Could not save to \"%s\".", path.c_str());
+			DebugLogErrorFormat("Could not save to \"%s\": %s.", path.c_str(), reason.c_str());
 			return false;
 		}
 

@@ -691,7 +691,7 @@ TEST_F(OptionsDeathTest, MalformedFilesEndTheProgram)
 		testing::ExitedWithCode(1), "Error: Couldn't load \"[^\"]*missing\\.txt\"\\.");
 }
 
-// A save that can't finish leaves the previous changes file as it was and no temporary file behind.
+// A save that can't finish says why, and leaves the previous changes file as it was and no temporary file behind.
 TEST(Options, FailedSaveKeepsThePreviousFile)
 {
 	const std::string previous = std::string(HEADER) + "[Graphics]\nTargetFPS=77\n\n";
@@ -707,6 +707,8 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 		const char *name;
 		std::function<void(const OptionsFolders&)> prepare; // Here, before the save.
 		std::function<bool()> enterChild; // In the child, before the save; false when it failed.
+		const char *reason; // The system's.
+		bool changesIsFolder; // Else the previous file is there.
 	};
 
 	const Case cases[] =
@@ -720,11 +722,11 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 				fs::permissions(f.temp.file("config/Greyvault"), passable);
 				fs::permissions(f.optionsFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
 					fs::perms::others_exec);
-			}, TestKit::dropRootPrivileges },
+			}, TestKit::dropRootPrivileges, "Permission denied", false },
 		{ "temporary name taken by a folder", [](const OptionsFolders &f)
 			{
 				fs::create_directories(f.changesPath() + ".tmp/inner");
-			}, nullptr },
+			}, nullptr, "Is a directory", false },
 		{ "disk full part-way", nullptr, []()
 			{
 				std::signal(SIGXFSZ, SIG_IGN);
@@ -734,7 +736,12 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 				// log, so it leaves room for a few lines.
 				limit.rlim_cur = 3000;
 				return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-			} },
+			}, "File too large", false },
+		{ "changes file's name taken by a folder", [](const OptionsFolders &f)
+			{
+				fs::remove(f.changesPath());
+				fs::create_directories(f.changesPath() + "/inner");
+			}, nullptr, "Is a directory", true },
 	};
 
 	for (const Case &c : cases)
@@ -756,11 +763,30 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 
 				std::exit(options.saveChanges() ? 1 : 0);
 			},
-			testing::ExitedWithCode(0), TestKit::escapeRegex("] Error: Could not save to \"" + folders.changesPath() + "\".\n"))
+			testing::ExitedWithCode(0),
+			TestKit::escapeRegex("] Error: Could not save to \"" + folders.changesPath() + "\": " + c.reason + ".\n"))
 			<< c.name;
-		EXPECT_EQ(readFile(folders.changesPath()), previous) << c.name;
+		if (c.changesIsFolder)
+		{
+			EXPECT_TRUE(fs::is_directory(folders.changesPath() + "/inner")) << c.name;
+		}
+		else
+		{
+			EXPECT_EQ(readFile(folders.changesPath()), previous) << c.name;
+		}
+
 		EXPECT_FALSE(fs::is_regular_file(folders.changesPath() + ".tmp")) << c.name;
 		fs::permissions(folders.optionsFolder(), fs::perms::owner_all);
+	}
+
+	// A user options folder that can't be made, its place taken by a file.
+	{
+		OptionsFolders folders;
+		folders.temp.writeFile("config/Greyvault/options", "a file");
+		const std::string written = TestKit::captureStderr([&]() { EXPECT_FALSE(options.saveChanges()); });
+		EXPECT_NE(written.find("] Error: Could not save to \"" + folders.changesPath() + "\": Not a directory.\n"), std::string::npos)
+			<< written;
+		EXPECT_EQ(readFile(folders.temp.file("config/Greyvault/options")), "a file");
 	}
 
 	// The same save succeeds once nothing stands in its way.
