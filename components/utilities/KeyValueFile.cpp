@@ -1,6 +1,7 @@
 #include "KeyValueFile.h"
 
 #include <string_view>
+#include <utility>
 
 #include "File.h"
 #include "StringView.h"
@@ -30,7 +31,6 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename, R
 
 	const Buffer<std::string_view> lines = StringView::split(text, '\n');
 	KeyValueFileSection *section = nullptr;
-	bool isSectionRepeated = false;
 
 	for (int lineIndex = 0; lineIndex < lines.getCount(); lineIndex++)
 	{
@@ -90,8 +90,7 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename, R
 				return false;
 			}
 
-			isSectionRepeated = existingSection != nullptr;
-			if (isSectionRepeated)
+			if (existingSection != nullptr)
 			{
 				section = existingSection;
 				continue;
@@ -125,14 +124,18 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename, R
 				continue;
 			}
 
+			std::string keyText(key);
 			const std::string_view value = StringView::trimFront(line.substr(equalsIndex + 1));
-			if (isSectionRepeated)
+			const int earlierIndex = (repeatedSections == RepeatedSections::Merge) ? section->findPair(keyText) : -1;
+			if (earlierIndex >= 0)
 			{
-				section->setPair(std::string(key), std::string(value), lineNumber);
+				DebugLogWarningFormat("Key \"%s\" in section \"%s\" is given on lines %d and %d of %s; the value of line %d is used.",
+					keyText.c_str(), section->getName().c_str(), section->getPairLineNumber(earlierIndex), lineNumber, filename, lineNumber);
+				section->setPair(std::move(keyText), std::string(value), lineNumber);
 			}
 			else
 			{
-				section->addPair(std::string(key), std::string(value), lineNumber);
+				section->addPair(std::move(keyText), std::string(value), lineNumber);
 			}
 
 			continue;

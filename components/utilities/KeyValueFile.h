@@ -18,9 +18,11 @@ class KeyValueFile
 private:
 	std::vector<KeyValueFileSection> sections;
 public:
-	// What a section name that the file gives a second time does: either it is an error like a bad line, or the
-	// section's pairs join the first section of that name, a key given again taking the later value (files the
-	// player edits by pasting lines into them).
+	// What a section name that the file gives a second time does. Refuse: it is an error like a bad line, and a
+	// key given twice in a section is kept twice, in file order. Merge (files the player edits by pasting lines
+	// into them): the section's pairs join the first section of that name, and a key given again in a section,
+	// in the same block or a later one, takes the later value in place of the earlier, with a warning naming both
+	// lines; each key then occurs once per section.
 	enum class RepeatedSections { Refuse, Merge };
 
 	// Parses the file. At the first bad line the error is logged and false returned; the sections read before

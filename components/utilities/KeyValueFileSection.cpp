@@ -58,16 +58,27 @@ int KeyValueFileSection::getPairLineNumber(int index) const
 	return this->pairLineNumbers[index];
 }
 
-void KeyValueFileSection::setPair(std::string &&key, std::string &&value, int lineNumber)
+int KeyValueFileSection::findPair(const std::string &key) const
 {
 	for (size_t i = 0; i < this->pairs.size(); i++)
 	{
 		if (this->pairs[i].first == key)
 		{
-			this->pairs[i].second = std::move(value);
-			this->pairLineNumbers[i] = lineNumber;
-			return;
+			return static_cast<int>(i);
 		}
+	}
+
+	return -1;
+}
+
+void KeyValueFileSection::setPair(std::string &&key, std::string &&value, int lineNumber)
+{
+	const int index = this->findPair(key);
+	if (index >= 0)
+	{
+		this->pairs[index].second = std::move(value);
+		this->pairLineNumbers[index] = lineNumber;
+		return;
 	}
 
 	this->addPair(std::move(key), std::move(value), lineNumber);

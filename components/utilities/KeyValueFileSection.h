@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-// One named section of a key-value file: its key=value pairs in file order. Duplicate keys are kept.
+// One named section of a key-value file: its key=value pairs in file order. Duplicate keys are kept unless the
+// file merges them (KeyValueFile::RepeatedSections).
 class KeyValueFileSection
 {
 private:
@@ -29,6 +30,9 @@ public:
 	// Where a pair stands in its file, for messages about its value.
 	void addPair(std::string &&key, std::string &&value, int lineNumber);
 	int getPairLineNumber(int index) const;
+
+	// The index of the first pair with exactly this key, or -1.
+	int findPair(const std::string &key) const;
 
 	// The value and line of the first pair with the key become these; without such a pair it is added.
 	void setPair(std::string &&key, std::string &&value, int lineNumber);

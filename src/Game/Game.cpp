@@ -160,22 +160,29 @@ Game::~Game()
 bool Game::init()
 {
 	DebugLogFormat("Initializing (Platform: %s).", Platform::getPlatformName().c_str());
+	this->initFailureAdvice.clear();
 	const std::string dataFolderPath = Platform::getBasePath() + "data/";
 
 	this->options.loadStartUpFiles();
 	// From here a fatal error keeps the session's option changes, as a clean end does, and closes the sound
-	// device before the process ends.
+	// device before the process ends. Without a change the player's file stays as they wrote it: a failed start
+	// sends them to that very file, and a save would drop its comments and every line the loader didn't know.
 	Debug::setFatalCleanup([this]()
 	{
-		this->options.saveChanges();
+		if (this->options.hasUnsavedChanges())
+		{
+			this->options.saveChanges();
+		}
+
 		this->audioManager.shutdown();
 	});
 
 	const std::optional<OriginalGameLocation> location = OriginalGameLocator::find(this->options.getMisc_DovraPaths());
 	if (!location.has_value())
 	{
-		DebugLogError("No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in \"" +
-			Platform::getOptionsPath() + Options::CHANGES_FILENAME + "\" (section [Misc]).");
+		this->initFailureAdvice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to "
+			"DovraPaths in \"" + Platform::getOptionsPath() + Options::CHANGES_FILENAME + "\" (section [Misc]).";
+		DebugLogError(this->initFailureAdvice);
 		return false;
 	}
 
@@ -251,6 +258,11 @@ bool Game::init()
 
 	DebugAssert(this->nextContextName.empty());
 	return true;
+}
+
+const std::string &Game::getInitFailureAdvice() const
+{
+	return this->initFailureAdvice;
 }
 
 bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion)

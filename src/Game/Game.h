@@ -51,6 +51,7 @@ public:
 	Physics::PhysicsSystem physicsSystem; // Initialised by the frame loop.
 private:
 	std::string nextContextName; // Empty when no switch is pending.
+	std::string initFailureAdvice; // What the player can do about a failed start-up; empty when start-up knows nothing.
 	std::unique_ptr<CharacterCreationState> charCreationState; // Only while a character is being made.
 	CombatReactions *gameWorldReactions; // The game-world screen's, or null.
 public:
@@ -86,6 +87,10 @@ public:
 	// scene and the "Global" UI context. False after an error line when the program can't go on; a missing
 	// or damaged GLOBAL.BSA throws. What was set up stays set up.
 	bool init();
+
+	// After init returned false: a sentence telling the player what to do about it, for the message that ends the
+	// program; empty when the failure has none.
+	const std::string &getInitFailureAdvice() const;
 
 	// Runs frames until the running flag is cleared, then releases the physics bodies and saves the changed
 	// options. An exception in a stage ends the program with that stage's message. Runs once per game.

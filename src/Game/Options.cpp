@@ -210,14 +210,16 @@ namespace
 	}
 
 	// Writes the text to a temporary file beside the target and renames it over the target, so the
-	// old file stays whole unless the new one was written completely.
+	// old file stays whole unless the new one was written completely. On failure the error line gives
+	// the system's reason.
 	bool replaceFileContents(const std::string &path, const std::string &text)
 	{
 		const std::string tempPath = path + ".tmp";
 		std::FILE *file = std::fopen(tempPath.c_str(), "wb");
 		if (file == nullptr)
 		{
-			DebugLogErrorFormat("Could not save to \"%s\".", path.c_str());
+			const int openError = errno;
+			DebugLogErrorFormat("Could not save to \"%s\": %s.", path.c_str(), std::strerror(openError));
 			return false;
 		}
 
@@ -243,25 +245,27 @@ namespace
 			writeError = errno;
 		}
 
-		std::error_code code;
+		std::string reason;
 		if (success)
 		{
+			std::error_code code;
 			std::filesystem::rename(tempPath, path, code);
 			if (code)
 			{
-				DebugLogWarningFormat("Couldn't replace \"%s\": %s", path.c_str(), code.message().c_str());
+				success = false;
+				reason = code.message();
 			}
 		}
 		else
 		{
-			DebugLogWarningFormat("Couldn't write \"%s\": %s", tempPath.c_str(), std::strerror(writeError));
+			reason = std::strerror(writeError);
 		}
 
-		if (!success || code)
+		if (!success)
 		{
 			std::error_code removeCode;
 			std::filesystem::remove(tempPath, removeCode);
-			DebugLogErrorFormat("Could not save to \"%s\".", path.c_str());
+			DebugLogErrorFormat("Could not save to \"%s\": %s.", path.c_str(), reason.c_str());
 			return false;
 		}
 
@@ -272,7 +276,8 @@ namespace
 void Options::load(const char *filename, OptionsMap &map)
 {
 	KeyValueFile keyValueFile;
-	// Players paste lines such as a printed [Misc] section into their file, which may hold that section already.
+	// Players paste lines such as a printed [Misc] section into their file, which may hold that section and its
+	// keys already: the reader merges the sections and leaves each key once, with the value given last.
 	if (!keyValueFile.init(filename, KeyValueFile::RepeatedSections::Merge))
 	{
 		DebugCrash("Couldn't load \"" + std::string(filename) + "\".");
@@ -299,13 +304,7 @@ void Options::load(const char *filename, OptionsMap &map)
 				continue;
 			}
 
-			// A key written twice takes its first value; later ones aren't read.
 			MapGroup &group = map[sectionName];
-			if (group.bools.contains(key) || group.integers.contains(key) || group.doubles.contains(key) || group.strings.contains(key))
-			{
-				continue;
-			}
-
 			const std::string &valueText = section.getPair(pairIndex).second;
 			const int lineNumber = section.getPairLineNumber(pairIndex);
 
@@ -319,7 +318,7 @@ void Options::load(const char *filename, OptionsMap &map)
 					failParse("boolean", key, sectionName, lineNumber, filename);
 				}
 
-				group.bools.emplace(key, value);
+				group.bools[key] = value;
 				break;
 			}
 			case OptionType::Int:
@@ -330,7 +329,7 @@ void Options::load(const char *filename, OptionsMap &map)
 					failParse("integer", key, sectionName, lineNumber, filename);
 				}
 
-				group.integers.emplace(key, value);
+				group.integers[key] = value;
 				break;
 			}
 			case OptionType::Double:
@@ -341,11 +340,11 @@ void Options::load(const char *filename, OptionsMap &map)
 					failParse("double", key, sectionName, lineNumber, filename);
 				}
 
-				group.doubles.emplace(key, value);
+				group.doubles[key] = value;
 				break;
 			}
 			case OptionType::String:
-				group.strings.emplace(key, valueText);
+				group.strings[key] = valueText;
 				break;
 			}
 		}
@@ -412,16 +411,19 @@ const std::string &Options::getString(const std::string &section, const std::str
 void Options::setBool(const std::string &section, const std::string &key, bool value)
 {
 	this->changesMap[section].bools[key] = value;
+	this->unsavedChanges = true;
 }
 
 void Options::setInt(const std::string &section, const std::string &key, int value)
 {
 	this->changesMap[section].integers[key] = value;
+	this->unsavedChanges = true;
 }
 
 void Options::setDouble(const std::string &section, const std::string &key, double value)
 {
 	this->changesMap[section].doubles[key] = value;
+	this->unsavedChanges = true;
 }
 
 std::string Options::makeChangesText() const
@@ -494,7 +496,13 @@ bool Options::saveChanges()
 	}
 
 	DebugLog("Saved settings in \"" + changesPath + "\".");
+	this->unsavedChanges = false;
 	return true;
+}
+
+bool Options::hasUnsavedChanges() const
+{
+	return this->unsavedChanges;
 }
 
 namespace

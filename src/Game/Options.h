@@ -39,6 +39,9 @@ private:
 	mutable std::unordered_set<std::string> loggedMissingOptions;
 	mutable std::unordered_set<std::string> loggedClampedOptions;
 
+	// A setter ran since the last successful save.
+	bool unsavedChanges = false;
+
 	// Parses one options file into a layer; a missing, malformed or mistyped file ends the program.
 	static void load(const char *filename, OptionsMap &map);
 
@@ -69,6 +72,10 @@ public:
 
 	// Replaces the player's changes file. The old file survives any failure; false after an error line.
 	bool saveChanges();
+
+	// Whether the session changed a value that isn't in the changes file yet. A save rewrites the file whole,
+	// dropping its comments and the lines the loader didn't recognise, so it is only worth it then.
+	bool hasUnsavedChanges() const;
 
 	int getGraphics_ScreenWidth() const;
 	int getGraphics_ScreenHeight() const;

@@ -154,24 +154,29 @@ TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 	}
 }
 
-// Lines printed for pasting may repeat a section the file has already. Merged, its new keys join the first
-// section and a key it gives again takes the later value, the one pasted last.
-TEST(KeyValueFile, RepeatedSectionsCanBeMerged)
+// Lines printed for pasting may repeat a section the file has already, or a key. Merged, a repeated section's new
+// keys join the first section of its name, and a key given again in a section, in the same block or a later one,
+// takes the later value, the one pasted last, with a warning naming both lines. Refused, a repeated section is an
+// error and repeated keys are kept as they stand (ParsesValidFiles).
+TEST(KeyValueFile, RepeatedSectionsAndKeysCanBeMerged)
 {
 	KeyValueFile file;
 	bool parsed = false;
 	const std::string written = TestKit::captureStderr([&]()
 	{
-		parsed = file.initFromText("[Misc]\nShowIntro=false\nDovraPaths=old\n[Audio]\nv=1\n\n[ Misc ]\nDovraPaths=/new\nx=2\n", "F",
+		parsed = file.initFromText("[Misc]\nShowIntro=false\nDovraPaths=old\n[Audio]\nv=1\nv=2\n\n[ Misc ]\nDovraPaths=/new\nx=2\n", "F",
 			KeyValueFile::RepeatedSections::Merge);
 	});
 
 	ASSERT_TRUE(parsed) << written;
-	EXPECT_EQ(written, "");
-	EXPECT_EQ(describe(file), "Misc{ShowIntro=false|DovraPaths=/new|x=2}Audio{v=1}");
+	EXPECT_EQ(messages(written),
+		"Warning: Key \"v\" in section \"Audio\" is given on lines 5 and 6 of F; the value of line 6 is used.\n"
+		"Warning: Key \"DovraPaths\" in section \"Misc\" is given on lines 3 and 9 of F; the value of line 9 is used.\n");
+	EXPECT_EQ(describe(file), "Misc{ShowIntro=false|DovraPaths=/new|x=2}Audio{v=2}");
 	const KeyValueFileSection &misc = file.getSection(0);
-	EXPECT_EQ(misc.getPairLineNumber(1), 8);
-	EXPECT_EQ(misc.getPairLineNumber(2), 9);
+	EXPECT_EQ(misc.getPairLineNumber(1), 9);
+	EXPECT_EQ(misc.getPairLineNumber(2), 10);
+	EXPECT_EQ(file.getSection(1).getPairLineNumber(0), 6);
 
 	// Other mistakes still stop the parse.
 	EXPECT_FALSE(file.initFromText("[A]\n[A]\njunk\n", "F", KeyValueFile::RepeatedSections::Merge));

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include "debug/Debug.h"
 #include "Game/OptionKeys.h"
 #include "Game/Options.h"
+#include "kit/LogOrder.h"
 #include "kit/Privileges.h"
 #include "kit/ScopedPlatformHost.h"
 #include "kit/TempDirectory.h"
@@ -136,7 +138,6 @@ TEST(Options, LoadingRules)
 		"TargetFPS=+45\n"
 		"VerticalFOV=9e1\n"
 		"ScreenWidth=-7\n"
-		"ScreenWidth=99\n" // A key written twice takes the first value.
 		"Bogus=1\n"
 		"[graphics]\n"
 		"TargetFPS=30\n"
@@ -533,13 +534,50 @@ TEST(Options, StartUpCreatesThenReadsTheChangesFile)
 	EXPECT_EQ(options.getGraphics_TargetFPS(), 90);
 }
 
+// Whether there is anything to save: each writer of the running program (options screen, pause menu volumes,
+// compass key, profiler key) and each generic setter marks a change, which only a save clears; loading and
+// creating the changes file don't.
+TEST(Options, SettersMarkUnsavedChangesUntilTheSave)
+{
+	OptionsFolders folders;
+	folders.temp.writeFile("program/options/options-default.txt", "[Misc]\nShowCompass=true\nProfilerLevel=0\n");
+
+	const std::pair<const char*, std::function<void(Options&)>> setters[] =
+	{
+		{ "options screen", [](Options &o) { o.setGraphics_TargetFPS(60); } },
+		{ "music volume", [](Options &o) { o.setAudio_MusicVolume(0.5); } },
+		{ "sound volume", [](Options &o) { o.setAudio_SoundVolume(0.5); } },
+		{ "compass", [](Options &o) { o.setMisc_ShowCompass(!o.getMisc_ShowCompass()); } },
+		{ "profiler", [](Options &o) { o.setMisc_ProfilerLevel(o.getMisc_ProfilerLevel() + 1); } },
+		{ "bool", [](Options &o) { o.setBool("Misc", "GhostMode", true); } },
+		{ "int", [](Options &o) { o.setInt("Misc", "StarDensity", 1); } },
+		{ "double", [](Options &o) { o.setDouble("Input", "CameraPitchLimit", 45.0); } },
+	};
+
+	for (const auto &[name, set] : setters)
+	{
+		SCOPED_TRACE(name);
+		fs::remove_all(folders.temp.file("config"));
+		for (int start = 0; start < 2; start++) // The first start creates the changes file, the second reads it.
+		{
+			Options options;
+			TestKit::captureStderr([&]() { options.loadStartUpFiles(); });
+			EXPECT_FALSE(options.hasUnsavedChanges());
+			set(options);
+			EXPECT_TRUE(options.hasUnsavedChanges());
+			TestKit::captureStderr([&]() { EXPECT_TRUE(options.saveChanges()); });
+			EXPECT_FALSE(options.hasUnsavedChanges());
+		}
+	}
+}
+
 // A section the file repeats, as when the lines printed for pasting join a file that has the section, is
-// merged into the first; a key given again takes the later value.
+// merged into the first.
 TEST(Options, ARepeatedSectionIsMerged)
 {
 	OptionsFolders folders;
 	const std::string path = folders.temp.writeFile("options.txt",
-		"[Graphics]\nTargetFPS=60\n[Misc]\nShowIntro=false\nDovraPaths=old\n[Graphics]\nWindowMode=2\n[Misc]\nDovraPaths=/games/dovra\n");
+		"[Graphics]\nTargetFPS=60\n[Misc]\nShowIntro=false\n[Graphics]\nWindowMode=2\n[Misc]\nDovraPaths=/games/dovra\n");
 
 	Options options;
 	const std::string written = TestKit::captureStderr([&]() { options.loadChanges(path); });
@@ -548,6 +586,52 @@ TEST(Options, ARepeatedSectionIsMerged)
 	EXPECT_EQ(options.getGraphics_TargetFPS(), 60);
 	EXPECT_EQ(options.getGraphics_WindowMode(), 2);
 	EXPECT_FALSE(options.getMisc_ShowIntro());
+	EXPECT_EQ(options.getMisc_DovraPaths(), "/games/dovra");
+}
+
+// A key given again in its section takes the later value however the file is laid out, with one warning for
+// each repetition naming the key, its section and both lines.
+TEST(Options, ARepeatedKeyTakesTheLaterValueInEveryLayout)
+{
+	struct Case
+	{
+		const char *text;
+		int targetFPS;
+		std::vector<std::pair<int, int>> repeats; // Lines of the earlier and the later value.
+	};
+
+	const Case cases[] =
+	{
+		{ "[Graphics]\nTargetFPS=60\nTargetFPS=90\n", 90, { { 2, 3 } } },
+		{ "[Graphics]\nTargetFPS=60\n[Misc]\n[Graphics]\nTargetFPS=90\n", 90, { { 2, 5 } } },
+		{ "[Graphics]\nTargetFPS=60\n[Graphics]\nTargetFPS=90\nTargetFPS=120\n", 120, { { 2, 4 }, { 4, 5 } } },
+		{ "[Graphics]\nTargetFPS=60\nTargetFPS=90\n[Graphics]\nTargetFPS=120\n", 120, { { 2, 3 }, { 3, 5 } } },
+	};
+
+	OptionsFolders folders;
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		const std::string path = folders.temp.writeFile("options.txt", c.text);
+		Options options;
+		const std::string written = TestKit::captureStderr([&]() { options.loadChanges(path); });
+		EXPECT_EQ(options.getGraphics_TargetFPS(), c.targetFPS);
+
+		std::vector<std::string> lines = { "] Reading changes \"" + path + "\".\n" };
+		for (const auto &[earlier, later] : c.repeats)
+		{
+			lines.push_back("] Warning: Key \"TargetFPS\" in section \"Graphics\" is given on lines " + std::to_string(earlier) + " and " +
+				std::to_string(later) + " of " + path + "; the value of line " + std::to_string(later) + " is used.\n");
+		}
+
+		EXPECT_EQ(countOccurrences(written, "\n"), static_cast<int>(lines.size())) << written;
+		EXPECT_TRUE(TestKit::logHasInOrder(written, lines));
+	}
+
+	// The player's case: the printed [Misc] line pasted under the [Misc] that holds the key already.
+	const std::string path = folders.temp.writeFile("pasted.txt", "[Misc]\nDovraPaths=old\nShowIntro=false\nDovraPaths=/games/dovra\n");
+	Options options;
+	TestKit::captureStderr([&]() { options.loadChanges(path); });
 	EXPECT_EQ(options.getMisc_DovraPaths(), "/games/dovra");
 }
 
@@ -607,7 +691,7 @@ TEST_F(OptionsDeathTest, MalformedFilesEndTheProgram)
 		testing::ExitedWithCode(1), "Error: Couldn't load \"[^\"]*missing\\.txt\"\\.");
 }
 
-// A save that can't finish leaves the previous changes file as it was and no temporary file behind.
+// A save that can't finish says why, and leaves the previous changes file as it was and no temporary file behind.
 TEST(Options, FailedSaveKeepsThePreviousFile)
 {
 	const std::string previous = std::string(HEADER) + "[Graphics]\nTargetFPS=77\n\n";
@@ -623,6 +707,8 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 		const char *name;
 		std::function<void(const OptionsFolders&)> prepare; // Here, before the save.
 		std::function<bool()> enterChild; // In the child, before the save; false when it failed.
+		const char *reason; // The system's.
+		bool changesIsFolder; // Else the previous file is there.
 	};
 
 	const Case cases[] =
@@ -636,11 +722,11 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 				fs::permissions(f.temp.file("config/Greyvault"), passable);
 				fs::permissions(f.optionsFolder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
 					fs::perms::others_exec);
-			}, TestKit::dropRootPrivileges },
+			}, TestKit::dropRootPrivileges, "Permission denied", false },
 		{ "temporary name taken by a folder", [](const OptionsFolders &f)
 			{
 				fs::create_directories(f.changesPath() + ".tmp/inner");
-			}, nullptr },
+			}, nullptr, "Is a directory", false },
 		{ "disk full part-way", nullptr, []()
 			{
 				std::signal(SIGXFSZ, SIG_IGN);
@@ -650,7 +736,12 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 				// log, so it leaves room for a few lines.
 				limit.rlim_cur = 3000;
 				return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-			} },
+			}, "File too large", false },
+		{ "changes file's name taken by a folder", [](const OptionsFolders &f)
+			{
+				fs::remove(f.changesPath());
+				fs::create_directories(f.changesPath() + "/inner");
+			}, nullptr, "Is a directory", true },
 	};
 
 	for (const Case &c : cases)
@@ -672,11 +763,30 @@ TEST(Options, FailedSaveKeepsThePreviousFile)
 
 				std::exit(options.saveChanges() ? 1 : 0);
 			},
-			testing::ExitedWithCode(0), TestKit::escapeRegex("] Error: Could not save to \"" + folders.changesPath() + "\".\n"))
+			testing::ExitedWithCode(0),
+			TestKit::escapeRegex("] Error: Could not save to \"" + folders.changesPath() + "\": " + c.reason + ".\n"))
 			<< c.name;
-		EXPECT_EQ(readFile(folders.changesPath()), previous) << c.name;
+		if (c.changesIsFolder)
+		{
+			EXPECT_TRUE(fs::is_directory(folders.changesPath() + "/inner")) << c.name;
+		}
+		else
+		{
+			EXPECT_EQ(readFile(folders.changesPath()), previous) << c.name;
+		}
+
 		EXPECT_FALSE(fs::is_regular_file(folders.changesPath() + ".tmp")) << c.name;
 		fs::permissions(folders.optionsFolder(), fs::perms::owner_all);
+	}
+
+	// A user options folder that can't be made, its place taken by a file.
+	{
+		OptionsFolders folders;
+		folders.temp.writeFile("config/Greyvault/options", "a file");
+		const std::string written = TestKit::captureStderr([&]() { EXPECT_FALSE(options.saveChanges()); });
+		EXPECT_NE(written.find("] Error: Could not save to \"" + folders.changesPath() + "\": Not a directory.\n"), std::string::npos)
+			<< written;
+		EXPECT_EQ(readFile(folders.temp.file("config/Greyvault/options")), "a file");
 	}
 
 	// The same save succeeds once nothing stands in its way.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +15,11 @@
 
 #include "gtest/gtest.h"
 
+#include "kit/CommandRun.h"
 #include "kit/LogOrder.h"
 #include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
+#include "kit/XvfbServer.h"
 
 namespace
 {
@@ -86,8 +89,11 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 	const std::string defaultsPath = basePath + "options/options-default.txt";
 
 	// In order: the log's own path, platform, defaults, the new changes file, the failed search naming the
-	// folders searched (the default relative ones from the program's folder; this home has no Steam), the end
-	// and the options saved on the way out.
+	// folders searched (the default relative ones from the program's folder; this home has no Steam) and what
+	// to do, then the end, whose entry (the text a message box shows) says what to do again, in shorter lines.
+	// The session changed no option, so nothing is saved on the way out.
+	const std::string advice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in \"" +
+		changesPath + "\" (section [Misc]).";
 	const std::vector<std::string> lines =
 	{
 		"] Logging to \"" + logPath + "\".\n",
@@ -98,9 +104,8 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 		"] Error: Couldn't find Dovra executable in these directories: \"" + basePath + "Dovra\", \"" + basePath +
 			"DOVRA\", \"/usr/local/share/games/dovra\", \"/usr/share/games/dovra\", \"/opt/dovra\". Steam's libraries, searched after "
 			"them, hold no installation of the game.\n",
-		"] Error: No installation of the original game was found.",
+		"] Error: " + advice + "\n",
 		"] Error: Couldn't init Game instance. Closing.\n",
-		"] Saved settings in \"" + changesPath + "\".\n",
 	};
 
 	size_t position = 0;
@@ -111,8 +116,108 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 		position = found + line.size();
 	}
 
-	EXPECT_EQ(position, log.size()) << log;
+	std::string fatalEnd = log.substr(position);
+	std::replace(fatalEnd.begin(), fatalEnd.end(), '\n', ' ');
+	EXPECT_EQ(fatalEnd, advice + " ") << log;
 	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
+}
+
+// With a display, the message box of a failed start shows the fatal line, which says what to do, in lines short
+// enough for a small screen to show whole. Return closes it and the program ends with status 1.
+TEST(Program, AFailedStartsMessageBoxSaysWhatToDoWithinTheScreen)
+{
+	constexpr int SCREEN_WIDTH = 800;
+	TestKit::XvfbServer server;
+	ASSERT_TRUE(server.start(SCREEN_WIDTH, 600));
+	const std::string display = server.getDisplayName();
+	TestKit::TempDirectory temp;
+	fs::create_directories(temp.file("home"));
+
+	const std::string outputPath = temp.file("output.txt");
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+	const std::string home = "HOME=" + temp.file("home");
+	const std::string configHome = "XDG_CONFIG_HOME=" + temp.file("config");
+	const std::string displayVariable = "DISPLAY=" + display;
+	const char *const environment[] = { home.c_str(), configHome.c_str(), displayVariable.c_str(), "SDL_VIDEODRIVER=x11",
+		"ALSOFT_DRIVERS=null", nullptr };
+	const char *const arguments[] = { GREYVAULT_PROGRAM_PATH, nullptr };
+	pid_t pid = -1;
+	const int spawnResult = posix_spawn(&pid, GREYVAULT_PROGRAM_PATH, &actions, nullptr, const_cast<char *const *>(arguments),
+		const_cast<char *const *>(environment));
+	posix_spawn_file_actions_destroy(&actions);
+	ASSERT_EQ(spawnResult, 0);
+
+	// The box's window, by its title: where it lies and how wide it is.
+	std::string window;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+	while (window.empty() && (std::chrono::steady_clock::now() < deadline))
+	{
+		const TestKit::CommandRun run = TestKit::CommandRun::run("xwininfo", { "-display", display, "-name", "Greyvault Error" }, temp);
+		if (run.status == 0)
+		{
+			window = run.output;
+		}
+		else
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		}
+	}
+
+	auto readNumber = [&window](const std::string &label)
+	{
+		const size_t found = window.find(label);
+		return (found == std::string::npos) ? -100000 : std::atoi(window.c_str() + found + label.size());
+	};
+
+	const int left = readNumber("Absolute upper-left X:");
+	const int width = readNumber("Width:");
+	const size_t idStart = window.find("Window id: ");
+	const std::string windowId = (idStart == std::string::npos) ? std::string() :
+		window.substr(idStart + 11, window.find(' ', idStart + 11) - idStart - 11);
+	TestKit::CommandRun::run("xdotool", { "windowfocus", "--sync", windowId, "key", "Return" }, temp, { displayVariable });
+
+	int status = 0;
+	while ((waitpid(pid, &status, WNOHANG) != pid) && (std::chrono::steady_clock::now() < deadline + std::chrono::seconds(30)))
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+
+	if (kill(pid, 0) == 0)
+	{
+		kill(pid, SIGKILL);
+		waitpid(pid, &status, 0);
+		ADD_FAILURE() << "The program didn't end.";
+	}
+
+	const std::string output = readFile(outputPath);
+	ASSERT_FALSE(window.empty()) << output;
+	EXPECT_GE(left, 0) << window;
+	EXPECT_LE(left + width, SCREEN_WIDTH) << window;
+	EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 1)) << status << "\n" << output;
+	EXPECT_NE(output.find("] Error: Couldn't init Game instance. Closing.\nNo installation of the original game was found."), std::string::npos)
+		<< output;
+}
+
+// A failed start leaves the player's options file as they wrote it, comments, unknown sections and misspelt keys
+// included: the error sends them to that very file to mend it.
+TEST(Program, AFailedStartLeavesTheOptionsFileAsWritten)
+{
+	TestKit::TempDirectory temp;
+	fs::create_directories(temp.file("home"));
+	const std::string written =
+		"# My settings\n"
+		"[misc]\n"
+		"DovraPaths=\n"
+		"[Misc]\n"
+		"DovraPath=/nowhere/dovra\n";
+	const std::string changesPath = temp.writeFile("config/Greyvault/options/options-changes.txt", written);
+
+	EXPECT_EQ(runProgram(temp), 1) << readFile(temp.file("output.txt"));
+	EXPECT_EQ(readFile(changesPath), written) << readFile(temp.file("output.txt"));
+	EXPECT_EQ(readFile(temp.file("output.txt")).find("Saved settings"), std::string::npos) << readFile(temp.file("output.txt"));
 }
 
 namespace
@@ -269,9 +374,10 @@ TEST(Program, ADamagedArchiveEndsTheRunNamingTheArchive)
 	}
 }
 
-// A fatal error once the sound device is open (here the missing window icon) closes the device and saves the
-// options before the program ends with status 1; the audio library has nothing left to report or abort on.
-TEST(Program, AFatalErrorClosesTheSoundDeviceAndSavesTheOptions)
+// A fatal error once the sound device is open (here the missing window icon) closes the device before the
+// program ends with status 1; the audio library has nothing left to report or abort on. No option changed, so
+// the options file isn't written again.
+TEST(Program, AFatalErrorClosesTheSoundDevice)
 {
 	TestKit::StartUpFolders folders;
 	std::string error;
@@ -280,9 +386,10 @@ TEST(Program, AFatalErrorClosesTheSoundDeviceAndSavesTheOptions)
 
 	std::string output;
 	EXPECT_EQ(runUntilSigterm(folders, output), 1) << output;
-	EXPECT_TRUE(TestKit::logHasInOrder(output, {
-		"] Error: Couldn't init Game instance. Closing.\n",
-		"] Saved settings in \"" + folders.getChangesFilePath() + "\".\n" })) << output;
+	const std::string fatalLine = "] Error: Couldn't init Game instance. Closing.\n";
+	const size_t fatal = output.find(fatalLine);
+	ASSERT_NE(fatal, std::string::npos) << output;
+	EXPECT_EQ(output.find("Saved settings", fatal), std::string::npos) << output;
 	EXPECT_EQ(output.find("not closed"), std::string::npos) << output;
 	EXPECT_EQ(output.find("Assertion"), std::string::npos) << output;
 }
