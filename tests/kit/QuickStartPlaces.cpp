@@ -161,6 +161,11 @@ namespace TestKit
 				map1[at(QuickStartPlaces::CityTavernEntrances[i])] = SyntheticCity::makeWallValue(SyntheticCity::TAVERN_TEXTURE);
 			}
 
+			for (const Int2 &gate : QuickStartPlaces::CityGates)
+			{
+				map1[at(gate)] = SyntheticCity::makeWallValue(SyntheticCity::CITY_GATE_TEXTURE);
+			}
+
 			// The palace's graphics in the south wall west of the block grid, far from the start.
 			SyntheticCity::addPalaceGraphics(map1, CITY_SIZE, CITY_PALACE_COLUMN);
 			return SyntheticCity::writeLevelMif(CITY_SIZE, CITY_SIZE, flor, map1, map2);

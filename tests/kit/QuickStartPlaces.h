@@ -14,7 +14,7 @@ namespace TestKit
 	// The places the main menu's quick start reaches, added to a synthetic installation: the start and final
 	// dungeons "START.MIF" and "FINAL.MIF", "BS1.MIF" and "PALACE5.MIF" (one level of a
 	// walled room each), the random dungeon's "RANDOM1.MIF", the city templates "CITY1.MIF" to "CITY5.MIF" and
-	// the premade "IMPERIAL.MIF" (128 x 128, walled around) with their blocks, the city and wilderness .INF of
+	// the premade "IMPERIAL.MIF" (128 x 128, walled around, with gates) with their blocks, the city and wilderness .INF of
 	// every climate and weather, wilderness blocks of plain ground, and one-colour images of everything their
 	// levels and skies show.
 	namespace QuickStartPlaces
@@ -32,6 +32,11 @@ namespace TestKit
 		const Int2 CityStart(90, 2);
 		const Int2 CityEquipmentStoreEntrance(89, 0);
 		const Int2 CityTavernEntrances[] = { Int2(88, 1), Int2(91, 1) };
+
+		// The city templates' gates, in the middle of the north and the west wall, which no block grid reaches: walls of
+		// SyntheticCity::CITY_GATE_TEXTURE, a gate in a city and, where the wilderness shows the city's walls, from
+		// outside too.
+		const Int2 CityGates[] = { Int2(64, 0), Int2(0, 64) };
 
 		// The rooms' .INF (plain lines, scrambled in the archive): textures 0 ceiling, 1 box cap, 2 box side, 3 wall, 4 and
 		// 5 the stairs up and down.

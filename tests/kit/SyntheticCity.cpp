@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,8 @@ namespace TestKit
 {
 	namespace
 	{
+		constexpr int FIRST_PLAIN_WALL_TEXTURE = 11;
+
 		std::vector<uint16_t> makeBlockLayer(uint16_t (*value)(int x, int y, uint16_t entrance), uint16_t entrance)
 		{
 			std::vector<uint16_t> values;
@@ -30,7 +33,7 @@ namespace TestKit
 		std::vector<std::string> makePlainWallNames()
 		{
 			std::vector<std::string> names;
-			for (int i = 11; i < 64; i++)
+			for (int i = FIRST_PLAIN_WALL_TEXTURE; i < 64; i++)
 			{
 				std::string name = "W";
 				name += std::to_string(i);
@@ -55,6 +58,8 @@ namespace TestKit
 			                               "*MENU 8",  "M8.IMG",   "*WETCHASM", "WATER.IMG" };
 		const std::vector<std::string> wallNames = makePlainWallNames();
 		lines.insert(lines.end(), wallNames.begin(), wallNames.end());
+		const auto gate = std::find(lines.begin(), lines.end(), wallNames[CITY_GATE_TEXTURE - FIRST_PLAIN_WALL_TEXTURE]);
+		lines.insert(gate, "*MENU 7");
 
 		lines.push_back("@FLATS");
 		for (int i = 0; i < STREETLIGHT_LIT_FLAT; i++)

@@ -22,9 +22,14 @@ namespace TestKit
 
 		// The city's .INF: textures 0 ceiling, 1 box cap, 2 box side, 3 wall; *MENU 0 to 4 (equipment, tavern,
 		// mages guild, temple, house in a city; 3 tavern and 4 temple in the wilderness) are textures 4 to 8,
-		// *MENU 8 (wild dungeon) 9, water 10, then plain walls "W11.IMG" to "W63.IMG". 31 flats: 29 and 30 a
-		// city's lit and unlit streetlight ("LIGHTON.IMG", "LIGHTOFF.IMG"), the others "PAD.IMG".
+		// *MENU 8 (wild dungeon) 9, water 10, then plain walls "W11.IMG" to "W63.IMG", of which CITY_GATE_TEXTURE is
+		// *MENU 7. 31 flats: 29 and 30 a city's lit and unlit streetlight ("LIGHTON.IMG", "LIGHTOFF.IMG"), the others
+		// "PAD.IMG".
 		std::vector<std::string> makeInfLines();
+
+		// *MENU 7: a gate in a city and in the wilderness. Its wall value is the one the wilderness keeps as it is when
+		// it shows a city's walls from outside, so the gate leads back in from there.
+		constexpr int CITY_GATE_TEXTURE = 45;
 
 		// Every image file the .INF names.
 		std::vector<std::string> getInfImageNames();

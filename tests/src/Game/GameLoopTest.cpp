@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,12 +13,23 @@
 
 #include "Game/Game.h"
 #include "Interface/GameWorldUiView.h"
+#include "Interface/MainMenuUiMVC.h"
+#include "Interface/MainMenuUiState.h"
+#include "Interface/PauseMenuUiState.h"
+#include "Math/Constants.h"
+#include "Math/Vector2f.h"
+#include "World/Chunk.h"
+#include "World/MapLogic.h"
+#include "WorldMap/LocationDefinition.h"
 #include "kit/BootedGame.h"
 #include "kit/BootedGameTest.h"
+#include "kit/CompleteInstallation.h"
 #include "kit/FakeInputState.h"
+#include "kit/GameRig.h"
 #include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
 #include "kit/TestPatterns.h"
+#include "kit/WindowPoint.h"
 
 namespace
 {
@@ -213,4 +226,207 @@ TEST(GameLoopQuadtreeTest, TheRenderStageDrawsTheQuadtreeAtTheHighestProfilerLev
 	}
 
 	EXPECT_EQ(color, GameWorldUiView::QUADTREE_PLAYER_COLOR);
+}
+
+namespace
+{
+	// What the player meets at a stop of a walk through a city's gate.
+	struct GateWalkStop
+	{
+		MapType mapType = MapType::None;
+		std::string place; // Province and location.
+		Double2 feet;      // X and Z.
+	};
+
+	// A gate of the template's north wall (row 0) faces the level's +X inward, one of its west wall (column 0) +Z: the
+	// level's X runs down the template's rows and its Z along the columns.
+	Double2 getGateInward(const Int2 &gate)
+	{
+		return (gate.y == 0) ? Double2(1.0, 0.0) : Double2(0.0, 1.0);
+	}
+
+	GateWalkStop makeGateWalkStop(const Game &game)
+	{
+		const GameState &gameState = game.gameState;
+		const Double3 feet = game.player.getFeetPosition();
+		return { gameState.getActiveMapDef().getMapType(),
+			     std::to_string(gameState.getProvinceIndex()) + " " + gameState.getLocationDefinition().getName(),
+			     Double2(feet.x, feet.z) };
+	}
+
+	// Walks the player of the running game world with W held until a wall stops it, then clicks the middle of the scene,
+	// as a player goes up to a gate and opens it.
+	class GateWalker
+	{
+	private:
+		Game &game;
+		TestKit::FakeInputState &input;
+		std::optional<Double3> lastFeet;
+		int frames = 0;
+
+	public:
+		static constexpr int MAX_WALK_FRAMES = 600;
+		static constexpr double STOPPED_STEP = 1e-4; // Voxels a frame; a walking player makes hundreds of times that.
+
+		GateWalker(Game &game, TestKit::FakeInputState &input) : game(game), input(input) {}
+
+		// The player standing still with its feet at (X, Z), facing the direction (X, Z), W held from now on.
+		void start(const Double2 &feet, const Double2 &direction)
+		{
+			Player &player = this->game.player;
+			player.setFeetPosition(Double3(feet.x, this->game.gameState.getActiveCeilingScale(), feet.y));
+			player.setPhysicsVelocity(Double3::Zero);
+			player.yaw = std::atan2(direction.x, direction.y) * Constants::RAD_TO_DEG;
+			player.pitch = 0.0;
+			player.updateCameraFrame();
+			this->input.keysDown = { SDL_SCANCODE_W };
+			this->lastFeet.reset();
+			this->frames = 0;
+		}
+
+		// One input stage: true once the player has stopped (or the frames have run out) and the click is made.
+		bool step()
+		{
+			const Double3 feet = this->game.player.getFeetPosition();
+			const bool stopped = this->lastFeet.has_value() && (std::abs(feet.x - this->lastFeet->x) < STOPPED_STEP) &&
+			                     (std::abs(feet.z - this->lastFeet->z) < STOPPED_STEP);
+			this->lastFeet = feet;
+			this->frames++;
+			if (!stopped && (this->frames < MAX_WALK_FRAMES))
+			{
+				return false;
+			}
+
+			this->input.keysDown.clear();
+			const Int2 sceneMiddle = TestKit::getWindowPoint(this->game.window, Int2(160, 73));
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, sceneMiddle);
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, sceneMiddle);
+			return true;
+		}
+	};
+} // namespace
+
+// Every kind of city has gates in its walls. Quick-started into one, the player walks up to a gate from inside and
+// clicks it: the frame loop takes the player into the wilderness around the same city, standing just outside the
+// gate. Walking back into the gate from there and clicking it leads into the city again, at its start point. Then the
+// pause menu's New leads back to the main menu for the next city. No error line on the way.
+TEST(GameLoopCityGateTest, ThePlayerWalksOutOfEveryKindOfCityThroughAGateAndBackIn)
+{
+	TestKit::BootedGame booted;
+	std::string error;
+	ASSERT_TRUE(TestKit::CompleteInstallation::add(booted.folders.installation, &error)) << error;
+	bool started = false;
+	const std::string bootLog = TestKit::captureStderr([&]() { started = booted.boot(false, &error); });
+	ASSERT_TRUE(started) << error << bootLog;
+
+	// Gates as (column, row) of the template, in the north or the west wall.
+	using TestKit::QuickStartPlaces::CityGates;
+	const struct
+	{
+		const char *city;
+		Int2 gate;
+	} walks[] = { { MainMenuUiModel::ImperialMIF, CityGates[0] },
+		          { MainMenuUiModel::RandomCity, CityGates[1] },
+		          { MainMenuUiModel::RandomTown, CityGates[0] },
+		          { MainMenuUiModel::RandomVillage, CityGates[1] } };
+	constexpr int walkCount = static_cast<int>(std::size(walks));
+
+	struct Stops
+	{
+		GateWalkStop city, outside, back;
+	};
+
+	std::vector<Stops> stops(walkCount);
+	Game &game = *booted.game;
+	TestKit::FakeInputState input;
+	game.inputManager.setStateSource(input.makeSource());
+	GateWalker walker(game, input);
+	int walkIndex = 0, step = 0;
+	TestKit::FakeFrameClock clock;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    booted.runFrames(walkCount * ((GateWalker::MAX_WALK_FRAMES * 2) + 5), clock.makeHost(),
+		                     [&](int, FrameStage stage)
+		                     {
+			                     if ((stage != FrameStage::Input) || (walkIndex >= walkCount))
+			                     {
+				                     return;
+			                     }
+
+			                     const Int2 &gate = walks[walkIndex].gate;
+			                     const Double2 inward = getGateInward(gate);
+			                     Stops &walkStops = stops[walkIndex];
+			                     switch (step++)
+			                     {
+			                     case 0:
+				                     if (walkIndex == 0)
+				                     {
+					                     game.setNextContext(MainMenuUI::ContextName);
+					                     game.handleContextChanges();
+				                     }
+
+				                     game.random.init(static_cast<uint32_t>(walkIndex));
+				                     MainMenuUiController::onQuickStartButtonSelected(
+				                         game, MainMenuUiModel::TestType_City, 0, walks[walkIndex].city, std::nullopt,
+				                         DovraWeatherType::Clear, MapType::City,
+				                         [walkIndex]() { return std::optional<uint32_t>(walkIndex); });
+				                     break;
+			                     case 1:
+				                     // In the voxel inside the gate, facing it.
+				                     walkStops.city = makeGateWalkStop(game);
+				                     walker.start(Double2(gate.y + 0.5, gate.x + 0.5) + inward, -inward);
+				                     break;
+			                     case 2:
+			                     case 4:
+				                     if (!walker.step())
+				                     {
+					                     step--; // Still walking.
+				                     }
+
+				                     break;
+			                     case 3:
+				                     walkStops.outside = makeGateWalkStop(game);
+				                     walker.start(walkStops.outside.feet, inward);
+				                     break;
+			                     case 5:
+				                     walkStops.back = makeGateWalkStop(game);
+				                     game.setNextContext(PauseMenuUI::ContextName);
+				                     break;
+			                     default:
+				                     PauseMenuUI::onNewGameButtonSelected(MouseButtonType::Left);
+				                     walkIndex++;
+				                     step = 0;
+				                     if (walkIndex == walkCount)
+				                     {
+					                     TestKit::pushQuitEvent();
+				                     }
+			                     }
+		                     });
+	    });
+
+	ASSERT_EQ(walkIndex, walkCount) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	const Double2 cityStart(TestKit::QuickStartPlaces::CityStart.y, TestKit::QuickStartPlaces::CityStart.x);
+	constexpr double wildOffset = MapLogic::CITY_WILD_CHUNK_OFFSET * Chunk::WIDTH;
+	for (int i = 0; i < walkCount; i++)
+	{
+		SCOPED_TRACE(walks[i].city);
+		const Stops &walkStops = stops[i];
+		ASSERT_EQ(walkStops.city.mapType, MapType::City);
+
+		// Just outside the gate, in the wilderness of the same place.
+		const Int2 &gate = walks[i].gate;
+		const Double2 outside = Double2(gate.y + wildOffset + 0.5, gate.x + wildOffset + 0.5) - getGateInward(gate);
+		EXPECT_EQ(walkStops.outside.mapType, MapType::Wilderness);
+		EXPECT_EQ(walkStops.outside.place, walkStops.city.place);
+		EXPECT_EQ(walkStops.outside.feet.x, outside.x);
+		EXPECT_EQ(walkStops.outside.feet.y, outside.y);
+
+		// Back in the city, at its start.
+		EXPECT_EQ(walkStops.back.mapType, MapType::City);
+		EXPECT_EQ(walkStops.back.place, walkStops.city.place);
+		EXPECT_EQ(walkStops.back.feet.x, cityStart.x);
+		EXPECT_EQ(walkStops.back.feet.y, cityStart.y);
+	}
 }
