@@ -1529,8 +1529,8 @@ void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneVie
 	}
 }
 
-void VulkanRenderBackend::rebuildSizedObjects(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight,
-	int internalWidth, int internalHeight)
+void VulkanRenderBackend::rebuildSizedObjects(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
+                                              int internalHeight)
 {
 	// Until a rebuild succeeds no frame is drawn; frames try again at the window's drawable size, at once
 	// when it or the other sizes have changed, else every retry interval.
@@ -3134,8 +3134,8 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 		const std::array<int, 6> sizes = { drawableWidth, drawableHeight, this->sceneViewExtent.x, this->sceneViewExtent.y,
 			static_cast<int>(this->requestedInternalExtent.width), static_cast<int>(this->requestedInternalExtent.height) };
 		// A lasting fault costs a rebuild every retry interval rather than every frame.
-		const bool isRetryDue = (this->failedResizeSizes != sizes) ||
-			((this->getNanoseconds() - this->lastResizeNanoseconds) >= REBUILD_RETRY_NANOSECONDS);
+		const bool isRetryDue =
+		    (this->failedResizeSizes != sizes) || ((this->getNanoseconds() - this->lastResizeNanoseconds) >= REBUILD_RETRY_NANOSECONDS);
 		if (isRetryDue)
 		{
 			this->resize(sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], sizes[5]);
@@ -3445,8 +3445,8 @@ void VulkanRenderBackend::setClock(std::function<int64_t()> getNanoseconds)
 	{
 		getNanoseconds = []()
 		{
-			return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-				std::chrono::steady_clock::now().time_since_epoch()).count());
+			return static_cast<int64_t>(
+			    std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 		};
 	}
 

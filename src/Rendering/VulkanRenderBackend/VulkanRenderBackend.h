@@ -51,6 +51,7 @@ public:
 	// How long frames wait before trying a failed rebuild again at the same sizes: a fault that passes (a
 	// driver short of memory for a moment) is soon drawn over, and one that stays costs a rebuild a second.
 	static constexpr int64_t REBUILD_RETRY_NANOSECONDS = 1000000000;
+
 private:
 	// Context.
 	vk::Instance instance;
@@ -213,7 +214,7 @@ private:
 
 	// The body of resize: everything sized by the window or the internal size, made again for these sizes.
 	void rebuildSizedObjects(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
-		int internalHeight);
+	                         int internalHeight);
 
 	// The swapchain, its images and views for a window size held within the surface's limits.
 	bool tryCreateSwapchain(int windowWidth, int windowHeight, const std::string &resizeSuffix);

@@ -67,10 +67,8 @@ namespace
 		{
 			const Int2 windowDims = rig->getWindow().getPixelDimensions();
 			const Int2 sceneViewDims = rig->getWindow().getSceneViewDimensions();
-			return captureStderr([&]()
-			{
-				backend->resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, internalSize, internalSize);
-			});
+			return captureStderr(
+			    [&]() { backend->resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, internalSize, internalSize); });
 		}
 
 		// Frames submitted to the graphics queue since the call counts were last reset.
@@ -129,8 +127,7 @@ TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndRetriedByFramesEveryI
 		const std::string log = resizeToWindow();
 		EXPECT_TRUE(VulkanCallFaults::hasFired());
 		const std::vector<std::string> messages = getLogMessages(log);
-		ASSERT_FALSE(messages.empty());
-		EXPECT_EQ(messages.back(), c.expectedLastMessage);
+		EXPECT_EQ(messages.empty() ? std::string() : messages.back(), c.expectedLastMessage);
 
 		// Within the interval no frame tries again; the first frame at its end does, and the next one waits again.
 		std::string framesLog;
