@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "SDL_vulkan.h"
 
@@ -260,6 +262,8 @@ VulkanRenderBackend::VulkanRenderBackend()
 	this->window = nullptr;
 	this->needsRebuild = false;
 	this->staleSwapchainCount = 0;
+	this->setClock(std::function<int64_t()>());
+	this->lastResizeNanoseconds = 0;
 	zeroVulkanProfilerData(this->profilerData2D, this->profilerData3D);
 }
 
@@ -1465,6 +1469,7 @@ void VulkanRenderBackend::shutdown()
 		this->window = nullptr;
 		this->needsRebuild = false;
 		this->failedResizeSizes = std::nullopt;
+		this->lastResizeNanoseconds = 0;
 		zeroVulkanProfilerData(this->profilerData2D, this->profilerData3D);
 		this->graphicsQueue = nullptr;
 		this->presentQueue = nullptr;
@@ -1507,12 +1512,33 @@ void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneVie
 	DebugAssert(this->device);
 	DebugAssert((internalWidth > 0) && (internalHeight > 0));
 
-	// Until a rebuild succeeds no frame is drawn, and each frame tries again at the window's drawable size
-	// unless these sizes have failed already.
+	// Sizes whose failure has been logged are tried again without lines, so that a lasting fault writes its
+	// lines once rather than at every retry. The switch is process-wide, so a line from another thread would
+	// be lost meanwhile too; none of the threads beside this backend writes any.
+	const std::array<int, 6> sizes = { windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight };
+	const bool isQuiet = (this->failedResizeSizes == sizes) && Debug::areLogLinesEnabled();
+	if (isQuiet)
+	{
+		Debug::setLogLinesEnabled(false);
+	}
+
+	this->rebuildSizedObjects(windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight);
+	if (isQuiet)
+	{
+		Debug::setLogLinesEnabled(true);
+	}
+}
+
+void VulkanRenderBackend::rebuildSizedObjects(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
+                                              int internalHeight)
+{
+	// Until a rebuild succeeds no frame is drawn; frames try again at the window's drawable size, at once
+	// when it or the other sizes have changed, else every retry interval.
 	this->needsRebuild = true;
 	this->sceneViewExtent = Int2(sceneViewWidth, sceneViewHeight);
 	this->requestedInternalExtent = vk::Extent2D(static_cast<uint32_t>(internalWidth), static_cast<uint32_t>(internalHeight));
 	this->failedResizeSizes = std::array<int, 6> { windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight };
+	this->lastResizeNanoseconds = this->getNanoseconds();
 
 	// Nothing submitted may still use what is destroyed below.
 	const vk::Result idleResult = this->device.waitIdle();
@@ -3107,7 +3133,10 @@ void VulkanRenderBackend::submitFrame(const RenderDrawCommandList &drawCommandLi
 		SDL_Vulkan_GetDrawableSize(this->window->window, &drawableWidth, &drawableHeight);
 		const std::array<int, 6> sizes = { drawableWidth, drawableHeight, this->sceneViewExtent.x, this->sceneViewExtent.y,
 			static_cast<int>(this->requestedInternalExtent.width), static_cast<int>(this->requestedInternalExtent.height) };
-		if (this->failedResizeSizes != sizes)
+		// A lasting fault costs a rebuild every retry interval rather than every frame.
+		const bool isRetryDue =
+		    (this->failedResizeSizes != sizes) || ((this->getNanoseconds() - this->lastResizeNanoseconds) >= REBUILD_RETRY_NANOSECONDS);
+		if (isRetryDue)
 		{
 			this->resize(sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], sizes[5]);
 		}
@@ -3408,6 +3437,20 @@ std::vector<uint8_t> VulkanRenderBackend::readColorBuffer(int index)
 uint32_t VulkanRenderBackend::getAcquiredSwapchainImageIndex() const
 {
 	return this->acquiredSwapchainImageIndex;
+}
+
+void VulkanRenderBackend::setClock(std::function<int64_t()> getNanoseconds)
+{
+	if (!getNanoseconds)
+	{
+		getNanoseconds = []()
+		{
+			return static_cast<int64_t>(
+			    std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+		};
+	}
+
+	this->getNanoseconds = std::move(getNanoseconds);
 }
 
 int VulkanRenderBackend::getStaleSwapchainCount() const

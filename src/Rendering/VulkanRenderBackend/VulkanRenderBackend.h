@@ -47,6 +47,11 @@ public:
 	static constexpr int COLOR_BUFFER_COUNT = 2;
 	static constexpr int HEAP_MANAGER_COUNT = 12;
 	static constexpr int PER_FRAME_BUFFER_COUNT = 11;
+
+	// How long frames wait before trying a failed rebuild again at the same sizes: a fault that passes (a
+	// driver short of memory for a moment) is soon drawn over, and one that stays costs a rebuild a second.
+	static constexpr int64_t REBUILD_RETRY_NANOSECONDS = 1000000000;
+
 private:
 	// Context.
 	vk::Instance instance;
@@ -64,10 +69,12 @@ private:
 	vk::Extent2D requestedInternalExtent; // The last asked for, kept while a rebuild is pending.
 	const Window *window; // Its drawable size is the swapchain's after the surface changed.
 	bool needsRebuild; // The swapchain no longer fits the surface, or a resize stopped early.
-	// The sizes of the last resize that stopped after error lines: window, scene view, internal. Frames don't
-	// try them again, so that a failing rebuild is logged once; a new size or an explicit resize tries again.
+	// The sizes of the last resize that stopped after error lines: window, scene view, internal. Their lines
+	// are written once: frames try them again quietly every retry interval, and new sizes at once.
 	std::optional<std::array<int, 6>> failedResizeSizes;
+	int64_t lastResizeNanoseconds; // When the last resize began, by getNanoseconds.
 	int staleSwapchainCount; // Acquires and presents that found the swapchain suboptimal or out of date.
+	std::function<int64_t()> getNanoseconds; // A steady clock; tests drive their own.
 	vk::SwapchainKHR swapchain;
 	vk::Format swapchainImageFormat;
 	std::vector<vk::Image> swapchainImages; // Owned by the swapchain.
@@ -204,6 +211,10 @@ private:
 	bool initPerFrameBuffers();
 	bool initConversionQuad();
 	bool initDummyImage();
+
+	// The body of resize: everything sized by the window or the internal size, made again for these sizes.
+	void rebuildSizedObjects(int windowWidth, int windowHeight, int sceneViewWidth, int sceneViewHeight, int internalWidth,
+	                         int internalHeight);
 
 	// The swapchain, its images and views for a window size held within the surface's limits.
 	bool tryCreateSwapchain(int windowWidth, int windowHeight, const std::string &resizeSuffix);
@@ -365,6 +376,9 @@ public:
 	const VulkanMaterialInstance *tryGetMaterialInstance(int id) const;
 	// A UI texture's descriptor set, found by binary search; null for an ID without one.
 	vk::DescriptorSet tryGetUiTextureDescriptorSet(int id) const;
+
+	// Replaces the steady clock that paces rebuild retries; an empty function restores it.
+	void setClock(std::function<int64_t()> getNanoseconds);
 
 	// Inspection, for tests and tools.
 	int getValidationMessageCount() const;

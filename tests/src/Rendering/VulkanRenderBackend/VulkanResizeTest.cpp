@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "SDL_events.h"
@@ -60,12 +62,13 @@ namespace
 			return log;
 		}
 
-		// A resize to the window's own size, scene view and the suite's internal size; its log.
-		static std::string resizeToWindow()
+		// A resize to the window's own size and scene view, at a square internal size (the suite's by default); its log.
+		static std::string resizeToWindow(int internalSize = 64)
 		{
 			const Int2 windowDims = rig->getWindow().getPixelDimensions();
 			const Int2 sceneViewDims = rig->getWindow().getSceneViewDimensions();
-			return captureStderr([&]() { backend->resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, 64, 64); });
+			return captureStderr(
+			    [&]() { backend->resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, internalSize, internalSize); });
 		}
 
 		// Frames submitted to the graphics queue since the call counts were last reset.
@@ -73,13 +76,26 @@ namespace
 		{
 			return VulkanCallFaults::getCallCounts()["vkQueueSubmit"];
 		}
+
+		// Rebuilds that got as far as their swapchain since the call counts were last reset.
+		static int getRebuildCount()
+		{
+			return VulkanCallFaults::getCallCounts()["vkCreateSwapchainKHR"];
+		}
+
+		void TearDown() override
+		{
+			backend->setClock(std::function<int64_t()>());
+			LavapipeBackendFixture::TearDown();
+		}
 	};
 } // namespace
 
-// A rebuild that fails logs the lines of its failing step once, the last one naming the step and the size.
-// Later frames neither try the same sizes again nor draw anything; the next resize that succeeds brings the
-// frames back.
-TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndDrawsNothingUntilARebuildSucceeds)
+// A rebuild that fails logs the lines of its failing step once, the last one naming the step and the size, and
+// frames draw nothing. Frames try the same sizes again, quietly, once the retry interval has passed since the
+// last try, so that a fault that passes is drawn over without a resize from the window. New sizes are tried at
+// once, with lines of their own.
+TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndRetriedByFramesEveryInterval)
 {
 	const Int2 windowDims = rig->getWindow().getPixelDimensions();
 	const std::string forResize = " for resize to " + std::to_string(windowDims.x) + "x" + std::to_string(windowDims.y) + ".";
@@ -100,33 +116,52 @@ TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndDrawsNothingUntilAReb
 		{ "vkCreateBuffer", 0, "Error: Couldn't create light bins buffer" + forResize }
 	};
 
+	int64_t now = 0;
+	backend->setClock([&now]() { return now; });
+	constexpr int64_t interval = VulkanRenderBackend::REBUILD_RETRY_NANOSECONDS;
 	for (const FailureCase &c : cases)
 	{
 		SCOPED_TRACE(c.expectedLastMessage);
 		EXPECT_EQ(resizeToWindow(), "");
 		VulkanCallFaults::arm(c.functionName, c.callIndex, VulkanCallFaults::Kind::FailFromCall);
 		const std::string log = resizeToWindow();
+		EXPECT_TRUE(VulkanCallFaults::hasFired());
+		const std::vector<std::string> messages = getLogMessages(log);
+		EXPECT_EQ(messages.empty() ? std::string() : messages.back(), c.expectedLastMessage);
+
+		// Within the interval no frame tries again; the first frame at its end does, and the next one waits again.
 		std::string framesLog;
+		now += interval - 1;
 		for (int frame = 0; frame < 3; frame++)
 		{
 			framesLog += submitEmptyFrame();
 		}
 
-		EXPECT_TRUE(VulkanCallFaults::hasFired());
+		EXPECT_EQ(getRebuildCount(), 1);
+		now += 1;
+		framesLog += submitEmptyFrame();
+		framesLog += submitEmptyFrame();
+		EXPECT_EQ(getRebuildCount(), 2);
 		EXPECT_EQ(getSubmitCount(), 0);
-		VulkanCallFaults::reset();
-		const std::vector<std::string> messages = getLogMessages(log);
-		ASSERT_FALSE(messages.empty());
-		EXPECT_EQ(messages.back(), c.expectedLastMessage);
 		EXPECT_EQ(framesLog, "");
 
-		// The fault gone, the same sizes still aren't tried by a frame; a resize asks for them again.
+		// A new size is tried at once and logged; frames then retry that one.
+		const std::string newSizeLog = resizeToWindow(32);
+		EXPECT_EQ(getRebuildCount(), 3);
+		EXPECT_THAT(newSizeLog, HasSubstr(forResize));
+
+		// The fault gone, frames draw again from the next retry on.
+		VulkanCallFaults::reset();
 		EXPECT_EQ(submitEmptyFrame(), "");
 		EXPECT_EQ(getSubmitCount(), 0);
-		EXPECT_EQ(resizeToWindow(), "");
+		now += interval;
 		EXPECT_EQ(submitEmptyFrame(), "");
-		EXPECT_EQ(getSubmitCount(), 1);
+		EXPECT_EQ(submitEmptyFrame(), "");
+		EXPECT_EQ(getSubmitCount(), 2);
+		EXPECT_EQ(backend->getProfilerData3D().width, 32);
 	}
+
+	EXPECT_EQ(resizeToWindow(), "");
 }
 
 // A minimised window offers no image size: its resize and its frames do nothing and log nothing, and the
