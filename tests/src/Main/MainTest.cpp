@@ -14,7 +14,9 @@
 
 #include "gtest/gtest.h"
 
+#include "kit/ByteFile.h"
 #include "kit/LogOrder.h"
+#include "kit/MifWriter.h"
 #include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
 
@@ -285,4 +287,20 @@ TEST(Program, AFatalErrorClosesTheSoundDeviceAndSavesTheOptions)
 		"] Saved settings in \"" + folders.getChangesFilePath() + "\".\n" })) << output;
 	EXPECT_EQ(output.find("not closed"), std::string::npos) << output;
 	EXPECT_EQ(output.find("Assertion"), std::string::npos) << output;
+}
+
+// Every city block is read at start-up, but only an interior enters at a file's entry level: a city block
+// whose entry level is past its last level (one stray byte) starts the program as any other.
+TEST(Program, ACityBlockEnteringPastItsLastLevelStillStarts)
+{
+	TestKit::StartUpFolders folders;
+	folders.installation.files["EQBD1A.MIF"] = TestKit::asString(
+	    TestKit::MifWriter(20, 20).setEntryLevel(3).addLevel(TestKit::MifWriter::Level().addText("NAME", "EQBD1A.MIF")).build());
+	std::string error;
+	ASSERT_TRUE(folders.write(false, &error)) << error;
+
+	std::string output;
+	EXPECT_EQ(runUntilSigterm(folders, output), 0) << output;
+	EXPECT_NE(output.find("] Initializing physics with"), std::string::npos) << output;
+	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
 }
