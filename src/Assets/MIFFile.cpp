@@ -192,14 +192,8 @@ bool MIFFile::initFromBytes(const char *filename, Span<const std::byte> bytes)
 		levelOffset = cursor;
 	}
 
-	// Interiors start in the entry level; a file without levels is refused by whoever needs a level.
-	const int levelCount = static_cast<int>(mif.levels.size());
-	if ((levelCount > 0) && (mif.entryLevelIndex >= levelCount))
-	{
-		DebugLogErrorFormat("\"%s\" enters at level %d but has %d levels.", filename, mif.entryLevelIndex, levelCount);
-		return false;
-	}
-
+	// The entry level is kept as stored, even past the last level: only an interior enters at it, and it checks
+	// the level itself, so a stray byte in one of the city blocks that all load at start-up stops nothing.
 	*this = std::move(mif);
 	return true;
 }

@@ -33,7 +33,7 @@ public:
 	const std::string &getName() const;
 	int getWidth() const;
 	int getDepth() const;
-	int getEntryLevelIndex() const;
+	int getEntryLevelIndex() const; // As stored: it may be past the last level.
 	const Int2 &getStartPoint(int index) const;
 	int getLevelCount() const;
 	const MIFLevel &getLevel(int index) const;

@@ -8,6 +8,11 @@
 
 CombatLogic::Context GameCombatContext::make(Game &game)
 {
+	return GameCombatContext::make(game, game.getGameWorldReactions());
+}
+
+CombatLogic::Context GameCombatContext::make(Game &game, CombatReactions &reactions)
+{
 	return CombatLogic::Context { game.player,
 		                          game.sceneManager.entityChunkManager,
 		                          game.gameState,
@@ -18,5 +23,5 @@ CombatLogic::Context GameCombatContext::make(Game &game)
 		                          CreatureDefinitionLibrary::getInstance(),
 		                          CharacterClassLibrary::getInstance(),
 		                          game.options.getMisc_ImmuneToDamage(),
-		                          game.getGameWorldReactions() };
+		                          reactions };
 }

@@ -4,7 +4,7 @@
 
 #include "Player/CombatLogic.h"
 
-GameEntityFrameListener::GameEntityFrameListener(Game &game) : game(game) {}
+GameEntityFrameListener::GameEntityFrameListener(Game &game, CombatReactions &reactions) : game(game), reactions(reactions) {}
 
 void GameEntityFrameListener::playSoundAt(const std::string &filename, const Double3 &position)
 {
@@ -13,7 +13,6 @@ void GameEntityFrameListener::playSoundAt(const std::string &filename, const Dou
 
 void GameEntityFrameListener::onPlayerHitByEntity(EntityInstanceID attackerID)
 {
-	Game &game = this->game;
-	CombatLogic::Context context = GameCombatContext::make(game);
+	CombatLogic::Context context = GameCombatContext::make(this->game, this->reactions);
 	CombatLogic::onPlayerHitByEntity(attackerID, context);
 }

@@ -340,9 +340,10 @@ public:
 	// it), doors and fades advance, then the box-combine, face-enable and face-combine chunks catch up.
 	void tickVoxels(double dt, Game &game);
 
-	// The entities follow the chunk window and behave; citizens come only in a city or wilderness of a city
-	// location. Then an armed guard spawn counts down and fires once it reaches 0.
-	void tickEntitiesPrePhysicsStep(double dt, Game &game);
+	// The entities follow the chunk window and behave; an enemy's blow on the player is resolved into the
+	// reactions given. Citizens come only in a city or wilderness of a city location. Then an armed guard spawn
+	// counts down and fires once it reaches 0.
+	void tickEntitiesPrePhysicsStep(double dt, Game &game, CombatReactions &reactions);
 
 	// Lightning, the sky's animations and the turning of moons, sun and stars for the time and latitude.
 	void tickSky(double dt, Game &game);
@@ -353,6 +354,11 @@ public:
 	// The render managers' data for the frame: voxel chunks, entities, lights, the palette, the sky and the
 	// weather. rebuildAllTransforms: every voxel chunk's transforms, not only new or changed ones.
 	void tickRendering(double dt, const RenderCamera &camera, bool rebuildAllTransforms, Game &game);
+
+	// The new scene's first frame, with no time passing: voxels, entities, collision, sky, visibility and
+	// rendering. It may come before the game-world screen opens (a new or loaded game); the entities' outcomes
+	// then only sound.
+	void tickNewSceneFrame(Game &game, Physics::PhysicsSystem &physicsSystem);
 
 	// Applies the one pending map or level change: the player is placed, every chunk and the scene's render
 	// resources are thrown away, the sky and weather are rebuilt, the old scene's queues emptied, the ticks run

@@ -7,6 +7,7 @@
 
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Physics/PhysicsSystem.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Rendering/RenderCamera.h"
 #include "World/Chunk.h"
 
@@ -33,6 +34,29 @@ namespace
 		return Double3((static_cast<double>(chunk.x) * Chunk::WIDTH) + pointX, y, (static_cast<double>(chunk.y) * Chunk::DEPTH) + pointZ);
 	}
 } // namespace
+
+void GameState::tickNewSceneFrame(Game &game, Physics::PhysicsSystem &physicsSystem)
+{
+	// Without the game-world screen, an enemy's blow still lands (the player may be hurt) and sounds; the
+	// screen's part of it (the hurt flash) is dropped.
+	CombatReactionsRecorder screenlessReactions(game.audioManager);
+	CombatReactions &reactions = game.hasGameWorldReactions() ? game.getGameWorldReactions() : screenlessReactions;
+
+	const Player &player = game.player;
+	SceneManager &sceneManager = game.sceneManager;
+	const ChunkManager &chunkManager = sceneManager.chunkManager;
+	const RenderCamera camera =
+	    RenderStageUtils::makeSceneCamera(player.getEyePosition(), player.yaw, player.pitch, game.options, game.window);
+	this->tickVoxels(0.0, game);
+	this->tickEntitiesPrePhysicsStep(0.0, game, reactions);
+	sceneManager.entityChunkManager.updatePostPhysicsStep(sceneManager.voxelChunkManager, physicsSystem);
+	sceneManager.collisionChunkManager.update(0.0, chunkManager.getActiveChunkPositions(), chunkManager.getNewChunkPositions(),
+	                                          chunkManager.getFreedChunkPositions(), this->getActiveCeilingScale(),
+	                                          sceneManager.voxelChunkManager, sceneManager.voxelBoxCombineChunkManager, physicsSystem);
+	this->tickSky(0.0, game);
+	this->tickVisibility(camera, game);
+	this->tickRendering(0.0, camera, false, game);
+}
 
 void GameState::applyPendingSceneChange(Game &game, Physics::PhysicsSystem &physicsSystem, double dt)
 {
@@ -181,18 +205,7 @@ void GameState::applyPendingSceneChange(Game &game, Physics::PhysicsSystem &phys
 	this->automapDirectionsEntries.clear();
 	this->hasLoggedMissingCitizenDefs = false;
 
-	// The new scene's first frame, with no time passing. It can run before the game-world screen opens: every
-	// entity is new and idle, and one behaviour step brings none to a hit, so nothing here reaches the reactions.
-	const RenderCamera camera = RenderStageUtils::makeSceneCamera(eye, player.yaw, player.pitch, game.options, game.window);
-	this->tickVoxels(0.0, game);
-	this->tickEntitiesPrePhysicsStep(0.0, game);
-	sceneManager.entityChunkManager.updatePostPhysicsStep(sceneManager.voxelChunkManager, physicsSystem);
-	sceneManager.collisionChunkManager.update(0.0, chunkManager.getActiveChunkPositions(), chunkManager.getNewChunkPositions(),
-	                                          chunkManager.getFreedChunkPositions(), this->getActiveCeilingScale(),
-	                                          sceneManager.voxelChunkManager, sceneManager.voxelBoxCombineChunkManager, physicsSystem);
-	this->tickSky(0.0, game);
-	this->tickVisibility(camera, game);
-	this->tickRendering(0.0, camera, false, game);
+	this->tickNewSceneFrame(game, physicsSystem);
 
 	// Both selectors go, so that a jingle queued without music can't block the next change's music.
 	if (this->nextMusicFunc)

@@ -112,7 +112,7 @@ std::optional<CitizenGenInfo> GameState::makeCitizenGenInfo(const EntityDefiniti
 		                    &entityDefLibrary.getDefinition(*femaleDefID), this->getProvinceDefinition().getProvinceID() };
 }
 
-void GameState::tickEntitiesPrePhysicsStep(double dt, Game &game)
+void GameState::tickEntitiesPrePhysicsStep(double dt, Game &game, CombatReactions &reactions)
 {
 	const MapDefinition &mapDef = this->activeMapDef;
 	const LevelDefinition &levelDef = mapDef.getLevel(this->activeLevelIndex);
@@ -131,7 +131,7 @@ void GameState::tickEntitiesPrePhysicsStep(double dt, Game &game)
 
 	const Player &player = game.player;
 	const EntityFramePlayer framePlayer { player.getEyePosition(), player.getPhysicsVelocity(), isPlayerWeaponSheathed(player) };
-	GameEntityFrameListener listener(game);
+	GameEntityFrameListener listener(game, reactions);
 
 	SceneManager &sceneManager = game.sceneManager;
 	const ChunkManager &chunkManager = sceneManager.chunkManager;

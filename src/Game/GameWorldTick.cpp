@@ -218,7 +218,7 @@ void Game::tickWorld(double dt, int physicsStepCount)
 		}
 	}
 
-	gameState.tickEntitiesPrePhysicsStep(dt, *this);
+	gameState.tickEntitiesPrePhysicsStep(dt, *this, reactions);
 
 	// The contact listener queues combat results, explosions and a level transition during the step.
 	this->physicsSystem.Update(static_cast<float>(dt), physicsStepCount);

@@ -349,6 +349,7 @@ void ProvinceMapUI::create(Game &game)
 	uiManager.createImage(UiElementInitInfo(ProvinceMapUI::BackgroundImageName, Int2(0, 0), UiPivotType::TopLeft, 0),
 	                      state.backgroundTextureID, state.contextInstID, game.renderer);
 	uiManager.addMouseMotionListener(ProvinceMapUI::onMouseMotion, ProvinceMapUI::ContextName, game.inputManager);
+	uiManager.addMouseButtonChangedListener(ProvinceMapUI::onMouseButtonChanged, ProvinceMapUI::ContextName, game.inputManager);
 
 	state.textPopUpContextInstID = uiManager.createContext(UiContextInitInfo(ProvinceMapUI::TextPopUpContextName, 1));
 	state.searchInputContextInstID = uiManager.createContext(UiContextInitInfo(ProvinceMapUI::SearchInputContextName, 1));
@@ -559,10 +560,15 @@ void ProvinceMapUI::showTextPopUp(const std::string &text)
 	setProvinceMapNameActive(false);
 }
 
-void ProvinceMapUI::onFullscreenButtonSelected(MouseButtonType)
+void ProvinceMapUI::onMouseButtonChanged(Game &game, MouseButtonType mouseButtonType, const Int2 &position, bool pressed)
 {
-	Game &game = getProvinceMapGame();
-	const Int2 point = getProvinceMapMousePoint(game);
+	if ((mouseButtonType != MouseButtonType::Left) || !pressed)
+	{
+		return;
+	}
+
+	// Where the click was: the mouse may have moved on before the frame hears it.
+	const Int2 point = game.window.nativeToOriginal(position);
 	const bool isButtonRow = (point.y >= BUTTON_TOP) && (point.y <= BUTTON_BOTTOM);
 	if (isButtonRow && (point.x >= SEARCH_BUTTON_LEFT) && (point.x <= SEARCH_BUTTON_RIGHT))
 	{
@@ -578,6 +584,7 @@ void ProvinceMapUI::onFullscreenButtonSelected(MouseButtonType)
 	}
 	else
 	{
+		ProvinceMapUI::updateHoveredLocationID(point);
 		ProvinceMapUI::trySelectLocation(ProvinceMapUI::state.hoveredLocationID);
 	}
 }

@@ -115,8 +115,8 @@ namespace ProvinceMapUI
 	// The text over a parchment until a click or Back.
 	void showTextPopUp(const std::string &text);
 
-	// Search, travel, back to the world map, or else the hovered location.
-	void onFullscreenButtonSelected(MouseButtonType mouseButtonType);
+	// A left press at its own point: search, travel, back to the world map, or else the location nearest to it.
+	void onMouseButtonChanged(Game &game, MouseButtonType mouseButtonType, const Int2 &position, bool pressed);
 	void onBackInputAction(const InputActionCallbackValues &values);
 
 	// Selects a location of the shown province: its estimate, or a note that the player is there.
@@ -135,7 +135,7 @@ namespace ProvinceMapUI
 	void onSearchResultsMouseScrollChanged(Game &game, MouseWheelScrollType type, const Int2 &position);
 	void onSearchResultsBackInputAction(const InputActionCallbackValues &values);
 
-	constexpr UiButtonCallbackEntry ButtonCallbacks[] = { { "onFullscreenButtonSelected", onFullscreenButtonSelected } };
+	constexpr std::array<UiButtonCallbackEntry, 0> ButtonCallbacks {};
 	constexpr UiInputActionCallbackEntry InputActionCallbacks[] = { { "onBackInputAction", onBackInputAction } };
 } // namespace ProvinceMapUI
 

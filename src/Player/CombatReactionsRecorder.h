@@ -13,9 +13,9 @@
 
 class AudioManager;
 
-// The outcomes where no game-world screen answers them (headless runs, tools, tests): sounds play through the
-// audio manager and every call is remembered; nothing else happens (a pop-up's close action is never run, a door
-// isn't opened).
+// The outcomes where no game-world screen answers them (a new scene's first frame before its screen opens, headless
+// runs, tools, tests): sounds play through the audio manager and every call is remembered; nothing else happens (a
+// pop-up's close action is never run, a door isn't opened).
 class CombatReactionsRecorder final : public CombatReactions
 {
 private:

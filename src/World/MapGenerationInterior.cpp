@@ -112,6 +112,14 @@ namespace
 			return false;
 		}
 
+		// The map starts in the entry level, which the level file reader leaves unchecked.
+		const int entryLevelIndex = mif.getEntryLevelIndex();
+		if (entryLevelIndex >= levelCount)
+		{
+			DebugLogErrorFormat("\"%s\" enters at level %d but has %d levels.", prefabInfo.mifName.c_str(), entryLevelIndex, levelCount);
+			return false;
+		}
+
 		mapDef.initLevels(levelCount, levelCount);
 		mapDef.initSkies(levelCount, levelCount);
 		for (int levelIndex = 0; levelIndex < levelCount; levelIndex++)
@@ -162,7 +170,7 @@ namespace
 		interior.displayName = prefabInfo.displayName;
 		interior.entranceVoxelCode = prefabInfo.entranceVoxelCode;
 		mapDef.initStartPoints(mif);
-		mapDef.setStartLevelIndex(mif.getEntryLevelIndex());
+		mapDef.setStartLevelIndex(entryLevelIndex);
 		return true;
 	}
 

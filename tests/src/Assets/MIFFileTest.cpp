@@ -215,6 +215,17 @@ TEST(MIFFileTest, UnknownTagEndsLevel)
 	EXPECT_EQ("INNER.INF", mif.getLevel(1).getInfo());
 }
 
+// Only an interior enters at the entry level, and it judges the level itself: a city block or any other file
+// whose entry level is past its last level reads, keeping the level as stored.
+TEST(MIFFileTest, AnEntryLevelPastTheLastLevelIsKept)
+{
+	MIFFile mif;
+	std::string errors;
+	ASSERT_TRUE(readMif(MifWriter(4, 2).setEntryLevel(2).addLevel({}).addLevel({}).build(), mif, &errors)) << errors;
+	EXPECT_EQ(2, mif.getEntryLevelIndex());
+	EXPECT_EQ(2, mif.getLevelCount());
+}
+
 TEST(MIFFileTest, MalformedFilesFailAndLeaveObjectUntouched)
 {
 	const auto withLevel = [](const MifWriter::Level &level) { return MifWriter(4, 2).addLevel(level).build(); };
@@ -242,9 +253,6 @@ TEST(MIFFileTest, MalformedFilesFailAndLeaveObjectUntouched)
 		{ "layer too small", withLevel(MifWriter::Level().addLayer("FLOR", std::vector<uint16_t>(7, 1))), "Layer of 4 x 2 needs 16 bytes but decodes to 14." },
 		// No layer (16 bits of decoded size) could cover it; a map of that size would be gigabytes.
 		{ "larger than a layer", MifWriter(256, 128).build(), "\"TEST.MIF\" is 256 x 128 voxels, more than a layer's 65535 bytes can hold." },
-		// The entry level becomes a map's start level; past the last level it would name no level at all.
-		{ "entry past the last level", MifWriter(4, 2).setEntryLevel(2).addLevel({}).addLevel({}).build(),
-		  "\"TEST.MIF\" enters at level 2 but has 2 levels." },
 	};
 
 	MIFFile mif;

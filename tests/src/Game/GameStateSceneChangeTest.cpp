@@ -9,7 +9,10 @@
 
 #include "GameSceneTestUtils.h"
 
+#include "Entities/EntityAnimationUtils.h"
+#include "Entities/EntityDefinitionLibrary.h"
 #include "Input/InputActionCallbackValues.h"
+#include "Player/CombatReactionsRecorder.h"
 #include "Interface/LoadSaveUiState.h"
 #include "kit/GameRig.h"
 
@@ -17,6 +20,22 @@ namespace
 {
 	using namespace GameSceneTest;
 	using GameStateSceneChangeTest = SceneFixture;
+
+	// The first creature of the installation's entity library.
+	int findCreatureDefID()
+	{
+		const EntityDefinitionLibrary &library = EntityDefinitionLibrary::getInstance();
+		for (int i = 0; i < library.getDefinitionCount(); i++)
+		{
+			const EntityDefinition &def = library.getDefinition(i);
+			if ((def.type == EntityDefinitionType::Enemy) && (def.enemy.type == EnemyEntityDefinitionType::Creature))
+			{
+				return i;
+			}
+		}
+
+		return -1;
+	}
 } // namespace
 
 // A stair's offset turns the player to look along it, level; the player stands on the new level's floor.
@@ -52,6 +71,54 @@ TEST_F(GameStateSceneChangeTest, ALevelChangeTurnsThePlayerAlongTheOffset)
 	}
 
 	this->expectChunksOfTheWindow();
+}
+
+// A scene change can come before the game-world screen opens (a new or loaded game). A creature in the middle of
+// a blow beside the player in the new scene's first frame lands it with no screen to show it: the blow is
+// resolved (its to-hit roll made) and the frame ends. With the screen open, the screen hears of the blow.
+TEST_F(GameStateSceneChangeTest, TheFirstFrameResolvesACreaturesBlowWithOrWithoutTheGameWorldScreen)
+{
+	this->enter(STAIRS);
+	Game &game = this->game();
+	ASSERT_FALSE(game.hasGameWorldReactions());
+	const int defID = findCreatureDefID();
+	ASSERT_GE(defID, 0);
+
+	const Double3 feet = this->getFeet();
+	EntityInitInfo initInfo;
+	initInfo.defID = defID;
+	initInfo.position = Double3(feet.x + 0.5, feet.y, feet.z);
+	initInfo.initialAnimStateIndex = 0;
+	initInfo.canBeKilled = true;
+	initInfo.isCreature = true;
+	initInfo.direction = Double3(1.0, 0.0, 0.0);
+	EntityChunkManager &entities = this->scene().entityChunkManager;
+	const EntityInstanceID creatureID = entities.createEntity(initInfo, game.random, game.physicsSystem, game.renderer);
+	ASSERT_GE(creatureID, 0);
+
+	// Attacking (mode 2), its blow's animation just past the hit.
+	const EntityInstance &creature = entities.getEntity(creatureID);
+	EntityBehaviorState &behavior = entities.getBehaviorState(creature.behaviorInstID);
+	EntityAnimationInstance &anim = entities.getAnimationInstance(creature.animInstID);
+	behavior.mode = 2;
+	behavior.hasAttackHit = false;
+	anim.setStateIndex(*entities.getEntityDef(defID).animDef.findStateIndex(EntityAnimationUtils::STATE_ATTACK));
+	anim.update(anim.targetSeconds * 0.6);
+	ASSERT_GE(anim.progressPercent, 0.5);
+
+	this->scene().chunkManager.cleanUp();
+	const uint32_t randomState = game.dovraRandom.getState();
+	const std::string log = captureStderr([&]() { this->gameState().tickNewSceneFrame(game, game.physicsSystem); });
+	EXPECT_TRUE(behavior.hasAttackHit) << log;
+	EXPECT_NE(game.dovraRandom.getState(), randomState);
+
+	// With the screen open, the next blow reaches its reactions: the clank of a miss or the player's cry.
+	CombatReactionsRecorder screenReactions(game.audioManager);
+	game.setGameWorldReactions(&screenReactions);
+	behavior.hasAttackHit = false;
+	captureStderr([&]() { this->gameState().tickNewSceneFrame(game, game.physicsSystem); });
+	game.setGameWorldReactions(nullptr);
+	EXPECT_EQ(screenReactions.sounds.size(), 1u);
 }
 
 // The stair's own chunk counts, not the player's: stepping off voxel 63 towards +x lands at 0.5 of the next

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SDL_keyboard.h"
+#include "SDL_mouse.h"
 #include "gtest/gtest.h"
 
 #include "Assets/BinaryAssetLibrary.h"
@@ -81,12 +82,20 @@ namespace
 			this->input.mousePosition = ScreenTestUtils::getWindowPoint(this->game().window, classicPoint);
 		}
 
-		void click(const Int2 &classicPoint)
+		// A left click at a point of the classic screen through the input manager's frame; the mouse has moved
+		// on to the other point by the time the frame polls the click (a move after the click, or a slow frame).
+		void clickThenMove(const Int2 &clickPoint, const Int2 &mousePoint)
 		{
-			this->moveMouse(classicPoint);
-			UiManager &uiManager = this->game().uiManager;
-			uiManager.invokeButtonCallback(uiManager.getElementByName("ProvinceMapFullscreenButton"), MouseButtonType::Left);
+			Game &game = this->game();
+			const Int2 windowClickPoint = ScreenTestUtils::getWindowPoint(game.window, clickPoint);
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, windowClickPoint);
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, windowClickPoint);
+			this->moveMouse(mousePoint);
+			this->input.pushMotionTo(ScreenTestUtils::getWindowPoint(game.window, mousePoint));
+			game.inputManager.update(game, 1.0 / 60.0, game.uiManager, []() {});
 		}
+
+		void click(const Int2 &classicPoint) { this->clickThenMove(classicPoint, classicPoint); }
 
 		bool isContextActive(int contextID) { return this->game().uiManager.getContext(contextID).active; }
 
@@ -370,6 +379,26 @@ TEST_F(ProvinceMapUiTest, ClicksBetweenTheButtonsSelectTheHoveredLocationAndTheB
 	EXPECT_TRUE(this->game().getNextContextName().empty());
 	ProvinceMapUI::onBackInputAction(InputActionCallbackValues(&this->game(), true, false, false));
 	EXPECT_EQ(this->game().getNextContextName(), "WorldMap");
+}
+
+// The click's own point decides, not where the mouse has gone when the frame hears it: the search button under a
+// click opens the search though the mouse now rests on the back button, and a location under a click is
+// selected though the mouse now rests on another.
+TEST_F(ProvinceMapUiTest, AClickActsWhereItWasMadeNotWhereTheMouseHasMoved)
+{
+	const Int2 searchButton(40, 180);
+	const Int2 backButton(80, 180);
+	this->open(0, { 0, TOWN_ID });
+	captureStderr([&]() { this->clickThenMove(searchButton, backButton); });
+	EXPECT_TRUE(this->isContextActive(ProvinceMapUI::state.searchInputContextInstID));
+	EXPECT_TRUE(this->game().getNextContextName().empty());
+	captureStderr([this]() { ProvinceMapUI::onSearchInputBackInputAction(InputActionCallbackValues(&this->game(), true, false, false)); });
+
+	this->moveMouse(getLocationPoint(0));
+	ProvinceMapUI::updateHoveredLocationFromMouse();
+	captureStderr([&]() { this->clickThenMove(getLocationPoint(TOWN_ID), getLocationPoint(0)); });
+	ASSERT_TRUE(this->game().gameState.getTravelData().has_value());
+	EXPECT_EQ(this->game().gameState.getTravelData()->locationID, TOWN_ID);
 }
 
 TEST_F(ProvinceMapUiTest, SelectingEstimatesTheJourneyWithoutDrawingFromTheGenerator)

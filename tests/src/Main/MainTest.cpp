@@ -15,8 +15,10 @@
 
 #include "gtest/gtest.h"
 
+#include "kit/ByteFile.h"
 #include "kit/CommandRun.h"
 #include "kit/LogOrder.h"
+#include "kit/MifWriter.h"
 #include "kit/StartUpFolders.h"
 #include "kit/TempDirectory.h"
 #include "kit/XvfbServer.h"
@@ -392,4 +394,20 @@ TEST(Program, AFatalErrorClosesTheSoundDevice)
 	EXPECT_EQ(output.find("Saved settings", fatal), std::string::npos) << output;
 	EXPECT_EQ(output.find("not closed"), std::string::npos) << output;
 	EXPECT_EQ(output.find("Assertion"), std::string::npos) << output;
+}
+
+// Every city block is read at start-up, but only an interior enters at a file's entry level: a city block
+// whose entry level is past its last level (one stray byte) starts the program as any other.
+TEST(Program, ACityBlockEnteringPastItsLastLevelStillStarts)
+{
+	TestKit::StartUpFolders folders;
+	folders.installation.files["EQBD1A.MIF"] = TestKit::asString(
+	    TestKit::MifWriter(20, 20).setEntryLevel(3).addLevel(TestKit::MifWriter::Level().addText("NAME", "EQBD1A.MIF")).build());
+	std::string error;
+	ASSERT_TRUE(folders.write(false, &error)) << error;
+
+	std::string output;
+	EXPECT_EQ(runUntilSigterm(folders, output), 0) << output;
+	EXPECT_NE(output.find("] Initializing physics with"), std::string::npos) << output;
+	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
 }

@@ -47,9 +47,9 @@ TEST(UiCallbackTablesTest, EveryScreenListsItsCallbacks)
 		inputActionCount += screen.inputActionCallbackCount;
 	}
 
-	EXPECT_EQ(144, buttonCount);
+	EXPECT_EQ(143, buttonCount);
 	EXPECT_EQ(77, inputActionCount);
-	EXPECT_EQ(static_cast<size_t>(144 + 77), functions.size());
+	EXPECT_EQ(static_cast<size_t>(143 + 77), functions.size());
 }
 
 TEST(UiCallbackTablesTest, NamesResolveByNamespaceThenFunction)

@@ -283,16 +283,35 @@ TEST_F(MapGenerationInteriorTest, PrefabLevelsTakeTheirHeightsCeilingsAndInfos)
 	EXPECT_EQ(MapType::Interior, brokenDef.getMapType());
 }
 
-TEST_F(MapGenerationInteriorTest, PrefabsWithoutLevelsAndUnknownRequestsAreRefused)
+// A prefab must have a level to enter: one without levels, or whose entry level is past its last (the file
+// itself reads), fails its build with the reason.
+TEST_F(MapGenerationInteriorTest, PrefabsWithoutTheirEntryLevelAndUnknownRequestsAreRefused)
 {
+	const auto zero = [](int, int) { return static_cast<uint16_t>(0); };
+	const MapGenerationTest::MifLevelSpec level = { "house.inf", zero, zero, {}, {}, {} };
 	this->folder.writeFile("EMPTY.MIF", TestKit::MifWriter(4, 4).build());
+	this->folder.writeFile("STRAY.MIF", MapGenerationTest::writeMifLevels(4, 4, { level, level }, 2));
+	this->folder.writeFile("HOUSE.INF", MapGenerationTest::toBytes(TestKit::InfWriter::writePlain(DUNGEON_INF_LINES)));
+	struct Case
+	{
+		const char *mifName;
+		const char *line;
+	};
+
+	const Case cases[] = { { "EMPTY.MIF", "Error: \"EMPTY.MIF\" has no levels." },
+		                   { "STRAY.MIF", "Error: \"STRAY.MIF\" enters at level 2 but has 2 levels." } };
 	MapGenerationInteriorInfo info;
 	info.type = MapGenerationInteriorType::Prefab;
-	info.prefab.init("EMPTY.MIF", DovraInteriorType::House, std::nullopt, "", std::nullopt);
 	MapDefinition mapDef;
 	std::string log;
-	EXPECT_FALSE(this->build(mapDef, info, &log));
-	EXPECT_NE(std::string::npos, log.find("Error: \"EMPTY.MIF\" has no levels.")) << log;
+	for (const Case &testCase : cases)
+	{
+		info.prefab.init(testCase.mifName, DovraInteriorType::House, std::nullopt, "", std::nullopt);
+		MapDefinition refusedDef;
+		EXPECT_FALSE(this->build(refusedDef, info, &log)) << testCase.mifName;
+		EXPECT_NE(std::string::npos, log.find(testCase.line)) << log;
+		EXPECT_EQ(std::string::npos, log.find("Couldn't init .MIF file")) << log;
+	}
 
 	Debug::setMessageBoxEnabled(false);
 	info.type = static_cast<MapGenerationInteriorType>(2);
