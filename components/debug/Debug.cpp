@@ -32,6 +32,9 @@ namespace
 {
 	constexpr int MAX_LOG_FILES = 10;
 
+	// Static objects are initialized on the main thread, before any other starts.
+	const std::thread::id mainThreadId = std::this_thread::get_id();
+
 	// One line reaches both streams whole, even when several threads report at once.
 	std::mutex writeMutex;
 
@@ -63,6 +66,15 @@ namespace
 #else
 		return true;
 #endif
+	}
+
+	// Every line is flushed as it is written, so nothing is lost by skipping exit-time handlers and static
+	// destructors, which would run while other threads still use what they tear down (the sound library's
+	// handler finds its device open, or aborts).
+	[[noreturn]] void endAtOnce()
+	{
+		std::fflush(stderr);
+		std::_Exit(1);
 	}
 
 	[[noreturn]] void runFatalPath(const std::string &line)
@@ -109,7 +121,15 @@ namespace
 			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", line.c_str(), nullptr);
 		}
 
-		Debug::exitApplication();
+		// Only the main thread ends the process normally. Another one ends it at once: exit-time handlers would
+		// race the threads still running, and the main thread can't be handed the end, since it may be anywhere
+		// (inside a frame, holding a lock, waiting on the very thread that failed).
+		if (std::this_thread::get_id() == mainThreadId)
+		{
+			Debug::exitApplication();
+		}
+
+		endAtOnce();
 	}
 
 	void rotateLogFiles(const std::filesystem::path &folder)
