@@ -547,6 +547,52 @@ TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 	}
 }
 
+// A clean-up that never returns (here it joins a thread that fails meanwhile, which then waits for the process to
+// end) holds the end back for a bounded time only: the process still ends with status 1, the log ending with the line.
+TEST_F(DebugDeathTest, ACleanUpThatBlocksOnlyDelaysTheEnd)
+{
+	TestKit::TempDirectory temp;
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			if (!Debug::init(temp.getPath().c_str()))
+			{
+				std::exit(5);
+			}
+
+			// A hang fails this test with its own status instead of running into the suite's time limit.
+			std::thread([]()
+			{
+				std::this_thread::sleep_for(std::chrono::seconds(60));
+				std::fputs("Still running.\n", stderr);
+				std::_Exit(7);
+			}).detach();
+
+			std::atomic<bool> cleaningUp = false;
+			std::thread joined([&cleaningUp]()
+			{
+				while (!cleaningUp)
+				{
+					std::this_thread::sleep_for(std::chrono::milliseconds(1));
+				}
+
+				DebugCrash("The joined thread failed.");
+			});
+
+			Debug::setFatalCleanup([&]()
+			{
+				cleaningUp = true;
+				joined.join();
+			});
+
+			DebugCrash("The failure.");
+		},
+		testing::ExitedWithCode(1), "The failure\\.");
+
+	const std::string last = lastLine(readFile(findLogFile(temp.getPath())));
+	EXPECT_NE(last.find("] Error: The failure.\n"), std::string::npos) << last;
+}
+
 // On an X display the fatal line shows in a message box titled "Greyvault Error", which holds the process until
 // the player presses its button (here Return); then the process ends with status 1.
 TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
