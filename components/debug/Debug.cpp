@@ -144,9 +144,9 @@ namespace
 		{
 			if (fatalThreadId.load() == std::this_thread::get_id())
 			{
-				// The clean-up failed: the rest of it is skipped and the process ends now.
+				// The clean-up failed: the rest of it is skipped, and the box shows the first line, the cause.
 				Debug::write(line.c_str());
-				Debug::exitApplication();
+				endFatalPath(false);
 			}
 
 			// Another thread is already ending the process; the log keeps that thread's account alone.
