@@ -18,6 +18,13 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 #include "SDL_messagebox.h"
 
 #include "../utilities/Directory.h"
@@ -95,6 +102,42 @@ namespace
 		std::_Exit(1);
 	}
 
+#if defined(__linux__)
+	// SDL shows the box from a process it forks, which waits for the player. That process must end with this one:
+	// it is told to when forked, and SIGTERM ends this one with the fatal path's status.
+	pid_t boxParentId = 0;
+	std::atomic<bool> isShowingBox = false;
+
+	void onForkedWhileShowingBox()
+	{
+		if (isShowingBox)
+		{
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
+			if (getppid() != boxParentId)
+			{
+				_exit(1); // The parent ended before the request took.
+			}
+		}
+	}
+
+	void onTerminatedWhileShowingBox(int)
+	{
+		_exit(1);
+	}
+
+	void tieBoxProcessToThisOne()
+	{
+		boxParentId = getpid();
+		isShowingBox = true;
+		pthread_atfork(nullptr, nullptr, onForkedWhileShowingBox);
+
+		struct sigaction action = {};
+		action.sa_handler = onTerminatedWhileShowingBox;
+		sigemptyset(&action.sa_mask);
+		sigaction(SIGTERM, &action, nullptr);
+	}
+#endif
+
 	// Shows the first fatal line and ends the process. Only the main thread, after a clean-up that finished (or
 	// with none), ends it normally. Any other end is done at once, from the thread that gets here: exit-time
 	// handlers would race the threads still running, and the main thread can't be handed the end, since it may be
@@ -108,6 +151,9 @@ namespace
 
 		if (messageBoxEnabled && isDisplayAvailable())
 		{
+#if defined(__linux__)
+			tieBoxProcessToThisOne();
+#endif
 			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", fatalLine.c_str(), nullptr);
 		}
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "gtest/gtest.h"
@@ -776,4 +778,37 @@ TEST_F(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
 		EXPECT_GT(std::atoi(colors.c_str()), 1) << c.name << ": " << this->windowLine;
 		std::remove(this->temp.file("box.png").c_str());
 	}
+}
+
+// Ended by SIGTERM while the box shows (a logout, a process manager), the process still ends with status 1 and
+// takes its box along.
+TEST_F(DebugMessageBoxUnderXvfb, TerminatedWhileTheBoxShows)
+{
+	bool boxLeftBehind = false;
+	this->startPlayer([this, &boxLeftBehind](const std::string &windowId)
+	{
+		kill(static_cast<pid_t>(std::stoi(readFile(this->forkedPath))), SIGTERM);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (!this->findBoxWindowLine().empty() && (std::chrono::steady_clock::now() < deadline))
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		}
+
+		// A box left behind holds the death test's output open: it is closed here, so that the test ends.
+		boxLeftBehind = !this->findBoxWindowLine().empty();
+		if (boxLeftBehind)
+		{
+			TestKit::CommandRun::run("xdotool", { "windowkill", windowId }, this->temp, { "DISPLAY=" + this->display });
+		}
+	});
+
+	EXPECT_EXIT(
+		{
+			this->enterDeathTest();
+			DebugCrash("Shown to the player.");
+		},
+		testing::ExitedWithCode(1), "Error: Shown to the player\\.");
+	this->player.join();
+	EXPECT_FALSE(this->windowLine.empty());
+	EXPECT_FALSE(boxLeftBehind);
 }
