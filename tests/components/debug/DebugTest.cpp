@@ -476,8 +476,8 @@ TEST_F(DebugDeathTest, TwoThreadsFailingTogetherEndTheProcessOnce)
 	EXPECT_TRUE((last.find("Error: First thread.") != std::string::npos) || (last.find("Error: Second thread.") != std::string::npos)) << last;
 }
 
-// The clean-up runs after the fatal line and before the exit; a fatal error inside it ends the process at once
-// with status 1 instead of waiting for itself, and a removed clean-up doesn't run.
+// The clean-up runs after the fatal line and before the exit; a fatal error inside it skips the rest of it, the
+// process still ending with status 1 instead of waiting for itself, and a removed clean-up doesn't run.
 TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 {
 	struct Case
