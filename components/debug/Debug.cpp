@@ -18,6 +18,13 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 #include "SDL_messagebox.h"
 
 #include "../utilities/Directory.h"
@@ -31,6 +38,13 @@ namespace Log
 namespace
 {
 	constexpr int MAX_LOG_FILES = 10;
+
+	// How long the fatal path waits for its clean-up before it goes on without it: a clean-up that blocks (joining a
+	// thread that has failed too, a device that doesn't answer) must not keep the process from ending.
+	constexpr std::chrono::seconds FATAL_CLEANUP_TIME_LIMIT(5);
+
+	// Static objects are initialized on the main thread, before any other starts.
+	const std::thread::id mainThreadId = std::this_thread::get_id();
 
 	// One line reaches both streams whole, even when several threads report at once.
 	std::mutex writeMutex;
@@ -47,6 +61,12 @@ namespace
 
 	// The thread that runs the fatal path, so that a failure inside its clean-up isn't taken for another thread's.
 	std::atomic<std::thread::id> fatalThreadId;
+
+	// The first fatal line: the cause, which the box shows whatever fails after it.
+	std::string fatalLine;
+
+	// The box and the end come once, from whichever gets there first: the fatal path or its clean-up's time limit.
+	std::atomic_flag fatalEndClaimed = ATOMIC_FLAG_INIT;
 
 	bool isDisplayAvailable()
 	{
@@ -65,26 +85,123 @@ namespace
 #endif
 	}
 
+	[[noreturn]] void waitForTheEnd()
+	{
+		for (;;)
+		{
+			std::this_thread::sleep_for(std::chrono::seconds(1));
+		}
+	}
+
+	// Every line is flushed as it is written, so nothing is lost by skipping exit-time handlers and static
+	// destructors, which would run while other threads still use what they tear down (the sound library's
+	// handler finds its device open, or aborts).
+	[[noreturn]] void endAtOnce()
+	{
+		std::fflush(stderr);
+		std::_Exit(1);
+	}
+
+#if defined(__linux__)
+	// SDL shows the box from a process it forks, which waits for the player. That process must end with this one:
+	// it is told to when forked, and SIGTERM ends this one with the fatal path's status.
+	pid_t boxParentId = 0;
+	std::atomic<bool> isShowingBox = false;
+
+	void onForkedWhileShowingBox()
+	{
+		if (isShowingBox)
+		{
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
+			if (getppid() != boxParentId)
+			{
+				_exit(1); // The parent ended before the request took.
+			}
+		}
+	}
+
+	void onTerminatedWhileShowingBox(int)
+	{
+		_exit(1);
+	}
+
+	void tieBoxProcessToThisOne()
+	{
+		boxParentId = getpid();
+		isShowingBox = true;
+		pthread_atfork(nullptr, nullptr, onForkedWhileShowingBox);
+
+		struct sigaction action = {};
+		action.sa_handler = onTerminatedWhileShowingBox;
+		sigemptyset(&action.sa_mask);
+		sigaction(SIGTERM, &action, nullptr);
+	}
+#endif
+
+	// Shows the first fatal line and ends the process. Only the main thread, after a clean-up that finished (or
+	// with none), ends it normally. Any other end is done at once, from the thread that gets here: exit-time
+	// handlers would race the threads still running, and the main thread can't be handed the end, since it may be
+	// anywhere (inside a frame, holding a lock, waiting on the very thread that failed).
+	[[noreturn]] void endFatalPath(bool isCleanUpFinished)
+	{
+		if (fatalEndClaimed.test_and_set())
+		{
+			waitForTheEnd();
+		}
+
+		if (messageBoxEnabled && isDisplayAvailable())
+		{
+#if defined(__linux__)
+			tieBoxProcessToThisOne();
+#endif
+			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", fatalLine.c_str(), nullptr);
+		}
+
+		if (isCleanUpFinished && (std::this_thread::get_id() == mainThreadId))
+		{
+			Debug::exitApplication();
+		}
+
+		endAtOnce();
+	}
+
+	// Runs the clean-up; when it hasn't returned within the time limit, another thread ends the process without it.
+	void runFatalCleanup(const std::function<void()> &cleanup)
+	{
+		try
+		{
+			std::thread([]()
+			{
+				std::this_thread::sleep_for(FATAL_CLEANUP_TIME_LIMIT);
+				endFatalPath(false);
+			}).detach();
+		}
+		catch (const std::system_error&)
+		{
+			// No thread to spare: the clean-up runs unbounded, as it did before the limit.
+		}
+
+		cleanup();
+	}
+
 	[[noreturn]] void runFatalPath(const std::string &line)
 	{
 		if (fatalInProgress.test_and_set())
 		{
 			if (fatalThreadId.load() == std::this_thread::get_id())
 			{
-				// The clean-up failed: the rest of it is skipped and the process ends now.
+				// The clean-up failed: the rest of it is skipped, and the box shows the first line, the cause.
 				Debug::write(line.c_str());
-				Debug::exitApplication();
+				endFatalPath(false);
 			}
 
 			// Another thread is already ending the process; the log keeps that thread's account alone.
 			std::fputs(line.c_str(), stderr);
-			for (;;)
-			{
-				std::this_thread::sleep_for(std::chrono::seconds(1));
-			}
+			waitForTheEnd();
 		}
 
 		fatalThreadId = std::this_thread::get_id();
+		fatalLine = line;
 		Debug::write(line.c_str());
 
 		// The clean-up touches what its thread owns (the options, the sound device, which would join the very
@@ -101,15 +218,10 @@ namespace
 
 		if (cleanup)
 		{
-			cleanup();
+			runFatalCleanup(cleanup);
 		}
 
-		if (messageBoxEnabled && isDisplayAvailable())
-		{
-			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", line.c_str(), nullptr);
-		}
-
-		Debug::exitApplication();
+		endFatalPath(true);
 	}
 
 	void rotateLogFiles(const std::filesystem::path &folder)

@@ -114,8 +114,11 @@ namespace TestKit
 		std::string screenSize = std::to_string(width) + "x" + std::to_string(height) + "x24";
 		std::string noListen = "-nolisten";
 		std::string tcp = "tcp";
+		// By default the server resets when its last client leaves, and refuses a client connecting meanwhile: a
+		// window opening just as a short-lived probe (xwininfo) ends would fail.
+		std::string noReset = "-noreset";
 		char *argv[] = { arg0.data(), displayFdFlag.data(), displayFd.data(), screenFlag.data(), screenIndex.data(),
-			screenSize.data(), noListen.data(), tcp.data(), nullptr };
+			screenSize.data(), noListen.data(), tcp.data(), noReset.data(), nullptr };
 		const bool spawned = posix_spawn(&this->pid, PATH, &actions, nullptr, argv, environ) == 0;
 		posix_spawn_file_actions_destroy(&actions);
 		close(writeFd);

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "gtest/gtest.h"
@@ -473,8 +476,8 @@ TEST_F(DebugDeathTest, TwoThreadsFailingTogetherEndTheProcessOnce)
 	EXPECT_TRUE((last.find("Error: First thread.") != std::string::npos) || (last.find("Error: Second thread.") != std::string::npos)) << last;
 }
 
-// The clean-up runs after the fatal line and before the exit; a fatal error inside it ends the process at once
-// with status 1 instead of waiting for itself, and a removed clean-up doesn't run.
+// The clean-up runs after the fatal line and before the exit; a fatal error inside it skips the rest of it, the
+// process still ending with status 1 instead of waiting for itself, and a removed clean-up doesn't run.
 TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 {
 	struct Case
@@ -547,76 +550,265 @@ TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 	}
 }
 
-// On an X display the fatal line shows in a message box titled "Greyvault Error", which holds the process until
-// the player presses its button (here Return); then the process ends with status 1.
-TEST(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
+// A clean-up that never returns (here it joins a thread that fails meanwhile, which then waits for the process to
+// end) holds the end back for a bounded time only: the process still ends with status 1, the log ending with the line.
+TEST_F(DebugDeathTest, ACleanUpThatBlocksOnlyDelaysTheEnd)
 {
-	TestKit::XvfbServer server;
-	ASSERT_TRUE(server.start(800, 600));
-	const std::string display = server.getDisplayName();
 	TestKit::TempDirectory temp;
-
-	// The box's window, found on the display's window tree; its picture; its dismissal. The player starts once the
-	// death test's process is forked, waiting meanwhile without taking a lock: a fork while this thread allocates
-	// copies the allocator's lock as held, and the box's own process, forked from that copy, then waits on it for
-	// ever.
-	const std::string forkedPath = temp.file("forked");
-	std::atomic<bool> waiting = false;
-	std::atomic<bool> shown = false;
-	std::string windowLine;
-	std::thread player([&]()
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-		const char *forked = forkedPath.c_str();
-		waiting = true;
-		while ((access(forked, F_OK) != 0) && (std::chrono::steady_clock::now() < deadline))
-		{
-			std::this_thread::sleep_for(std::chrono::milliseconds(10));
-		}
-
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			const std::string tree = TestKit::CommandRun::run("xwininfo", { "-display", display, "-root", "-tree" }, temp).output;
-			const size_t title = tree.find("\"Greyvault Error\"");
-			if (title != std::string::npos)
-			{
-				const size_t lineStart = tree.rfind('\n', title) + 1;
-				windowLine = tree.substr(lineStart, tree.find('\n', title) - lineStart);
-				const size_t idStart = windowLine.find_first_not_of(' ');
-				const std::string windowId = windowLine.substr(idStart, windowLine.find(' ', idStart) - idStart);
-				TestKit::CommandRun::run("import", { "-display", display, "-window", "root", temp.file("box.png") }, temp);
-				shown = true;
-				TestKit::CommandRun::run("xdotool", { "windowfocus", "--sync", windowId, "key", "Return" }, temp, { "DISPLAY=" + display });
-				return;
-			}
-
-			std::this_thread::sleep_for(std::chrono::milliseconds(100));
-		}
-	});
-
-	while (!waiting)
-	{
-		std::this_thread::yield();
-	}
-
 	EXPECT_EXIT(
 		{
-			if (std::FILE *file = std::fopen(forkedPath.c_str(), "w"))
+			Debug::setMessageBoxEnabled(false);
+			if (!Debug::init(temp.getPath().c_str()))
 			{
+				std::exit(5);
+			}
+
+			// A hang fails this test with its own status instead of running into the suite's time limit.
+			std::thread([]()
+			{
+				std::this_thread::sleep_for(std::chrono::seconds(60));
+				std::fputs("Still running.\n", stderr);
+				std::_Exit(7);
+			}).detach();
+
+			std::atomic<bool> cleaningUp = false;
+			std::thread joined([&cleaningUp]()
+			{
+				while (!cleaningUp)
+				{
+					std::this_thread::sleep_for(std::chrono::milliseconds(1));
+				}
+
+				DebugCrash("The joined thread failed.");
+			});
+
+			Debug::setFatalCleanup([&]()
+			{
+				cleaningUp = true;
+				joined.join();
+			});
+
+			DebugCrash("The failure.");
+		},
+		testing::ExitedWithCode(1), "The failure\\.");
+
+	const std::string last = lastLine(readFile(findLogFile(temp.getPath())));
+	EXPECT_NE(last.find("] Error: The failure.\n"), std::string::npos) << last;
+}
+
+namespace
+{
+	// A fresh X display and a player who waits there for the fatal message box, then acts on it. The player starts
+	// once the death test's process is forked (the statement calls enterDeathTest first), waiting meanwhile without
+	// taking a lock: a fork while this thread allocates copies the allocator's lock as held, and the box's own
+	// process, forked from that copy, then waits on it for ever.
+	class DebugMessageBoxUnderXvfb : public testing::Test
+	{
+	protected:
+		TestKit::XvfbServer server;
+		TestKit::TempDirectory temp;
+		std::string display;
+		std::string forkedPath; // Holds the death test's process ID once it is forked.
+		std::thread player;
+		std::string windowLine; // The box's line of the window tree; empty until the box shows.
+
+		void SetUp() override
+		{
+			ASSERT_TRUE(this->server.start(1600, 600));
+			this->display = this->server.getDisplayName();
+			this->forkedPath = this->temp.file("forked");
+		}
+
+		void TearDown() override
+		{
+			if (this->player.joinable())
+			{
+				this->player.join();
+			}
+		}
+
+		// The window tree's line of the box, when it shows.
+		std::string findBoxWindowLine() const
+		{
+			const std::string tree = TestKit::CommandRun::run("xwininfo", { "-display", this->display, "-root", "-tree" }, this->temp).output;
+			const size_t title = tree.find("\"Greyvault Error\"");
+			if (title == std::string::npos)
+			{
+				return std::string();
+			}
+
+			const size_t lineStart = tree.rfind('\n', title) + 1;
+			return tree.substr(lineStart, tree.find('\n', title) - lineStart);
+		}
+
+		// Starts the player, who waits up to a minute for the box and then acts on its window.
+		void startPlayer(std::function<void(const std::string &windowId)> act)
+		{
+			std::atomic<bool> waiting = false;
+			this->player = std::thread([this, &waiting, act = std::move(act)]()
+			{
+				const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+				const char *forked = this->forkedPath.c_str();
+				waiting = true;
+				while ((access(forked, F_OK) != 0) && (std::chrono::steady_clock::now() < deadline))
+				{
+					std::this_thread::sleep_for(std::chrono::milliseconds(10));
+				}
+
+				while (std::chrono::steady_clock::now() < deadline)
+				{
+					const std::string line = this->findBoxWindowLine();
+					if (!line.empty())
+					{
+						this->windowLine = line;
+						const size_t idStart = line.find_first_not_of(' ');
+						act(line.substr(idStart, line.find(' ', idStart) - idStart));
+						return;
+					}
+
+					std::this_thread::sleep_for(std::chrono::milliseconds(100));
+				}
+			});
+
+			while (!waiting)
+			{
+				std::this_thread::yield();
+			}
+		}
+
+		void pressReturn(const std::string &windowId) const
+		{
+			TestKit::CommandRun::run("xdotool", { "windowfocus", "--sync", windowId, "key", "Return" }, this->temp, { "DISPLAY=" + this->display });
+		}
+
+		// First thing in the death test's process: tells the player, opens the log, and aims SDL at the display. A
+		// process that hangs ends after a while, so that the hang fails the test rather than the suite's time limit.
+		void enterDeathTest() const
+		{
+			if (std::FILE *file = std::fopen(this->forkedPath.c_str(), "w"))
+			{
+				std::fprintf(file, "%d", static_cast<int>(getpid()));
 				std::fclose(file);
 			}
 
-			setenv("DISPLAY", display.c_str(), 1);
+			setenv("DISPLAY", this->display.c_str(), 1);
 			setenv("SDL_VIDEODRIVER", "x11", 1);
-			Debug::init(temp.getPath().c_str());
+			Debug::init(this->temp.getPath().c_str());
+			std::thread([]()
+			{
+				std::this_thread::sleep_for(std::chrono::seconds(90));
+				std::_Exit(7);
+			}).detach();
+		}
+
+		// The box's width in pixels, from its line of the window tree ("... 400x150+0+0 ...").
+		int getBoxWidth() const
+		{
+			std::smatch match;
+			return std::regex_search(this->windowLine, match, std::regex(R"( (\d+)x\d+\+)")) ? std::stoi(match[1]) : 0;
+		}
+	};
+}
+
+// On an X display the fatal line shows in a message box titled "Greyvault Error", which holds the process until
+// the player presses its button (here Return); then the process ends with status 1. The box shows the first fatal
+// line whichever thread raised it, also when the clean-up fails or never returns.
+TEST_F(DebugMessageBoxUnderXvfb, TheFatalLineShowsInAMessageBox)
+{
+	struct Case
+	{
+		const char *name;
+		void (*fail)();
+	};
+
+	// The line is long enough for its box to be told from that of the clean-up's short one by its width.
+	static constexpr char LINE[] = "Shown to the player, who reads it whole however the rest of the ending goes.";
+	const Case cases[] =
+	{
+		{ "this thread", []() { DebugCrash(LINE); } },
+		{ "another thread", []() { std::thread([]() { DebugCrash(LINE); }).join(); } },
+		{ "clean-up fails", []()
+			{
+				Debug::setFatalCleanup([]() { DebugCrash("X."); });
+				DebugCrash(LINE);
+			} },
+		{ "clean-up never returns", []()
+			{
+				Debug::setFatalCleanup([]()
+				{
+					for (;;)
+					{
+						std::this_thread::sleep_for(std::chrono::seconds(1));
+					}
+				});
+
+				DebugCrash(LINE);
+			} },
+	};
+
+	for (const Case &c : cases)
+	{
+		std::remove(this->forkedPath.c_str());
+		this->windowLine.clear();
+		this->startPlayer([this](const std::string &windowId)
+		{
+			TestKit::CommandRun::run("import", { "-display", this->display, "-window", "root", this->temp.file("box.png") }, this->temp);
+			this->pressReturn(windowId);
+		});
+
+		EXPECT_EXIT(
+			{
+				this->enterDeathTest();
+				c.fail();
+			},
+			testing::ExitedWithCode(1), TestKit::escapeRegex(std::string("Error: ") + LINE))
+			<< c.name;
+		this->player.join();
+
+		if (this->windowLine.empty())
+		{
+			ADD_FAILURE() << c.name << ": no box showed.";
+			continue;
+		}
+
+		EXPECT_GT(this->getBoxWidth(), 400) << c.name << ": " << this->windowLine;
+
+		// The box stands out from the empty black screen.
+		const std::string colors = TestKit::CommandRun::run("convert", { this->temp.file("box.png"), "-format", "%k", "info:" }, this->temp).output;
+		EXPECT_GT(std::atoi(colors.c_str()), 1) << c.name << ": " << this->windowLine;
+		std::remove(this->temp.file("box.png").c_str());
+	}
+}
+
+// Ended by SIGTERM while the box shows (a logout, a process manager), the process still ends with status 1 and
+// takes its box along.
+TEST_F(DebugMessageBoxUnderXvfb, TerminatedWhileTheBoxShows)
+{
+	bool boxLeftBehind = false;
+	this->startPlayer([this, &boxLeftBehind](const std::string &windowId)
+	{
+		kill(static_cast<pid_t>(std::stoi(readFile(this->forkedPath))), SIGTERM);
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while (!this->findBoxWindowLine().empty() && (std::chrono::steady_clock::now() < deadline))
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		}
+
+		// A box left behind holds the death test's output open: it is closed here, so that the test ends.
+		boxLeftBehind = !this->findBoxWindowLine().empty();
+		if (boxLeftBehind)
+		{
+			TestKit::CommandRun::run("xdotool", { "windowkill", windowId }, this->temp, { "DISPLAY=" + this->display });
+		}
+	});
+
+	EXPECT_EXIT(
+		{
+			this->enterDeathTest();
 			DebugCrash("Shown to the player.");
 		},
 		testing::ExitedWithCode(1), "Error: Shown to the player\\.");
-	player.join();
-
-	EXPECT_TRUE(shown);
-
-	// The box stands out from the empty black screen.
-	const std::string colors = TestKit::CommandRun::run("convert", { temp.file("box.png"), "-format", "%k", "info:" }, temp).output;
-	EXPECT_GT(std::atoi(colors.c_str()), 1) << windowLine;
+	this->player.join();
+	EXPECT_FALSE(this->windowLine.empty());
+	EXPECT_FALSE(boxLeftBehind);
 }
