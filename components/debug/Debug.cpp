@@ -28,6 +28,7 @@
 #include "SDL_messagebox.h"
 
 #include "../utilities/Directory.h"
+#include "../utilities/String.h"
 
 namespace Log
 {
@@ -43,6 +44,9 @@ namespace
 	// thread that has failed too, a device that doesn't answer) must not keep the process from ending.
 	constexpr std::chrono::seconds FATAL_CLEANUP_TIME_LIMIT(5);
 
+	// Characters of a line of the message box, which is as wide as its longest line: a longer line is wrapped.
+	constexpr int MESSAGE_BOX_LINE_LENGTH = 80;
+
 	// Static objects are initialized on the main thread, before any other starts.
 	const std::thread::id mainThreadId = std::this_thread::get_id();
 
@@ -54,6 +58,7 @@ namespace
 
 	std::atomic<bool> messageBoxEnabled = true;
 	std::atomic<bool> logLinesEnabled = true;
+	thread_local bool threadLogLinesEnabled = true;
 
 	std::mutex fatalCleanupMutex;
 	std::function<void()> fatalCleanup;
@@ -83,6 +88,27 @@ namespace
 #else
 		return true;
 #endif
+	}
+
+	// The text of the box: each line of the fatal line wrapped at its spaces, so that a small screen shows the box
+	// whole (a path in the line can make it far wider than the screen).
+	std::string makeMessageBoxText(const std::string &line)
+	{
+		std::string text;
+		size_t lineStart = 0;
+		while (lineStart < line.size())
+		{
+			const size_t lineEnd = std::min(line.find('\n', lineStart), line.size());
+			text += String::distributeNewlines(line.substr(lineStart, lineEnd - lineStart), MESSAGE_BOX_LINE_LENGTH);
+			if (lineEnd < line.size())
+			{
+				text += '\n';
+			}
+
+			lineStart = lineEnd + 1;
+		}
+
+		return text;
 	}
 
 	[[noreturn]] void waitForTheEnd()
@@ -154,7 +180,8 @@ namespace
 #if defined(__linux__)
 			tieBoxProcessToThisOne();
 #endif
-			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", fatalLine.c_str(), nullptr);
+			const std::string boxText = makeMessageBoxText(fatalLine);
+			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", boxText.c_str(), nullptr);
 		}
 
 		if (isCleanUpFinished && (std::this_thread::get_id() == mainThreadId))
@@ -413,9 +440,14 @@ void Debug::setLogLinesEnabled(bool enabled)
 	logLinesEnabled = enabled;
 }
 
+void Debug::setThreadLogLinesEnabled(bool enabled)
+{
+	threadLogLinesEnabled = enabled;
+}
+
 bool Debug::areLogLinesEnabled()
 {
-	return logLinesEnabled;
+	return logLinesEnabled && threadLogLinesEnabled;
 }
 
 namespace
@@ -423,7 +455,7 @@ namespace
 	// A switched-off line is dropped here too, for callers that bypass the macros.
 	void writeLine(const char *file, int line, const char *prefix, const std::string &message)
 	{
-		if (!logLinesEnabled)
+		if (!Debug::areLogLinesEnabled())
 		{
 			return;
 		}

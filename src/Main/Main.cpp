@@ -4,16 +4,9 @@
 #include <string>
 
 #include "debug/Debug.h"
-#include "utilities/String.h"
 
 #include "Game/Game.h"
 #include "Utilities/Platform.h"
-
-namespace
-{
-	// Characters of a message box line.
-	constexpr int MESSAGE_BOX_LINE_LENGTH = 80;
-}
 
 // The program has no command line; its arguments are ignored.
 int main(int, char**)
@@ -34,11 +27,9 @@ int main(int, char**)
 		game = std::make_unique<Game>();
 		if (!game->init())
 		{
-			// The fatal text is what the message box shows, so it carries what the player can do about it, in lines
-			// that a small screen shows whole: the box is as wide as its longest line.
+			// The fatal line is what the message box shows, so it carries what the player can do about it.
 			const std::string &advice = game->getInitFailureAdvice();
-			DebugCrash("Couldn't init Game instance. Closing." +
-				(advice.empty() ? std::string() : ("\n" + String::distributeNewlines(advice, MESSAGE_BOX_LINE_LENGTH))));
+			DebugCrash("Couldn't init Game instance. Closing." + (advice.empty() ? std::string() : (" " + advice)));
 		}
 
 		game->loop();

@@ -92,7 +92,7 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 
 	// In order: the log's own path, platform, defaults, the new changes file, the failed search naming the
 	// folders searched (the default relative ones from the program's folder; this home has no Steam) and what
-	// to do, then the end, whose entry (the text a message box shows) says what to do again, in shorter lines.
+	// to do, then the end, whose line (the text a message box shows) says what to do again.
 	// The session changed no option, so nothing is saved on the way out.
 	const std::string advice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in \"" +
 		changesPath + "\" (section [Misc]).";
@@ -107,7 +107,7 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 			"DOVRA\", \"/usr/local/share/games/dovra\", \"/usr/share/games/dovra\", \"/opt/dovra\". Steam's libraries, searched after "
 			"them, hold no installation of the game.\n",
 		"] Error: " + advice + "\n",
-		"] Error: Couldn't init Game instance. Closing.\n",
+		"] Error: Couldn't init Game instance. Closing. " + advice + "\n",
 	};
 
 	size_t position = 0;
@@ -118,14 +118,12 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 		position = found + line.size();
 	}
 
-	std::string fatalEnd = log.substr(position);
-	std::replace(fatalEnd.begin(), fatalEnd.end(), '\n', ' ');
-	EXPECT_EQ(fatalEnd, advice + " ") << log;
+	EXPECT_EQ(position, log.size()) << log;
 	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
 }
 
-// With a display, the message box of a failed start shows the fatal line, which says what to do, in lines short
-// enough for a small screen to show whole. Return closes it and the program ends with status 1.
+// With a display, the message box of a failed start shows the fatal line, which says what to do, wrapped into lines
+// short enough for a small screen to show whole. Return closes it and the program ends with status 1.
 TEST(Program, AFailedStartsMessageBoxSaysWhatToDoWithinTheScreen)
 {
 	constexpr int SCREEN_WIDTH = 800;
@@ -199,7 +197,7 @@ TEST(Program, AFailedStartsMessageBoxSaysWhatToDoWithinTheScreen)
 	EXPECT_GE(left, 0) << window;
 	EXPECT_LE(left + width, SCREEN_WIDTH) << window;
 	EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 1)) << status << "\n" << output;
-	EXPECT_NE(output.find("] Error: Couldn't init Game instance. Closing.\nNo installation of the original game was found."), std::string::npos)
+	EXPECT_NE(output.find("] Error: Couldn't init Game instance. Closing. No installation of the original game was found."), std::string::npos)
 		<< output;
 }
 
