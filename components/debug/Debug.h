@@ -54,6 +54,12 @@ namespace Debug
 	// thousands of lines a second that nobody reads); fatal lines always are. The macros below don't even
 	// build the message of a line that is switched off.
 	void setLogLinesEnabled(bool enabled);
+
+	// The same switch for the calling thread alone (a retry of something whose failure was told already); other
+	// threads' lines are still written.
+	void setThreadLogLinesEnabled(bool enabled);
+
+	// Whether a line of the calling thread is written: both switches are on.
 	bool areLogLinesEnabled();
 
 	void log(const char *file, int line, const std::string &message);

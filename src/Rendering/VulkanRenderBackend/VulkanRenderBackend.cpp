@@ -1512,20 +1512,19 @@ void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneVie
 	DebugAssert(this->device);
 	DebugAssert((internalWidth > 0) && (internalHeight > 0));
 
-	// Sizes whose failure has been logged are tried again without lines, so that a lasting fault writes its
-	// lines once rather than at every retry. The switch is process-wide, so a line from another thread would
-	// be lost meanwhile too; none of the threads beside this backend writes any.
+	// Sizes whose failure has been logged are tried again without this thread's lines, so that a lasting fault
+	// writes its lines once rather than at every retry.
 	const std::array<int, 6> sizes = { windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight };
 	const bool isQuiet = (this->failedResizeSizes == sizes) && Debug::areLogLinesEnabled();
 	if (isQuiet)
 	{
-		Debug::setLogLinesEnabled(false);
+		Debug::setThreadLogLinesEnabled(false);
 	}
 
 	this->rebuildSizedObjects(windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight);
 	if (isQuiet)
 	{
-		Debug::setLogLinesEnabled(true);
+		Debug::setThreadLogLinesEnabled(true);
 	}
 }
 

@@ -168,6 +168,31 @@ TEST(Debug, LogLinesCanBeSwitchedOffButNotFatalOnes)
 		testing::ExitedWithCode(1), R"(\] Error: Still said\.)");
 }
 
+// Switched off on one thread, lines are dropped on that thread only: another thread's lines are still written.
+TEST(Debug, LogLinesCanBeSwitchedOffOnOneThreadAlone)
+{
+	const std::string written = TestKit::captureStderr([]()
+	{
+		std::thread([]()
+		{
+			Debug::setThreadLogLinesEnabled(false);
+			EXPECT_FALSE(Debug::areLogLinesEnabled());
+			DebugLogError("quiet thread");
+			std::thread([]() { DebugLogError("other thread"); }).join();
+			Debug::setThreadLogLinesEnabled(true);
+			DebugLogError("quiet thread again");
+		}).join();
+
+		EXPECT_TRUE(Debug::areLogLinesEnabled());
+		DebugLogError("main thread");
+	});
+
+	EXPECT_EQ(written.find("] Error: quiet thread\n"), std::string::npos) << written;
+	EXPECT_NE(written.find("] Error: other thread\n"), std::string::npos) << written;
+	EXPECT_NE(written.find("] Error: quiet thread again\n"), std::string::npos) << written;
+	EXPECT_NE(written.find("] Error: main thread\n"), std::string::npos) << written;
+}
+
 // The test kit's capture of the log ends even when the code under it throws; a capture left on would make
 // the next one end the program.
 TEST(Debug, LogCaptureEndsWhenTheCodeThrows)
