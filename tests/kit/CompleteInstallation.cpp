@@ -461,6 +461,9 @@ namespace TestKit
 		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
 		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
+		// The shops' gold line is sized for 15 "W", and every glyph of the kit's fonts is as wide as a "W".
+		installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = makeExeTextsPlant({ PlayerGoldRemaining });
+
 		// No creature turns up at random: a player walks the places as they were laid out.
 		plantCompleteEncounters(installation);
 		plantCompleteCreatures(installation);

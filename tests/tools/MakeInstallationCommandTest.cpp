@@ -56,6 +56,7 @@
 #include "WorldMap/ProvinceDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/DialogueTemplates.h"
+#include "utilities/Singleton.h"
 #include "utilities/String.h"
 #include "vfs/Manager.h"
 
@@ -72,10 +73,16 @@
 #include "Game/Game.h"
 #include "Game/OriginalGameLocator.h"
 #include "Math/DovraRandom.h"
+#include "Math/Rect.h"
 #include "Math/Vector2f.h"
 #include "Math/Vector2i.h"
 #include "Math/Vector3i.h"
+#include "UI/DovraFontName.h"
+#include "UI/FontDefinition.h"
+#include "UI/FontLibrary.h"
+#include "UI/TextRenderUtils.h"
 #include "UI/UiManager.h"
+#include "UI/UiTextBox.h"
 #include "Voxels/VoxelTriggerDefinition.h"
 #include "World/LevelDefinition.h"
 #include "World/LevelEntityPlacementDefinition.h"
@@ -417,6 +424,71 @@ namespace
 	protected:
 		void boot() { this->bootEdition(GetParam()); }
 	};
+
+	// Starts a conversation as a click on a citizen does, with the first citizen standing in the scene; false when none
+	// stands there.
+	bool talkToFirstCitizen(Game &game)
+	{
+		const EntityChunkManager &entityChunkManager = game.sceneManager.entityChunkManager;
+		for (int i = 0; i < entityChunkManager.getChunkCount(); i++)
+		{
+			for (const EntityInstanceID id : entityChunkManager.getChunkAtIndex(i).entityIDs)
+			{
+				if (entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID).type == EntityDefinitionType::Citizen)
+				{
+					GameWorldUiReactions(game).startConversation(id);
+					return true;
+				}
+			}
+		}
+
+		return false;
+	}
+
+	// Every conversation list with the box it is opened from.
+	const std::pair<ConversationMessageBoxType, ConversationListBoxType> ConversationLists[] = {
+		{ ConversationMessageBoxType::NpcGeneral, ConversationListBoxType::WhereIs },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreBuyWeapons },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreBuyArmor },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreSell },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreRepair },
+		{ ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuyPotions },
+		{ ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuyMagicItems },
+		{ ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuySpells },
+		{ ConversationMessageBoxType::Tavern, ConversationListBoxType::TavernBuyDrinks },
+		{ ConversationMessageBoxType::Tavern, ConversationListBoxType::TavernGetRoom },
+		{ ConversationMessageBoxType::Temple, ConversationListBoxType::TempleCure }
+	};
+
+	// Quick-starts into a random city (seed 1) in the frame loop's frame 1 and runs `inCity` in frame 3, when the city's
+	// citizens stand in it.
+	void runInQuickStartedCity(TestKit::BootedGame &booted, int frameCount, const std::function<void(int frame)> &inCity)
+	{
+		Game &game = *booted.game;
+		booted.runFrames(frameCount, TestKit::FakeFrameClock().makeHost(),
+		                 [&](int frame, FrameStage stage)
+		                 {
+			                 if (stage != FrameStage::Input)
+			                 {
+				                 return;
+			                 }
+
+			                 if (frame == 1)
+			                 {
+				                 game.setNextContext(MainMenuUI::ContextName);
+				                 game.handleContextChanges();
+				                 game.random.init(1);
+				                 MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_City, 0,
+				                                                                  MainMenuUiModel::RandomCity, std::nullopt,
+				                                                                  DovraWeatherType::Clear, MapType::City,
+				                                                                  []() { return std::optional<uint32_t>(1); });
+			                 }
+			                 else if (frame >= 3)
+			                 {
+				                 inCity(frame);
+			                 }
+		                 });
+	}
 
 	// The main menu's quick starts in groups that run apart.
 	enum class QuickStartGroup
@@ -792,24 +864,7 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
-	// Each conversation starts as a click on a citizen does, with the first citizen standing in the city.
-	auto talkToCitizen = [&game]()
-	{
-		const EntityChunkManager &entityChunkManager = game.sceneManager.entityChunkManager;
-		for (int i = 0; i < entityChunkManager.getChunkCount(); i++)
-		{
-			for (const EntityInstanceID id : entityChunkManager.getChunkAtIndex(i).entityIDs)
-			{
-				if (entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID).type == EntityDefinitionType::Citizen)
-				{
-					GameWorldUiReactions(game).startConversation(id);
-					return true;
-				}
-			}
-		}
-
-		return false;
-	};
+	auto talkToCitizen = [&game]() { return talkToFirstCitizen(game); };
 
 	struct Conversation
 	{
@@ -831,18 +886,7 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 
 	using Box = ConversationMessageBoxType;
 	using List = ConversationListBoxType;
-	const std::pair<Box, List> lists[] = { { Box::NpcGeneral, List::WhereIs },
-		                                   { Box::EquipmentStore, List::EquipmentStoreBuyWeapons },
-		                                   { Box::EquipmentStore, List::EquipmentStoreBuyArmor },
-		                                   { Box::EquipmentStore, List::EquipmentStoreSell },
-		                                   { Box::EquipmentStore, List::EquipmentStoreRepair },
-		                                   { Box::MagesGuild, List::MagesGuildBuyPotions },
-		                                   { Box::MagesGuild, List::MagesGuildBuyMagicItems },
-		                                   { Box::MagesGuild, List::MagesGuildBuySpells },
-		                                   { Box::Tavern, List::TavernBuyDrinks },
-		                                   { Box::Tavern, List::TavernGetRoom },
-		                                   { Box::Temple, List::TempleCure } };
-	for (const std::pair<Box, List> &boxAndList : lists)
+	for (const std::pair<Box, List> &boxAndList : ConversationLists)
 	{
 		const Box box = boxAndList.first;
 		const List list = boxAndList.second;
@@ -881,53 +925,123 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 	    [&]()
 	    {
 		    const int frameCount = firstConversationFrame + static_cast<int>(conversations.size() * framesPerConversation) + 1;
-		    this->booted.runFrames(frameCount, TestKit::FakeFrameClock().makeHost(),
-		                           [&](int frame, FrameStage stage)
-		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
+		    runInQuickStartedCity(this->booted, frameCount,
+		                          [&](int frame)
+		                          {
+			                          if (((frame - firstConversationFrame) % framesPerConversation) != 0)
+			                          {
+				                          return;
+			                          }
 
-			                           if (frame == 1)
-			                           {
-				                           game.setNextContext(MainMenuUI::ContextName);
-				                           game.handleContextChanges();
-				                           game.random.init(1);
-				                           MainMenuUiController::onQuickStartButtonSelected(
-				                               game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
-				                               DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
-				                           return;
-			                           }
+			                          if (opened > 0)
+			                          {
+				                          if (popUpOpen)
+				                          {
+					                          game.uiManager.disableTopMostContext();
+				                          }
 
-			                           if ((frame < firstConversationFrame) || (((frame - firstConversationFrame) % framesPerConversation) != 0))
-			                           {
-				                           return;
-			                           }
+				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+			                          }
 
-			                           if (opened > 0)
-			                           {
-				                           if (popUpOpen)
-				                           {
-					                           game.uiManager.disableTopMostContext();
-				                           }
-
-				                           GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
-			                           }
-
-			                           const int index = (frame - firstConversationFrame) / framesPerConversation;
-			                           if (index < static_cast<int>(conversations.size()))
-			                           {
-				                           std::fprintf(stderr, "Conversation %s.\n", conversations[index].name.c_str());
-				                           conversations[index].open();
-				                           popUpOpen = conversations[index].name.starts_with("rumour");
-				                           opened++;
-			                           }
-		                           });
+			                          const int index = (frame - firstConversationFrame) / framesPerConversation;
+			                          if (index < static_cast<int>(conversations.size()))
+			                          {
+				                          std::fprintf(stderr, "Conversation %s.\n", conversations[index].name.c_str());
+				                          conversations[index].open();
+				                          popUpOpen = conversations[index].name.starts_with("rumour");
+				                          opened++;
+			                          }
+		                          });
 	    });
 
 	EXPECT_EQ(opened, static_cast<int>(conversations.size())) << log;
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
+// The synthetic fonts are as tall as the original's, for which the layouts are made: TEENYFNT.DAT's 8 pixels fill the
+// shops' lists 72 and 56 high with 9 and 7 rows, DOVRAFNT.DAT's 9 the where-is list's 81 and the drinks' 54, FONT_A.DAT's
+// 11 the rooms' 44, CHARFNT.DAT's 8 with 3 between fit 10 rows in the inventory's 108, FONT_C.DAT's 14 stand on the
+// shop's title strip 20 high and FONT_D.DAT's 7 fit the class description's 10 lines in its box. So each list of a
+// citizen's conversation in a quick-started city shows whole rows, none cut by its edge, and the gold line under a
+// shop's list shows whole.
+TEST_P(MakeInstallationCommandTest, TheFontsAreAsTallAsTheListsAndTheGoldLineExpect)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
+	const std::pair<const char *, int> heights[] = { { DovraFontName::A, 11 }, { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
+		                                             { DovraFontName::C, 14 }, { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
+		                                             { DovraFontName::Four, 7 }, { DovraFontName::S, 5 },   { DovraFontName::Teeny, 8 } };
+	for (const auto &[name, height] : heights)
+	{
+		int index = -1;
+		ASSERT_TRUE(fontLibrary.tryGetDefinitionIndex(name, &index)) << name;
+		EXPECT_EQ(fontLibrary.getDefinition(index).getCharacterHeight(), height) << name;
+	}
+
+	Game &game = *this->booted.game;
+	std::vector<std::string> cut;
+	int overflowing = 0;
+	auto checkList = [&](ConversationListBoxType type)
+	{
+		const std::string name = "list " + std::to_string(static_cast<int>(type));
+		const UiManager &uiManager = game.uiManager;
+		const int listID = uiManager.getElementByName(GameWorldUI::ConversationListBoxName);
+		const Rect list = uiManager.getTransformGlobalRect(listID);
+		const int listBottom = list.y + list.height;
+		for (int i = 0; i < uiManager.getListBoxItemCount(listID); i++)
+		{
+			const Rect row = uiManager.getListBoxItemGlobalRect(listID, i);
+			overflowing += ((row.y + row.height) > listBottom) ? 1 : 0;
+			if ((row.y < listBottom) && ((row.y + row.height) > listBottom))
+			{
+				cut.push_back(name + " row " + std::to_string(i));
+			}
+		}
+
+		if (type != ConversationListBoxType::WhereIs)
+		{
+			const UiTextBox &goldLine = uiManager.getTextBox(uiManager.getElementByName(GameWorldUI::ConversationPlayerGoldTextBoxName));
+			const FontDefinition &font = fontLibrary.getDefinition(goldLine.fontDefIndex);
+			if ((TextRenderUtils::getLinePixelWidth(goldLine.text, font, nullptr) > goldLine.textureWidth) ||
+			    (font.getCharacterHeight() > goldLine.textureHeight))
+			{
+				cut.push_back(name + " gold line \"" + goldLine.text + "\"");
+			}
+		}
+	};
+
+	int checked = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    runInQuickStartedCity(this->booted, 4,
+		                          [&](int frame)
+		                          {
+			                          if (frame != 3)
+			                          {
+				                          return;
+			                          }
+
+			                          game.player.diseaseID = 10; // So that the temple's cure has a row.
+			                          for (const auto &[box, list] : ConversationLists)
+			                          {
+				                          if (!talkToFirstCitizen(game))
+				                          {
+					                          return;
+				                          }
+
+				                          GameWorldUI::showConversationMessageBox(box);
+				                          GameWorldUI::showConversationListBox(list);
+				                          checkList(list);
+				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+				                          checked++;
+			                          }
+		                          });
+	    });
+
+	ASSERT_EQ(checked, static_cast<int>(std::size(ConversationLists))) << log;
+	EXPECT_GT(overflowing, 0) << "No list has more rows than it shows.";
+	EXPECT_EQ(cut, std::vector<std::string>());
 }
 
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
