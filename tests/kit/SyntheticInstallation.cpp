@@ -307,9 +307,11 @@ namespace TestKit
 	std::map<std::string, std::string> SyntheticInstallation::makeStartUpFiles()
 	{
 		std::map<std::string, std::string> files;
-		const std::pair<const char *, int> fonts[] = { { DovraFontName::A, 11 }, { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
-			                                           { DovraFontName::C, 14 }, { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
-			                                           { DovraFontName::Four, 7 }, { DovraFontName::S, 5 },   { DovraFontName::Teeny, 8 } };
+		const std::pair<const char *, int> fonts[] = {
+			{ DovraFontName::A, 11 },   { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
+			{ DovraFontName::C, 14 },   { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
+			{ DovraFontName::Four, 7 }, { DovraFontName::S, 5 },     { DovraFontName::Teeny, 8 }
+		};
 		for (const auto &[fontName, height] : fonts)
 		{
 			std::vector<std::vector<uint16_t>> glyphs(FontWriter::STORED_GLYPH_COUNT);

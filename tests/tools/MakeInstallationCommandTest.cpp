@@ -409,7 +409,8 @@ namespace
 				                                [this, floppyVersion, &optionsLines]()
 				                                {
 					                                fs::remove_all(this->getFolder());
-					                                this->run = makeInstallation(this->temp, this->getFolder(), floppyVersion ? "floppy" : "cd");
+					                                this->run =
+					                                    makeInstallation(this->temp, this->getFolder(), floppyVersion ? "floppy" : "cd");
 					                                this->booted.folders.writeChangesFile("[Misc]\nShowIntro=false\n" + optionsLines);
 				                                });
 			    });
@@ -478,10 +479,9 @@ namespace
 				                 game.setNextContext(MainMenuUI::ContextName);
 				                 game.handleContextChanges();
 				                 game.random.init(1);
-				                 MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_City, 0,
-				                                                                  MainMenuUiModel::RandomCity, std::nullopt,
-				                                                                  DovraWeatherType::Clear, MapType::City,
-				                                                                  []() { return std::optional<uint32_t>(1); });
+				                 MainMenuUiController::onQuickStartButtonSelected(
+				                     game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+				                     DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
 			                 }
 			                 else if (frame >= 3)
 			                 {
@@ -537,7 +537,8 @@ namespace
 		{
 			const int half = static_cast<int>(MainMenuUiModel::InteriorLocations.size()) / 2;
 			const bool isFirstHalf = group == QuickStartGroup::InteriorsFirstHalf;
-			for (int i = isFirstHalf ? 0 : half; i < (isFirstHalf ? half : static_cast<int>(MainMenuUiModel::InteriorLocations.size())); i++)
+			for (int i = isFirstHalf ? 0 : half; i < (isFirstHalf ? half : static_cast<int>(MainMenuUiModel::InteriorLocations.size()));
+			     i++)
 			{
 				const auto [first, last] = std::get<1>(MainMenuUiModel::InteriorLocations[i]);
 				for (int variant = first; variant <= last; variant++)
@@ -552,7 +553,8 @@ namespace
 			// The imperial city is always the same place; the random draws reach every other province.
 			for (int i = 0; i < static_cast<int>(MainMenuUiModel::CityLocations.size()); i++)
 			{
-				add(MainMenuUiModel::TestType_City, i, 0, (MainMenuUiModel::CityLocations[i] == MainMenuUiModel::ImperialMIF) ? 1 : QUICK_START_SEED_COUNT);
+				add(MainMenuUiModel::TestType_City, i, 0,
+				    (MainMenuUiModel::CityLocations[i] == MainMenuUiModel::ImperialMIF) ? 1 : QUICK_START_SEED_COUNT);
 			}
 
 			add(MainMenuUiModel::TestType_Wilderness, 0, 0, QUICK_START_SEED_COUNT);
@@ -596,8 +598,9 @@ namespace
 		std::fprintf(stderr, "Quick start into %s, seed %u.\n", name.c_str(), choice.seed);
 		game.random.init(choice.seed);
 		const uint32_t seed = choice.seed;
-		MainMenuUiController::onQuickStartButtonSelected(game, choice.testType, choice.testIndex, name, interiorType, DovraWeatherType::Clear,
-		                                                 mapType, [seed]() { return std::optional<uint32_t>(seed); });
+		MainMenuUiController::onQuickStartButtonSelected(game, choice.testType, choice.testIndex, name, interiorType,
+		                                                 DovraWeatherType::Clear, mapType,
+		                                                 [seed]() { return std::optional<uint32_t>(seed); });
 	}
 
 	// Each error line of the log after the quick start it came in.
@@ -818,7 +821,8 @@ TEST_P(MakeInstallationQuickStartTest, EveryQuickStartStandsAWhileWithoutAnError
 			                           else if (step == (standFrames + 1))
 			                           {
 				                           const UiManager &uiManager = game.uiManager;
-				                           reached.push_back({ game.gameState.getActiveMapDef().getMapType(), game.gameState.getClock().minutes,
+				                           reached.push_back({ game.gameState.getActiveMapDef().getMapType(),
+				                                               game.gameState.getClock().minutes,
 				                                               uiManager.getContext(uiManager.getTopMostActiveContext()).name });
 				                           provinces.insert(game.gameState.getProvinceIndex());
 				                           game.setNextContext(PauseMenuUI::ContextName);
@@ -835,9 +839,10 @@ TEST_P(MakeInstallationQuickStartTest, EveryQuickStartStandsAWhileWithoutAnError
 	for (size_t i = 0; i < choices.size(); i++)
 	{
 		const int testType = choices[i].testType;
-		const MapType expectedMapType = (testType == MainMenuUiModel::TestType_City)
-		                                    ? MapType::City
-		                                    : ((testType == MainMenuUiModel::TestType_Wilderness) ? MapType::Wilderness : MapType::Interior);
+		const MapType expectedMapType =
+		    (testType == MainMenuUiModel::TestType_City)
+		        ? MapType::City
+		        : ((testType == MainMenuUiModel::TestType_Wilderness) ? MapType::Wilderness : MapType::Interior);
 		SCOPED_TRACE(MainMenuUiModel::getSelectedTestName(game, testType, choices[i].testIndex, choices[i].testIndex2) + ", seed " +
 		             std::to_string(choices[i].seed));
 		EXPECT_EQ(reached[i].context, "GameWorld");
@@ -968,9 +973,9 @@ TEST_P(MakeInstallationCommandTest, TheFontsAreAsTallAsTheListsAndTheGoldLineExp
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
-	const std::pair<const char *, int> heights[] = { { DovraFontName::A, 11 }, { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
-		                                             { DovraFontName::C, 14 }, { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
-		                                             { DovraFontName::Four, 7 }, { DovraFontName::S, 5 },   { DovraFontName::Teeny, 8 } };
+	const std::pair<const char *, int> heights[] = { { DovraFontName::A, 11 },   { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
+		                                             { DovraFontName::C, 14 },   { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
+		                                             { DovraFontName::Four, 7 }, { DovraFontName::S, 5 },     { DovraFontName::Teeny, 8 } };
 	for (const auto &[name, height] : heights)
 	{
 		int index = -1;
