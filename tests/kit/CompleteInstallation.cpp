@@ -28,6 +28,8 @@
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
 #include "Audio/SoundLibrary.h"
+#include "Game/DovraEncounterUtils.h"
+#include "Interface/MainMenuUiMVC.h"
 #include "Player/DovraPlayerUtils.h"
 #include "WorldMap/DovraLocationUtils.h"
 #include "utilities/KeyValueFile.h"
@@ -83,6 +85,10 @@ namespace TestKit
 		constexpr const char *INTERIOR_MIF_PREFIXES[] = { "PALACE", "HOUSE", "NOBLE", "TAVERN", "TEMPLE", "EQUIP",
 			                                              "MAGES",  "WDUNG", "TOWNP", "VILLP",  "TOWER" };
 		constexpr const char *INTERIOR_INF = "INTERIOR.INF";
+
+		// An encounter's level roll gives 0 to 23: the player's level counts up to 19, and the roll adds up to 4.
+		constexpr int ENCOUNTER_LEVEL_COUNT = 24;
+		constexpr int UNROLLED_ENCOUNTER_LEVEL = 255;
 
 		std::string writeScrambledInf(const std::vector<std::string> &lines)
 		{
@@ -324,6 +330,32 @@ namespace TestKit
 			installation.exePlants[{ "Entities", "CreatureBlood" }] = std::vector<uint8_t>(creatureCount, 24);
 		}
 
+		// Every row of the encounter table holds each level the roll can give (0 to ENCOUNTER_LEVEL_COUNT - 1) at two of its
+		// entries, as the game's choice of an entry needs: entries 2l and 2l + 1 are of level l, and the rest of a level
+		// no roll gives. An entry of level l names creature l % 23 + 1 and brings none of it, so that, as with the chances
+		// of 0, no creature turns up at random, even where the game's rule gives a chance of its own (a house's).
+		void plantCompleteEncounters(SyntheticInstallation &installation)
+		{
+			std::vector<uint8_t> levels, entries;
+			for (int i = 0; i < DovraEncounterUtils::ENCOUNTER_ENTRY_COUNT; i++)
+			{
+				const int level = (i < (2 * ENCOUNTER_LEVEL_COUNT)) ? (i / 2) : UNROLLED_ENCOUNTER_LEVEL;
+				levels.push_back(static_cast<uint8_t>(level));
+				const int creatureID = (level % (DovraEncounterUtils::FIRST_HUMAN_SPAWN_ID - 1)) + 1;
+				entries.insert(entries.end(), { 0, static_cast<uint8_t>(creatureID), static_cast<uint8_t>(level) });
+			}
+
+			std::vector<uint8_t> rows;
+			for (int row = 0; row < DovraEncounterUtils::ENCOUNTER_ROW_COUNT; row++)
+			{
+				rows.insert(rows.end(), levels.begin(), levels.end());
+			}
+
+			installation.exePlants[{ "Entities", "EnemyEncounterTableIndices" }] = rows;
+			installation.exePlants[{ "Entities", "EnemyEncounterTable" }] = entries;
+			installation.exePlants[{ "Entities", "EnemyEncounterChances" }] = std::vector<uint8_t>(13, 0);
+		}
+
 		// The sky palettes of exteriors and the chasms' animated surfaces.
 		void addCompleteExteriorFiles(SyntheticInstallation &installation)
 		{
@@ -375,6 +407,16 @@ namespace TestKit
 				}
 			}
 
+			// The main menu's test launcher names the buildings' files its own way: each of its files that the quick-start
+			// places don't hold is the hall as well.
+			for (const auto &[prefix, variants, interiorType] : MainMenuUiModel::InteriorLocations)
+			{
+				for (int variant = variants.first; variant <= variants.second; variant++)
+				{
+					installation.files.emplace(prefix + std::to_string(variant) + ".MIF", interior);
+				}
+			}
+
 			std::vector<std::string> roomInfLines = QuickStartPlaces::makeRoomInfLines();
 			QuickStartPlaces::completeInteriorInf(roomInfLines);
 			installation.files[QuickStartPlaces::ROOM_INF] = writeScrambledInf(roomInfLines);
@@ -419,8 +461,11 @@ namespace TestKit
 		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
 		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
+		// The shops' gold line is sized for 15 "W", and every glyph of the kit's fonts is as wide as a "W".
+		installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = makeExeTextsPlant({ PlayerGoldRemaining });
+
 		// No creature turns up at random: a player walks the places as they were laid out.
-		installation.exePlants[{ "Entities", "EnemyEncounterChances" }] = std::vector<uint8_t>(13, 0);
+		plantCompleteEncounters(installation);
 		plantCompleteCreatures(installation);
 
 		std::set<std::string> musicNames;

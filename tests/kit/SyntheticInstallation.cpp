@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "AutomapPictures.h"
 #include "BsaWriter.h"
@@ -306,10 +307,13 @@ namespace TestKit
 	std::map<std::string, std::string> SyntheticInstallation::makeStartUpFiles()
 	{
 		std::map<std::string, std::string> files;
-		int fontIndex = 0;
-		for (const char *fontName : DovraFontName::FontPtrs)
+		const std::pair<const char *, int> fonts[] = {
+			{ DovraFontName::A, 11 },   { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
+			{ DovraFontName::C, 14 },   { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
+			{ DovraFontName::Four, 7 }, { DovraFontName::S, 5 },     { DovraFontName::Teeny, 8 }
+		};
+		for (const auto &[fontName, height] : fonts)
 		{
-			const int height = 5 + fontIndex;
 			std::vector<std::vector<uint16_t>> glyphs(FontWriter::STORED_GLYPH_COUNT);
 			for (int glyph = 0; glyph < FontWriter::STORED_GLYPH_COUNT; glyph++)
 			{
@@ -324,7 +328,6 @@ namespace TestKit
 			}
 
 			files[fontName] = asString(FontWriter::write(height, glyphs));
-			fontIndex++;
 		}
 
 		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())

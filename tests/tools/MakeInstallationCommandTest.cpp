@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
+#include "Assets/ExeDataEntities.h"
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
 #include "Assets/TextAssetLibrary.h"
@@ -52,6 +56,7 @@
 #include "WorldMap/ProvinceDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/DialogueTemplates.h"
+#include "utilities/Singleton.h"
 #include "utilities/String.h"
 #include "vfs/Manager.h"
 
@@ -60,13 +65,24 @@
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinition.h"
+#include "Entities/EntityDefinitionLibrary.h"
 #include "Entities/EntityDefinitionType.h"
+#include "Game/DovraEncounterUtils.h"
+#include "Game/EntityEncounterSpawnInfo.h"
+#include "Game/FramePacer.h"
 #include "Game/Game.h"
 #include "Game/OriginalGameLocator.h"
+#include "Math/DovraRandom.h"
+#include "Math/Rect.h"
 #include "Math/Vector2f.h"
 #include "Math/Vector2i.h"
 #include "Math/Vector3i.h"
+#include "UI/DovraFontName.h"
+#include "UI/FontDefinition.h"
+#include "UI/FontLibrary.h"
+#include "UI/TextRenderUtils.h"
 #include "UI/UiManager.h"
+#include "UI/UiTextBox.h"
 #include "Voxels/VoxelTriggerDefinition.h"
 #include "World/LevelDefinition.h"
 #include "World/LevelEntityPlacementDefinition.h"
@@ -357,8 +373,8 @@ namespace
 
 	constexpr int QUICK_START_SEED_COUNT = 10;
 
-	// The program's start-up (in-process) with the command's installation of the edition as its game folder.
-	class MakeInstallationCommandTest : public testing::TestWithParam<bool>
+	// The program's start-up (in-process) with the command's installation of an edition as its game folder.
+	class BootedInstallationTest : public testing::Test
 	{
 	protected:
 		// They outlive the game's physics world.
@@ -380,21 +396,22 @@ namespace
 			return gamePath.substr(0, gamePath.size() - 1);
 		}
 
-		// Writes the installation in place of the start-up folders' own and starts the game on it, without the intro.
-		void boot()
+		// Writes the installation in place of the start-up folders' own and starts the game on it, without the intro and
+		// with the options lines given.
+		void bootEdition(bool floppyVersion, const std::string &optionsLines = std::string())
 		{
 			std::string error;
 			bool started = false;
 			this->log = TestKit::captureStderr(
 			    [&]()
 			    {
-				    started = this->booted.boot(GetParam(), &error,
-				                                [this]()
+				    started = this->booted.boot(floppyVersion, &error,
+				                                [this, floppyVersion, &optionsLines]()
 				                                {
 					                                fs::remove_all(this->getFolder());
 					                                this->run =
-					                                    makeInstallation(this->temp, this->getFolder(), GetParam() ? "floppy" : "cd");
-					                                this->booted.folders.writeChangesFile("[Misc]\nShowIntro=false\n");
+					                                    makeInstallation(this->temp, this->getFolder(), floppyVersion ? "floppy" : "cd");
+					                                this->booted.folders.writeChangesFile("[Misc]\nShowIntro=false\n" + optionsLines);
 				                                });
 			    });
 
@@ -402,6 +419,225 @@ namespace
 			ASSERT_TRUE(started) << error << this->log;
 		}
 	};
+
+	class MakeInstallationCommandTest : public BootedInstallationTest, public testing::WithParamInterface<bool>
+	{
+	protected:
+		void boot() { this->bootEdition(GetParam()); }
+	};
+
+	// Starts a conversation as a click on a citizen does, with the first citizen standing in the scene; false when none
+	// stands there.
+	bool talkToFirstCitizen(Game &game)
+	{
+		const EntityChunkManager &entityChunkManager = game.sceneManager.entityChunkManager;
+		for (int i = 0; i < entityChunkManager.getChunkCount(); i++)
+		{
+			for (const EntityInstanceID id : entityChunkManager.getChunkAtIndex(i).entityIDs)
+			{
+				if (entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID).type == EntityDefinitionType::Citizen)
+				{
+					GameWorldUiReactions(game).startConversation(id);
+					return true;
+				}
+			}
+		}
+
+		return false;
+	}
+
+	// Every conversation list with the box it is opened from.
+	const std::pair<ConversationMessageBoxType, ConversationListBoxType> ConversationLists[] = {
+		{ ConversationMessageBoxType::NpcGeneral, ConversationListBoxType::WhereIs },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreBuyWeapons },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreBuyArmor },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreSell },
+		{ ConversationMessageBoxType::EquipmentStore, ConversationListBoxType::EquipmentStoreRepair },
+		{ ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuyPotions },
+		{ ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuyMagicItems },
+		{ ConversationMessageBoxType::MagesGuild, ConversationListBoxType::MagesGuildBuySpells },
+		{ ConversationMessageBoxType::Tavern, ConversationListBoxType::TavernBuyDrinks },
+		{ ConversationMessageBoxType::Tavern, ConversationListBoxType::TavernGetRoom },
+		{ ConversationMessageBoxType::Temple, ConversationListBoxType::TempleCure }
+	};
+
+	// Quick-starts into a random city (seed 1) in the frame loop's frame 1 and runs `inCity` in frame 3, when the city's
+	// citizens stand in it.
+	void runInQuickStartedCity(TestKit::BootedGame &booted, int frameCount, const std::function<void(int frame)> &inCity)
+	{
+		Game &game = *booted.game;
+		booted.runFrames(frameCount, TestKit::FakeFrameClock().makeHost(),
+		                 [&](int frame, FrameStage stage)
+		                 {
+			                 if (stage != FrameStage::Input)
+			                 {
+				                 return;
+			                 }
+
+			                 if (frame == 1)
+			                 {
+				                 game.setNextContext(MainMenuUI::ContextName);
+				                 game.handleContextChanges();
+				                 game.random.init(1);
+				                 MainMenuUiController::onQuickStartButtonSelected(
+				                     game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+				                     DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+			                 }
+			                 else if (frame >= 3)
+			                 {
+				                 inCity(frame);
+			                 }
+		                 });
+	}
+
+	// The main menu's quick starts in groups that run apart.
+	enum class QuickStartGroup
+	{
+		MainQuest,           // The start dungeon, the staff dungeons and the final dungeon.
+		InteriorsFirstHalf,  // Every variant of the first half of the menu's buildings...
+		InteriorsSecondHalf, // ...and of the second.
+		Exteriors,           // The imperial city, random cities, towns and villages, and the wilderness.
+		Dungeons             // Random named and wild dungeons.
+	};
+
+	// A selection of the main menu's test launcher (test type, location and variant) and the seed of the quick
+	// start's draws.
+	struct QuickStartChoice
+	{
+		int testType;
+		int testIndex;
+		int testIndex2;
+		uint32_t seed;
+	};
+
+	// Every selection of the group. A seed draws the same player, and so the same province, for every place: each
+	// choice has a seed of its own.
+	std::vector<QuickStartChoice> makeQuickStartChoices(QuickStartGroup group)
+	{
+		std::vector<QuickStartChoice> choices;
+		auto add = [&choices](int testType, int testIndex, int testIndex2, int seedCount)
+		{
+			for (int i = 0; i < seedCount; i++)
+			{
+				choices.push_back({ testType, testIndex, testIndex2, static_cast<uint32_t>(choices.size()) });
+			}
+		};
+
+		switch (group)
+		{
+		case QuickStartGroup::MainQuest:
+			for (int i = 0; i < MainMenuUiModel::getTestLocationCount(MainMenuUiModel::TestType_MainQuest); i++)
+			{
+				add(MainMenuUiModel::TestType_MainQuest, i, 0, 1);
+			}
+
+			break;
+		case QuickStartGroup::InteriorsFirstHalf:
+		case QuickStartGroup::InteriorsSecondHalf:
+		{
+			const int half = static_cast<int>(MainMenuUiModel::InteriorLocations.size()) / 2;
+			const bool isFirstHalf = group == QuickStartGroup::InteriorsFirstHalf;
+			for (int i = isFirstHalf ? 0 : half; i < (isFirstHalf ? half : static_cast<int>(MainMenuUiModel::InteriorLocations.size()));
+			     i++)
+			{
+				const auto [first, last] = std::get<1>(MainMenuUiModel::InteriorLocations[i]);
+				for (int variant = first; variant <= last; variant++)
+				{
+					add(MainMenuUiModel::TestType_Interior, i, variant, 1);
+				}
+			}
+
+			break;
+		}
+		case QuickStartGroup::Exteriors:
+			// The imperial city is always the same place; the random draws reach every other province.
+			for (int i = 0; i < static_cast<int>(MainMenuUiModel::CityLocations.size()); i++)
+			{
+				add(MainMenuUiModel::TestType_City, i, 0,
+				    (MainMenuUiModel::CityLocations[i] == MainMenuUiModel::ImperialMIF) ? 1 : QUICK_START_SEED_COUNT);
+			}
+
+			add(MainMenuUiModel::TestType_Wilderness, 0, 0, QUICK_START_SEED_COUNT);
+			break;
+		case QuickStartGroup::Dungeons:
+			for (int i = 0; i < static_cast<int>(MainMenuUiModel::DungeonLocations.size()); i++)
+			{
+				add(MainMenuUiModel::TestType_Dungeon, i, 0, QUICK_START_SEED_COUNT);
+			}
+
+			break;
+		}
+
+		return choices;
+	}
+
+	// What the Test button starts for the selection, the place's name from the menu's own model, with the choice's
+	// seed in place of the random device's so that a run can be repeated.
+	void selectQuickStart(Game &game, const QuickStartChoice &choice)
+	{
+		const std::string name = MainMenuUiModel::getSelectedTestName(game, choice.testType, choice.testIndex, choice.testIndex2);
+		std::optional<DovraInteriorType> interiorType;
+		MapType mapType = MapType::Interior;
+		switch (choice.testType)
+		{
+		case MainMenuUiModel::TestType_MainQuest:
+		case MainMenuUiModel::TestType_Dungeon:
+			interiorType = DovraInteriorType::Dungeon;
+			break;
+		case MainMenuUiModel::TestType_Interior:
+			interiorType = std::get<2>(MainMenuUiModel::InteriorLocations.at(choice.testIndex));
+			break;
+		case MainMenuUiModel::TestType_City:
+			mapType = MapType::City;
+			break;
+		default:
+			mapType = MapType::Wilderness;
+			break;
+		}
+
+		std::fprintf(stderr, "Quick start into %s, seed %u.\n", name.c_str(), choice.seed);
+		game.random.init(choice.seed);
+		const uint32_t seed = choice.seed;
+		MainMenuUiController::onQuickStartButtonSelected(game, choice.testType, choice.testIndex, name, interiorType,
+		                                                 DovraWeatherType::Clear, mapType,
+		                                                 [seed]() { return std::optional<uint32_t>(seed); });
+	}
+
+	// Each error line of the log after the quick start it came in.
+	std::string findErrorLines(const std::string &log)
+	{
+		std::string errors, start;
+		size_t lineStart = 0;
+		while (lineStart < log.size())
+		{
+			const size_t lineEnd = std::min(log.find('\n', lineStart), log.size());
+			const std::string line = log.substr(lineStart, lineEnd - lineStart);
+			if (line.starts_with("Quick start into "))
+			{
+				start = line;
+			}
+			else if (line.find("Error: ") != std::string::npos)
+			{
+				errors += start + " " + line + "\n";
+			}
+
+			lineStart = lineEnd + 1;
+		}
+
+		return errors;
+	}
+
+	// Every quick start of a group on the installation of an edition.
+	using QuickStartParam = std::tuple<bool, QuickStartGroup>;
+	class MakeInstallationQuickStartTest : public BootedInstallationTest, public testing::WithParamInterface<QuickStartParam>
+	{
+	};
+
+	std::string nameQuickStartGroup(const testing::TestParamInfo<QuickStartParam> &info)
+	{
+		constexpr const char *groupNames[] = { "MainQuest", "InteriorsFirstHalf", "InteriorsSecondHalf", "Exteriors", "Dungeons" };
+		return std::string(std::get<0>(info.param) ? "Floppy" : "CD") + groupNames[static_cast<int>(std::get<1>(info.param))];
+	}
 } // namespace
 
 // The command writes the edition into a new folder, and the program's start-up, with the folder as its game folder,
@@ -525,66 +761,49 @@ TEST_P(MakeInstallationCommandTest, TheStartDungeonHasItsStairsDoorsLockTriggers
 	EXPECT_EQ(mapDef.getStartPoint(0), Double2(start.y + 0.5, start.x + 0.5));
 }
 
-// The main menu's quick start into the imperial city, a random city, town and village and the wilderness, each from
-// seeds that reach every province the quick start draws from (the animated distant land among them), runs a few frames
-// of the frame loop in each without an error line.
-TEST_P(MakeInstallationCommandTest, QuickStartsIntoEveryCityTypeAndTheWildernessWithoutAnErrorLine)
+// Each quick start of the main menu's test launcher, made as the player makes it (the quick start, the game world it
+// opened standing a while, the pause menu and its New back to the main menu the next one is made from), runs without
+// an error line: inside, the stand's two minutes bring the checks of the passing minutes, an encounter's among them.
+// The exteriors reach every province (the centre through the imperial city, the others through the random draws, the
+// animated distant land among them).
+TEST_P(MakeInstallationQuickStartTest, EveryQuickStartStandsAWhileWithoutAnErrorLine)
 {
-	ASSERT_NO_FATAL_FAILURE(this->boot());
-	struct Place
+	// The many frames are drawn quickly, and kindly to a busy machine: in a window of the original's size, by one thread.
+	const auto [floppyVersion, group] = GetParam();
+	ASSERT_NO_FATAL_FAILURE(this->bootEdition(floppyVersion, "[Graphics]\nScreenWidth=320\nScreenHeight=200\nRenderThreadsMode=0\n"));
+	const std::vector<QuickStartChoice> choices = makeQuickStartChoices(group);
+
+	// The quick start's game world stands through frames as long as the loop allows (1/15 s, 13 game seconds a
+	// second). Inside, 150 of them pass 130 game seconds, from the quick start's 6:45 into 6:47: two minutes' checks.
+	// Outside, where the checks come only at night (a city) or on the hour (the wilderness), 15 of them pass 13 seconds.
+	const bool isExterior = group == QuickStartGroup::Exteriors;
+	const int standFrames = isExterior ? 15 : 150;
+	const int standMinutes = isExterior ? 0 : 2;
+	const int framesPerStart = standFrames + 3;
+	struct Reached
 	{
-		std::string name;
 		MapType mapType;
-		int seedCount;
+		int minutes;
+		std::string context;
 	};
 
-	// The imperial city is always the same place.
-	const Place places[] = { { MainMenuUiModel::ImperialMIF, MapType::City, 1 },
-		                     { MainMenuUiModel::RandomCity, MapType::City, QUICK_START_SEED_COUNT },
-		                     { MainMenuUiModel::RandomTown, MapType::City, QUICK_START_SEED_COUNT },
-		                     { MainMenuUiModel::RandomVillage, MapType::City, QUICK_START_SEED_COUNT },
-		                     { MainMenuUiModel::WildPlaceholderName, MapType::Wilderness, QUICK_START_SEED_COUNT } };
-	struct Start
-	{
-		const Place *place;
-		uint32_t seed;
-	};
-
-	// A seed draws the same player, and so the same province, for every place: each start has a seed of its own.
-	std::vector<Start> starts;
-	for (const Place &place : places)
-	{
-		for (int i = 0; i < place.seedCount; i++)
-		{
-			starts.push_back({ &place, static_cast<uint32_t>(starts.size()) });
-		}
-	}
-
-	// Each start as the player makes it: the main menu's quick start, a frame of the game world it opened, the pause
-	// menu, and the pause menu's New back to the main menu the next start is made from.
-	constexpr int framesPerStart = 4;
 	Game &game = *this->booted.game;
-	std::vector<std::string> reached;
+	TestKit::FakeFrameClock clock;
+	std::vector<Reached> reached;
 	std::set<int> provinces;
 	const std::string log = TestKit::captureStderr(
 	    [&]()
 	    {
-		    this->booted.runFrames(static_cast<int>(starts.size() * framesPerStart) + 1, TestKit::FakeFrameClock().makeHost(),
+		    this->booted.runFrames(static_cast<int>(choices.size() * framesPerStart) + 1, clock.makeHost(),
 		                           [&](int frame, FrameStage stage)
 		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
-
 			                           const int index = (frame - 1) / framesPerStart;
 			                           const int step = (frame - 1) % framesPerStart;
-			                           if (index >= static_cast<int>(starts.size()))
+			                           if ((stage != FrameStage::Input) || (index >= static_cast<int>(choices.size())))
 			                           {
 				                           return;
 			                           }
 
-			                           const Start &start = starts[index];
 			                           if (step == 0)
 			                           {
 				                           if (index == 0)
@@ -593,34 +812,55 @@ TEST_P(MakeInstallationCommandTest, QuickStartsIntoEveryCityTypeAndTheWilderness
 					                           game.handleContextChanges();
 				                           }
 
-				                           std::fprintf(stderr, "Quick start into %s, seed %u.\n", start.place->name.c_str(), start.seed);
-				                           game.random.init(start.seed);
-				                           MainMenuUiController::onQuickStartButtonSelected(
-				                               game, (start.place->mapType == MapType::City) ? MainMenuUiModel::TestType_City
-				                                                                              : MainMenuUiModel::TestType_Wilderness,
-				                               0, start.place->name, std::nullopt, DovraWeatherType::Clear, start.place->mapType,
-				                               [&start]() { return std::optional<uint32_t>(start.seed); });
+				                           selectQuickStart(game, choices[index]);
 			                           }
-			                           else if (step == 2)
+			                           else if (step <= standFrames)
 			                           {
-				                           reached.push_back(start.place->name + " " + std::to_string(start.seed) + ": " +
-				                                             game.gameState.getLocationDefinition().getName() + " in " +
-				                                             std::to_string(game.gameState.getProvinceIndex()));
+				                           clock.now += FramePacer::MAX_DELTA_NANOSECONDS;
+			                           }
+			                           else if (step == (standFrames + 1))
+			                           {
+				                           const UiManager &uiManager = game.uiManager;
+				                           reached.push_back({ game.gameState.getActiveMapDef().getMapType(),
+				                                               game.gameState.getClock().minutes,
+				                                               uiManager.getContext(uiManager.getTopMostActiveContext()).name });
 				                           provinces.insert(game.gameState.getProvinceIndex());
 				                           game.setNextContext(PauseMenuUI::ContextName);
 			                           }
-			                           else if (step == 3)
+			                           else
 			                           {
 				                           PauseMenuUI::onNewGameButtonSelected(MouseButtonType::Left);
 			                           }
 		                           });
 	    });
 
-	EXPECT_EQ(reached.size(), starts.size()) << log;
-	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
-	// Every province: the centre through the imperial city, the others through the random draws.
-	EXPECT_EQ(provinces.size(), static_cast<size_t>(DovraLocationUtils::PROVINCE_COUNT)) << testing::PrintToString(reached);
+	EXPECT_EQ(findErrorLines(log), "");
+	ASSERT_EQ(reached.size(), choices.size());
+	for (size_t i = 0; i < choices.size(); i++)
+	{
+		const int testType = choices[i].testType;
+		const MapType expectedMapType =
+		    (testType == MainMenuUiModel::TestType_City)
+		        ? MapType::City
+		        : ((testType == MainMenuUiModel::TestType_Wilderness) ? MapType::Wilderness : MapType::Interior);
+		SCOPED_TRACE(MainMenuUiModel::getSelectedTestName(game, testType, choices[i].testIndex, choices[i].testIndex2) + ", seed " +
+		             std::to_string(choices[i].seed));
+		EXPECT_EQ(reached[i].context, "GameWorld");
+		EXPECT_EQ(reached[i].mapType, expectedMapType);
+		EXPECT_EQ(reached[i].minutes, MainMenuUiController::QUICK_START_MINUTES + standMinutes);
+	}
+
+	if (group == QuickStartGroup::Exteriors)
+	{
+		EXPECT_EQ(provinces.size(), static_cast<size_t>(DovraLocationUtils::PROVINCE_COUNT));
+	}
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, MakeInstallationQuickStartTest,
+                         testing::Combine(testing::Bool(), testing::Values(QuickStartGroup::MainQuest, QuickStartGroup::InteriorsFirstHalf,
+                                                                           QuickStartGroup::InteriorsSecondHalf, QuickStartGroup::Exteriors,
+                                                                           QuickStartGroup::Dungeons)),
+                         nameQuickStartGroup);
 
 // Every conversation box and list of the shops, the temple, the tavern and the citizens, and the rumours of the
 // citizens' and the tavern's boxes, each opened in a conversation with a citizen of a quick-started random city, run a
@@ -629,24 +869,7 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
-	// Each conversation starts as a click on a citizen does, with the first citizen standing in the city.
-	auto talkToCitizen = [&game]()
-	{
-		const EntityChunkManager &entityChunkManager = game.sceneManager.entityChunkManager;
-		for (int i = 0; i < entityChunkManager.getChunkCount(); i++)
-		{
-			for (const EntityInstanceID id : entityChunkManager.getChunkAtIndex(i).entityIDs)
-			{
-				if (entityChunkManager.getEntityDef(entityChunkManager.getEntity(id).defID).type == EntityDefinitionType::Citizen)
-				{
-					GameWorldUiReactions(game).startConversation(id);
-					return true;
-				}
-			}
-		}
-
-		return false;
-	};
+	auto talkToCitizen = [&game]() { return talkToFirstCitizen(game); };
 
 	struct Conversation
 	{
@@ -668,18 +891,7 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 
 	using Box = ConversationMessageBoxType;
 	using List = ConversationListBoxType;
-	const std::pair<Box, List> lists[] = { { Box::NpcGeneral, List::WhereIs },
-		                                   { Box::EquipmentStore, List::EquipmentStoreBuyWeapons },
-		                                   { Box::EquipmentStore, List::EquipmentStoreBuyArmor },
-		                                   { Box::EquipmentStore, List::EquipmentStoreSell },
-		                                   { Box::EquipmentStore, List::EquipmentStoreRepair },
-		                                   { Box::MagesGuild, List::MagesGuildBuyPotions },
-		                                   { Box::MagesGuild, List::MagesGuildBuyMagicItems },
-		                                   { Box::MagesGuild, List::MagesGuildBuySpells },
-		                                   { Box::Tavern, List::TavernBuyDrinks },
-		                                   { Box::Tavern, List::TavernGetRoom },
-		                                   { Box::Temple, List::TempleCure } };
-	for (const std::pair<Box, List> &boxAndList : lists)
+	for (const std::pair<Box, List> &boxAndList : ConversationLists)
 	{
 		const Box box = boxAndList.first;
 		const List list = boxAndList.second;
@@ -718,53 +930,123 @@ TEST_P(MakeInstallationCommandTest, EveryConversationRunsWithoutAnErrorLine)
 	    [&]()
 	    {
 		    const int frameCount = firstConversationFrame + static_cast<int>(conversations.size() * framesPerConversation) + 1;
-		    this->booted.runFrames(frameCount, TestKit::FakeFrameClock().makeHost(),
-		                           [&](int frame, FrameStage stage)
-		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
+		    runInQuickStartedCity(this->booted, frameCount,
+		                          [&](int frame)
+		                          {
+			                          if (((frame - firstConversationFrame) % framesPerConversation) != 0)
+			                          {
+				                          return;
+			                          }
 
-			                           if (frame == 1)
-			                           {
-				                           game.setNextContext(MainMenuUI::ContextName);
-				                           game.handleContextChanges();
-				                           game.random.init(1);
-				                           MainMenuUiController::onQuickStartButtonSelected(
-				                               game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
-				                               DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
-				                           return;
-			                           }
+			                          if (opened > 0)
+			                          {
+				                          if (popUpOpen)
+				                          {
+					                          game.uiManager.disableTopMostContext();
+				                          }
 
-			                           if ((frame < firstConversationFrame) || (((frame - firstConversationFrame) % framesPerConversation) != 0))
-			                           {
-				                           return;
-			                           }
+				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+			                          }
 
-			                           if (opened > 0)
-			                           {
-				                           if (popUpOpen)
-				                           {
-					                           game.uiManager.disableTopMostContext();
-				                           }
-
-				                           GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
-			                           }
-
-			                           const int index = (frame - firstConversationFrame) / framesPerConversation;
-			                           if (index < static_cast<int>(conversations.size()))
-			                           {
-				                           std::fprintf(stderr, "Conversation %s.\n", conversations[index].name.c_str());
-				                           conversations[index].open();
-				                           popUpOpen = conversations[index].name.starts_with("rumour");
-				                           opened++;
-			                           }
-		                           });
+			                          const int index = (frame - firstConversationFrame) / framesPerConversation;
+			                          if (index < static_cast<int>(conversations.size()))
+			                          {
+				                          std::fprintf(stderr, "Conversation %s.\n", conversations[index].name.c_str());
+				                          conversations[index].open();
+				                          popUpOpen = conversations[index].name.starts_with("rumour");
+				                          opened++;
+			                          }
+		                          });
 	    });
 
 	EXPECT_EQ(opened, static_cast<int>(conversations.size())) << log;
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
+// The synthetic fonts are as tall as the original's, for which the layouts are made: TEENYFNT.DAT's 8 pixels fill the
+// shops' lists 72 and 56 high with 9 and 7 rows, DOVRAFNT.DAT's 9 the where-is list's 81 and the drinks' 54, FONT_A.DAT's
+// 11 the rooms' 44, CHARFNT.DAT's 8 with 3 between fit 10 rows in the inventory's 108, FONT_C.DAT's 14 stand on the
+// shop's title strip 20 high and FONT_D.DAT's 7 fit the class description's 10 lines in its box. So each list of a
+// citizen's conversation in a quick-started city shows whole rows, none cut by its edge, and the gold line under a
+// shop's list shows whole.
+TEST_P(MakeInstallationCommandTest, TheFontsAreAsTallAsTheListsAndTheGoldLineExpect)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
+	const std::pair<const char *, int> heights[] = { { DovraFontName::A, 11 },   { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
+		                                             { DovraFontName::C, 14 },   { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
+		                                             { DovraFontName::Four, 7 }, { DovraFontName::S, 5 },     { DovraFontName::Teeny, 8 } };
+	for (const auto &[name, height] : heights)
+	{
+		int index = -1;
+		ASSERT_TRUE(fontLibrary.tryGetDefinitionIndex(name, &index)) << name;
+		EXPECT_EQ(fontLibrary.getDefinition(index).getCharacterHeight(), height) << name;
+	}
+
+	Game &game = *this->booted.game;
+	std::vector<std::string> cut;
+	int overflowing = 0;
+	auto checkList = [&](ConversationListBoxType type)
+	{
+		const std::string name = "list " + std::to_string(static_cast<int>(type));
+		const UiManager &uiManager = game.uiManager;
+		const int listID = uiManager.getElementByName(GameWorldUI::ConversationListBoxName);
+		const Rect list = uiManager.getTransformGlobalRect(listID);
+		const int listBottom = list.y + list.height;
+		for (int i = 0; i < uiManager.getListBoxItemCount(listID); i++)
+		{
+			const Rect row = uiManager.getListBoxItemGlobalRect(listID, i);
+			overflowing += ((row.y + row.height) > listBottom) ? 1 : 0;
+			if ((row.y < listBottom) && ((row.y + row.height) > listBottom))
+			{
+				cut.push_back(name + " row " + std::to_string(i));
+			}
+		}
+
+		if (type != ConversationListBoxType::WhereIs)
+		{
+			const UiTextBox &goldLine = uiManager.getTextBox(uiManager.getElementByName(GameWorldUI::ConversationPlayerGoldTextBoxName));
+			const FontDefinition &font = fontLibrary.getDefinition(goldLine.fontDefIndex);
+			if ((TextRenderUtils::getLinePixelWidth(goldLine.text, font, nullptr) > goldLine.textureWidth) ||
+			    (font.getCharacterHeight() > goldLine.textureHeight))
+			{
+				cut.push_back(name + " gold line \"" + goldLine.text + "\"");
+			}
+		}
+	};
+
+	int checked = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    runInQuickStartedCity(this->booted, 4,
+		                          [&](int frame)
+		                          {
+			                          if (frame != 3)
+			                          {
+				                          return;
+			                          }
+
+			                          game.player.diseaseID = 10; // So that the temple's cure has a row.
+			                          for (const auto &[box, list] : ConversationLists)
+			                          {
+				                          if (!talkToFirstCitizen(game))
+				                          {
+					                          return;
+				                          }
+
+				                          GameWorldUI::showConversationMessageBox(box);
+				                          GameWorldUI::showConversationListBox(list);
+				                          checkList(list);
+				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+				                          checked++;
+			                          }
+		                          });
+	    });
+
+	ASSERT_EQ(checked, static_cast<int>(std::size(ConversationLists))) << log;
+	EXPECT_GT(overflowing, 0) << "No list has more rows than it shows.";
+	EXPECT_EQ(cut, std::vector<std::string>());
 }
 
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
@@ -889,6 +1171,50 @@ TEST_P(MakeInstallationCommandTest, HoldsEveryNamedFileAndTemplateEntry)
 	}
 
 	EXPECT_EQ(missingKeys, std::vector<int>());
+}
+
+// Every row of the encounter table, whichever the place and hour ask for, gives an entry for each level the roll
+// gives (0 to 23: the player's level counts up to 19, the roll adds up to 4), and the entry names an enemy the
+// game has.
+TEST_P(MakeInstallationCommandTest, EveryEncounterRowGivesAnEnemyOfEachLevel)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeDataEntities &entities = BinaryAssetLibrary::getInstance().getExeData().entities;
+	const EntityDefinitionLibrary &entityDefLibrary = EntityDefinitionLibrary::getInstance();
+	auto isEnemy = [&entityDefLibrary](int spawnID)
+	{
+		const EntityEncounterSpawnInfo::Predicate predicate = MakeOriginalSpawnEntityDefinitionPredicate(spawnID);
+		for (int i = 0; i < entityDefLibrary.getDefinitionCount(); i++)
+		{
+			if (predicate(entityDefLibrary.getDefinition(i)))
+			{
+				return entityDefLibrary.getDefinition(i).type == EntityDefinitionType::Enemy;
+			}
+		}
+
+		return false;
+	};
+
+	constexpr int maxLevel = 23;
+	DovraRandom random;
+	std::vector<std::string> missing;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    for (int row = 0; row < DovraEncounterUtils::ENCOUNTER_ROW_COUNT; row++)
+		    {
+			    for (int level = 0; level <= maxLevel; level++)
+			    {
+				    const int entry = DovraEncounterUtils::chooseEntry(row, level, entities, random);
+				    if ((entry < 0) || !isEnemy(entities.enemyEncounterTable[entry][1]))
+				    {
+					    missing.push_back("row " + std::to_string(row) + " level " + std::to_string(level));
+				    }
+			    }
+		    }
+	    });
+
+	EXPECT_EQ(missing, std::vector<std::string>()) << log;
 }
 
 // A game's every item has a name a list can show: a blank one is a row a player can't see or pick out, as in a
