@@ -240,10 +240,12 @@ TEST(Debug, LogFileNameAndLinesBeforeAndAfter)
 
 TEST(Debug, LogNameUsesUtcTime)
 {
+	// The log's own clock: std::time reads a coarser one, which can still show the second before.
+	const auto now = []() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
 	TestKit::TempDirectory temp;
-	const std::time_t before = std::time(nullptr);
+	const std::time_t before = now();
 	ASSERT_TRUE(Debug::init(temp.getPath().c_str()));
-	const std::time_t after = std::time(nullptr);
+	const std::time_t after = now();
 	const std::string name = fs::path(Log::pathBuffer).filename().string();
 	Debug::shutdown();
 
