@@ -1262,8 +1262,10 @@ namespace
 		}
 
 		// The city by day, where the player stands at first: a lit sky in the scene's top and the city's music playing.
+		// A player who arrives facing a building close by sees no sky: they turn until some shows.
 		void seeTheCityByDay(Sky *outSky)
 		{
+			constexpr int TURN_MILLISECONDS = 400;
 			ASSERT_TRUE(this->moveMouseAway());
 			const size_t audioMark = this->program.getAudioMark();
 			Sky sky;
@@ -1271,7 +1273,13 @@ namespace
 			    [&]()
 			    {
 				    sky = probeSky(this->takeFrame());
-				    return sky.share > 0.2;
+				    if (sky.share > 0.2)
+				    {
+					    return true;
+				    }
+
+				    this->holdKey("d", TURN_MILLISECONDS);
+				    return false;
 			    },
 			    Program::PATIENCE_SECONDS))
 			    << "Sky covers " << sky.share << " of the scene's top.\n"
@@ -1485,13 +1493,14 @@ namespace
 
 		// From the keeper's box, the sell list (S), which lists what the player carries: a signature of its rows, and one
 		// of the gold line under it in outGoldLine, taken with the mouse away from them; Escape then ends the
-		// conversation. Empty when the list doesn't show.
+		// conversation. Empty when the list doesn't show. The list is scrolled to its end first: an item just bought
+		// comes last, below the rows that show at first when the player carries more than they hold.
 		std::string probeSellList(std::string *outGoldLine)
 		{
 			const std::string listColor = Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX); // NEWPOP.IMG.
 			std::string signature;
 			if (this->moveMouseAway() && this->program.actAndWaitForChange("key s") &&
-			    this->showsAt(70, 10, listColor))
+			    this->showsAt(70, 10, listColor) && this->program.runXdotool("click --repeat 40 --delay 10 5"))
 			{
 				const std::string path = this->program.takeScreenshot();
 				signature = path.empty() ? std::string()
