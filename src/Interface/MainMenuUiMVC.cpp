@@ -135,6 +135,35 @@ std::string MainMenuUiModel::getSelectedTestName(Game&, int testType, int testIn
 	}
 }
 
+MapType MainMenuUiModel::getTestMapType(int testType)
+{
+	switch (testType)
+	{
+	case MainMenuUiModel::TestType_MainQuest:
+	case MainMenuUiModel::TestType_Interior:
+	case MainMenuUiModel::TestType_Dungeon:
+		return MapType::Interior;
+	case MainMenuUiModel::TestType_City:
+		return MapType::City;
+	case MainMenuUiModel::TestType_Wilderness:
+		return MapType::Wilderness;
+	default:
+		DebugCrash("Unhandled return: " + std::to_string(testType));
+	}
+}
+
+std::optional<DovraInteriorType> MainMenuUiModel::getTestInteriorType(int testType, int testIndex)
+{
+	switch (MainMenuUiModel::getTestMapType(testType))
+	{
+	case MapType::Interior:
+		return (testType == MainMenuUiModel::TestType_Interior) ? std::get<2>(MainMenuUiModel::InteriorLocations.at(testIndex))
+		                                                        : DovraInteriorType::Dungeon;
+	default:
+		return std::nullopt;
+	}
+}
+
 std::optional<uint32_t> MainMenuUiModel::readRandomDevice()
 {
 	try

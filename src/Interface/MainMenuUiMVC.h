@@ -96,6 +96,11 @@ namespace MainMenuUiModel
 	// ".MIF", or the type's list entry. Values outside their ranges are fatal; the game isn't consulted.
 	std::string getSelectedTestName(Game &game, int testType, int testIndex, int testIndex2);
 
+	// The kind of map a test type starts in, and the interior's type for the interiors and dungeons (nothing for a
+	// city or the wilderness). Another test type is fatal.
+	MapType getTestMapType(int testType);
+	std::optional<DovraInteriorType> getTestInteriorType(int testType, int testIndex);
+
 	// Where a shuffle's seed comes from; nothing when the source failed.
 	using SeedSource = std::function<std::optional<uint32_t>()>;
 

@@ -272,27 +272,8 @@ void MainMenuUI::onTestGameButtonSelected(MouseButtonType)
 	Game &game = *state.game;
 	const std::string name = MainMenuUiModel::getSelectedTestName(game, state.testType, state.testIndex, state.testIndex2);
 
-	std::optional<DovraInteriorType> interiorType;
-	MapType mapType = MapType::Interior;
-	switch (state.testType)
-	{
-	case MainMenuUiModel::TestType_MainQuest:
-	case MainMenuUiModel::TestType_Dungeon:
-		interiorType = DovraInteriorType::Dungeon;
-		break;
-	case MainMenuUiModel::TestType_Interior:
-		interiorType = std::get<2>(MainMenuUiModel::InteriorLocations.at(state.testIndex));
-		break;
-	case MainMenuUiModel::TestType_City:
-		mapType = MapType::City;
-		break;
-	case MainMenuUiModel::TestType_Wilderness:
-		mapType = MapType::Wilderness;
-		break;
-	default:
-		DebugCrash("Unhandled return: " + std::to_string(state.testType));
-	}
-
+	const MapType mapType = MainMenuUiModel::getTestMapType(state.testType);
+	const std::optional<DovraInteriorType> interiorType = MainMenuUiModel::getTestInteriorType(state.testType, state.testIndex);
 	const DovraWeatherType weatherType = MainMenuUiModel::Weathers.at(state.testWeather);
 	MainMenuUiController::onQuickStartButtonSelected(game, state.testType, state.testIndex, name, interiorType, weatherType, mapType);
 }

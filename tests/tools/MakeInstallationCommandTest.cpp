@@ -576,25 +576,8 @@ namespace
 	void selectQuickStart(Game &game, const QuickStartChoice &choice)
 	{
 		const std::string name = MainMenuUiModel::getSelectedTestName(game, choice.testType, choice.testIndex, choice.testIndex2);
-		std::optional<DovraInteriorType> interiorType;
-		MapType mapType = MapType::Interior;
-		switch (choice.testType)
-		{
-		case MainMenuUiModel::TestType_MainQuest:
-		case MainMenuUiModel::TestType_Dungeon:
-			interiorType = DovraInteriorType::Dungeon;
-			break;
-		case MainMenuUiModel::TestType_Interior:
-			interiorType = std::get<2>(MainMenuUiModel::InteriorLocations.at(choice.testIndex));
-			break;
-		case MainMenuUiModel::TestType_City:
-			mapType = MapType::City;
-			break;
-		default:
-			mapType = MapType::Wilderness;
-			break;
-		}
-
+		const MapType mapType = MainMenuUiModel::getTestMapType(choice.testType);
+		const std::optional<DovraInteriorType> interiorType = MainMenuUiModel::getTestInteriorType(choice.testType, choice.testIndex);
 		std::fprintf(stderr, "Quick start into %s, seed %u.\n", name.c_str(), choice.seed);
 		game.random.init(choice.seed);
 		const uint32_t seed = choice.seed;
