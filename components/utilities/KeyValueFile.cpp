@@ -50,10 +50,12 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename, R
 			continue;
 		}
 
+		// The whitespace in front of a comment after a value parts the two and belongs to neither: a line reads
+		// as it would without its comment.
 		const size_t commentIndex = line.find('#');
 		if (commentIndex != std::string_view::npos)
 		{
-			line = line.substr(0, commentIndex);
+			line = StringView::trimBack(line.substr(0, commentIndex));
 		}
 
 		const std::string lineText(line);

@@ -12,7 +12,8 @@
 //   [Section]
 //   key = value # inline comment
 //
-// Values stay text; callers convert them. Line feeds end lines and a carriage return before one is ignored.
+// Values stay text; callers convert them. A value ends before the whitespace in front of an inline comment. Line
+// feeds end lines and a carriage return before one is ignored.
 class KeyValueFile
 {
 private:

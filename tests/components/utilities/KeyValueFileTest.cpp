@@ -107,7 +107,7 @@ TEST(KeyValueFile, ParsesValidFiles)
 	{
 		{ "", "", "" },
 		{ "\n   \n# only a comment\n\t# another\n", "", "" },
-		{ "[A]\nx=y\nk =  v\nk = v # note\nke=\n", "A{x=y|k=v|k=v |ke=}", "" },
+		{ "[A]\nx=y\nk =  v\nk = v # note\nke=\n", "A{x=y|k=v|k=v|ke=}", "" },
 		{ "[ Graphics ]\n  Width = 640  \n[Audio]\n", "Graphics{Width=640}Audio{}", "" },
 		{ "[   ]\na=b\n", "{a=b}", "" },
 		{ "[A]\nKey=[x]\nv=1\n", "A{}x{v=1}", "" },
@@ -117,6 +117,8 @@ TEST(KeyValueFile, ParsesValidFiles)
 		{ "[A]\r\nk=v\r\n\r\n", "A{k=v}", "" },
 		{ "[A]\nk=v\r\r\n", "A{k=v}", "" },
 		{ "[A]\nk=v\tv2\n", "A{k=v\tv2}", "" },
+		{ "[A] # the first\nk=v\t#\tnote\nke= # empty\n", "A{k=v|ke=}", "" },
+		{ "[Misc]\nShowIntro=false # no intro\nDovraPaths=/games/dovra \t # the CD one\n", "Misc{ShowIntro=false|DovraPaths=/games/dovra}", "" },
 	};
 
 	for (const ParseCase &c : cases)
@@ -130,8 +132,9 @@ TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 	const ParseCase cases[] =
 	{
 		{ "[A]\n\n# c\nk=\n", "A{}", "Error: Syntax error \"k=\" (line 4) in F.\n" },
-		{ "[A]\na # cut to two\n", "A{}", "Error: Syntax error \"a \" (line 2) in F.\n" },
-		{ "[A]\nab # kept whole\n", "A{}", "Error: Invalid line \"ab # kept whole\" (line 2) in F.\n" },
+		{ "[A]\na # cut to one\n", "A{}", "Error: Syntax error \"a\" (line 2) in F.\n" },
+		{ "[A]\nk= # cut to two\n", "A{}", "Error: Syntax error \"k=\" (line 2) in F.\n" },
+		{ "[A]\nabc # kept whole\n", "A{}", "Error: Invalid line \"abc # kept whole\" (line 2) in F.\n" },
 		{ "[AB#]\n", "", "Error: Invalid section \"[AB\" (line 1) in F.\n" },
 		{ "[]\n", "", "Error: Syntax error \"[]\" (line 1) in F.\n" },
 		{ "[A]\n=v\n", "A{}", "Error: Syntax error \"=v\" (line 2) in F.\n" },
@@ -143,7 +146,7 @@ TEST(KeyValueFile, StopsAtFirstErrorWithItsLine)
 		{ "[ ]\n[  ]\n", "{}", "Error: Section \"\" (line 2) already defined in F.\n" },
 		{ "[A]\nk=1\na=b=c\nz=9\n", "A{k=1}", "Error: Invalid key-value pair \"a=b=c\" (line 3) in F.\n" },
 		{ "[A]\n  = v\n", "A{}", "Error: Empty key in \"= v\" (line 2) in F.\n" },
-		{ " == # no section yet\n", "", "Error: Invalid key-value pair \"== \" (line 1) in F.\n" },
+		{ " =x= # no section yet\n", "", "Error: Invalid key-value pair \"=x=\" (line 1) in F.\n" },
 		{ "  \t=xy  \n", "", "Error: Empty key in \"=xy\" (line 1) in F.\n" },
 		{ "[A]\n  plain words \t\n", "A{}", "Error: Invalid line \"  plain words \t\" (line 2) in F.\n" },
 	};

@@ -130,6 +130,24 @@ TEST(Options, SavedValuesReadBack)
 	EXPECT_TRUE(options.getGraphics_ModernInterface());
 }
 
+// A comment after a value is no part of it, nor is the whitespace before the comment: the values read as if written
+// bare, and the file the program saves from them reads back to itself.
+TEST(Options, AnInlineCommentEndsTheValueBeforeItsWhitespace)
+{
+	OptionsFolders folders;
+	Options options;
+	options.loadChanges(folders.temp.writeFile("changes.txt",
+		"[Audio]\nMidiConfig=? #\n[Misc]\nDovraPaths=/games/dovra\t# the CD one\nShowIntro=false # no intro\n"));
+	EXPECT_EQ(options.getAudio_MidiConfig(), "?");
+	EXPECT_EQ(options.getMisc_DovraPaths(), "/games/dovra");
+	EXPECT_FALSE(options.getMisc_ShowIntro());
+
+	const std::string saved = options.makeChangesText();
+	Options reread;
+	reread.loadChanges(folders.temp.writeFile("saved.txt", saved));
+	EXPECT_EQ(reread.makeChangesText(), saved);
+}
+
 TEST(Options, LoadingRules)
 {
 	OptionsFolders folders;

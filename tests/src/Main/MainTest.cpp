@@ -324,6 +324,39 @@ INSTANTIATE_TEST_SUITE_P(Editions, ProgramBootTest, testing::Bool(), [](const te
 	return info.param ? std::string("Floppy") : std::string("CD");
 });
 
+// A comment after a value leaves the value as if written bare: the program starts with it as it would without the
+// comment.
+TEST(Program, AnInlineCommentAfterAValueLeavesTheValueWhole)
+{
+	struct Case
+	{
+		const char *name;
+		const char *lines;
+	};
+
+	// The installation lies where only the DovraPaths line names it, in a folder whose name holds a space.
+	const Case cases[] =
+	{
+		{ "ShowIntro", "ShowIntro=false # no intro\nDovraPaths=My Dovra\n" },
+		{ "DovraPaths", "DovraPaths=My Dovra # the CD one\n" },
+	};
+
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		TestKit::StartUpFolders folders;
+		std::string error;
+		ASSERT_TRUE(folders.write(false, &error)) << error;
+		fs::rename(folders.getBasePath() + "Dovra", folders.getBasePath() + "My Dovra");
+		folders.writeChangesFile(std::string("# Mine\n[Misc]\n") + c.lines);
+
+		std::string output;
+		EXPECT_EQ(runUntilSigterm(folders, output), 0) << output;
+		EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
+		EXPECT_NE(output.find("] CD version assets found in \"" + folders.getBasePath() + "My Dovra\".\n"), std::string::npos) << output;
+	}
+}
+
 // A log folder that can't be made leaves no log file to open: the program says so and ends with status 1
 // before anything else starts.
 TEST(Program, ALogFileThatCannotBeOpenedEndsTheRunWithStatusOne)
