@@ -100,7 +100,12 @@ void Game::loop(const FrameLoopHost &host)
 	}
 
 	this->releasePhysics();
-	this->options.saveChanges();
+
+	// As on the fatal path: without a change the player's file stays as they wrote it, comments included.
+	if (this->options.hasUnsavedChanges())
+	{
+		this->options.saveChanges();
+	}
 
 	this->physicsSystem.SetContactListener(nullptr);
 	this->physicsSystem.SetBodyActivationListener(nullptr);

@@ -89,6 +89,7 @@ TEST(GameStartUp, TheSyntheticInstallationBootsAndRunsUntilTheQuitEvent)
 		"] Initializing (Platform: Linux).\n",
 		"] Reading defaults \"" + folders.getBasePath() + "options/options-default.txt\".\n",
 		"] Creating options file at \"" + changesPath + "\".\n",
+		"] Saved settings in \"" + changesPath + "\".\n",
 		"] CD version assets found in \"" + folders.getBasePath() + "Dovra\".\n",
 		"] Initializing.\n", // The audio manager, the window, the renderer and the input manager.
 		"] Initializing.\n",
@@ -98,9 +99,11 @@ TEST(GameStartUp, TheSyntheticInstallationBootsAndRunsUntilTheQuitEvent)
 		"] Initializing binary assets.\n",
 		"] Initializing text assets.\n",
 		"] Initializing physics with 1 threads, 250000 max bodies.\n",
-		"] Saved settings in \"" + changesPath + "\".\n",
 		"] Closing.\n", // The game state, then the renderer.
 		"] Closing.\n" }));
+
+	// The file is written when it is made; nothing changed to save at the loop's end.
+	EXPECT_EQ(log.find("Saved settings", log.find("] Initializing physics with")), std::string::npos) << log;
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
 }

@@ -308,15 +308,17 @@ TEST_P(ProgramBootTest, BootsTheInstallationAndEndsWithStatusZeroOnSigterm)
 	const std::string log = readFile(findNewLog(logFolder));
 	const std::string changesPath = this->folders.getChangesFilePath();
 	const std::string edition = floppyVersion ? "Floppy disk" : "CD";
+	// The options file is written once, when it is made; the session changed nothing to save at its end.
 	EXPECT_TRUE(TestKit::logHasInOrder(log, {
 		"] Initializing (Platform: Linux).\n",
 		"] Creating options file at \"" + changesPath + "\".\n",
+		"] Saved settings in \"" + changesPath + "\".\n",
 		"] " + edition + " version assets found in \"" + this->folders.getBasePath() + "Dovra\".\n",
 		"] Initializing physics with 1 threads, 250000 max bodies.\n",
-		"] Saved settings in \"" + changesPath + "\".\n",
-		"] Closing.\n" }));
+		"] Closing.\n" })) << log;
+	EXPECT_EQ(log.find("Saved settings", log.find("] Initializing physics with")), std::string::npos) << log;
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
-	EXPECT_TRUE(fs::exists(changesPath));
+	EXPECT_EQ(readFile(changesPath), "# The engine saves options here that differ from the defaults.\n\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ProgramBootTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info)

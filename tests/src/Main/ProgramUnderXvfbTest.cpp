@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -236,8 +237,7 @@ TEST_P(ProgramUnderXvfb, TheVulkanBackendWithValidationBootsToTheMainMenu)
 	const std::string output = this->program.getLog();
 	EXPECT_EQ(exitStatus, 0) << output;
 	EXPECT_TRUE(TestKit::logHasInOrder(output, { "] Instance validation layers:\n", "Selected: llvmpipe",
-	                                             "] Initializing physics with 1 threads, 250000 max bodies.\n", "] Saved settings in \"",
-	                                             "] Closing.\n" }))
+	                                             "] Initializing physics with 1 threads, 250000 max bodies.\n", "] Closing.\n" }))
 	    << output;
 	EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
 }
@@ -295,3 +295,76 @@ TEST_P(ProgramUnderXvfb, ANewGameFromTheMainMenuEndsInTheGameWorldWithTheChosenH
 		EXPECT_EQ(output.find(failure), std::string::npos) << failure << "\n" << output;
 	}
 }
+
+namespace
+{
+	enum class Quit
+	{
+		Exit,     // The main menu's E.
+		Terminate // The terminate signal, as a closed window.
+	};
+
+	void PrintTo(Quit quit, std::ostream *stream)
+	{
+		*stream << ((quit == Quit::Exit) ? "Exit" : "Terminate");
+	}
+
+	class ProgramOptionsAtTheEnd : public testing::TestWithParam<Quit>
+	{
+	protected:
+		void SetUp() override { ASSERT_TRUE(Program::checkToolsInstalled()); }
+	};
+} // namespace
+
+// The options file is rewritten at the end only after the session changed a value: the player's comment and lines stay
+// while nothing changed, whichever way the program ends. F4 (the profiler's level) is a change, saved at the end.
+TEST_P(ProgramOptionsAtTheEnd, TheFileIsRewrittenOnlyAfterAChange)
+{
+	for (const bool change : { false, true })
+	{
+		SCOPED_TRACE(change ? "changed" : "unchanged");
+		Program program(GREYVAULT_PROGRAM_PATH);
+		Program::Launch launch;
+		launch.miscOptions = "# My own line.\n";
+		std::string error;
+		ASSERT_TRUE(program.start(launch, &error)) << error;
+		const std::string written = program.getOptionsChanges();
+		ASSERT_NE(written.find("# My own line.\n"), std::string::npos) << written;
+		ASSERT_FALSE(program.waitForPicture("MENU.IMG").empty());
+		if (change)
+		{
+			// The screenshot's key is handled after the one before it.
+			ASSERT_TRUE(program.key("F4"));
+			ASSERT_FALSE(program.takeScreenshot().empty());
+		}
+
+		if (GetParam() == Quit::Exit)
+		{
+			ASSERT_TRUE(program.key("e"));
+		}
+		else
+		{
+			program.terminate();
+		}
+
+		EXPECT_EQ(program.waitForExitStatus(), 0) << program.getLogTail();
+		const std::string output = program.getLog();
+		EXPECT_EQ(output.find("Error: "), std::string::npos) << output;
+		EXPECT_NE(output.find("] Closing.\n"), std::string::npos) << output;
+		if (change)
+		{
+			EXPECT_EQ(program.getOptionsChanges(),
+			          "# The engine saves options here that differ from the defaults.\n\n[Misc]\nProfilerLevel=1\nShowIntro=false\n\n");
+			EXPECT_NE(output.find("] Saved settings in \"" + program.folders.getChangesFilePath() + "\".\n"), std::string::npos) << output;
+		}
+		else
+		{
+			EXPECT_EQ(program.getOptionsChanges(), written);
+			EXPECT_EQ(output.find("Saved settings"), std::string::npos) << output;
+		}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Quits, ProgramOptionsAtTheEnd, testing::Values(Quit::Exit, Quit::Terminate),
+                         [](const testing::TestParamInfo<Quit> &info)
+                         { return (info.param == Quit::Exit) ? std::string("Exit") : std::string("Terminate"); });
