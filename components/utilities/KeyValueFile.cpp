@@ -100,7 +100,7 @@ bool KeyValueFile::initFromText(const std::string &text, const char *filename, R
 
 			this->sections.emplace_back();
 			section = &this->sections.back();
-			section->init(name);
+			section->init(name, lineNumber);
 			continue;
 		}
 

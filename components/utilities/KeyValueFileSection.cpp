@@ -4,9 +4,10 @@
 
 #include "../debug/Debug.h"
 
-void KeyValueFileSection::init(const std::string &name)
+void KeyValueFileSection::init(const std::string &name, int lineNumber)
 {
 	this->name = name;
+	this->lineNumber = lineNumber;
 	this->pairs.clear();
 	this->pairLineNumbers.clear();
 }
@@ -14,6 +15,11 @@ void KeyValueFileSection::init(const std::string &name)
 const std::string &KeyValueFileSection::getName() const
 {
 	return this->name;
+}
+
+int KeyValueFileSection::getLineNumber() const
+{
+	return this->lineNumber;
 }
 
 int KeyValueFileSection::getPairCount() const

@@ -12,12 +12,16 @@ class KeyValueFileSection
 {
 private:
 	std::string name;
+	int lineNumber = 0; // 1-based line of the section's first header in its file; 0 when not from a file.
 	std::vector<std::pair<std::string, std::string>> pairs;
 	std::vector<int> pairLineNumbers; // 1-based line of each pair in its file; 0 when not from a file.
 public:
-	void init(const std::string &name);
+	void init(const std::string &name, int lineNumber = 0);
 
 	const std::string &getName() const;
+
+	// Where the section's header stands in its file, for messages about the section.
+	int getLineNumber() const;
 	int getPairCount() const;
 	const std::pair<std::string, std::string> &getPair(int index) const;
 

@@ -26,6 +26,7 @@
 #include "utilities/Directory.h"
 #include "utilities/File.h"
 #include "utilities/KeyValueFile.h"
+#include "utilities/String.h"
 
 #include "Utilities/Platform.h"
 
@@ -78,6 +79,39 @@ namespace
 		}
 
 		return nullptr;
+	}
+
+	// Names are matched exactly. One that differs from a known name only in its letters' case is that name
+	// mistyped, so the message about it says which was meant.
+	const char *findSectionNameIgnoringCase(const std::string &sectionName)
+	{
+		for (const SectionMappings &mappings : SAVE_ORDER)
+		{
+			if (String::caseInsensitiveEquals(sectionName, mappings.name))
+			{
+				return mappings.name;
+			}
+		}
+
+		return nullptr;
+	}
+
+	const char *findKeyIgnoringCase(const SectionMappings &mappings, const std::string &key)
+	{
+		for (const OptionMapping *mapping = mappings.begin; mapping != mappings.end; mapping++)
+		{
+			if (String::caseInsensitiveEquals(key, mapping->first))
+			{
+				return mapping->first;
+			}
+		}
+
+		return nullptr;
+	}
+
+	std::string makeCaseHint(const char *meantName)
+	{
+		return (meantName != nullptr) ? (std::string(" Did you mean \"") + meantName + "\"? Names are case-sensitive.") : std::string();
 	}
 
 	bool tryParseBool(const std::string &text, bool *outValue)
@@ -290,7 +324,8 @@ void Options::load(const char *filename, OptionsMap &map)
 		const SectionMappings *mappings = findSectionMappings(sectionName);
 		if (mappings == nullptr)
 		{
-			DebugLogError("Unrecognized section \"" + sectionName + "\" in " + filename + ".");
+			DebugLogError("Unrecognized section \"" + sectionName + "\" (line " + std::to_string(section.getLineNumber()) + ") in " +
+			              filename + "." + makeCaseHint(findSectionNameIgnoringCase(sectionName)));
 			continue;
 		}
 
@@ -300,7 +335,8 @@ void Options::load(const char *filename, OptionsMap &map)
 			const OptionMapping *mapping = findMapping(*mappings, key);
 			if (mapping == nullptr)
 			{
-				DebugLogWarning("Key \"" + key + "\" not recognized in " + filename + ".");
+				DebugLogWarning("Key \"" + key + "\" not recognized (line " + std::to_string(section.getPairLineNumber(pairIndex)) +
+				                ") in " + filename + "." + makeCaseHint(findKeyIgnoringCase(*mappings, key)));
 				continue;
 			}
 

@@ -255,18 +255,24 @@ TEST_F(KeyValueFileDeathTest, IndexOutOfBounds)
 	EXPECT_EXIT(file.getSection(0).getPair(1), testing::ExitedWithCode(1), "Error: Index '1' out of bounds\\.");
 }
 
-TEST(KeyValueFile, PairsKnowTheirLines)
+TEST(KeyValueFile, PairsAndSectionsKnowTheirLines)
 {
-	// Comments, blank lines and CRLF endings count as lines; pairs added in code have line 0.
+	// Comments, blank lines and CRLF endings count as lines; a merged section keeps the line of its first header;
+	// sections and pairs made in code have line 0.
 	KeyValueFile file;
-	ASSERT_TRUE(file.initFromText(withCrlf("# head\n[A]\nx = 1\n\n  # note\ny = 2 # tail\n[B]\nz = 3\n"), "lines.txt"));
+	ASSERT_TRUE(file.initFromText(withCrlf("# head\n[A]\nx = 1\n\n  # note\ny = 2 # tail\n[B]\nz = 3\n[A]\nw = 4\n"), "lines.txt",
+		KeyValueFile::RepeatedSections::Merge));
 	ASSERT_EQ(2, file.getSectionCount());
+	EXPECT_EQ(2, file.getSection(0).getLineNumber());
 	EXPECT_EQ(3, file.getSection(0).getPairLineNumber(0));
 	EXPECT_EQ(6, file.getSection(0).getPairLineNumber(1));
+	EXPECT_EQ(10, file.getSection(0).getPairLineNumber(2));
+	EXPECT_EQ(7, file.getSection(1).getLineNumber());
 	EXPECT_EQ(8, file.getSection(1).getPairLineNumber(0));
 
 	KeyValueFileSection section;
 	section.init("C");
 	section.addPair("k", "v");
+	EXPECT_EQ(0, section.getLineNumber());
 	EXPECT_EQ(0, section.getPairLineNumber(0));
 }

@@ -165,7 +165,8 @@ TEST(Options, LoadingRules)
 		"TargetFPS=20\n" // Known key, wrong section.
 		"DovraPaths=C:\\games, /x\n"
 		"[Audio]\n"
-		"MidiConfig=\n");
+		"MidiConfig=\n"
+		"soundVolume=0.5\n");
 
 	Options options;
 	const std::string written = TestKit::captureStderr([&]() { options.loadDefaults(path); });
@@ -180,9 +181,10 @@ TEST(Options, LoadingRules)
 	const std::vector<std::string> expectedLines =
 	{
 		"] Reading defaults \"" + path + "\".\n",
-		"] Warning: Key \"Bogus\" not recognized in " + path + ".\n",
-		"] Error: Unrecognized section \"graphics\" in " + path + ".\n",
-		"] Warning: Key \"TargetFPS\" not recognized in " + path + ".\n",
+		"] Warning: Key \"Bogus\" not recognized (line 5) in " + path + ".\n",
+		"] Error: Unrecognized section \"graphics\" (line 6) in " + path + ". Did you mean \"Graphics\"? Names are case-sensitive.\n",
+		"] Warning: Key \"TargetFPS\" not recognized (line 11) in " + path + ".\n",
+		"] Warning: Key \"soundVolume\" not recognized (line 15) in " + path + ". Did you mean \"SoundVolume\"? Names are case-sensitive.\n",
 	};
 
 	for (const std::string &line : expectedLines)
@@ -190,7 +192,7 @@ TEST(Options, LoadingRules)
 		EXPECT_EQ(countOccurrences(written, line), 1) << line << written;
 	}
 
-	EXPECT_EQ(countOccurrences(written, "\n"), 4) << written;
+	EXPECT_EQ(countOccurrences(written, "\n"), 5) << written;
 
 	// A stored empty string is a value, not a missing one.
 	EXPECT_EQ(TestKit::captureStderr([&]() { EXPECT_EQ(options.getAudio_MidiConfig(), ""); }), "");

@@ -216,8 +216,14 @@ TEST(Program, AFailedStartLeavesTheOptionsFileAsWritten)
 	const std::string changesPath = temp.writeFile("config/Greyvault/options/options-changes.txt", written);
 
 	EXPECT_EQ(runProgram(temp), 1) << readFile(temp.file("output.txt"));
-	EXPECT_EQ(readFile(changesPath), written) << readFile(temp.file("output.txt"));
-	EXPECT_EQ(readFile(temp.file("output.txt")).find("Saved settings"), std::string::npos) << readFile(temp.file("output.txt"));
+	const std::string output = readFile(temp.file("output.txt"));
+	EXPECT_EQ(readFile(changesPath), written) << output;
+	EXPECT_EQ(output.find("Saved settings"), std::string::npos) << output;
+
+	// The log points at the lines to mend, and at the name meant where only the letters' case differs.
+	EXPECT_TRUE(TestKit::logHasInOrder(output, {
+		"] Error: Unrecognized section \"misc\" (line 2) in " + changesPath + ". Did you mean \"Misc\"? Names are case-sensitive.\n",
+		"] Warning: Key \"DovraPath\" not recognized (line 5) in " + changesPath + ".\n" })) << output;
 }
 
 namespace
