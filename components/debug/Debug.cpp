@@ -14,9 +14,11 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -67,8 +69,8 @@ namespace
 	// The thread that runs the fatal path, so that a failure inside its clean-up isn't taken for another thread's.
 	std::atomic<std::thread::id> fatalThreadId;
 
-	// The first fatal line: the cause, which the box shows whatever fails after it.
-	std::string fatalLine;
+	// The box's text of the first fatal line: the cause, which the box shows whatever fails after it.
+	std::string fatalBoxText;
 
 	// The box and the end come once, from whichever gets there first: the fatal path or its clean-up's time limit.
 	std::atomic_flag fatalEndClaimed = ATOMIC_FLAG_INIT;
@@ -88,27 +90,6 @@ namespace
 #else
 		return true;
 #endif
-	}
-
-	// The text of the box: each line of the fatal line wrapped at its spaces, so that a small screen shows the box
-	// whole (a path in the line can make it far wider than the screen).
-	std::string makeMessageBoxText(const std::string &line)
-	{
-		std::string text;
-		size_t lineStart = 0;
-		while (lineStart < line.size())
-		{
-			const size_t lineEnd = std::min(line.find('\n', lineStart), line.size());
-			text += String::distributeNewlines(line.substr(lineStart, lineEnd - lineStart), MESSAGE_BOX_LINE_LENGTH);
-			if (lineEnd < line.size())
-			{
-				text += '\n';
-			}
-
-			lineStart = lineEnd + 1;
-		}
-
-		return text;
 	}
 
 	[[noreturn]] void waitForTheEnd()
@@ -180,8 +161,7 @@ namespace
 #if defined(__linux__)
 			tieBoxProcessToThisOne();
 #endif
-			const std::string boxText = makeMessageBoxText(fatalLine);
-			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", boxText.c_str(), nullptr);
+			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Greyvault Error", fatalBoxText.c_str(), nullptr);
 		}
 
 		if (isCleanUpFinished && (std::this_thread::get_id() == mainThreadId))
@@ -211,7 +191,7 @@ namespace
 		cleanup();
 	}
 
-	[[noreturn]] void runFatalPath(const std::string &line)
+	[[noreturn]] void runFatalPath(const std::string &line, const std::string &boxText)
 	{
 		if (fatalInProgress.test_and_set())
 		{
@@ -228,7 +208,7 @@ namespace
 		}
 
 		fatalThreadId = std::this_thread::get_id();
-		fatalLine = line;
+		fatalBoxText = boxText;
 		Debug::write(line.c_str());
 
 		// The clean-up touches what its thread owns (the options, the sound device, which would join the very
@@ -343,6 +323,99 @@ std::string Debug::makeOutputString(const char *file, int line, const char *pref
 {
 	const std::string shorterPath = Debug::getShorterPath(file);
 	return Debug::stringFormat("[%s(%d)] %s%s\n", shorterPath.c_str(), line, prefix, message.c_str());
+}
+
+namespace
+{
+	bool isContinuationByte(char c)
+	{
+		return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+	}
+
+	// The byte offset of each character of the text, counted as UTF-8 code points, then the text's size. A byte
+	// that begins no well-formed sequence counts as a character of its own, so that any text wraps.
+	std::vector<size_t> findCharacterStarts(std::string_view text)
+	{
+		std::vector<size_t> starts;
+		size_t index = 0;
+		while (index < text.size())
+		{
+			starts.push_back(index);
+			const unsigned char lead = static_cast<unsigned char>(text[index]);
+			const size_t length = (lead >= 0xF0) ? 4 : ((lead >= 0xE0) ? 3 : ((lead >= 0xC0) ? 2 : 1));
+			const size_t end = std::min(index + length, text.size());
+			index++;
+			while ((index < end) && isContinuationByte(text[index]))
+			{
+				index++;
+			}
+		}
+
+		starts.push_back(text.size());
+		return starts;
+	}
+
+	// One line without line feeds, broken at its last space that leaves at most lineLength characters before it (the
+	// space gives way to the line feed), or else after lineLength characters.
+	std::string wrapLine(std::string_view line, size_t lineLength)
+	{
+		const std::vector<size_t> starts = findCharacterStarts(line);
+		const size_t count = starts.size() - 1;
+		std::string wrapped;
+		size_t first = 0;
+		while ((count - first) > lineLength)
+		{
+			size_t next = first + lineLength;
+			size_t end = next;
+			for (size_t i = first + lineLength; i > first; i--)
+			{
+				if (line[starts[i]] == ' ')
+				{
+					end = i;
+					next = i + 1;
+					break;
+				}
+			}
+
+			wrapped.append(line.substr(starts[first], starts[end] - starts[first]));
+			wrapped += '\n';
+			first = next;
+		}
+
+		wrapped.append(line.substr(starts[first]));
+		return wrapped;
+	}
+} // namespace
+
+std::string Debug::wrapMessageBoxText(const std::string &text)
+{
+	std::string wrapped;
+	size_t lineStart = 0;
+	while (lineStart < text.size())
+	{
+		const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+		wrapped += wrapLine(std::string_view(text).substr(lineStart, lineEnd - lineStart), MESSAGE_BOX_LINE_LENGTH);
+		if (lineEnd < text.size())
+		{
+			wrapped += '\n';
+		}
+
+		lineStart = lineEnd + 1;
+	}
+
+	return wrapped;
+}
+
+std::string Debug::makeMessageBoxText(const char *prefix, const std::string &message)
+{
+	// The box's title says it is an error; the source of the line is for the log, whose file the box names.
+	std::string text = (std::strcmp(prefix, Debug::MessagePrefixError) == 0) ? message : (prefix + message);
+	if (Log::pathBuffer[0] != '\0')
+	{
+		text += "\n\nThe log holds the details:\n" + std::string(Log::pathBuffer);
+	}
+
+	return Debug::wrapMessageBoxText(text);
 }
 
 void Debug::write(const char *text)
@@ -482,10 +555,12 @@ void Debug::logError(const char *file, int line, const std::string &message)
 
 void Debug::crash(const char *file, int line, const std::string &message)
 {
-	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixError, message));
+	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixError, message),
+	             Debug::makeMessageBoxText(Debug::MessagePrefixError, message));
 }
 
 void Debug::failMessageAssertion(const char *file, int line, const std::string &message)
 {
-	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixAssert, message));
+	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixAssert, message),
+	             Debug::makeMessageBoxText(Debug::MessagePrefixAssert, message));
 }

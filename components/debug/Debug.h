@@ -39,6 +39,15 @@ namespace Debug
 
 	std::string makeOutputString(const char *file, int line, const char *prefix, const std::string &message);
 
+	// Each line of the text wrapped at its spaces into lines short enough for a small screen to show the fatal
+	// message box whole (a path in a message can make it far wider than the screen). Lengths count UTF-8
+	// characters, whose bytes stay together.
+	std::string wrapMessageBoxText(const std::string &text);
+
+	// The fatal message box's text for a fatal report: the player's, so it leads with the message, which says what
+	// to do, and ends naming the log file when one is open. The log's line keeps the source and the prefix.
+	std::string makeMessageBoxText(const char *prefix, const std::string &message);
+
 	// Writes a finished text to stderr and the log file as one unit; safe from any thread.
 	void write(const char *text);
 

@@ -119,6 +119,101 @@ TEST(Debug, OutputLineFormat)
 	EXPECT_EQ(Debug::makeOutputString("a/b.cpp", 1, Debug::MessagePrefixAssert, "100% sure"), "[a/b.cpp(1)] Assertion failed: 100% sure\n");
 }
 
+namespace
+{
+	// The letters of a UTF-8 text: every byte but a continuation byte begins one.
+	int countLetters(const std::string &text)
+	{
+		return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+	}
+
+	std::string repeat(const std::string &text, int count)
+	{
+		std::string result;
+		for (int i = 0; i < count; i++)
+		{
+			result += text;
+		}
+
+		return result;
+	}
+}
+
+// The box's lines hold at most 80 letters, counted as UTF-8 characters: a path with letters beyond ASCII is wrapped
+// where an ASCII one of as many letters is, and no character's bytes are parted.
+TEST(Debug, MessageBoxTextIsWrappedByCharacters)
+{
+	struct Case
+	{
+		const char *name;
+		std::string text;
+		std::string wrapped;
+	};
+
+	const std::string words70 = repeat("abcdefg ", 8) + "abcdef"; // 70 letters.
+	const Case cases[] =
+	{
+		{ "short", "Short.", "Short." },
+		{ "empty", "", "" },
+		{ "80 letters stay one line", std::string(80, 'a'), std::string(80, 'a') },
+		{ "a word too long is cut", std::string(100, 'a'), std::string(80, 'a') + "\n" + std::string(20, 'a') },
+		{ "at the last space", words70 + " abcdefghijkl", words70 + "\nabcdefghijkl" },
+		{ "a space after 80 letters", std::string(80, 'a') + " b", std::string(80, 'a') + "\nb" },
+		{ "line feeds stay", "first line\nsecond line", "first line\nsecond line" },
+		{ "each line on its own", std::string(50, 'a') + "\n" + std::string(50, 'b') + " c",
+			std::string(50, 'a') + "\n" + std::string(50, 'b') + " c" },
+		{ "two-byte letters", repeat("\xC3\xA9", 100), repeat("\xC3\xA9", 80) + "\n" + repeat("\xC3\xA9", 20) },
+		{ "two-byte letters at an odd byte", "a" + repeat("\xC3\xA9", 100), "a" + repeat("\xC3\xA9", 79) + "\n" + repeat("\xC3\xA9", 21) },
+		{ "71 letters of 141 bytes", repeat("\xC3\xA4", 50) + " " + repeat("\xC3\xB6", 20), repeat("\xC3\xA4", 50) + " " + repeat("\xC3\xB6", 20) },
+		{ "three-byte letters", "/" + repeat("\xE2\x82\xAC", 85), "/" + repeat("\xE2\x82\xAC", 79) + "\n" + repeat("\xE2\x82\xAC", 6) },
+		{ "four-byte letters", repeat("\xF0\x9F\x98\x80", 81), repeat("\xF0\x9F\x98\x80", 80) + "\n" + "\xF0\x9F\x98\x80" },
+		{ "a path with spaces", "Could not save to \"/home/zo\xC3\xAB/Spiele/\xC3\x84rger mit \xC3\x96len/" + repeat("\xC3\xBC", 40) + "/options-changes.txt\": No space left.",
+			"Could not save to \"/home/zo\xC3\xAB/Spiele/\xC3\x84rger mit\n\xC3\x96len/" + repeat("\xC3\xBC", 40) +
+				"/options-changes.txt\": No space\nleft." },
+	};
+
+	for (const Case &c : cases)
+	{
+		const std::string wrapped = Debug::wrapMessageBoxText(c.text);
+		EXPECT_EQ(wrapped, c.wrapped) << c.name;
+
+		size_t lineStart = 0;
+		while (lineStart <= wrapped.size())
+		{
+			const size_t lineEnd = std::min(wrapped.find('\n', lineStart), wrapped.size());
+			const std::string line = wrapped.substr(lineStart, lineEnd - lineStart);
+			EXPECT_LE(countLetters(line), 80) << c.name << ": " << line;
+			EXPECT_TRUE(line.empty() || ((static_cast<unsigned char>(line.front()) & 0xC0) != 0x80)) << c.name << ": " << line;
+			lineStart = lineEnd + 1;
+		}
+	}
+}
+
+// The box is the player's: it leads with the message, which says what to do, without the log's source prefix; the
+// log's line keeps it.
+TEST(Debug, MessageBoxTextLeadsWithTheMessage)
+{
+	const std::string advice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in "
+		"\"/home/me/.config/Greyvault/options/options-changes.txt\" (section [Misc]).";
+	EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixError, "Couldn't init Game instance. Closing. " + advice),
+		"Couldn't init Game instance. Closing. No installation of the original game was\n"
+		"found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in\n"
+		"\"/home/me/.config/Greyvault/options/options-changes.txt\" (section [Misc]).");
+
+	// A failed assertion says so; the box's title already says it is an error.
+	EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixAssert, "Index in range."), "Assertion failed: Index in range.");
+	EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixError, "Broken."), "Broken.");
+
+	// With a log open, the box names its file, which holds the lines before the error and where it was raised.
+	TestKit::TempDirectory temp;
+	ASSERT_TRUE(Debug::init(temp.file("log/").c_str()));
+	const std::string logPath = Log::pathBuffer;
+	const std::string text = Debug::makeMessageBoxText(Debug::MessagePrefixError, "Broken.");
+	Debug::shutdown();
+	ASSERT_LE(logPath.size(), 80u);
+	EXPECT_EQ(text, "Broken.\n\nThe log holds the details:\n" + logPath);
+}
+
 TEST(Debug, StringFormatIsNeverCut)
 {
 	const std::string longText(10000, 'q');
