@@ -27,9 +27,8 @@ namespace
 			text += "[ " + section.getName() + " ]\n";
 			for (int j = 0; j < section.getPairCount(); j++)
 			{
-				// The '#' keeps a value's trailing whitespace, as an inline comment did when it was read.
 				const auto &pair = section.getPair(j);
-				text += pair.first + " = " + pair.second + "#\n";
+				text += pair.first + " = " + pair.second + "\n";
 			}
 		}
 
@@ -103,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		for (int j = 0; j < section.getPairCount(); j++)
 		{
 			const auto &pair = section.getPair(j);
-			if (pair.first.empty() || !isTrimmed(pair.first) || (pair.second.find_first_of("\n#=[") != std::string::npos))
+			// An inline comment takes the whitespace in front of it along, so a value is trimmed as a key is.
+			if (pair.first.empty() || !isTrimmed(pair.first) || !isTrimmed(pair.second) ||
+			    (pair.second.find_first_of("\n#=[") != std::string::npos))
 			{
 				std::abort();
 			}
