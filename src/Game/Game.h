@@ -125,8 +125,10 @@ public:
 	void setNextContext(const char *contextName);
 	const std::string &getNextContextName() const;
 
-	// Applies a requested switch: the top-most active context other than "Global" is ended and the
-	// requested one begun. A switch the begin function itself asks for is dropped.
+	// Applies a requested switch: the top-most screen (an active context with an end function, else the top-most
+	// active context other than "Global") is ended, with the pop-ups it made over it, and the requested one begun.
+	// A pop-up its end leaves active is closed with an error line. A switch the begin function itself asks for is
+	// dropped.
 	void handleContextChanges();
 
 	// A screen's own cursor, or the default arrow without one; scaled by the option CursorScale.

@@ -226,6 +226,35 @@ std::vector<int> UiManager::getActiveContextIDs() const
 	return contextIDs;
 }
 
+bool UiManager::isContextActive(int contextID) const
+{
+	const UiContext *context = this->contexts.tryGet(contextID);
+	return (context != nullptr) && context->active;
+}
+
+int UiManager::getTopMostActiveScreenContext() const
+{
+	int candidateID = -1;
+	int candidateDrawOrder = 0;
+	for (int i = 0; i < this->contexts.getCount(); i++)
+	{
+		const int contextID = this->contexts.getKey(i);
+		const UiContext &context = this->contexts.get(contextID);
+		if (!context.active || (context.name == GlobalContextName) || (this->tryGetEndContextFunc(context.name) == nullptr))
+		{
+			continue;
+		}
+
+		if ((candidateID < 0) || (context.drawOrder > candidateDrawOrder))
+		{
+			candidateID = contextID;
+			candidateDrawOrder = context.drawOrder;
+		}
+	}
+
+	return candidateID;
+}
+
 uint64_t UiManager::getContextChangeCount() const
 {
 	return this->contextChangeCount;

@@ -117,6 +117,13 @@ public:
 	// Every active context, "Global" among them, in pool order.
 	std::vector<int> getActiveContextIDs() const;
 
+	// False for a context ID that was never made or is freed.
+	bool isContextActive(int contextID) const;
+
+	// The active context of highest draw order (the earlier of equals) that is a screen, one with an end function;
+	// -1 when none. Pop-ups, the contexts a screen makes for itself, have none.
+	int getTopMostActiveScreenContext() const;
+
 	// Changes whenever a context is made, freed, enabled or disabled, so that a reader can tell whether the
 	// top-most context may have changed since it last looked.
 	uint64_t getContextChangeCount() const;

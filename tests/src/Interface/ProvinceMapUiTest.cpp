@@ -463,6 +463,30 @@ TEST_F(ProvinceMapUiTest, ThePressAfterOneThatOpensAPopUpOnlyClosesIt)
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 }
 
+// A switch while the search is typed ends the map beneath the search pop-up with every pop-up of its own, and the typing.
+TEST_F(ProvinceMapUiTest, ASwitchUnderTheSearchEndsTheMapAndTheTyping)
+{
+	this->open(0, { 0, TOWN_ID });
+	Game &game = this->game();
+	captureStderr([]() { ProvinceMapUI::openSearch(); });
+	ASSERT_EQ(this->getTopMostContextName(), ProvinceMapUI::SearchInputContextName);
+	ASSERT_EQ(SDL_IsTextInputActive(), SDL_TRUE);
+
+	game.setNextContext("Nowhere");
+	const std::string log = captureStderr([&game]() { game.handleContextChanges(); });
+	EXPECT_EQ(ProvinceMapUI::state.contextInstID, -1);
+	for (const char *name : { ProvinceMapUI::ContextName, ProvinceMapUI::TextPopUpContextName, ProvinceMapUI::SearchInputContextName,
+	                          ProvinceMapUI::SearchResultsContextName, ProvinceMapUI::DiseaseWarningContextName })
+	{
+		EXPECT_EQ(game.uiManager.getContextByName(name), -1) << name;
+	}
+
+	EXPECT_EQ(SDL_IsTextInputActive(), SDL_FALSE);
+	EXPECT_FALSE(this->isWorldMapInputActive());
+	EXPECT_EQ(this->getTopMostContextName(), UiManager::GlobalContextName);
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
 TEST_F(ProvinceMapUiTest, SelectingEstimatesTheJourneyWithoutDrawingFromTheGenerator)
 {
 	this->open(0, { 0, TOWN_ID, DUNGEON_ID });
