@@ -152,6 +152,9 @@ public:
 	// whenever a screen returns to the main menu.
 	void startMainMenuMusic();
 
+	// Whether a map and a level of it are active: the scene is ticked and drawn only then, whatever the screen asks.
+	bool isSceneLoaded() const;
+
 	// The tick stage of a frame: the game world advances by dt (seconds, with that many physics sub-steps) while
 	// the scene is simulated and a map and level are active; the audio manager's update runs every frame.
 	void tick(double deltaTime, int physicsStepCount);

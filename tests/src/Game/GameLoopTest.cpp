@@ -341,6 +341,39 @@ TEST_F(QuickStartedLoopTest, AScreenKeyInTheFrameOfAPopUpReachesThePopUp)
 	EXPECT_TRUE(this->game().getNextContextName().empty());
 }
 
+// The frame's scene is drawn only while a map is loaded, as the world is ticked only then: a game world screen whose
+// map has gone (cleared under it) draws its interface over no scene.
+TEST_F(QuickStartedLoopTest, TheRenderStageDrawsNoSceneWithoutAMap)
+{
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(3, this->clock.makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if ((frame == 1) && (stage == FrameStage::Input))
+			                           {
+				                           TestKit::selectStartDungeon(this->game());
+			                           }
+			                           else if ((frame == 3) && (stage == FrameStage::LateTick))
+			                           {
+				                           this->game().gameState.clearPlayState();
+			                           }
+		                           });
+	    });
+
+	ASSERT_EQ(this->booted.backend->frames.size(), 3u) << log;
+	EXPECT_TRUE(this->game().shouldRenderScene);
+	EXPECT_FALSE(this->hasMap());
+	const TestKit::RecordingRenderBackend::FrameRecord &withMap = this->booted.backend->frames[1];
+	const TestKit::RecordingRenderBackend::FrameRecord &withoutMap = this->booted.backend->frames[2];
+	EXPECT_GT(withMap.drawCallCount, 0);
+	EXPECT_GT(withMap.cameraFovY, 0.0);
+	EXPECT_EQ(withoutMap.drawCallCount, 0);
+	EXPECT_EQ(withoutMap.cameraFovY, 0.0);
+	EXPECT_GT(withoutMap.uiElementCount, 0);
+}
+
 namespace
 {
 	// What the player meets at a stop of a walk through a city's gate.
