@@ -3,6 +3,7 @@
 #include <numeric>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "SDL_mouse.h"
 
@@ -499,21 +500,47 @@ void Game::handleContextChanges()
 	const int activeContextID = this->uiManager.getTopMostActiveContext();
 	DebugAssert(activeContextID >= 0);
 
-	const std::string activeContextName = this->uiManager.getContext(activeContextID).name;
-	if (activeContextName != UiManager::GlobalContextName)
+	// The screen ends even under a pop-up of its own (a context it made, which has no end function): the pop-up goes
+	// with it.
+	const int screenContextID = this->uiManager.getTopMostActiveScreenContext();
+	const int endingContextID = (screenContextID >= 0) ? screenContextID : activeContextID;
+	const std::string endingContextName = this->uiManager.getContext(endingContextID).name;
+	if (endingContextName != UiManager::GlobalContextName)
 	{
-		const int contextID = this->uiManager.getContextByName(activeContextName.c_str());
+		// The pop-ups over the screen, in case its end leaves one behind.
+		const int screenDrawOrder = this->uiManager.getContext(endingContextID).drawOrder;
+		std::vector<int> popUpContextIDs;
+		for (const int contextID : this->uiManager.getActiveContextIDs())
+		{
+			const UiContext &context = this->uiManager.getContext(contextID);
+			if ((context.drawOrder > screenDrawOrder) && (context.name != UiManager::GlobalContextName))
+			{
+				popUpContextIDs.emplace_back(contextID);
+			}
+		}
+
+		const int contextID = this->uiManager.getContextByName(endingContextName.c_str());
 		if ((contextID < 0) || !this->uiManager.getContext(contextID).active)
 		{
-			DebugLogErrorFormat("Expected UI context \"%s\" to be enabled.", activeContextName.c_str());
+			DebugLogErrorFormat("Expected UI context \"%s\" to be enabled.", endingContextName.c_str());
 		}
-		else if (const UiManager::EndContextFunc *endFunc = this->uiManager.tryGetEndContextFunc(activeContextName))
+		else if (const UiManager::EndContextFunc *endFunc = this->uiManager.tryGetEndContextFunc(endingContextName))
 		{
 			// A copy: ending a screen may register functions. A screen may have none (an empty one).
 			const UiManager::EndContextFunc func = *endFunc;
 			if (func)
 			{
 				func();
+			}
+		}
+
+		for (const int popUpContextID : popUpContextIDs)
+		{
+			if (this->uiManager.isContextActive(popUpContextID))
+			{
+				DebugLogErrorFormat("UI context \"%s\" outlived its screen \"%s\"; closed.",
+				                    this->uiManager.getContext(popUpContextID).name.c_str(), endingContextName.c_str());
+				this->uiManager.setContextEnabled(popUpContextID, false);
 			}
 		}
 	}

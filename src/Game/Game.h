@@ -125,8 +125,10 @@ public:
 	void setNextContext(const char *contextName);
 	const std::string &getNextContextName() const;
 
-	// Applies a requested switch: the top-most active context other than "Global" is ended and the
-	// requested one begun. A switch the begin function itself asks for is dropped.
+	// Applies a requested switch: the top-most screen (an active context with an end function, else the top-most
+	// active context other than "Global") is ended, with the pop-ups it made over it, and the requested one begun.
+	// A pop-up its end leaves active is closed with an error line. A switch the begin function itself asks for is
+	// dropped.
 	void handleContextChanges();
 
 	// A screen's own cursor, or the default arrow without one; scaled by the option CursorScale.
@@ -149,6 +151,9 @@ public:
 	// A random main-menu piece, or silence with a warning when the library has none: before the first frame and
 	// whenever a screen returns to the main menu.
 	void startMainMenuMusic();
+
+	// Whether a map and a level of it are active: the scene is ticked and drawn only then, whatever the screen asks.
+	bool isSceneLoaded() const;
 
 	// The tick stage of a frame: the game world advances by dt (seconds, with that many physics sub-steps) while
 	// the scene is simulated and a map and level are active; the audio manager's update runs every frame.

@@ -153,7 +153,10 @@ void Game::render()
 	UiDrawCommandList uiCommandList;
 	RenderCamera camera;
 	RenderFrameSettings frameSettings = RenderStageUtils::makeDefaultFrameSettings();
-	if (this->shouldRenderScene)
+
+	// A screen may still ask for the scene when its map has gone (a new game clears it before the next screen opens).
+	const bool isSceneDrawn = this->shouldRenderScene && this->isSceneLoaded();
+	if (isSceneDrawn)
 	{
 		const MapDefinition &mapDef = this->gameState.getActiveMapDef();
 		const MapType mapType = mapDef.getMapType();
@@ -208,7 +211,7 @@ void Game::render()
 
 	// At the highest level, the visibility quadtree of the chunk holding the player's eye.
 	std::array<RenderElement2D, DebugVoxelVisibilityQuadtreeState::LEVEL_COUNT> quadtreeElements;
-	if ((profilerLevel >= DEBUG_QUADTREE_PROFILER_LEVEL) && this->shouldRenderScene)
+	if ((profilerLevel >= DEBUG_QUADTREE_PROFILER_LEVEL) && isSceneDrawn)
 	{
 		const CoordDouble3 eyeCoord = this->player.getEyeCoord();
 		const VoxelFrustumCullingChunkManager &cullingChunkManager = this->sceneManager.voxelFrustumCullingChunkManager;

@@ -136,11 +136,14 @@ std::optional<std::string> Game::makeStatusEffectText(int prevDiseaseID, double 
 	return text;
 }
 
+bool Game::isSceneLoaded() const
+{
+	return (this->gameState.getActiveMapDef().getMapType() != MapType::None) && (this->gameState.getActiveLevelIndex() >= 0);
+}
+
 void Game::tick(double deltaTime, int physicsStepCount)
 {
-	const bool isSceneActive =
-	    (this->gameState.getActiveMapDef().getMapType() != MapType::None) && (this->gameState.getActiveLevelIndex() >= 0);
-	if (this->shouldSimulateScene && isSceneActive)
+	if (this->shouldSimulateScene && this->isSceneLoaded())
 	{
 		this->tickWorld(deltaTime, physicsStepCount);
 	}

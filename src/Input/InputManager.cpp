@@ -18,24 +18,6 @@
 
 namespace
 {
-	// Every callable is run from a copy, so that a listener may remove itself (or its whole context) or
-	// register others into reused slots while it runs.
-	template<typename EntryT, typename RefsT, typename... Args>
-	void callListeners(const std::vector<EntryT> &entries, const RefsT &refs, Args&&... args)
-	{
-		for (const auto &ref : refs)
-		{
-			const EntryT &entry = entries[ref.index];
-			if (!entry.enabled || (entry.generation != ref.generation))
-			{
-				continue;
-			}
-
-			const auto callback = entry.callback;
-			callback(args...);
-		}
-	}
-
 	std::optional<MouseButtonType> getMouseButtonType(uint8_t sdlButton)
 	{
 		if (sdlButton == SDL_BUTTON_LEFT)
@@ -49,7 +31,7 @@ namespace
 
 		return std::nullopt;
 	}
-}
+} // namespace
 
 InputManager::InputManager()
 	: stateSource(InputStateSource::makeSystem())
@@ -58,6 +40,10 @@ InputManager::InputManager()
 	this->pixelScale = 0.0;
 	this->previousMousePositionTimer = 0.0;
 	this->window = nullptr;
+	this->listenerChangeCount = 0;
+	this->gatheredListenerChangeCount = 0;
+	this->gatheredContextChangeCount = 0;
+	this->dispatchUiManager = nullptr;
 }
 
 void InputManager::init(const Window &window)
@@ -125,6 +111,7 @@ int InputManager::addListener(ListenerPool<EntryT> &pool, InputListenerType type
 	}
 
 	this->listenerLookupEntries.emplace(listenerID, InputListenerLookupEntry { type, index });
+	this->listenerChangeCount++;
 	return listenerID;
 }
 
@@ -224,6 +211,7 @@ void InputManager::removeListener(int listenerID)
 
 	this->freedListenerIDs.emplace_back(listenerID);
 	this->listenerLookupEntries.erase(iter);
+	this->listenerChangeCount++;
 }
 
 void InputManager::setInputActionMapActive(const std::string &name, bool active)
@@ -233,6 +221,7 @@ void InputManager::setInputActionMapActive(const std::string &name, bool active)
 		if (map.name == name)
 		{
 			map.active = active;
+			this->listenerChangeCount++;
 			return;
 		}
 	}
@@ -321,6 +310,17 @@ void InputManager::setTextInputMode(bool active)
 
 void InputManager::collectFrameListeners(const UiManager &uiManager)
 {
+	this->gatheredListenerChangeCount = this->listenerChangeCount;
+	this->gatheredContextChangeCount = uiManager.getContextChangeCount();
+	this->activeMaps.clear();
+	for (const InputActionMap &map : this->inputActionMaps)
+	{
+		if (map.active)
+		{
+			this->activeMaps.emplace_back(&map);
+		}
+	}
+
 	// Listeners of one context sit next to each other, so the last answer is usually the one needed.
 	const std::string *lastContextName = nullptr;
 	bool lastAnswer = false;
@@ -361,12 +361,39 @@ void InputManager::collectFrameListeners(const UiManager &uiManager)
 	collect(this->textInputListeners, frame.textInput, true);
 }
 
+bool InputManager::isStillHeard(const std::string &contextName) const
+{
+	// Asked only after a context changed: until then the gathered set is exactly the contexts heard.
+	const UiManager &uiManager = *this->dispatchUiManager;
+	return (uiManager.getContextChangeCount() == this->gatheredContextChangeCount) || uiManager.isContextTopMostActive(contextName.c_str());
+}
+
+// Every callable is run from a copy, so that a listener may remove itself (or its whole context) or register others
+// into reused slots while it runs.
+template <typename EntryT, typename... Args>
+void InputManager::callListeners(const ListenerPool<EntryT> &pool, const std::vector<ListenerRef> &refs, bool filterByContext,
+                                 Args &&...args)
+{
+	for (const ListenerRef ref : refs)
+	{
+		const EntryT &entry = pool.entries[ref.index];
+		if (!entry.enabled || (entry.generation != ref.generation) || (filterByContext && !this->isStillHeard(entry.contextName)))
+		{
+			continue;
+		}
+
+		const auto callback = entry.callback;
+		callback(args...);
+	}
+}
+
 void InputManager::callInputActionListeners(const std::string &actionName, const InputActionCallbackValues &values)
 {
 	for (const ListenerRef ref : this->frameListeners.inputAction)
 	{
 		const InputActionListenerEntry &entry = this->inputActionListeners.entries[ref.index];
-		if (!entry.enabled || (entry.generation != ref.generation) || (entry.actionName != actionName))
+		if (!entry.enabled || (entry.generation != ref.generation) || (entry.actionName != actionName) ||
+		    !this->isStillHeard(entry.contextName))
 		{
 			continue;
 		}
@@ -383,16 +410,16 @@ void InputManager::handleHeldInputs(Game &game, uint32_t mouseButtonMask, const 
 	{
 		if ((mouseButtonMask & getMouseButtonMask(buttonType)) != 0)
 		{
-			callListeners(this->mouseButtonHeldListeners.entries, this->frameListeners.mouseButtonHeld, game, buttonType, mousePosition,
-				frameSeconds);
+			this->callListeners(this->mouseButtonHeldListeners, this->frameListeners.mouseButtonHeld, true, game, buttonType, mousePosition,
+			                    frameSeconds);
 		}
 	}
 
-	const bool isTextInputActive = SDL_IsTextInputActive() == SDL_TRUE;
 	const uint16_t keyModifiers = this->stateSource.getModState() & KEY_MODIFIER_MASK;
 	for (const InputActionMap *map : this->activeMaps)
 	{
-		if (isTextInputActive && !map->allowedDuringTextEntry)
+		// A listener may have switched the map off, or typing on, since the maps were gathered.
+		if (!map->active || ((SDL_IsTextInputActive() == SDL_TRUE) && !map->allowedDuringTextEntry))
 		{
 			continue;
 		}
@@ -433,10 +460,9 @@ void InputManager::handleKeyEvent(Game &game, const SDL_KeyboardEvent &event)
 	const bool isDown = event.type == SDL_KEYDOWN;
 	const InputStateType stateType = isDown ? InputStateType::Performed : InputStateType::Released;
 	const uint16_t keyModifiers = event.keysym.mod & KEY_MODIFIER_MASK;
-	const bool isTextInputActive = SDL_IsTextInputActive() == SDL_TRUE;
 	for (const InputActionMap *map : this->activeMaps)
 	{
-		if (isTextInputActive && !map->allowedDuringTextEntry)
+		if (!map->active || ((SDL_IsTextInputActive() == SDL_TRUE) && !map->allowedDuringTextEntry))
 		{
 			continue;
 		}
@@ -470,12 +496,17 @@ void InputManager::handleMouseButtonEvent(Game &game, const SDL_MouseButtonEvent
 		uiManager.handleMouseButtonPressed(*buttonType, this->window->nativeToOriginal(mousePosition));
 	}
 
-	callListeners(this->mouseButtonChangedListeners.entries, this->frameListeners.mouseButtonChanged, game, *buttonType, mousePosition,
-		isDown);
+	this->callListeners(this->mouseButtonChangedListeners, this->frameListeners.mouseButtonChanged, true, game, *buttonType, mousePosition,
+	                    isDown);
 
 	const InputStateType stateType = isDown ? InputStateType::Performed : InputStateType::Released;
 	for (const InputActionMap *map : this->activeMaps)
 	{
+		if (!map->active)
+		{
+			continue;
+		}
+
 		for (const InputActionDefinition &definition : map->definitions)
 		{
 			if ((definition.type == InputActionType::MouseButton) && definition.isKeyOrButton && (definition.stateType == stateType) &&
@@ -495,10 +526,15 @@ void InputManager::handleMouseWheelEvent(Game &game, const SDL_MouseWheelEvent &
 	}
 
 	const MouseWheelScrollType scrollType = (event.y > 0) ? MouseWheelScrollType::Up : MouseWheelScrollType::Down;
-	callListeners(this->mouseScrollChangedListeners.entries, this->frameListeners.mouseScrollChanged, game, scrollType, mousePosition);
+	this->callListeners(this->mouseScrollChangedListeners, this->frameListeners.mouseScrollChanged, true, game, scrollType, mousePosition);
 
 	for (const InputActionMap *map : this->activeMaps)
 	{
+		if (!map->active)
+		{
+			continue;
+		}
+
 		for (const InputActionDefinition &definition : map->definitions)
 		{
 			if ((definition.type == InputActionType::MouseWheel) && !definition.isKeyOrButton &&
@@ -526,24 +562,26 @@ void InputManager::handleEvent(Game &game, const SDL_Event &event, const Int2 &m
 		this->handleMouseWheelEvent(game, event.wheel, mousePosition);
 		break;
 	case SDL_MOUSEMOTION:
-		callListeners(this->mouseMotionListeners.entries, this->frameListeners.mouseMotion, game, this->mouseDelta.x, this->mouseDelta.y);
+		this->callListeners(this->mouseMotionListeners, this->frameListeners.mouseMotion, true, game, this->mouseDelta.x,
+		                    this->mouseDelta.y);
 		break;
 	case SDL_QUIT:
-		callListeners(this->applicationExitListeners.entries, this->frameListeners.applicationExit);
+		this->callListeners(this->applicationExitListeners, this->frameListeners.applicationExit, false);
 		break;
 	case SDL_WINDOWEVENT:
 		if ((event.window.event == SDL_WINDOWEVENT_RESIZED) || (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
 		{
-			callListeners(this->windowResizedListeners.entries, this->frameListeners.windowResized, event.window.data1, event.window.data2);
+			this->callListeners(this->windowResizedListeners, this->frameListeners.windowResized, false, event.window.data1,
+			                    event.window.data2);
 		}
 
 		break;
 	case SDL_TEXTINPUT:
-		callListeners(this->textInputListeners.entries, this->frameListeners.textInput,
-			std::string_view(event.text.text, std::strlen(event.text.text)));
+		this->callListeners(this->textInputListeners, this->frameListeners.textInput, true,
+		                    std::string_view(event.text.text, std::strlen(event.text.text)));
 		break;
 	case SDL_RENDER_TARGETS_RESET:
-		callListeners(this->renderTargetsResetListeners.entries, this->frameListeners.renderTargetsReset);
+		this->callListeners(this->renderTargetsResetListeners, this->frameListeners.renderTargetsReset, false);
 		break;
 	case SDL_RENDER_DEVICE_RESET:
 		DebugLogError("Render device reset not implemented.");
@@ -569,15 +607,7 @@ void InputManager::update(Game &game, double frameSeconds, UiManager &uiManager,
 		this->previousMousePositionTimer = std::fmod(this->previousMousePositionTimer, PREVIOUS_MOUSE_POSITION_SECONDS);
 	}
 
-	this->activeMaps.clear();
-	for (const InputActionMap &map : this->inputActionMaps)
-	{
-		if (map.active)
-		{
-			this->activeMaps.emplace_back(&map);
-		}
-	}
-
+	this->dispatchUiManager = &uiManager;
 	this->collectFrameListeners(uiManager);
 
 	int mouseX = 0;
@@ -589,6 +619,14 @@ void InputManager::update(Game &game, double frameSeconds, UiManager &uiManager,
 	SDL_Event event;
 	while (this->stateSource.pollEvent(&event) != 0)
 	{
+		// A listener of an earlier event (or the context switch after it) may have opened, closed or switched a context,
+		// added or removed listeners or switched a map: this event goes to the set of now.
+		if ((this->listenerChangeCount != this->gatheredListenerChangeCount) ||
+		    (uiManager.getContextChangeCount() != this->gatheredContextChangeCount))
+		{
+			this->collectFrameListeners(uiManager);
+		}
+
 		this->handleEvent(game, event, mousePosition, uiManager);
 		onFinishedProcessingEvent();
 	}

@@ -52,7 +52,7 @@ private:
 		int generation;
 	};
 
-	// The listeners one update dispatches to, fixed when it begins.
+	// The listeners an event is dispatched to: those of the contexts heard when the set was gathered.
 	struct FrameListeners
 	{
 		std::vector<ListenerRef> inputAction, mouseButtonChanged, mouseButtonHeld, mouseScrollChanged, mouseMotion, applicationExit,
@@ -82,6 +82,13 @@ private:
 	FrameListeners frameListeners; // Kept between updates only for their storage.
 	std::vector<const InputActionMap*> activeMaps; // Likewise.
 
+	// What the listener set and the active maps were gathered from: a listener added or removed, a map switched, or a
+	// context made, freed, enabled or disabled since then makes the set stale for the events after.
+	uint64_t listenerChangeCount; // Moves with every listener added or removed and every map switched.
+	uint64_t gatheredListenerChangeCount;
+	uint64_t gatheredContextChangeCount;
+	const UiManager *dispatchUiManager; // Set by each update for its dispatch.
+
 	template<typename EntryT, typename CallbackT>
 	int addListener(ListenerPool<EntryT> &pool, InputListenerType type, const CallbackT &callback, const std::string &contextName,
 		const std::string *actionName);
@@ -89,9 +96,18 @@ private:
 	template<typename EntryT>
 	static void releaseSlot(ListenerPool<EntryT> &pool, int index);
 
+	// The active maps and the listeners of the contexts heard now.
 	void collectFrameListeners(const UiManager &uiManager);
 
-	// Calls the input-action listeners of the frame that listen for the name, in pool order.
+	// Whether a listener of the gathered set still hears the event being dispatched: one whose context has stopped
+	// being the top-most (or "Global") since the set was gathered doesn't.
+	bool isStillHeard(const std::string &contextName) const;
+
+	// Calls the gathered listeners of a kind still heard, in pool order, each from a copy of its callback.
+	template <typename EntryT, typename... Args>
+	void callListeners(const ListenerPool<EntryT> &pool, const std::vector<ListenerRef> &refs, bool filterByContext, Args &&...args);
+
+	// Calls the gathered input-action listeners still heard that listen for the name, in pool order.
 	void callInputActionListeners(const std::string &actionName, const InputActionCallbackValues &values);
 
 	// Held bindings of the active maps and the held mouse buttons, once per update.
@@ -114,8 +130,10 @@ public:
 	void setStateSource(const InputStateSource &stateSource);
 
 	// Once per frame: mouse delta and sampled position, held inputs, then every pending SDL event, with
-	// onFinishedProcessingEvent after each one (a UI context switch then applies before the next).
-	// Listeners added during the update are first heard in the next one; removed ones are not heard again.
+	// onFinishedProcessingEvent after each one (a UI context switch then applies before the next). Each event
+	// goes to the listeners and maps of the contexts heard when it comes; once a listener has opened, closed or
+	// switched a context, the rest of its event reaches only listeners still heard, and none added meanwhile.
+	// Removed listeners are not heard again.
 	void update(Game &game, double frameSeconds, UiManager &uiManager, const std::function<void()> &onFinishedProcessingEvent);
 
 	int addInputActionListener(const std::string &actionName, const InputActionCallback &callback, const std::string &contextName) override;

@@ -270,6 +270,7 @@ void ChooseAttributesUI::destroy()
 	ScreenUiUtils::freeTextures(game, state.headTextureIDs);
 	state.attributesAreSaved = false;
 	state.selectedAttributeIndex = -1;
+	setAttributesMapActive(false); // The save prompt's keys, in case it was open.
 }
 
 void ChooseAttributesUI::update(double) {}

@@ -5,6 +5,7 @@
 
 #include "SDL_scancode.h"
 
+#include "GameWorldUiConversation.h"
 #include "GameWorldUiModel.h"
 #include "GameWorldUiReactions.h"
 #include "GameWorldUiState.h"
@@ -485,7 +486,11 @@ void GameWorldUI::destroy()
 		*elementID = -1;
 	}
 
+	// A pop-up open when the screen ends takes its keys and its typing along.
 	game.inputManager.setInputActionMapActive(InputActionMapName::GameWorld, false);
+	game.inputManager.setInputActionMapActive(InputActionMapName::Camping, false);
+	GameWorldUI::setConversationMessageBoxInputActionMapActive(nullptr);
+	game.inputManager.setTextInputMode(false);
 	if (isGameWorldModern(game))
 	{
 		uiManager.setElementActive(game.cursorImageElementID, true);

@@ -404,6 +404,7 @@ void ProvinceMapUI::destroy()
 	state.highlightElementIDs.clear();
 	state.locationTextBoxElementID = -1;
 	game.inputManager.setInputActionMapActive(InputActionMapName::WorldMap, false);
+	game.inputManager.setTextInputMode(false); // The search may have been open.
 }
 
 void ProvinceMapUI::update(double dt)

@@ -64,6 +64,8 @@ namespace
 	}
 }
 
+UiManager::UiManager() : contextChangeCount(0) {}
+
 void UiManager::init()
 {
 	this->init(UiScreenTable::getRegistrations());
@@ -140,12 +142,14 @@ int UiManager::createContext(const UiContextInitInfo &initInfo)
 	context.name = initInfo.name;
 	context.drawOrder = initInfo.drawOrder;
 	context.active = true;
+	this->contextChangeCount++;
 	return contextID;
 }
 
 void UiManager::setContextEnabled(int contextID, bool enabled)
 {
 	this->contexts.get(contextID).active = enabled;
+	this->contextChangeCount++;
 }
 
 int UiManager::getContextByName(const char *name) const
@@ -205,6 +209,55 @@ int UiManager::getTopMostActiveContext() const
 	}
 
 	return (candidateID >= 0) ? candidateID : this->getContextByName(GlobalContextName);
+}
+
+std::vector<int> UiManager::getActiveContextIDs() const
+{
+	std::vector<int> contextIDs;
+	for (int i = 0; i < this->contexts.getCount(); i++)
+	{
+		const int contextID = this->contexts.getKey(i);
+		if (this->contexts.get(contextID).active)
+		{
+			contextIDs.emplace_back(contextID);
+		}
+	}
+
+	return contextIDs;
+}
+
+bool UiManager::isContextActive(int contextID) const
+{
+	const UiContext *context = this->contexts.tryGet(contextID);
+	return (context != nullptr) && context->active;
+}
+
+int UiManager::getTopMostActiveScreenContext() const
+{
+	int candidateID = -1;
+	int candidateDrawOrder = 0;
+	for (int i = 0; i < this->contexts.getCount(); i++)
+	{
+		const int contextID = this->contexts.getKey(i);
+		const UiContext &context = this->contexts.get(contextID);
+		if (!context.active || (context.name == GlobalContextName) || (this->tryGetEndContextFunc(context.name) == nullptr))
+		{
+			continue;
+		}
+
+		if ((candidateID < 0) || (context.drawOrder > candidateDrawOrder))
+		{
+			candidateID = contextID;
+			candidateDrawOrder = context.drawOrder;
+		}
+	}
+
+	return candidateID;
+}
+
+uint64_t UiManager::getContextChangeCount() const
+{
+	return this->contextChangeCount;
 }
 
 bool UiManager::isContextTopMostActive(const char *name) const
@@ -267,6 +320,7 @@ int UiManager::disableTopMostContext()
 	}
 
 	this->contexts.get(contextID).active = false;
+	this->contextChangeCount++;
 	return contextID;
 }
 
@@ -352,11 +406,13 @@ void UiManager::freeContext(int contextID, InputListenerRegistry &inputRegistry,
 {
 	this->clearContextElements(contextID, inputRegistry, renderer);
 	this->contexts.free(contextID);
+	this->contextChangeCount++;
 }
 
 void UiManager::shutdown(Renderer &renderer)
 {
 	this->contexts.clear();
+	this->contextChangeCount++;
 	this->transforms.clear();
 	this->elements.clear();
 	this->images.clear();
@@ -1428,6 +1484,7 @@ Span<const RenderElement2D> UiManager::getRenderElements() const
 
 void UiManager::handleMouseButtonPressed(MouseButtonType mouseButtonType, const Int2 &point)
 {
+	const uint64_t contextChangeCountBefore = this->contextChangeCount;
 	const std::vector<int> buttonElementIDs = this->getTopMostActiveElementsOfType(UiElementType::Button);
 	for (const int elementID : buttonElementIDs)
 	{
@@ -1437,6 +1494,13 @@ void UiManager::handleMouseButtonPressed(MouseButtonType mouseButtonType, const 
 			this->invokeButtonCallback(elementID, mouseButtonType);
 			break;
 		}
+	}
+
+	// A button that opened, closed or switched a context has taken the click; the lists of whatever is top-most
+	// now never saw it.
+	if (this->contextChangeCount != contextChangeCountBefore)
+	{
+		return;
 	}
 
 	// Gathered after the button: its callback may have freed or remade the context's elements.

@@ -1,6 +1,7 @@
 #ifndef UI_MANAGER_H
 #define UI_MANAGER_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,7 @@ private:
 	std::unordered_map<std::string, UpdateContextFunc> updateContextFuncs;
 	std::unordered_map<std::string, EndContextFunc> endContextFuncs;
 	std::vector<RenderElement2D> renderElementsCache;
+	uint64_t contextChangeCount; // Moves whenever a context is made, freed, enabled or disabled.
 
 	// Takes element, transform and record keys and fills the parts common to every kind; the element ID.
 	int allocElement(const UiElementInitInfo &initInfo, const UiContext &context, UiElementType type, const Int2 &size, int kindID);
@@ -82,6 +84,8 @@ private:
 	// Drops draw-list entries whose textures no element names any more or the renderer no longer holds.
 	void dropStaleRenderElements(const Renderer &renderer);
 public:
+	UiManager();
+
 	// Registers the begin, end and update functions of every screen of the program.
 	void init();
 
@@ -109,6 +113,20 @@ public:
 	// The active context of highest draw order other than "Global" (the earlier of equals), else the
 	// "Global" context (which may be -1).
 	int getTopMostActiveContext() const;
+
+	// Every active context, "Global" among them, in pool order.
+	std::vector<int> getActiveContextIDs() const;
+
+	// False for a context ID that was never made or is freed.
+	bool isContextActive(int contextID) const;
+
+	// The active context of highest draw order (the earlier of equals) that is a screen, one with an end function;
+	// -1 when none. Pop-ups, the contexts a screen makes for itself, have none.
+	int getTopMostActiveScreenContext() const;
+
+	// Changes whenever a context is made, freed, enabled or disabled, so that a reader can tell whether the
+	// top-most context may have changed since it last looked.
+	uint64_t getContextChangeCount() const;
 
 	// Whether a context's listeners hear events: true for the active "Global" context and for the top-most
 	// active one; false for empty names, unknown names and inactive contexts.
@@ -222,8 +240,9 @@ public:
 	Span<const RenderElement2D> getRenderElements() const;
 
 	// A left or right press at a point of the 320x200 space: the first button of the top-most context
-	// under it that takes the mouse button, then the first list row under it (a first click on a row
-	// only highlights it when highlighting is on).
+	// under it that takes the mouse button, then, unless that button made, freed, enabled or disabled a
+	// context, the first list row under it (a first click on a row only highlights it when highlighting
+	// is on).
 	void handleMouseButtonPressed(MouseButtonType mouseButtonType, const Int2 &point);
 
 	// Live records per pool.

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -226,6 +227,151 @@ TEST(GameLoopQuadtreeTest, TheRenderStageDrawsTheQuadtreeAtTheHighestProfilerLev
 	}
 
 	EXPECT_EQ(color, GameWorldUiView::QUADTREE_PLAYER_COLOR);
+}
+
+namespace
+{
+	// A game booted over the complete synthetic installation, its input read from a fake keyboard and mouse.
+	class QuickStartedLoopTest : public testing::Test
+	{
+	protected:
+		TestKit::BootedGame booted;
+		TestKit::FakeInputState input;
+		TestKit::FakeFrameClock clock;
+
+		void SetUp() override
+		{
+			std::string error;
+			ASSERT_TRUE(TestKit::CompleteInstallation::add(this->booted.folders.installation, &error)) << error;
+			bool started = false;
+			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
+			ASSERT_TRUE(started) << error << log;
+			this->game().inputManager.setStateSource(this->input.makeSource());
+		}
+
+		Game &game() { return *this->booted.game; }
+
+		bool hasMap() { return this->game().gameState.getActiveMapDef().getMapType() != MapType::None; }
+
+		// The active contexts but "Global", in pool order, then whether the scene is drawn and a map is loaded.
+		std::string describeScreens()
+		{
+			const UiManager &uiManager = this->game().uiManager;
+			std::string text;
+			for (const int contextID : uiManager.getActiveContextIDs())
+			{
+				const std::string &name = uiManager.getContext(contextID).name;
+				if (name != UiManager::GlobalContextName)
+				{
+					text += (text.empty() ? "" : ",") + name;
+				}
+			}
+
+			return text + (this->game().shouldRenderScene ? " scene" : "") + (this->hasMap() ? " map" : "");
+		}
+
+		void click(const Int2 &classicPoint)
+		{
+			const Int2 point = TestKit::getWindowPoint(this->game().window, classicPoint);
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+			TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
+		}
+	};
+} // namespace
+
+// A slow frame gathers a player's quick inputs: V (the status pop-up) and Escape reach the quick-started game world in
+// one frame. Escape is the pop-up's, which it closes; the game world stays alone and the pause menu doesn't open. The
+// rest of the route that once left the game world running under the pause menu and ended the game then takes its plain
+// course: a click in the scene, N and back to the automap, Escape, the pause menu's New, Escape in the main menu. Each
+// frame shows one screen, and nothing is fatal or logged as an error.
+TEST_F(QuickStartedLoopTest, AScreenKeyInTheFrameOfAPopUpReachesThePopUp)
+{
+	const Int2 sceneCorner(20, 20);
+	const Int2 pauseMenuNew(43, 128);
+	struct Step
+	{
+		std::function<void()> input; // Pushed into the frame.
+		std::string expected;        // The screens after the frame.
+	};
+
+	const Step steps[] = { { [this]() { TestKit::selectStartDungeon(this->game()); }, "GameWorld scene map" },
+		                   { []()
+		                     {
+		                         TestKit::pushKeyPress(SDLK_v);
+		                         TestKit::pushKeyPress(SDLK_ESCAPE);
+		                     },
+		                     "GameWorld scene map" },
+		                   { [&]() { this->click(sceneCorner); }, "GameWorld scene map" },
+		                   { []() { TestKit::pushKeyPress(SDLK_n); }, "Automap map" },
+		                   { [&]() { this->click(pauseMenuNew); }, "Automap map" },
+		                   { []() { TestKit::pushKeyPress(SDLK_ESCAPE); }, "GameWorld scene map" },
+		                   { []() { TestKit::pushKeyPress(SDLK_ESCAPE); }, "PauseMenu map" },
+		                   { [&]() { this->click(pauseMenuNew); }, "MainMenu" },
+		                   { []() { TestKit::pushKeyPress(SDLK_ESCAPE); }, "MainMenu" } };
+	constexpr int stepCount = static_cast<int>(std::size(steps));
+
+	std::vector<std::string> shown;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(stepCount + 1, this->clock.makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if (stage != FrameStage::Input)
+			                           {
+				                           return;
+			                           }
+
+			                           if (frame > 1)
+			                           {
+				                           shown.push_back(this->describeScreens());
+				                           EXPECT_EQ(shown.back(), steps[frame - 2].expected) << "after step " << (frame - 1);
+			                           }
+
+			                           if (frame <= stepCount)
+			                           {
+				                           steps[frame - 1].input();
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(static_cast<int>(shown.size()), stepCount);
+	EXPECT_EQ(this->booted.backend->frames.size(), static_cast<size_t>(stepCount + 1));
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_TRUE(this->game().getNextContextName().empty());
+}
+
+// The frame's scene is drawn only while a map is loaded, as the world is ticked only then: a game world screen whose
+// map has gone (cleared under it) draws its interface over no scene.
+TEST_F(QuickStartedLoopTest, TheRenderStageDrawsNoSceneWithoutAMap)
+{
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(3, this->clock.makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if ((frame == 1) && (stage == FrameStage::Input))
+			                           {
+				                           TestKit::selectStartDungeon(this->game());
+			                           }
+			                           else if ((frame == 3) && (stage == FrameStage::LateTick))
+			                           {
+				                           this->game().gameState.clearPlayState();
+			                           }
+		                           });
+	    });
+
+	ASSERT_EQ(this->booted.backend->frames.size(), 3u) << log;
+	EXPECT_TRUE(this->game().shouldRenderScene);
+	EXPECT_FALSE(this->hasMap());
+	const TestKit::RecordingRenderBackend::FrameRecord &withMap = this->booted.backend->frames[1];
+	const TestKit::RecordingRenderBackend::FrameRecord &withoutMap = this->booted.backend->frames[2];
+	EXPECT_GT(withMap.drawCallCount, 0);
+	EXPECT_GT(withMap.cameraFovY, 0.0);
+	EXPECT_EQ(withoutMap.drawCallCount, 0);
+	EXPECT_EQ(withoutMap.cameraFovY, 0.0);
+	EXPECT_GT(withoutMap.uiElementCount, 0);
 }
 
 namespace

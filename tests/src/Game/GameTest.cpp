@@ -135,6 +135,67 @@ TEST_F(GameContextTest, InconsistentContextsAreReported)
 	EXPECT_EQ(this->takeCalls(), Calls({ "begin A" }));
 }
 
+// A screen that has a pop-up of its own open over it is still the one a switch ends: the pop-up (a context without an
+// end function) goes with it. A pop-up its screen's end leaves behind is closed, and reported.
+TEST_F(GameContextTest, ASwitchUnderAPopUpEndsTheScreenBeneathIt)
+{
+	UiManager &uiManager = this->game().uiManager;
+	auto addScreenWithPopUp = [this, &uiManager](const std::string &name, bool freesPopUp)
+	{
+		const std::string popUpName = name + "PopUp";
+		uiManager.setBeginContextCallback(name,
+		                                  [this, name, popUpName](Game &game)
+		                                  {
+			                                  this->calls.push_back("begin " + name);
+			                                  game.uiManager.createContext(UiContextInitInfo(name, 0));
+			                                  game.uiManager.setContextEnabled(
+			                                      game.uiManager.createContext(UiContextInitInfo(popUpName, 2)), false);
+		                                  });
+
+		uiManager.setEndContextCallback(name,
+		                                [this, name, popUpName, freesPopUp]()
+		                                {
+			                                this->calls.push_back("end " + name);
+			                                Game &game = this->game();
+			                                for (const std::string &contextName : { name, popUpName })
+			                                {
+				                                if ((contextName == name) || freesPopUp)
+				                                {
+					                                game.uiManager.freeContext(game.uiManager.getContextByName(contextName.c_str()),
+					                                                           game.inputManager, game.renderer);
+				                                }
+			                                }
+		                                });
+	};
+
+	addScreenWithPopUp("Map", true);
+	addScreenWithPopUp("Leaky", false);
+	auto openPopUp = [&uiManager](const char *popUpName) { uiManager.setContextEnabled(uiManager.getContextByName(popUpName), true); };
+
+	this->game().setNextContext("Map");
+	this->game().handleContextChanges();
+	openPopUp("MapPopUp");
+	this->game().setNextContext("A");
+	std::string log = captureStderr([this]() { this->game().handleContextChanges(); });
+	EXPECT_EQ(this->takeCalls(), Calls({ "begin Map", "end Map", "begin A" }));
+	EXPECT_EQ(uiManager.getContextByName("Map"), -1);
+	EXPECT_EQ(uiManager.getContextByName("MapPopUp"), -1);
+	EXPECT_EQ(uiManager.getContext(uiManager.getTopMostActiveContext()).name, "A");
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+
+	this->game().setNextContext("Leaky");
+	this->game().handleContextChanges();
+	openPopUp("LeakyPopUp");
+	this->game().setNextContext("B");
+	log = captureStderr([this]() { this->game().handleContextChanges(); });
+	EXPECT_EQ(this->takeCalls(), Calls({ "end A", "begin Leaky", "end Leaky", "begin B" }));
+	const int leftID = uiManager.getContextByName("LeakyPopUp");
+	ASSERT_GE(leftID, 0);
+	EXPECT_FALSE(uiManager.getContext(leftID).active);
+	EXPECT_EQ(uiManager.getContext(uiManager.getTopMostActiveContext()).name, "B");
+	EXPECT_NE(log.find("Error: UI context \"LeakyPopUp\" outlived its screen \"Leaky\"; closed.\n"), std::string::npos) << log;
+}
+
 TEST(GameTest, TheCursorTakesItsTextureSizeTimesCursorScale)
 {
 	struct CursorCase

@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -323,6 +324,132 @@ TEST_F(InputManagerTest, OnlyTheTopMostContextHearsInputButEveryContextHearsTheW
 	EXPECT_EQ(this->takeCalls(), Calls({ "Accept performed" }));
 }
 
+// One frame's events, each heard by the context top-most when it comes. Return opens the pop-up: the rest of that
+// press reaches no listener of the menu beneath (the "Global" one still hears it), nor the pop-up it opened. Escape
+// then reaches the pop-up: its Back closes it, and the rest of the press (Skip) reaches neither the closed pop-up nor
+// the menu that shows again. The last Return is the menu's again.
+TEST_F(InputManagerTest, EachEventOfAFrameReachesTheContextTopMostWhenItComes)
+{
+	UiManager &uiManager = this->game().uiManager;
+	this->makeContext("Menu", 1);
+	const int popUpID = this->makeContext("PopUp", 5);
+	uiManager.setContextEnabled(popUpID, false);
+	auto listen = [this](const std::string &actionName, const std::string &contextName, const std::function<void()> &effect)
+	{
+		this->input().addInputActionListener(
+		    actionName,
+		    [this, actionName, contextName, effect](const InputActionCallbackValues &)
+		    {
+			    this->calls.push_back(contextName + " " + actionName);
+			    if (effect)
+			    {
+				    effect();
+			    }
+		    },
+		    contextName);
+	};
+
+	listen("Accept", "Menu", [&uiManager, popUpID]() { uiManager.setContextEnabled(popUpID, true); });
+	listen("Accept", "Menu", {});
+	listen("Accept", "PopUp", {});
+	listen("Back", "PopUp", [&uiManager]() { uiManager.disableTopMostContext(); });
+	listen("Skip", "PopUp", {});
+	listen("Back", "Menu", {});
+	listen("Skip", "Menu", {});
+	listen("Accept", UiManager::GlobalContextName, {});
+
+	pushKeyPress(SDLK_RETURN);
+	pushKeyPress(SDLK_ESCAPE);
+	pushKeyPress(SDLK_RETURN);
+	this->rig.updateInput();
+	EXPECT_EQ(this->takeCalls(), Calls({ "Menu Accept", "Global Accept", "PopUp Back", "Menu Accept", "Global Accept" }));
+	EXPECT_TRUE(uiManager.getContext(popUpID).active);
+}
+
+// A map switched on or off by a listener serves the events after it; the rest of the event that switched it off
+// fires none of its bindings.
+TEST_F(InputManagerTest, AMapSwitchedByAListenerTakesPartFromTheNextEvent)
+{
+	this->listenForActions({ "Automap", "PauseMenu" });
+	this->input().addInputActionListener(
+	    "Accept",
+	    [this](const InputActionCallbackValues &)
+	    {
+		    this->calls.push_back("Accept");
+		    this->input().setInputActionMapActive("Automap", true);
+	    },
+	    UiManager::GlobalContextName);
+
+	this->input().addInputActionListener(
+	    "Back",
+	    [this](const InputActionCallbackValues &)
+	    {
+		    this->calls.push_back("Back");
+		    this->input().setInputActionMapActive("GameWorld", false);
+	    },
+	    UiManager::GlobalContextName);
+
+	// Escape: "Back" of "Common" switches the game world's map off before its "PauseMenu" comes.
+	this->input().setInputActionMapActive("GameWorld", true);
+	pushKeyPress(SDLK_n);
+	pushKeyPress(SDLK_RETURN);
+	pushKeyPress(SDLK_n);
+	pushKeyPress(SDLK_ESCAPE);
+	this->rig.updateInput();
+	EXPECT_EQ(this->takeCalls(), Calls({ "Automap performed", "Accept", "Automap performed", "Automap performed", "Back" }));
+}
+
+// A click is hit-tested, then heard by the mouse-button listeners, then by the bindings, all of the context top-most
+// when it comes: a button that opens a pop-up ends the click there for the menu's listeners, while the "Global"
+// ones hear it still. The button's release, and the next click in the frame, are the pop-up's.
+TEST_F(InputManagerTest, AClickThatOpensAPopUpGoesNoFurtherIntoTheMenu)
+{
+	UiManager &uiManager = this->game().uiManager;
+	const int menuID = this->makeContext("Menu", 1);
+	const int popUpID = this->makeContext("PopUp", 5);
+	uiManager.setContextEnabled(popUpID, false);
+	auto makeButton = [this, &uiManager](const std::string &contextName, int contextID, const std::function<void()> &effect)
+	{
+		UiElementInitInfo elementInfo;
+		elementInfo.name = contextName + "Button";
+		elementInfo.sizeType = UiTransformSizeType::Manual;
+		elementInfo.size = Int2(100, 100);
+		UiButtonInitInfo buttonInfo;
+		buttonInfo.callback = [this, contextName, effect](MouseButtonType)
+		{
+			this->calls.push_back(contextName + " button");
+			if (effect)
+			{
+				effect();
+			}
+		};
+
+		uiManager.createButton(elementInfo, buttonInfo, contextID);
+	};
+
+	makeButton("Menu", menuID, [&uiManager, popUpID]() { uiManager.setContextEnabled(popUpID, true); });
+	makeButton("PopUp", popUpID, {});
+	for (const char *contextName : { "Menu", "PopUp", UiManager::GlobalContextName })
+	{
+		const std::string name = contextName;
+		this->input().addMouseButtonChangedListener([this, name](Game &, MouseButtonType, const Int2 &, bool pressed)
+		                                            { this->calls.push_back(name + (pressed ? " down" : " up")); },
+		                                            name);
+
+		this->input().addInputActionListener(
+		    "Inspect", [this, name](const InputActionCallbackValues &) { this->calls.push_back(name + " Inspect"); }, name);
+	}
+
+	this->input().setInputActionMapActive("GameWorld", true);
+	const Int2 point(10, 10);
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
+	TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+	this->rig.updateInput();
+	EXPECT_EQ(this->takeCalls(), Calls({ "Menu button", "Global down", "Global Inspect", "PopUp up", "Global up", "PopUp button",
+	                                     "PopUp down", "Global down", "PopUp Inspect", "Global Inspect" }));
+}
+
 TEST_F(InputManagerTest, ListenerIdsAreReusedLastFreedFirst)
 {
 	for (int i = 0; i < 8; i++)
@@ -354,7 +481,7 @@ TEST_F(InputManagerTest, ListenerIdsAreReusedLastFreedFirst)
 		"Back performed" }));
 }
 
-TEST_F(InputManagerTest, ListenersSeeTheListenerSetOfTheFrameStart)
+TEST_F(InputManagerTest, ANewScreensListenersHearTheRestOfTheFrame)
 {
 	UiManager &uiManager = this->game().uiManager;
 	const int menuID = this->makeContext("Menu", 1);
@@ -386,17 +513,15 @@ TEST_F(InputManagerTest, ListenersSeeTheListenerSetOfTheFrameStart)
 	}, "Menu", this->input());
 	menuListenerID = uiManager.getContext(menuID).inputActionListenerIDs.front();
 
-	// Both presses come in one update; the second one reaches nobody, since the new listeners came after the
-	// frame's start.
+	// Both presses come in one update: the new listeners, the first in the menu listener's own slot, don't hear the
+	// press that made them; the second press is theirs.
 	pushKeyPress(SDLK_RETURN);
 	pushKeyPress(SDLK_RETURN);
 	this->rig.updateInput();
-	EXPECT_EQ(this->takeCalls(), Calls({ "menu 64 performed" }));
+	Calls expected = { "menu 64 performed" };
+	expected.insert(expected.end(), 100, "next");
+	EXPECT_EQ(this->takeCalls(), expected);
 	EXPECT_EQ(uiManager.getContext(uiManager.getContextByName("Next")).inputActionListenerIDs.front(), menuListenerID);
-
-	pushKeyPress(SDLK_RETURN);
-	this->rig.updateInput();
-	EXPECT_EQ(this->takeCalls(), Calls(100, "next"));
 }
 
 TEST_F(InputManagerTest, ClicksAreHitTestedInTheClassicScreen)

@@ -337,6 +337,24 @@ TEST_F(ChooseAttributesUiStateTest, SaveRerollAndPortraitsFollowTheStateTable)
 	EXPECT_EQ(record.portraitID, CharacterSheetKit::HEAD_COUNT - 1);
 }
 
+// A switch while the save prompt is open ends the screen beneath it with all its pop-ups, and the prompt's keys with it.
+TEST_F(ChooseAttributesUiStateTest, ASwitchUnderTheSavePromptEndsTheScreenAndItsKeys)
+{
+	this->walkToChooseAttributes(getNamedClass(0), true, 0);
+	ChooseAttributesUI::onInitialPopUpBackInputAction(this->performed());
+	ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
+	ASSERT_EQ(this->getTopMostContextName(), "ChooseAttributesSaveReroll");
+	ASSERT_TRUE(this->isMapActive("CharacterCreation"));
+
+	this->game().setNextContext(ChooseRaceUI::ContextName);
+	const std::string log = this->applySwitch();
+	EXPECT_EQ(ChooseAttributesUI::state.contextInstID, -1);
+	EXPECT_TRUE(this->getActiveContexts().empty());
+	EXPECT_FALSE(this->isMapActive("CharacterCreation"));
+	EXPECT_EQ(this->getTopMostContextName(), "ChooseRaceInitialPopUp");
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
 // Back leads to the race; coming back rolls anew and shows portrait 0. The heads are the screen's own textures, freed
 // when it closes.
 TEST_F(ChooseAttributesUiStateTest, BackLeadsToTheRaceAndReturningRollsAnew)

@@ -9,6 +9,7 @@
 #include "Entities/EntityDefinitionLibrary.h"
 #include "Interface/GameWorldUiConversation.h"
 #include "Interface/GameWorldUiStaticNpc.h"
+#include "Interface/PauseMenuUiState.h"
 #include "Player/CombatReactions.h"
 #include "Stats/CharacterClassLibrary.h"
 #include "kit/DialogueTemplates.h"
@@ -117,6 +118,29 @@ namespace
 		}
 	};
 } // namespace
+
+// A switch to another screen during a conversation ends the game world beneath the box: the conversation ends and its
+// key map is switched off with it.
+TEST_F(GameWorldConversationTest, ASwitchDuringAConversationEndsItsKeys)
+{
+	ASSERT_NO_FATAL_FAILURE(this->startInStaticNpcHall(DovraInteriorType::Tavern));
+	Game &game = this->game();
+	this->talkTo(Hall::SHOPKEEPER);
+	ASSERT_EQ(this->getTopMostContextName(), GameWorldUI::ConversationModalContextName);
+	ASSERT_FALSE(this->getActiveConversationMaps().empty());
+
+	game.setNextContext(PauseMenuUI::ContextName);
+	const std::string log = captureStderr([&game]() { game.handleContextChanges(); });
+	EXPECT_EQ(this->getTopMostContextName(), PauseMenuUI::ContextName);
+	EXPECT_EQ(GameWorldUI::state.contextID, -1);
+	EXPECT_TRUE(this->getActiveConversationMaps().empty());
+	EXPECT_EQ(game.dialogueManager.entityInstID, -1);
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+
+	game.setNextContext(GameWorldUI::ContextName);
+	captureStderr([&game]() { game.handleContextChanges(); });
+	EXPECT_EQ(this->getTopMostContextName(), GameWorldUI::ContextName);
+}
 
 // Each box offers its options as rows under a title 12 pixels higher per row, and its map holds the same choices:
 // the spell maker and the spell list only for a spell-casting class, a tavern's room options only without a room

@@ -1,12 +1,15 @@
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "SDL_keyboard.h"
 #include "gtest/gtest.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Entities/EntityDefinitionLibrary.h"
+#include "Interface/PauseMenuUiState.h"
 #include "Items/ItemLibrary.h"
 
 #include "GameWorldUiTestFixture.h"
@@ -291,6 +294,65 @@ TEST_F(GameWorldPopUpsTest, ATavernWithoutARentedRoomRefusesCamping)
 	this->game().gameState.setTavernRoom(0, 100.0);
 	this->pressCamp();
 	EXPECT_EQ(this->getTopMostContextName(), "GameWorldCampModal");
+}
+
+// A switch to another screen while a pop-up of the game world is open (asked for by a listener or a tick) ends the game
+// world beneath it: its pop-ups go with it, and neither the camp modal's keys nor the typing of the hours stays on
+// under the pause menu.
+TEST_F(GameWorldPopUpsTest, ASwitchUnderAPopUpEndsTheGameWorldWithItsPopUpsKeysAndTyping)
+{
+	this->start();
+	Game &game = this->game();
+	this->standOnGround();
+	struct PopUpCase
+	{
+		const char *contextName;
+		std::function<void()> open;
+	};
+
+	const PopUpCase cases[] = { { GameWorldUI::TextPopUpContextName,
+		                          []() {
+		                              captureStderr(
+		                                  []() {
+			                                  GameWorldUI::showTextPopUp("Text", GameWorldUiView::StatusPopUpFontName,
+			                                                             TextAlignment::MiddleCenter);
+		                                  });
+		                          } },
+		                        { GameWorldUI::CampModalContextName, [this]() { this->pressCamp(); } },
+		                        { GameWorldUI::CampManualHoursModalContextName, [this]()
+		                          {
+		                              this->pressCamp();
+		                              this->press(GameWorldUI::CampModalManualHoursButtonName);
+		                          } } };
+
+	for (const PopUpCase &popUpCase : cases)
+	{
+		SCOPED_TRACE(popUpCase.contextName);
+		popUpCase.open();
+		ASSERT_EQ(this->getTopMostContextName(), popUpCase.contextName);
+
+		game.setNextContext(PauseMenuUI::ContextName);
+		const std::string log = captureStderr([&game]() { game.handleContextChanges(); });
+		EXPECT_EQ(this->getTopMostContextName(), PauseMenuUI::ContextName);
+		EXPECT_EQ(GameWorldUI::state.contextID, -1);
+		for (const char *name : { GameWorldUI::ContextName, GameWorldUI::TextPopUpContextName, GameWorldUI::LootPopUpContextName,
+		                          GameWorldUI::CampModalContextName, GameWorldUI::CampManualHoursModalContextName,
+		                          GameWorldUI::ConversationModalContextName, GameWorldUI::ShopkeeperBackgroundContextName })
+		{
+			EXPECT_EQ(game.uiManager.getContextByName(name), -1) << name;
+		}
+
+		EXPECT_FALSE(game.shouldSimulateScene);
+		EXPECT_FALSE(game.shouldRenderScene);
+		EXPECT_FALSE(this->isInputMapActive("GameWorld"));
+		EXPECT_FALSE(this->isInputMapActive("Camping"));
+		EXPECT_EQ(SDL_IsTextInputActive(), SDL_FALSE);
+		EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+
+		game.setNextContext(GameWorldUI::ContextName); // Resume.
+		captureStderr([&game]() { game.handleContextChanges(); });
+		ASSERT_EQ(this->getTopMostContextName(), GameWorldUI::ContextName);
+	}
 }
 
 TEST_F(GameWorldPopUpsTest, ManualHoursKeepThreeDigitsAndAZeroStartsNoRest)

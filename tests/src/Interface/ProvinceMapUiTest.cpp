@@ -401,6 +401,92 @@ TEST_F(ProvinceMapUiTest, AClickActsWhereItWasMadeNotWhereTheMouseHasMoved)
 	EXPECT_EQ(this->game().gameState.getTravelData()->locationID, TOWN_ID);
 }
 
+// Two presses in one frame of the frame loop, the first of which opens a pop-up (the travel button without a journey):
+// the second is the pop-up's, which it closes, and goes no further into the map beneath. A second click on a location
+// selects nothing; Escape leaves the map where it is.
+TEST_F(ProvinceMapUiTest, ThePressAfterOneThatOpensAPopUpOnlyClosesIt)
+{
+	const Int2 travelButton(60, 180);
+	Game &game = this->game();
+	auto pushClick = [&game](const Int2 &classicPoint)
+	{
+		const Int2 point = ScreenTestUtils::getWindowPoint(game.window, classicPoint);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
+	};
+
+	auto expectMapAlone = [this, &game](const char *secondPress)
+	{
+		SCOPED_TRACE(secondPress);
+		EXPECT_EQ(this->getTopMostContextName(), ProvinceMapUI::ContextName);
+		EXPECT_FALSE(this->isContextActive(ProvinceMapUI::state.textPopUpContextInstID));
+		EXPECT_FALSE(game.gameState.getTravelData().has_value());
+		EXPECT_EQ(game.uiManager.getContextByName(WorldMapUI::ContextName), -1);
+		EXPECT_TRUE(game.getNextContextName().empty());
+	};
+
+	TestKit::FakeFrameClock clock;
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(4, clock.makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if (stage != FrameStage::Input)
+			                           {
+				                           return;
+			                           }
+
+			                           switch (frame)
+			                           {
+			                           case 1:
+				                           this->startGame(0, { 0, TOWN_ID });
+				                           game.setNextContext(ProvinceMapUI::ContextName);
+				                           break;
+			                           case 2:
+				                           pushClick(travelButton);
+				                           pushClick(getLocationPoint(TOWN_ID));
+				                           break;
+			                           case 3:
+				                           expectMapAlone("a click on a location");
+				                           game.gameState.setTravelData(std::nullopt); // As the case began, whatever it left.
+				                           game.uiManager.setContextEnabled(ProvinceMapUI::state.textPopUpContextInstID, false);
+				                           pushClick(travelButton);
+				                           TestKit::pushKeyPress(SDLK_ESCAPE);
+				                           break;
+			                           default:
+				                           expectMapAlone("Escape");
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
+// A switch while the search is typed ends the map beneath the search pop-up with every pop-up of its own, and the typing.
+TEST_F(ProvinceMapUiTest, ASwitchUnderTheSearchEndsTheMapAndTheTyping)
+{
+	this->open(0, { 0, TOWN_ID });
+	Game &game = this->game();
+	captureStderr([]() { ProvinceMapUI::openSearch(); });
+	ASSERT_EQ(this->getTopMostContextName(), ProvinceMapUI::SearchInputContextName);
+	ASSERT_EQ(SDL_IsTextInputActive(), SDL_TRUE);
+
+	game.setNextContext("Nowhere");
+	const std::string log = captureStderr([&game]() { game.handleContextChanges(); });
+	EXPECT_EQ(ProvinceMapUI::state.contextInstID, -1);
+	for (const char *name : { ProvinceMapUI::ContextName, ProvinceMapUI::TextPopUpContextName, ProvinceMapUI::SearchInputContextName,
+	                          ProvinceMapUI::SearchResultsContextName, ProvinceMapUI::DiseaseWarningContextName })
+	{
+		EXPECT_EQ(game.uiManager.getContextByName(name), -1) << name;
+	}
+
+	EXPECT_EQ(SDL_IsTextInputActive(), SDL_FALSE);
+	EXPECT_FALSE(this->isWorldMapInputActive());
+	EXPECT_EQ(this->getTopMostContextName(), UiManager::GlobalContextName);
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
 TEST_F(ProvinceMapUiTest, SelectingEstimatesTheJourneyWithoutDrawingFromTheGenerator)
 {
 	this->open(0, { 0, TOWN_ID, DUNGEON_ID });

@@ -417,3 +417,36 @@ TEST_F(UiFrameFixture, ListRowsAreHighlightedThenChosen)
 	EXPECT_EQ(0, ui.getElementCount());
 	EXPECT_EQ(0, ui.getListBoxCount());
 }
+
+// A button that opens a pop-up over its screen ends the click there: the pop-up's list under the same point is left
+// for the next click.
+TEST_F(UiFrameFixture, AButtonThatOpensAPopUpEndsTheClick)
+{
+	UiManager &ui = this->rig.uiManager;
+	const int screen = ui.createContext(UiContextInitInfo("Screen", 0));
+	const int popUp = ui.createContext(UiContextInitInfo("PopUp", 1));
+	ui.setContextEnabled(popUp, false);
+	std::vector<std::string> log;
+	UiButtonInitInfo buttonInfo;
+	buttonInfo.callback = [&log, &ui, popUp](MouseButtonType)
+	{
+		log.push_back("open");
+		ui.setContextEnabled(popUp, true);
+	};
+
+	ui.createButton(makeElementInfo("Open", Int2(0, 0), Int2(50, 50)), buttonInfo, screen);
+
+	UiListBoxInitInfo listInfo;
+	listInfo.textureWidth = 50;
+	listInfo.textureHeight = 50;
+	listInfo.fontName = UiTestRig::FONT_8;
+	const int list = ui.createListBox(makeElementInfo("List", Int2(0, 0), Int2(50, 50)), listInfo, popUp, *this->rig.renderer);
+	UiListBoxItem item;
+	item.init("row", std::nullopt, [&log](MouseButtonType) { log.push_back("row"); });
+	ui.insertBackListBoxItem(list, std::move(item));
+
+	ui.handleMouseButtonPressed(MouseButtonType::Left, Int2(5, 5));
+	EXPECT_EQ((std::vector<std::string> { "open" }), log);
+	ui.handleMouseButtonPressed(MouseButtonType::Left, Int2(5, 5));
+	EXPECT_EQ((std::vector<std::string> { "open", "row" }), log);
+}
