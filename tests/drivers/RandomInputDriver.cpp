@@ -27,6 +27,7 @@
 #include "kit/RandomPlayer.h"
 
 #include "Game/Game.h"
+#include "Interface/GameWorldUiState.h"
 #include "UI/UiElementType.h"
 #include "Utilities/Platform.h"
 #include "debug/Debug.h"
@@ -119,6 +120,9 @@ namespace
 
 		return text;
 	}
+
+	// The game world's cursor region in the middle of the scene, where a click reaches into the world.
+	constexpr int GAME_WORLD_MIDDLE_CURSOR_REGION = 4;
 
 	// Maps the classic screen into the window, column by column and row by row: the middle of the window pixels that
 	// show a classic pixel.
@@ -225,6 +229,11 @@ namespace
 					screen.exitTargets.push_back(windowRect);
 				}
 			}
+		}
+
+		if (screen.contextName == GameWorldUI::ContextName)
+		{
+			screen.worldTargets.push_back(GameWorldUI::state.nativeCursorRegions[GAME_WORLD_MIDDLE_CURSOR_REGION]);
 		}
 
 		screen.windowSize = game.window.getPixelDimensions();

@@ -139,6 +139,12 @@ namespace TestKit
 		return mask;
 	}
 
+	bool RandomPlayer::typesOnKey(SDL_Keycode keycode, const Screen &screen) const
+	{
+		// SDL types no control character (Ctrl with a letter).
+		return screen.textInput && (keycode >= SDLK_SPACE) && (keycode < SDLK_DELETE) && ((this->modState & KMOD_CTRL) == 0);
+	}
+
 	SDL_Event RandomPlayer::makeKeyEvent(SDL_Keycode keycode, bool down, bool repeat) const
 	{
 		SDL_Event event = {};
@@ -217,7 +223,7 @@ namespace TestKit
 
 		this->modState |= getModifierOf(keycode);
 		events.push_back(this->makeKeyEvent(keycode, true, false));
-		if (screen.textInput && (keycode >= SDLK_SPACE) && (keycode < SDLK_DELETE))
+		if (this->typesOnKey(keycode, screen))
 		{
 			const bool upper = ((this->modState & KMOD_LSHIFT) != 0) && (keycode >= SDLK_a) && (keycode <= SDLK_z);
 			events.push_back(this->makeTextEvent(std::string(1, static_cast<char>(upper ? (keycode - 32) : keycode))));
@@ -290,6 +296,14 @@ namespace TestKit
 			return;
 		}
 
+		if (!screen.worldTargets.empty() && this->chance(8))
+		{
+			const Rect &target = screen.worldTargets[this->roll(static_cast<int>(screen.worldTargets.size()))];
+			this->click(this->chance(75) ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, this->pickPoint(target), this->chance(70) ? 0 : 1, false,
+			            screen, events);
+			return;
+		}
+
 		const int kind = this->roll(100);
 		if (kind < 30)
 		{
@@ -315,10 +329,10 @@ namespace TestKit
 			const bool movement = std::find(std::begin(MOVEMENT_KEYS), std::end(MOVEMENT_KEYS), keycode) != std::end(MOVEMENT_KEYS);
 			this->pressKey(keycode, 0, this->pickHoldFrames(movement && this->chance(70)), screen, events);
 		}
-		else if (kind < 50)
+		else if (kind < 47)
 		{
 			const SDL_Keycode modifierKey = this->chance(80) ? SDLK_LCTRL : SDLK_LSHIFT;
-			this->pressKey(modifierKey, 0, 1 + this->roll(90), screen, events);
+			this->pressKey(modifierKey, 0, 1 + this->roll(30), screen, events);
 		}
 		else if (kind < 65)
 		{
@@ -400,7 +414,7 @@ namespace TestKit
 			    (((held.framesHeld - REPEAT_DELAY_FRAMES) % REPEAT_INTERVAL_FRAMES) == 0))
 			{
 				events.push_back(this->makeKeyEvent(held.keycode, true, true));
-				if (screen.textInput && (held.keycode >= SDLK_SPACE) && (held.keycode < SDLK_DELETE))
+				if (this->typesOnKey(held.keycode, screen))
 				{
 					events.push_back(this->makeTextEvent(std::string(1, static_cast<char>(held.keycode))));
 				}

@@ -31,10 +31,11 @@ namespace TestKit
 		// What the player sees when a frame begins.
 		struct Screen
 		{
-			std::string contextName;       // The top-most screen or pop-up.
-			std::vector<Key> keys;         // Bound by the active input maps.
-			std::vector<Rect> targets;     // The top-most context's buttons and lists, in window points.
-			std::vector<Rect> exitTargets; // Buttons among them that end the program.
+			std::string contextName;        // The top-most screen or pop-up.
+			std::vector<Key> keys;          // Bound by the active input maps.
+			std::vector<Rect> targets;      // The top-most context's buttons and lists, in window points.
+			std::vector<Rect> exitTargets;  // Buttons among them that end the program.
+			std::vector<Rect> worldTargets; // Where a click reaches into the game world (doors, loot, people).
 			Int2 windowSize;
 			bool textInput = false; // SDL's text input is on: printable keys type.
 		};
@@ -82,6 +83,9 @@ namespace TestKit
 		bool isKeyHeld(SDL_Keycode keycode) const;
 		bool isButtonHeld(uint8_t button) const;
 		uint32_t getButtonMask() const;
+
+		// Whether a press of the key types its letter.
+		bool typesOnKey(SDL_Keycode keycode, const Screen &screen) const;
 
 		SDL_Event makeKeyEvent(SDL_Keycode keycode, bool down, bool repeat) const;
 		SDL_Event makeTextEvent(const std::string &text) const;
