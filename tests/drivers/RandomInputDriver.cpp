@@ -83,10 +83,12 @@ namespace
 		return outArguments->frameCount > 0;
 	}
 
-	// A seed of its own for each use of the run's seed.
-	uint32_t deriveSeed(uint32_t seed, uint32_t use)
+	// A seed of its own for each use of the run's seed, another for each edition and renderer.
+	uint32_t deriveSeed(const Arguments &arguments, uint32_t use)
 	{
-		uint64_t value = (static_cast<uint64_t>(seed) << 8) ^ (use * 0x9E3779B97F4A7C15ull);
+		const uint64_t run =
+		    (static_cast<uint64_t>(arguments.seed) << 2) | (arguments.floppyVersion ? 2u : 0u) | (arguments.vulkan ? 1u : 0u);
+		uint64_t value = (run << 8) ^ (use * 0x9E3779B97F4A7C15ull);
 		value ^= value >> 31;
 		value *= 0xBF58476D1CE4E5B9ull;
 		value ^= value >> 29;
@@ -97,7 +99,7 @@ namespace
 	// or draw at a lower resolution.
 	std::string makeOptions(const Arguments &arguments)
 	{
-		const uint32_t roll = deriveSeed(arguments.seed, 1);
+		const uint32_t roll = deriveSeed(arguments, 1);
 		std::string text = "[Graphics]\n";
 		text += std::string("GraphicsAPI=") + (arguments.vulkan ? "0" : "1") + "\n";
 		constexpr const char *WINDOW_SIZES[] = { "1280x720", "640x400", "800x600", "1024x640" };
@@ -288,12 +290,12 @@ int main(int argc, char **argv)
 	}
 
 	Game &game = *booted.game;
-	game.random.init(deriveSeed(arguments.seed, 2));
-	game.dovraRandom = DovraRandom(deriveSeed(arguments.seed, 3));
+	game.random.init(deriveSeed(arguments, 2));
+	game.dovraRandom = DovraRandom(deriveSeed(arguments, 3));
 
 	TestKit::PumpedInputState input;
 	game.inputManager.setStateSource(input.makeSource());
-	TestKit::RandomPlayer player(deriveSeed(arguments.seed, 4));
+	TestKit::RandomPlayer player(deriveSeed(arguments, 4));
 
 	std::string optionsLine = options;
 	std::replace(optionsLine.begin(), optionsLine.end(), '\n', ' ');
