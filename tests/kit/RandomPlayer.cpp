@@ -207,6 +207,11 @@ namespace TestKit
 	void RandomPlayer::pressKey(SDL_Keycode keycode, uint16_t modifiers, int holdFrames, const Screen &screen,
 	                            std::vector<SDL_Event> &events)
 	{
+		if ((screen.contextName == "MainMenu") && (keycode == SDLK_e) && this->chance(95))
+		{
+			keycode = MAIN_MENU_START_KEYS[this->roll(2)]; // Seldom the main menu's Exit, which ends the run.
+		}
+
 		for (const SDL_Keycode modifierKey : { SDLK_LCTRL, SDLK_LSHIFT })
 		{
 			if (((modifiers & getModifierOf(modifierKey)) != 0) && !this->isKeyHeld(modifierKey))
@@ -314,12 +319,7 @@ namespace TestKit
 				return;
 			}
 
-			Key key = screen.keys[this->roll(static_cast<int>(screen.keys.size()))];
-			if (mainMenu && (key.keycode == SDLK_e) && this->chance(90))
-			{
-				key = { MAIN_MENU_START_KEYS[this->roll(2)], 0 }; // Seldom the main menu's Exit, which ends the run.
-			}
-
+			const Key &key = screen.keys[this->roll(static_cast<int>(screen.keys.size()))];
 			const bool movement = std::find(std::begin(MOVEMENT_KEYS), std::end(MOVEMENT_KEYS), key.keycode) != std::end(MOVEMENT_KEYS);
 			this->pressKey(key.keycode, key.modifiers, this->pickHoldFrames(movement && this->chance(70)), screen, events);
 		}
@@ -346,7 +346,7 @@ namespace TestKit
 			{
 				const Rect &target = screen.targets[this->roll(static_cast<int>(screen.targets.size()))];
 				const bool exits = std::find(screen.exitTargets.begin(), screen.exitTargets.end(), target) != screen.exitTargets.end();
-				point = (exits && this->chance(90)) ? this->pickWindowPoint(screen) : this->pickPoint(target);
+				point = (exits && this->chance(97)) ? this->pickWindowPoint(screen) : this->pickPoint(target);
 			}
 
 			this->click(button, point, this->chance(70) ? 0 : (1 + this->roll(5)), false, screen, events);
