@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "SDL_keyboard.h"
 #include "SDL_mouse.h"
@@ -294,10 +295,23 @@ namespace TestKit
 
 	void RandomPlayer::act(const Screen &screen, std::vector<SDL_Event> &events)
 	{
-		const bool mainMenu = screen.contextName == "MainMenu";
-		if (mainMenu && this->chance(50))
+		// The main menu mostly starts a game, by New or Test, or sets the test launcher's place, type and weather first.
+		if ((screen.contextName == "MainMenu") && this->chance(50))
 		{
-			this->pressKey(MAIN_MENU_START_KEYS[this->roll(2)], 0, this->pickHoldFrames(false), screen, events);
+			std::vector<Rect> settings;
+			std::copy_if(screen.targets.begin(), screen.targets.end(), std::back_inserter(settings),
+			             [&screen](const Rect &target)
+			             { return std::find(screen.exitTargets.begin(), screen.exitTargets.end(), target) == screen.exitTargets.end(); });
+			if (settings.empty() || this->chance(60))
+			{
+				this->pressKey(MAIN_MENU_START_KEYS[this->roll(2)], 0, this->pickHoldFrames(false), screen, events);
+			}
+			else
+			{
+				this->click(SDL_BUTTON_LEFT, this->pickPoint(settings[this->roll(static_cast<int>(settings.size()))]), 0, false, screen,
+				            events);
+			}
+
 			return;
 		}
 
