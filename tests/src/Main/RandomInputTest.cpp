@@ -27,7 +27,7 @@
 // (how long they start new seeds) and GREYVAULT_RANDOM_INPUT_FRAMES (the frames of a seed).
 namespace
 {
-	// The short run's seeds, each a few hundred frames in a small window: both start a game, by Test and by New.
+	// The short run's seeds, each a few hundred frames in a small window: between them they start games by New and by Test.
 	constexpr uint32_t SHORT_RUN_SEEDS[] = { 1, 2 };
 	constexpr int SHORT_RUN_FRAMES = 250;
 	constexpr const char *SHORT_RUN_WINDOW = "640x400";
@@ -275,7 +275,8 @@ namespace
 	};
 } // namespace
 
-// A few seeds of a few hundred frames each: no finding, and between them they start a game and show the game world.
+// A few seeds of a few hundred frames each: no finding, and between them they make a new character and reach the game
+// world.
 TEST_P(RandomInput, AFewSeedsPlayWithoutAFinding)
 {
 	std::set<std::string> screens;
@@ -291,6 +292,7 @@ TEST_P(RandomInput, AFewSeedsPlayWithoutAFinding)
 		screens.insert(outcome.screens.begin(), outcome.screens.end());
 	}
 
+	EXPECT_EQ(screens.count("ChooseClassCreation"), 1u) << joinScreens(screens); // New.
 	EXPECT_EQ(screens.count("GameWorld"), 1u) << joinScreens(screens);
 }
 
