@@ -118,6 +118,25 @@ namespace TestKit
 		return this->pickPoint(Rect(0, 0, std::max(screen.windowSize.x, 1), std::max(screen.windowSize.y, 1)));
 	}
 
+	Int2 RandomPlayer::pickClickPoint(const Screen &screen)
+	{
+		constexpr int ATTEMPTS = 10;
+		Int2 point = this->pickWindowPoint(screen);
+		for (int i = 1; i < ATTEMPTS; i++)
+		{
+			const bool exits = std::any_of(screen.exitTargets.begin(), screen.exitTargets.end(),
+			                               [&point](const Rect &target) { return target.contains(point); });
+			if (!exits || !this->chance(97))
+			{
+				break;
+			}
+
+			point = this->pickWindowPoint(screen);
+		}
+
+		return point;
+	}
+
 	bool RandomPlayer::isKeyHeld(SDL_Keycode keycode) const
 	{
 		return std::any_of(this->heldKeys.begin(), this->heldKeys.end(), [keycode](const HeldKey &key) { return key.keycode == keycode; });
@@ -360,7 +379,7 @@ namespace TestKit
 			{
 				const Rect &target = screen.targets[this->roll(static_cast<int>(screen.targets.size()))];
 				const bool exits = std::find(screen.exitTargets.begin(), screen.exitTargets.end(), target) != screen.exitTargets.end();
-				point = (exits && this->chance(97)) ? this->pickWindowPoint(screen) : this->pickPoint(target);
+				point = (exits && this->chance(97)) ? this->pickClickPoint(screen) : this->pickPoint(target);
 			}
 
 			this->click(button, point, this->chance(70) ? 0 : (1 + this->roll(5)), false, screen, events);
@@ -368,12 +387,12 @@ namespace TestKit
 		else if (kind < 72)
 		{
 			const uint8_t button = this->chance(60) ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
-			this->click(button, this->pickWindowPoint(screen), this->chance(60) ? 0 : (1 + this->roll(10)), false, screen, events);
+			this->click(button, this->pickClickPoint(screen), this->chance(60) ? 0 : (1 + this->roll(10)), false, screen, events);
 		}
 		else if (kind < 77)
 		{
 			const uint8_t button = this->chance(60) ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-			this->click(button, this->pickWindowPoint(screen), 3 + this->roll(40), true, screen, events);
+			this->click(button, this->pickClickPoint(screen), 3 + this->roll(40), true, screen, events);
 		}
 		else if (kind < 87)
 		{

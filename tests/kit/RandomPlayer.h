@@ -79,6 +79,7 @@ namespace TestKit
 		int pickHoldFrames(bool long_);
 		Int2 pickPoint(const Rect &rect);
 		Int2 pickWindowPoint(const Screen &screen);
+		Int2 pickClickPoint(const Screen &screen); // Seldom on a button that ends the program.
 
 		bool isKeyHeld(SDL_Keycode keycode) const;
 		bool isButtonHeld(uint8_t button) const;
