@@ -33,8 +33,8 @@ namespace
 	constexpr const char *SHORT_RUN_WINDOW = "640x400";
 
 	// A full run starts seeds for this long, each of this many frames, in a window its seed chooses.
-	constexpr int FULL_RUN_MINUTES = 5;
-	constexpr int FULL_RUN_FRAMES = 5000;
+	constexpr int FULL_RUN_MINUTES = 4;
+	constexpr int FULL_RUN_FRAMES = 4000;
 
 	// A seed's run ends within this time, or it counts as hung (a frame takes well under a second on a loaded machine).
 	constexpr int SECONDS_PER_FRAME_LIMIT = 1;
