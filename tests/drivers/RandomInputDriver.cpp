@@ -1,0 +1,395 @@
+// Plays the synthetic installation with random input from a seed: the real frame loop (Game::loop after Game::init,
+// as the program starts) on the program's own renderer, fed each frame the events a RandomPlayer makes, pushed into
+// SDL's queue. Its account of the run, frame by frame ("frame N [screen]: events"), goes to standard error among the
+// game's log lines, so that a failure shows what led to it. The frame clock moves by the frame pacing alone (and by the slow frames the
+// player's seed asks for), and the game's random generators are seeded from the seed, so a seed plays the same run again.
+//
+//   greyvault_random_input --seed N [--edition cd|floppy] [--renderer software|vulkan] [--frames N] [--window WxH]
+//
+// Exit status 0 when the frame loop ended (by the player's Exit or at the frame count); a fatal error ends the process
+// as it ends the program. Vulkan needs an X server and lavapipe (DISPLAY, SDL_VIDEODRIVER=x11, VK_ICD_FILENAMES).
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SDL.h"
+
+#include "kit/BootedGame.h"
+#include "kit/CompleteInstallation.h"
+#include "kit/PumpedInputState.h"
+#include "kit/RandomPlayer.h"
+
+#include "Game/Game.h"
+#include "Interface/GameWorldUiState.h"
+#include "UI/UiElementType.h"
+#include "Utilities/Platform.h"
+#include "debug/Debug.h"
+
+namespace
+{
+	struct Arguments
+	{
+		uint32_t seed = 1;
+		bool floppyVersion = false;
+		bool vulkan = false;
+		int frameCount = 3000;
+		std::string windowSize; // "WxH"; empty for the default.
+	};
+
+	bool parseArguments(int argc, char **argv, Arguments *outArguments)
+	{
+		for (int i = 1; i < argc; i++)
+		{
+			const std::string name = argv[i];
+			if ((i + 1) >= argc)
+			{
+				return false;
+			}
+
+			const std::string value = argv[++i];
+			if (name == "--seed")
+			{
+				outArguments->seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+			}
+			else if (name == "--edition")
+			{
+				outArguments->floppyVersion = value == "floppy";
+			}
+			else if (name == "--renderer")
+			{
+				outArguments->vulkan = value == "vulkan";
+			}
+			else if (name == "--frames")
+			{
+				outArguments->frameCount = std::atoi(value.c_str());
+			}
+			else if (name == "--window")
+			{
+				outArguments->windowSize = value;
+			}
+			else
+			{
+				return false;
+			}
+		}
+
+		return outArguments->frameCount > 0;
+	}
+
+	// A seed of its own for each use of the run's seed, another for each edition and renderer.
+	uint32_t deriveSeed(const Arguments &arguments, uint32_t use)
+	{
+		const uint64_t run =
+		    (static_cast<uint64_t>(arguments.seed) << 2) | (arguments.floppyVersion ? 2u : 0u) | (arguments.vulkan ? 1u : 0u);
+		uint64_t value = (run << 8) ^ (use * 0x9E3779B97F4A7C15ull);
+		value ^= value >> 31;
+		value *= 0xBF58476D1CE4E5B9ull;
+		value ^= value >> 29;
+		return static_cast<uint32_t>(value) | 1u;
+	}
+
+	// The player's options file: the window's size (unless given), and some seeds show the intro, take the modern interface
+	// or draw at a lower resolution.
+	std::string makeOptions(const Arguments &arguments)
+	{
+		const uint32_t roll = deriveSeed(arguments, 1);
+		std::string text = "[Graphics]\n";
+		text += std::string("GraphicsAPI=") + (arguments.vulkan ? "0" : "1") + "\n";
+		constexpr const char *WINDOW_SIZES[] = { "1280x720", "640x400", "800x600", "1024x640" };
+		const std::string windowSize =
+		    arguments.windowSize.empty() ? WINDOW_SIZES[(roll >> 12) % std::size(WINDOW_SIZES)] : arguments.windowSize;
+		const size_t separator = windowSize.find('x');
+		if (separator != std::string::npos)
+		{
+			text += "ScreenWidth=" + windowSize.substr(0, separator) + "\nScreenHeight=" + windowSize.substr(separator + 1) + "\n";
+		}
+
+		text += std::string("ModernInterface=") + (((roll % 5) == 0) ? "true" : "false") + "\n";
+		text += std::string("ResolutionScale=") + ((((roll >> 4) % 3) == 0) ? "0.5" : "1.0") + "\n";
+		text += "\n[Misc]\n";
+		text += std::string("ShowIntro=") + ((((roll >> 8) % 4) == 0) ? "true" : "false") + "\n";
+		if (arguments.vulkan)
+		{
+			text += "EnableValidationLayers=true\n";
+		}
+
+		return text;
+	}
+
+	// The game world's cursor region in the middle of the scene, where a click reaches into the world.
+	constexpr int GAME_WORLD_MIDDLE_CURSOR_REGION = 4;
+
+	// Maps the classic screen into the window, column by column and row by row: the middle of the window pixels that
+	// show a classic pixel.
+	class ClassicToWindow
+	{
+	private:
+		Int2 windowSize;
+		std::vector<int> columns, rows; // -1 where no window pixel shows it.
+
+		static std::vector<int> makeLine(int windowLength, int classicLength, const std::function<int(int)> &toClassic)
+		{
+			std::vector<int> first(classicLength, -1), last(classicLength, -1);
+			for (int i = 0; i < windowLength; i++)
+			{
+				const int classic = toClassic(i);
+				if ((classic >= 0) && (classic < classicLength))
+				{
+					first[classic] = (first[classic] < 0) ? i : first[classic];
+					last[classic] = i;
+				}
+			}
+
+			std::vector<int> middles(classicLength, -1);
+			for (int i = 0; i < classicLength; i++)
+			{
+				middles[i] = (first[i] < 0) ? -1 : ((first[i] + last[i]) / 2);
+			}
+
+			return middles;
+		}
+
+	public:
+		void update(const Window &window)
+		{
+			const Int2 size = window.getPixelDimensions();
+			if (size == this->windowSize)
+			{
+				return;
+			}
+
+			this->windowSize = size;
+			this->columns = makeLine(size.x, 320, [&](int x) { return window.nativeToOriginal(Int2(x, size.y / 2)).x; });
+			this->rows = makeLine(size.y, 200, [&](int y) { return window.nativeToOriginal(Int2(size.x / 2, y)).y; });
+		}
+
+		// The rectangle in window pixels; empty when the classic rectangle shows nowhere.
+		Rect toWindow(const Rect &classic) const
+		{
+			const int left = std::clamp(classic.x, 0, 319);
+			const int top = std::clamp(classic.y, 0, 199);
+			const int right = std::clamp(classic.x + std::max(classic.width, 1) - 1, 0, 319);
+			const int bottom = std::clamp(classic.y + std::max(classic.height, 1) - 1, 0, 199);
+			if ((this->columns[left] < 0) || (this->rows[top] < 0) || (this->columns[right] < 0) || (this->rows[bottom] < 0))
+			{
+				return Rect();
+			}
+
+			return Rect(this->columns[left], this->rows[top], this->columns[right] - this->columns[left] + 1,
+			            this->rows[bottom] - this->rows[top] + 1);
+		}
+	};
+
+	// What the player sees at the start of a frame: the top-most context, the keys of the active input maps, and the
+	// buttons and lists of the top-most context.
+	TestKit::RandomPlayer::Screen readScreen(Game &game, ClassicToWindow &classicToWindow)
+	{
+		TestKit::RandomPlayer::Screen screen;
+		const UiManager &uiManager = game.uiManager;
+		const int contextID = uiManager.getTopMostActiveContext();
+		screen.contextName = (contextID >= 0) ? uiManager.getContext(contextID).name : std::string();
+		for (const InputActionMap &map : game.inputManager.getInputActionMaps())
+		{
+			if (!map.active)
+			{
+				continue;
+			}
+
+			for (const InputActionDefinition &definition : map.definitions)
+			{
+				if ((definition.type == InputActionType::Key) && definition.isKeyOrButton)
+				{
+					screen.keys.push_back({ static_cast<SDL_Keycode>(definition.value), definition.keyModifiers });
+				}
+			}
+		}
+
+		classicToWindow.update(game.window);
+		const bool mayExit = (screen.contextName == "MainMenu") || (screen.contextName == "PauseMenu");
+		for (const UiElementType type : { UiElementType::Button, UiElementType::ListBox })
+		{
+			for (const int elementID : uiManager.getTopMostActiveElementsOfType(type))
+			{
+				const UiElement &element = uiManager.getElement(elementID);
+				const Rect rect = uiManager.getTransformGlobalRect(elementID);
+				const Rect windowRect = (element.renderSpace == UiRenderSpace::Classic) ? classicToWindow.toWindow(rect) : rect;
+				if (windowRect.isEmpty())
+				{
+					continue;
+				}
+
+				screen.targets.push_back(windowRect);
+				if (mayExit && (std::strstr(element.name, "Exit") != nullptr))
+				{
+					screen.exitTargets.push_back(windowRect);
+				}
+			}
+		}
+
+		if (screen.contextName == GameWorldUI::ContextName)
+		{
+			screen.worldTargets.push_back(GameWorldUI::state.nativeCursorRegions[GAME_WORLD_MIDDLE_CURSOR_REGION]);
+		}
+
+		screen.windowSize = game.window.getPixelDimensions();
+		screen.textInput = SDL_IsTextInputActive() == SDL_TRUE;
+		return screen;
+	}
+
+	// The account's lines go where the log's do, in order with them.
+	void printLine(const std::string &line)
+	{
+		Debug::write((line + "\n").c_str());
+	}
+} // namespace
+
+int main(int argc, char **argv)
+{
+	Arguments arguments;
+	if (!parseArguments(argc, argv, &arguments))
+	{
+		std::fputs(
+		    "Usage: greyvault_random_input --seed N [--edition cd|floppy] [--renderer software|vulkan] [--frames N] [--window WxH]\n",
+		    stderr);
+		return 2;
+	}
+
+	TestKit::BootedGame booted(false);
+	TestKit::StartUpFolders &folders = booted.folders;
+
+	// Screenshots go where SDL's preferences path is: under the run's own home.
+	const std::string homePath = folders.getHomePath();
+	setenv("HOME", homePath.c_str(), 1);
+	setenv("XDG_DATA_HOME", (homePath + "data").c_str(), 1);
+
+	const std::string options = makeOptions(arguments);
+	std::string error;
+	if (!TestKit::CompleteInstallation::add(folders.installation, &error))
+	{
+		std::fprintf(stderr, "Couldn't make the installation: %s\n", error.c_str());
+		return 2;
+	}
+
+	const bool started = booted.boot(arguments.floppyVersion, &error,
+	                                 [&]()
+	                                 {
+		                                 folders.writeChangesFile(options);
+		                                 Debug::init(Platform::getLogPath().c_str());
+	                                 });
+	if (!started)
+	{
+		std::fprintf(stderr, "Start-up failed. %s\n", error.c_str());
+		return 1;
+	}
+
+	Game &game = *booted.game;
+	game.random.init(deriveSeed(arguments, 2));
+	game.dovraRandom = DovraRandom(deriveSeed(arguments, 3));
+
+	TestKit::PumpedInputState input;
+	game.inputManager.setStateSource(input.makeSource());
+	TestKit::RandomPlayer player(deriveSeed(arguments, 4));
+
+	std::string optionsLine = options;
+	std::replace(optionsLine.begin(), optionsLine.end(), '\n', ' ');
+	printLine("Seed " + std::to_string(arguments.seed) + ", " + (arguments.floppyVersion ? "floppy" : "CD") + " edition, " +
+	          (arguments.vulkan ? "Vulkan" : "software") + " renderer, " + std::to_string(arguments.frameCount) + " frames; options " +
+	          optionsLine);
+
+	TestKit::FakeFrameClock clock;
+	FrameLoopHost host = clock.makeHost();
+	ClassicToWindow classicToWindow;
+	int frame = 0;
+	int64_t slowness = 0;
+	std::string lastContextName;
+
+	// The screen changes while the frame's events are handled, each after the event that brought it.
+	std::string lastPolled, changes;
+	auto getContextName = [&game]()
+	{
+		const int contextID = game.uiManager.getTopMostActiveContext();
+		return (contextID >= 0) ? game.uiManager.getContext(contextID).name : std::string();
+	};
+
+	input.afterPoll = [&](const SDL_Event &event) { lastPolled = TestKit::RandomPlayer::describe(event); };
+	input.beforePoll = [&]()
+	{
+		const std::string contextName = getContextName();
+		if (!lastPolled.empty() && (contextName != lastContextName))
+		{
+			changes += std::string(changes.empty() ? "" : ", ") + "after " + lastPolled + " [" + contextName + "]";
+			lastContextName = contextName;
+		}
+
+		lastPolled.clear();
+	};
+
+	host.onStageBegin = [&](FrameStage stage)
+	{
+		if ((stage == FrameStage::Tick) && !changes.empty())
+		{
+			printLine("frame " + std::to_string(frame) + " screens: " + changes);
+			changes.clear();
+		}
+
+		if (stage == FrameStage::CleanUp)
+		{
+			// The frame took longer than its pace.
+			slowness = player.makeExtraFrameNanoseconds();
+			clock.now += slowness;
+			return;
+		}
+
+		if (stage != FrameStage::Input)
+		{
+			return;
+		}
+
+		frame++;
+		const TestKit::RandomPlayer::Screen screen = readScreen(game, classicToWindow);
+		std::vector<SDL_Event> events;
+		if (frame >= arguments.frameCount)
+		{
+			SDL_Event quit = {};
+			quit.type = SDL_QUIT;
+			events.push_back(quit);
+		}
+		else
+		{
+			events = player.play(screen);
+		}
+
+		std::string line;
+		for (const SDL_Event &event : events)
+		{
+			if (!input.push(event))
+			{
+				printLine("SDL refused an event: " + std::string(SDL_GetError()));
+				std::exit(2);
+			}
+
+			line += (line.empty() ? "" : ", ") + TestKit::RandomPlayer::describe(event);
+		}
+
+		if (!events.empty() || (screen.contextName != lastContextName))
+		{
+			const std::string slow = (slowness > 0) ? (" after " + std::to_string(slowness / 1000000) + " ms") : std::string();
+			printLine("frame " + std::to_string(frame) + slow + " [" + screen.contextName + "]" + (line.empty() ? "" : ": " + line));
+		}
+
+		lastContextName = screen.contextName;
+	};
+
+	game.loop(host);
+	printLine("The frame loop ended at frame " + std::to_string(frame) + ".");
+	booted.game = nullptr;
+	Debug::shutdown();
+	return 0;
+}

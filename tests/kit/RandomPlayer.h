@@ -1,0 +1,109 @@
+#ifndef TESTKIT_RANDOM_PLAYER_H
+#define TESTKIT_RANDOM_PLAYER_H
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SDL_events.h"
+
+#include "Math/Rect.h"
+#include "Math/Vector2i.h"
+
+namespace TestKit
+{
+	// A player who presses keys and buttons at random, from a seed: each frame's SDL events as a player at the keyboard
+	// and mouse makes them and SDL delivers them. Keys and buttons are held for some frames (a held key repeats, and
+	// types while text input is on), the mouse moves, drags and turns the wheel, text is typed, and at times several
+	// events reach one frame, as a slow frame gathers a player's quick inputs. The player favours what the screen shown
+	// offers (its keys and buttons, the main menu's New and Test) but also presses the keys the README lists anywhere. The
+	// same seed and the same screens give the same events.
+	class RandomPlayer
+	{
+	public:
+		struct Key
+		{
+			SDL_Keycode keycode;
+			uint16_t modifiers; // The modifier keys its binding needs held.
+		};
+
+		// What the player sees when a frame begins.
+		struct Screen
+		{
+			std::string contextName;        // The top-most screen or pop-up.
+			std::vector<Key> keys;          // Bound by the active input maps.
+			std::vector<Rect> targets;      // The top-most context's buttons and lists, in window points.
+			std::vector<Rect> exitTargets;  // Buttons among them that end the program.
+			std::vector<Rect> worldTargets; // Where a click reaches into the game world (doors, loot, people).
+			Int2 windowSize;
+			bool textInput = false; // SDL's text input is on: printable keys type.
+		};
+
+		explicit RandomPlayer(uint32_t seed);
+
+		// The frame's events: releases of keys and buttons whose time has come, then what the player does now.
+		std::vector<SDL_Event> play(const Screen &screen);
+
+		// How much longer than the pace the frame takes: mostly nothing, at times a slow frame of up to a second. A slow
+		// frame's next frame gets several events.
+		int64_t makeExtraFrameNanoseconds();
+
+		// "key-down Escape", "button-up left (300, 200)", "text \"ab\"" and so on, for a replay's account.
+		static std::string describe(const SDL_Event &event);
+
+	private:
+		struct HeldKey
+		{
+			SDL_Keycode keycode;
+			int framesLeft; // Released when it reaches 0.
+			int framesHeld = 0;
+		};
+
+		struct HeldButton
+		{
+			uint8_t button;
+			int framesLeft;
+			bool drags; // Moves the mouse every frame while held.
+		};
+
+		std::mt19937 generator;
+		std::vector<HeldKey> heldKeys;
+		std::vector<HeldButton> heldButtons;
+		Int2 mousePosition;
+		uint16_t modState = 0;
+		bool afterSlowFrame = false;
+
+		int roll(int count); // 0 to count - 1.
+		bool chance(int percent);
+		int pickHoldFrames(bool long_);
+		Int2 pickPoint(const Rect &rect);
+		Int2 pickWindowPoint(const Screen &screen);
+		Int2 pickClickPoint(const Screen &screen); // Seldom on a button that ends the program.
+
+		bool isKeyHeld(SDL_Keycode keycode) const;
+		bool isButtonHeld(uint8_t button) const;
+		uint32_t getButtonMask() const;
+
+		// Whether a press of the key types its letter.
+		bool typesOnKey(SDL_Keycode keycode, const Screen &screen) const;
+
+		SDL_Event makeKeyEvent(SDL_Keycode keycode, bool down, bool repeat) const;
+		SDL_Event makeTextEvent(const std::string &text) const;
+		SDL_Event makeMotionEvent(const Int2 &position, const Screen &screen);
+		SDL_Event makeButtonEvent(uint8_t button, bool down) const;
+		SDL_Event makeWheelEvent(int amount) const;
+
+		// Presses the key (typing its letter while text input is on), to be released after the frames (0: in this
+		// frame); the key's modifiers are pressed with it.
+		void pressKey(SDL_Keycode keycode, uint16_t modifiers, int holdFrames, const Screen &screen, std::vector<SDL_Event> &events);
+		void releaseKey(SDL_Keycode keycode, std::vector<SDL_Event> &events);
+		void click(uint8_t button, const Int2 &position, int holdFrames, bool drags, const Screen &screen, std::vector<SDL_Event> &events);
+		void typeText(const Screen &screen, std::vector<SDL_Event> &events);
+
+		// One thing the player does.
+		void act(const Screen &screen, std::vector<SDL_Event> &events);
+	};
+} // namespace TestKit
+
+#endif

@@ -1,0 +1,315 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+#include "kit/CommandRun.h"
+#include "kit/TempDirectory.h"
+#include "kit/VulkanRig.h"
+#include "kit/XvfbServer.h"
+
+// The program played with random input: the driver (tests/drivers/RandomInputDriver.cpp) runs the real frame loop of
+// the synthetic installation on the program's own renderer and feeds it a RandomPlayer's events from a seed, in a
+// process of its own, since a fatal error ends the process. A run fails on a fatal line, an error line, an assertion,
+// a sanitizer's report, an exit status other than 0 or a frame loop that doesn't end; the failure names the seed, the
+// command that replays it and the events of the frames that led there. A short run of a few seeds runs with every test
+// run; the full runs (label e2e) play seed after seed for minutes, on either renderer.
+//
+// The full runs read these variables: GREYVAULT_RANDOM_INPUT_FIRST_SEED (the first seed), GREYVAULT_RANDOM_INPUT_MINUTES
+// (how long they start new seeds) and GREYVAULT_RANDOM_INPUT_FRAMES (the frames of a seed).
+namespace
+{
+	// The short run's seeds, each a few hundred frames in a small window: between them they start games by New and by Test.
+	constexpr uint32_t SHORT_RUN_SEEDS[] = { 1, 2 };
+	constexpr int SHORT_RUN_FRAMES = 250;
+	constexpr const char *SHORT_RUN_WINDOW = "640x400";
+
+	// A full run starts seeds for this long, each of this many frames, in a window its seed chooses.
+	constexpr int FULL_RUN_MINUTES = 4;
+	constexpr int FULL_RUN_FRAMES = 4000;
+
+	// A seed's run ends within this time, or it counts as hung (a frame takes well under a second on a loaded machine).
+	constexpr int SECONDS_PER_FRAME_LIMIT = 1;
+	constexpr int START_SECONDS_LIMIT = 300;
+
+	// How much of a failed run's account and log a failure shows.
+	constexpr size_t LINES_SHOWN = 100;
+
+	// Log lines that are findings, wherever they stand in a line.
+	constexpr const char *FINDING_MARKS[] = { "Error: ", "Assertion failed", "Sanitizer", "runtime error:" };
+
+	// Error lines the program writes by design at a player's action: the equipment screen's Spellbook button, which does
+	// nothing else.
+	constexpr const char *INTENDED_ERROR_LINES[] = { "] Error: Not implemented: spellbook" };
+
+	constexpr const char *LOOP_ENDED_LINE = "The frame loop ended at frame ";
+
+	struct SeedRun
+	{
+		uint32_t seed = 0;
+		bool floppyVersion = false;
+		bool vulkan = false;
+		int frameCount = 0;
+		std::string windowSize; // Empty: the seed chooses.
+
+		std::vector<std::string> getArguments() const
+		{
+			std::vector<std::string> arguments = { "--seed",     std::to_string(this->seed),
+				                                   "--edition",  this->floppyVersion ? "floppy" : "cd",
+				                                   "--renderer", this->vulkan ? "vulkan" : "software",
+				                                   "--frames",   std::to_string(this->frameCount) };
+			if (!this->windowSize.empty())
+			{
+				arguments.insert(arguments.end(), { "--window", this->windowSize });
+			}
+
+			return arguments;
+		}
+
+		// The command line that plays the run again outside the test.
+		std::string getReplayCommand() const
+		{
+			std::string command = this->vulkan
+			                          ? (std::string("xvfb-run -a -s '-screen 0 1280x800x24' env SDL_VIDEODRIVER=x11 VK_ICD_FILENAMES=") +
+			                             TestKit::VulkanRig::LAVAPIPE_ICD_PATH + " LP_NUM_THREADS=2")
+			                          : std::string("env SDL_VIDEODRIVER=dummy");
+			command += " ALSOFT_DRIVERS=null " + std::string(GREYVAULT_RANDOM_INPUT_PATH);
+			for (const std::string &argument : this->getArguments())
+			{
+				command += " " + argument;
+			}
+
+			return command;
+		}
+	};
+
+	std::vector<std::string> splitLines(const std::string &text)
+	{
+		std::vector<std::string> lines;
+		std::istringstream stream(text);
+		std::string line;
+		while (std::getline(stream, line))
+		{
+			lines.push_back(line);
+		}
+
+		return lines;
+	}
+
+	std::string joinLastLines(const std::vector<std::string> &lines, size_t count)
+	{
+		std::string text;
+		for (size_t i = (lines.size() > count) ? (lines.size() - count) : 0; i < lines.size(); i++)
+		{
+			text += lines[i] + "\n";
+		}
+
+		return text;
+	}
+
+	// The driver's account among the log's lines: the run's first line and each frame's.
+	bool isAccountLine(const std::string &line)
+	{
+		return (line.rfind("frame ", 0) == 0) || (line.rfind("Seed ", 0) == 0);
+	}
+
+	// What went wrong in a run; empty when nothing did.
+	std::string findFinding(const TestKit::CommandRun &commandRun, int secondsLimit)
+	{
+		for (const std::string &line : splitLines(commandRun.errors))
+		{
+			const bool intended = std::any_of(std::begin(INTENDED_ERROR_LINES), std::end(INTENDED_ERROR_LINES),
+			                                  [&line](const char *intendedLine) { return line.find(intendedLine) != std::string::npos; });
+			if (isAccountLine(line) || intended)
+			{
+				continue; // Typed text is the player's.
+			}
+
+			for (const char *mark : FINDING_MARKS)
+			{
+				if (line.find(mark) != std::string::npos)
+				{
+					return line;
+				}
+			}
+		}
+
+		if (commandRun.status == (128 + 9))
+		{
+			return "No end within " + std::to_string(secondsLimit) + " seconds: killed.";
+		}
+		else if (commandRun.status != 0)
+		{
+			return "Exit status " + std::to_string(commandRun.status) + ".";
+		}
+		else if (commandRun.errors.find(LOOP_ENDED_LINE) == std::string::npos)
+		{
+			return "The frame loop didn't end.";
+		}
+
+		return std::string();
+	}
+
+	// The screens (top-most contexts) the run's account names.
+	std::set<std::string> findScreens(const std::string &account)
+	{
+		std::set<std::string> screens;
+		for (const std::string &line : splitLines(account))
+		{
+			const size_t open = line.find(" [");
+			const size_t close = line.find(']', open);
+			if ((line.rfind("frame ", 0) == 0) && (open != std::string::npos) && (close != std::string::npos))
+			{
+				screens.insert(line.substr(open + 2, close - open - 2));
+			}
+		}
+
+		return screens;
+	}
+
+	// What a run left: its finding (empty when none), the screens it showed and the frames it ran.
+	struct Outcome
+	{
+		std::string finding;
+		std::string report; // The seed, the replay command, the last events and the log's end, for a finding.
+		std::set<std::string> screens;
+	};
+
+	// Plays the run in the driver, with the temporary folders of the run (screenshots, options, logs and the installation
+	// of a run that ended by a fatal error) inside one of the test's own. Vulkan draws on the X server.
+	Outcome play(const SeedRun &run, const std::string &display = std::string())
+	{
+		const TestKit::TempDirectory temp;
+		std::vector<std::string> environment = { "TMPDIR=" + temp.getPath(), "ALSOFT_DRIVERS=null" };
+		if (run.vulkan)
+		{
+			// The X client libraries keep allocations at exit that aren't the program's; its own leaks are checked by the
+			// software runs.
+			environment.insert(environment.end(), { "DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+			                                        std::string("VK_ICD_FILENAMES=") + TestKit::VulkanRig::LAVAPIPE_ICD_PATH,
+			                                        "LP_NUM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0" });
+		}
+		else
+		{
+			environment.push_back("SDL_VIDEODRIVER=dummy");
+		}
+
+		const int secondsLimit = START_SECONDS_LIMIT + (run.frameCount * SECONDS_PER_FRAME_LIMIT);
+		std::vector<std::string> arguments = { "--signal=KILL", std::to_string(secondsLimit), GREYVAULT_RANDOM_INPUT_PATH };
+		const std::vector<std::string> driverArguments = run.getArguments();
+		arguments.insert(arguments.end(), driverArguments.begin(), driverArguments.end());
+		const TestKit::CommandRun commandRun = TestKit::CommandRun::run("timeout", arguments, temp, environment);
+
+		Outcome outcome;
+		outcome.finding = findFinding(commandRun, secondsLimit);
+		outcome.screens = findScreens(commandRun.errors);
+		if (!outcome.finding.empty())
+		{
+			outcome.report =
+			    "Seed " + std::to_string(run.seed) + " found: " + outcome.finding + "\nReplay: " + run.getReplayCommand() +
+			    "\nThe run's end: its account of the frames with events and of each change of screen, among the log's lines:\n" +
+			    joinLastLines(splitLines(commandRun.errors), LINES_SHOWN) + commandRun.output;
+		}
+
+		return outcome;
+	}
+
+	int readVariable(const char *name, int defaultValue)
+	{
+		const char *value = std::getenv(name);
+		return ((value != nullptr) && (*value != '\0')) ? std::atoi(value) : defaultValue;
+	}
+
+	std::string joinScreens(const std::set<std::string> &screens)
+	{
+		std::string text;
+		for (const std::string &screen : screens)
+		{
+			text += (text.empty() ? "" : ", ") + screen;
+		}
+
+		return text;
+	}
+
+	// Plays seed after seed from the first until the minutes have passed; every finding fails the test.
+	void playForMinutes(bool floppyVersion, bool vulkan, uint32_t defaultFirstSeed, const std::string &display = std::string())
+	{
+		const auto deadline =
+		    std::chrono::steady_clock::now() + std::chrono::minutes(readVariable("GREYVAULT_RANDOM_INPUT_MINUTES", FULL_RUN_MINUTES));
+		SeedRun run;
+		run.seed = static_cast<uint32_t>(readVariable("GREYVAULT_RANDOM_INPUT_FIRST_SEED", static_cast<int>(defaultFirstSeed)));
+		run.floppyVersion = floppyVersion;
+		run.vulkan = vulkan;
+		run.frameCount = readVariable("GREYVAULT_RANDOM_INPUT_FRAMES", FULL_RUN_FRAMES);
+		int seedCount = 0;
+		while ((seedCount == 0) || (std::chrono::steady_clock::now() < deadline))
+		{
+			const Outcome outcome = play(run, display);
+			std::printf("Seed %u: %s; screens %s.\n", run.seed, outcome.finding.empty() ? "no finding" : outcome.finding.c_str(),
+			            joinScreens(outcome.screens).c_str());
+			EXPECT_EQ(outcome.finding, "") << outcome.report;
+			run.seed++;
+			seedCount++;
+		}
+	}
+
+	std::string getEditionName(const testing::TestParamInfo<bool> &info)
+	{
+		return info.param ? "Floppy" : "CD";
+	}
+
+	class RandomInput : public testing::TestWithParam<bool>
+	{
+	};
+
+	class RandomInputOnLavapipe : public testing::TestWithParam<bool>
+	{
+	};
+} // namespace
+
+// A few seeds of a few hundred frames each: no finding, and between them they make a new character and reach the game
+// world.
+TEST_P(RandomInput, AFewSeedsPlayWithoutAFinding)
+{
+	std::set<std::string> screens;
+	for (const uint32_t seed : SHORT_RUN_SEEDS)
+	{
+		SeedRun run;
+		run.seed = seed;
+		run.floppyVersion = GetParam();
+		run.frameCount = SHORT_RUN_FRAMES;
+		run.windowSize = SHORT_RUN_WINDOW;
+		const Outcome outcome = play(run);
+		EXPECT_EQ(outcome.finding, "") << outcome.report;
+		screens.insert(outcome.screens.begin(), outcome.screens.end());
+	}
+
+	EXPECT_EQ(screens.count("ChooseClassCreation"), 1u) << joinScreens(screens); // New.
+	EXPECT_EQ(screens.count("GameWorld"), 1u) << joinScreens(screens);
+}
+
+// Minutes of seeds on the software renderer.
+TEST_P(RandomInput, FullRunOfSeedsOnTheSoftwareRenderer)
+{
+	playForMinutes(GetParam(), false, GetParam() ? 2000 : 1000);
+}
+
+// Minutes of seeds on Vulkan, drawn by lavapipe on an X server of the test's own.
+TEST_P(RandomInputOnLavapipe, FullRunOfSeedsOnVulkan)
+{
+	TestKit::XvfbServer server;
+	ASSERT_TRUE(TestKit::XvfbServer::isInstalled()) << "Xvfb is not installed (scripts/install-deps.sh installs it).";
+	ASSERT_TRUE(server.start(1280, 800));
+	playForMinutes(GetParam(), true, GetParam() ? 4000 : 3000, server.getDisplayName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, RandomInput, testing::Bool(), getEditionName);
+INSTANTIATE_TEST_SUITE_P(Editions, RandomInputOnLavapipe, testing::Bool(), getEditionName);
