@@ -1,5 +1,6 @@
 #include "Debug.h"
 #include "FatalCleanup.h"
+#include "ThreadLogHold.h"
 
 #include <algorithm>
 #include <atomic>
@@ -58,7 +59,6 @@ namespace
 
 	std::atomic<bool> messageBoxEnabled = true;
 	std::atomic<bool> logLinesEnabled = true;
-	thread_local bool threadLogLinesEnabled = true;
 
 	std::mutex fatalCleanupMutex;
 	std::function<void()> fatalCleanup;
@@ -213,12 +213,14 @@ namespace
 
 	[[noreturn]] void runFatalPath(const std::string &line)
 	{
+		// What the thread held back led here; what it logs from now on (its clean-up) is written as it comes.
+		const std::string heldLines = Debug::ThreadLogHold::releaseAll();
 		if (fatalInProgress.test_and_set())
 		{
 			if (fatalThreadId.load() == std::this_thread::get_id())
 			{
 				// The clean-up failed: the rest of it is skipped, and the box shows the first line, the cause.
-				Debug::write(line.c_str());
+				Debug::write((heldLines + line).c_str());
 				endFatalPath(false);
 			}
 
@@ -229,7 +231,7 @@ namespace
 
 		fatalThreadId = std::this_thread::get_id();
 		fatalLine = line;
-		Debug::write(line.c_str());
+		Debug::write((heldLines + line).c_str());
 
 		// The clean-up touches what its thread owns (the options, the sound device, which would join the very
 		// thread that failed): a failure on another thread ends the process without it.
@@ -440,14 +442,9 @@ void Debug::setLogLinesEnabled(bool enabled)
 	logLinesEnabled = enabled;
 }
 
-void Debug::setThreadLogLinesEnabled(bool enabled)
-{
-	threadLogLinesEnabled = enabled;
-}
-
 bool Debug::areLogLinesEnabled()
 {
-	return logLinesEnabled && threadLogLinesEnabled;
+	return logLinesEnabled;
 }
 
 namespace
@@ -461,7 +458,10 @@ namespace
 		}
 
 		const std::string text = Debug::makeOutputString(file, line, prefix, message);
-		Debug::write(text.c_str());
+		if (!Debug::ThreadLogHold::tryKeep(text))
+		{
+			Debug::write(text.c_str());
+		}
 	}
 }
 
