@@ -72,6 +72,7 @@ namespace
 
 	// The box and the end come once, from whichever gets there first: the fatal path or its clean-up's time limit.
 	std::atomic_flag fatalEndClaimed = ATOMIC_FLAG_INIT;
+	std::atomic<std::thread::id> fatalEndThreadId; // The thread that claimed the end.
 
 	bool isDisplayAvailable()
 	{
@@ -172,8 +173,16 @@ namespace
 	{
 		if (fatalEndClaimed.test_and_set())
 		{
+			// A failure in the exit this thread began (a static object's destructor) can't wait for that exit.
+			if (fatalEndThreadId.load() == std::this_thread::get_id())
+			{
+				endAtOnce();
+			}
+
 			waitForTheEnd();
 		}
+
+		fatalEndThreadId = std::this_thread::get_id();
 
 		if (messageBoxEnabled && isDisplayAvailable())
 		{

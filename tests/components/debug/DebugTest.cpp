@@ -633,6 +633,27 @@ TEST_F(DebugDeathTest, FatalErrorWritesHeldLinesAndTheCleanUpsLines)
 	    << logText;
 }
 
+// A fatal error from the exit that ends a fatal path (a static object's destructor that fails) ends the process
+// rather than waiting for that very exit.
+TEST_F(DebugDeathTest, AFatalErrorWhileExitingEndsTheProcess)
+{
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			// A hang fails this test with its own status instead of running into the suite's time limit.
+			std::thread([]()
+			{
+				std::this_thread::sleep_for(std::chrono::seconds(60));
+				std::fputs("Still running.\n", stderr);
+				std::_Exit(7);
+			}).detach();
+
+			std::atexit([]() { DebugCrash("While exiting."); });
+			DebugCrash("The failure.");
+		},
+		testing::ExitedWithCode(1), "The failure\\.\n.*While exiting\\.");
+}
+
 // A clean-up that never returns (here it joins a thread that fails meanwhile, which then waits for the process to
 // end) holds the end back for a bounded time only: the process still ends with status 1, the log ending with the line.
 TEST_F(DebugDeathTest, ACleanUpThatBlocksOnlyDelaysTheEnd)
