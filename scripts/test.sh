@@ -12,6 +12,8 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# System libraries' leaks (under X: D-Bus's) are suppressed, the engine's reported.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 export CC=clang CXX=clang++
 jobs="$(nproc)"
 
