@@ -57,11 +57,6 @@ foreach(_group IN LISTS _groups)
   string(APPEND _script
     "add_test([==[${_group}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${_filter}]==])\n"
     "set_tests_properties([==[${_group}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]")
-  # Suites named *UnderXvfb load the X server's OpenGL driver, whose threads LeakSanitizer's exit-time scan can
-  # crash on; the code they drive is leak-checked by the tests on the dummy video driver.
-  if(_group MATCHES "UnderXvfb\\.")
-    string(APPEND _script " ENVIRONMENT [==[ASAN_OPTIONS=detect_leaks=0:abort_on_error=0]==]")
-  endif()
   # Suites named *OnLavapipe run Mesa's Vulkan software driver under the validation layer, heavy in threads and
   # memory: one at a time.
   if(_group MATCHES "OnLavapipe\\.")

@@ -12,6 +12,8 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# System libraries' leaks (under X: D-Bus's) are suppressed, the engine's reported.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 export CC=clang CXX=clang++
 jobs="$(nproc)"
 
@@ -38,7 +40,21 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 cmake --build build/test -j "$jobs"
 # The full end-to-end runs (label e2e) take minutes each; their short forms run here. A suite that hangs fails
 # after 15 minutes, with its output, rather than holding up the run to CI's limit; the longest takes about 3 minutes.
-ctest --test-dir build/test --output-on-failure -j "$jobs" -LE e2e --timeout 900
+# The tests get a temporary folder of their own, which they must leave empty: every folder a test program makes
+# goes with it, however it ends.
+test_tmp="$(mktemp -d)"
+trap 'rm -rf "$test_tmp"' EXIT
+TMPDIR="$test_tmp" ctest --test-dir build/test --output-on-failure -j "$jobs" -LE e2e --timeout 900
+# A program that didn't end normally leaves its folder to a watcher, which takes a moment.
+for _ in $(seq 50); do
+  [ -z "$(ls -A "$test_tmp")" ] && break
+  sleep 0.1
+done
+if [ -n "$(ls -A "$test_tmp")" ]; then
+  echo "The tests left these in the temporary folder:"
+  ls -A "$test_tmp"
+  exit 1
+fi
 
 # One short pass of every benchmark under the sanitizers, so that none of them quietly stops running.
 GREYVAULT_SOURCE_DIR="$PWD" ./build/test/bench/greyvault_bench --benchmark_min_time=0 >build/test/bench-smoke.log 2>&1 \

@@ -1,5 +1,6 @@
 #include "Debug.h"
 #include "FatalCleanup.h"
+#include "ThreadLogHold.h"
 
 #include <algorithm>
 #include <atomic>
@@ -60,7 +61,6 @@ namespace
 
 	std::atomic<bool> messageBoxEnabled = true;
 	std::atomic<bool> logLinesEnabled = true;
-	thread_local bool threadLogLinesEnabled = true;
 
 	std::mutex fatalCleanupMutex;
 	std::function<void()> fatalCleanup;
@@ -74,6 +74,7 @@ namespace
 
 	// The box and the end come once, from whichever gets there first: the fatal path or its clean-up's time limit.
 	std::atomic_flag fatalEndClaimed = ATOMIC_FLAG_INIT;
+	std::atomic<std::thread::id> fatalEndThreadId; // The thread that claimed the end.
 
 	bool isDisplayAvailable()
 	{
@@ -153,8 +154,16 @@ namespace
 	{
 		if (fatalEndClaimed.test_and_set())
 		{
+			// A failure in the exit this thread began (a static object's destructor) can't wait for that exit.
+			if (fatalEndThreadId.load() == std::this_thread::get_id())
+			{
+				endAtOnce();
+			}
+
 			waitForTheEnd();
 		}
+
+		fatalEndThreadId = std::this_thread::get_id();
 
 		if (messageBoxEnabled && isDisplayAvailable())
 		{
@@ -193,12 +202,14 @@ namespace
 
 	[[noreturn]] void runFatalPath(const std::string &line, const std::string &boxText)
 	{
+		// What the thread held back led here; what it logs from now on (its clean-up) is written as it comes.
+		const std::string heldLines = Debug::ThreadLogHold::releaseAll();
 		if (fatalInProgress.test_and_set())
 		{
 			if (fatalThreadId.load() == std::this_thread::get_id())
 			{
 				// The clean-up failed: the rest of it is skipped, and the box shows the first line, the cause.
-				Debug::write(line.c_str());
+				Debug::write((heldLines + line).c_str());
 				endFatalPath(false);
 			}
 
@@ -209,7 +220,7 @@ namespace
 
 		fatalThreadId = std::this_thread::get_id();
 		fatalBoxText = boxText;
-		Debug::write(line.c_str());
+		Debug::write((heldLines + line).c_str());
 
 		// The clean-up touches what its thread owns (the options, the sound device, which would join the very
 		// thread that failed): a failure on another thread ends the process without it.
@@ -513,14 +524,9 @@ void Debug::setLogLinesEnabled(bool enabled)
 	logLinesEnabled = enabled;
 }
 
-void Debug::setThreadLogLinesEnabled(bool enabled)
-{
-	threadLogLinesEnabled = enabled;
-}
-
 bool Debug::areLogLinesEnabled()
 {
-	return logLinesEnabled && threadLogLinesEnabled;
+	return logLinesEnabled;
 }
 
 namespace
@@ -534,7 +540,10 @@ namespace
 		}
 
 		const std::string text = Debug::makeOutputString(file, line, prefix, message);
-		Debug::write(text.c_str());
+		if (!Debug::ThreadLogHold::tryKeep(text))
+		{
+			Debug::write(text.c_str());
+		}
 	}
 }
 

@@ -64,11 +64,7 @@ namespace Debug
 	// build the message of a line that is switched off.
 	void setLogLinesEnabled(bool enabled);
 
-	// The same switch for the calling thread alone (a retry of something whose failure was told already); other
-	// threads' lines are still written.
-	void setThreadLogLinesEnabled(bool enabled);
-
-	// Whether a line of the calling thread is written: both switches are on.
+	// Whether log, warning and error lines are written (or held, see ThreadLogHold.h).
 	bool areLogLinesEnabled();
 
 	void log(const char *file, int line, const std::string &message);

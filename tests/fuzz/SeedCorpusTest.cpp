@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -789,5 +791,35 @@ TEST(SeedCorpusTest, EveryFuzzTargetRunsQuietlyAndLeavesNoFolder)
 
 		EXPECT_TRUE(leftovers.empty()) << "Left behind: " << testing::PrintToString(leftovers);
 	}
+}
+
+// A fuzz target that ends as on a finding, by libFuzzer's own exit, which runs no destructor (here every input
+// is out of memory), leaves no folder behind either: the options folder it made at start-up goes too, soon after.
+TEST(SeedCorpusTest, FuzzTargetEndingOnAFindingLeavesNoFolder)
+{
+	const TestKit::TempDirectory run;
+	const std::string tmp = run.getPath() + "tmp";
+	fs::create_directories(tmp);
+	const TestKit::CommandRun result =
+	    TestKit::CommandRun::run(std::string(GREYVAULT_FUZZ_TARGETS_DIR) + "/fuzz_Options",
+	                             { "-rss_limit_mb=1", "-max_total_time=60", "-seed=1", "-artifact_prefix=" + run.getPath() }, run,
+	                             { "TMPDIR=" + tmp, "ASAN_OPTIONS=detect_leaks=0" });
+	EXPECT_NE(result.status, 0);
+	EXPECT_NE(result.errors.find("out-of-memory"), std::string::npos) << result.errors.substr(0, 2000);
+
+	std::vector<std::string> leftovers;
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	do
+	{
+		leftovers.clear();
+		for (const fs::directory_entry &entry : fs::directory_iterator(tmp))
+		{
+			leftovers.push_back(entry.path().filename().string());
+		}
+
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	} while (!leftovers.empty() && (std::chrono::steady_clock::now() < deadline));
+
+	EXPECT_TRUE(leftovers.empty()) << "Left behind: " << testing::PrintToString(leftovers);
 }
 #endif

@@ -36,6 +36,10 @@ namespace TestKit
 		constexpr int WAVE_CHANNELS = 2;
 		constexpr int WAVE_FRAME_BYTES = WAVE_CHANNELS * 2;
 
+		// The drivers that draw under Xvfb: OpenGL's (for SDL's renderer) and Vulkan's.
+		constexpr const char *MESA_DRIVER_PATHS[] = { "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+			                                          "/usr/lib/x86_64-linux-gnu/libvulkan_lvp.so" };
+
 		std::string readProgramFile(const std::string &path)
 		{
 			std::ifstream stream(path, std::ios::binary);
@@ -248,9 +252,20 @@ namespace TestKit
 		const std::string dataHome = "XDG_DATA_HOME=" + this->folders.getHomePath() + "data";
 		const std::string display = "DISPLAY=" + this->server.getDisplayName();
 		const std::string alsoftConf = "ALSOFT_CONF=" + confPath;
-		// The X client libraries leave allocations at exit that aren't the program's; the program's own leaks are
-		// checked by its run on the dummy video driver.
-		const std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
+		// Leaks are checked, those of system libraries suppressed. Mesa's drivers are held loaded: SDL and the Vulkan
+		// loader unload them before the check, and what they keep would then be reported from a module that no
+		// suppression can name.
+		const std::string asanOptions = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0";
+		const std::string lsanOptions = std::string("LSAN_OPTIONS=suppressions=") + GREYVAULT_SOURCE_DIR + "/tests/lsan.supp";
+		std::string preload = "LD_PRELOAD=";
+		for (const char *driverPath : MESA_DRIVER_PATHS)
+		{
+			if (fs::exists(driverPath))
+			{
+				preload += std::string((preload.back() == '=') ? "" : ":") + driverPath;
+			}
+		}
+
 		// A start with the Vulkan backend draws with Mesa's lavapipe, the one driver the tests count on.
 		const std::string vulkanDriver = std::string("VK_ICD_FILENAMES=") + VulkanRig::LAVAPIPE_ICD_PATH;
 		const char *const environment[] = { home.c_str(),
@@ -261,6 +276,8 @@ namespace TestKit
 			                                "ALSOFT_DRIVERS=wave",
 			                                alsoftConf.c_str(),
 			                                asanOptions.c_str(),
+			                                lsanOptions.c_str(),
+			                                preload.c_str(),
 			                                vulkanDriver.c_str(),
 			                                "LP_NUM_THREADS=2",
 			                                nullptr };

@@ -5,7 +5,9 @@
 
 namespace TestKit
 {
-	// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+	// A fresh folder under the system's temporary folder, removed with everything in it on destruction. It lies in a
+	// folder of the process's own, which goes when the process ends, however it ends: nothing a crash, a death test's
+	// child or a fuzz target's finding leaves is left behind.
 	class TempDirectory
 	{
 	private:

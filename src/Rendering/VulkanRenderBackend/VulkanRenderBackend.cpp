@@ -26,6 +26,7 @@
 #include "UI/UiDrawCommandList.h"
 
 #include "debug/Debug.h"
+#include "debug/ThreadLogHold.h"
 
 namespace
 {
@@ -1469,6 +1470,7 @@ void VulkanRenderBackend::shutdown()
 		this->window = nullptr;
 		this->needsRebuild = false;
 		this->failedResizeSizes = std::nullopt;
+		this->failedResizeLines.clear();
 		this->lastResizeNanoseconds = 0;
 		zeroVulkanProfilerData(this->profilerData2D, this->profilerData3D);
 		this->graphicsQueue = nullptr;
@@ -1512,19 +1514,24 @@ void VulkanRenderBackend::resize(int windowWidth, int windowHeight, int sceneVie
 	DebugAssert(this->device);
 	DebugAssert((internalWidth > 0) && (internalHeight > 0));
 
-	// Sizes whose failure has been logged are tried again without this thread's lines, so that a lasting fault
-	// writes its lines once rather than at every retry.
+	// The rebuild's lines wait until it is known whether they tell anything new: a lasting fault writes its lines
+	// once rather than at every retry, while another failure at the same sizes is told. (A fatal error or an
+	// exception meanwhile writes them.)
 	const std::array<int, 6> sizes = { windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight };
-	const bool isQuiet = (this->failedResizeSizes == sizes) && Debug::areLogLinesEnabled();
-	if (isQuiet)
+	const bool isRetry = this->failedResizeSizes == sizes;
+	std::string lines;
 	{
-		Debug::setThreadLogLinesEnabled(false);
+		Debug::ThreadLogHold hold;
+		this->rebuildSizedObjects(windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight);
+		lines = hold.take();
 	}
 
-	this->rebuildSizedObjects(windowWidth, windowHeight, sceneViewWidth, sceneViewHeight, internalWidth, internalHeight);
-	if (isQuiet)
+	const bool hasFailed = this->failedResizeSizes.has_value();
+	const bool isRepeat = isRetry && hasFailed && (lines == this->failedResizeLines);
+	this->failedResizeLines = hasFailed ? lines : std::string();
+	if (!isRepeat && !lines.empty())
 	{
-		Debug::setThreadLogLinesEnabled(true);
+		Debug::write(lines.c_str());
 	}
 }
 

@@ -69,9 +69,11 @@ private:
 	vk::Extent2D requestedInternalExtent; // The last asked for, kept while a rebuild is pending.
 	const Window *window; // Its drawable size is the swapchain's after the surface changed.
 	bool needsRebuild; // The swapchain no longer fits the surface, or a resize stopped early.
-	// The sizes of the last resize that stopped after error lines: window, scene view, internal. Their lines
-	// are written once: frames try them again quietly every retry interval, and new sizes at once.
+	// The sizes of the last resize that stopped after error lines (window, scene view, internal) and its lines.
+	// Frames try them again every retry interval, and new sizes at once; a retry that fails in the same words
+	// writes nothing.
 	std::optional<std::array<int, 6>> failedResizeSizes;
+	std::string failedResizeLines;
 	int64_t lastResizeNanoseconds; // When the last resize began, by getNanoseconds.
 	int staleSwapchainCount; // Acquires and presents that found the swapchain suboptimal or out of date.
 	std::function<int64_t()> getNanoseconds; // A steady clock; tests drive their own.

@@ -21,6 +21,7 @@
 
 #include "debug/Debug.h"
 #include "debug/FatalCleanup.h"
+#include "debug/ThreadLogHold.h"
 #include "kit/CommandRun.h"
 #include "kit/TempDirectory.h"
 #include "kit/TestPatterns.h"
@@ -263,29 +264,57 @@ TEST(Debug, LogLinesCanBeSwitchedOffButNotFatalOnes)
 		testing::ExitedWithCode(1), R"(\] Error: Still said\.)");
 }
 
-// Switched off on one thread, lines are dropped on that thread only: another thread's lines are still written.
-TEST(Debug, LogLinesCanBeSwitchedOffOnOneThreadAlone)
+// Held lines wait for their hold: taken, they are the holder's to write or drop; not taken, they are written when
+// the hold ends, an exception's way out included. An inner hold's lines go to the outer one, and another thread's
+// lines are written at once.
+TEST(Debug, HeldLinesAreWrittenAtTheEndUnlessTaken)
 {
-	const std::string written = TestKit::captureStderr([]()
+	std::string taken;
+	std::string innerTaken;
+	const std::string written = TestKit::captureStderr([&]()
 	{
-		std::thread([]()
 		{
-			Debug::setThreadLogLinesEnabled(false);
-			EXPECT_FALSE(Debug::areLogLinesEnabled());
-			DebugLogError("quiet thread");
+			Debug::ThreadLogHold hold;
+			EXPECT_TRUE(Debug::areLogLinesEnabled());
+			DebugLogError("taken");
 			std::thread([]() { DebugLogError("other thread"); }).join();
-			Debug::setThreadLogLinesEnabled(true);
-			DebugLogError("quiet thread again");
-		}).join();
+			taken = hold.take();
+			{
+				Debug::ThreadLogHold inner;
+				DebugLogWarning("inner taken");
+				innerTaken = inner.take();
+				DebugLog("inner kept");
+			}
 
-		EXPECT_TRUE(Debug::areLogLinesEnabled());
-		DebugLogError("main thread");
+			DebugLog("kept");
+			const std::string kept = hold.take();
+			EXPECT_TRUE(std::regex_match(kept, std::regex(R"(\[debug/DebugTest\.cpp\(\d+\)\] inner kept\n\[debug/DebugTest\.cpp\(\d+\)\] kept\n)")))
+			    << kept;
+			DebugLog("written at the end");
+		}
+
+		EXPECT_THROW(
+		    {
+			    Debug::ThreadLogHold hold;
+			    DebugLog("written on the way out");
+			    throw std::runtime_error("thrown");
+		    },
+		    std::runtime_error);
+		DebugLog("after");
 	});
 
-	EXPECT_EQ(written.find("] Error: quiet thread\n"), std::string::npos) << written;
-	EXPECT_NE(written.find("] Error: other thread\n"), std::string::npos) << written;
-	EXPECT_NE(written.find("] Error: quiet thread again\n"), std::string::npos) << written;
-	EXPECT_NE(written.find("] Error: main thread\n"), std::string::npos) << written;
+	EXPECT_TRUE(std::regex_match(taken, std::regex(R"(\[debug/DebugTest\.cpp\(\d+\)\] Error: taken\n)"))) << taken;
+	EXPECT_TRUE(std::regex_match(innerTaken, std::regex(R"(\[debug/DebugTest\.cpp\(\d+\)\] Warning: inner taken\n)"))) << innerTaken;
+	const std::string expected[] = { "] Error: other thread\n", "] written at the end\n", "] written on the way out\n", "] after\n" };
+	size_t position = 0;
+	for (const std::string &line : expected)
+	{
+		const size_t found = written.find(line, position);
+		ASSERT_NE(found, std::string::npos) << line << "\n" << written;
+		position = found + line.size();
+	}
+
+	EXPECT_EQ(position, written.size()) << written;
 }
 
 // The test kit's capture of the log ends even when the code under it throws; a capture left on would make
@@ -670,6 +699,54 @@ TEST_F(DebugDeathTest, FatalCleanUpRunsOnceAfterTheLine)
 
 		EXPECT_EQ(position, logText.size()) << c.name << "\n" << logText;
 	}
+}
+
+// A fatal error ends the thread's holds: their lines are written before the fatal line, and the clean-up's after it
+// (the reason a save failed), whatever the thread was holding back.
+TEST_F(DebugDeathTest, FatalErrorWritesHeldLinesAndTheCleanUpsLines)
+{
+	TestKit::TempDirectory temp;
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			if (!Debug::init(temp.getPath().c_str()))
+			{
+				std::exit(5);
+			}
+
+			Debug::setFatalCleanup([]() { DebugLogError("Couldn't save."); });
+			Debug::ThreadLogHold hold;
+			DebugLog("held");
+			Debug::ThreadLogHold inner;
+			DebugLog("held inside");
+			DebugCrash("The failure.");
+		},
+		testing::ExitedWithCode(1), "held\n.*held inside\n.*The failure\\.\n.*Error: Couldn't save\\.");
+
+	const std::string logText = readFile(findLogFile(temp.getPath()));
+	EXPECT_TRUE(std::regex_search(logText, std::regex(R"(\] held\n.*\] held inside\n.*\] Error: The failure\.\n.*\] Error: Couldn't save\.\n$)")))
+	    << logText;
+}
+
+// A fatal error from the exit that ends a fatal path (a static object's destructor that fails) ends the process
+// rather than waiting for that very exit.
+TEST_F(DebugDeathTest, AFatalErrorWhileExitingEndsTheProcess)
+{
+	EXPECT_EXIT(
+		{
+			Debug::setMessageBoxEnabled(false);
+			// A hang fails this test with its own status instead of running into the suite's time limit.
+			std::thread([]()
+			{
+				std::this_thread::sleep_for(std::chrono::seconds(60));
+				std::fputs("Still running.\n", stderr);
+				std::_Exit(7);
+			}).detach();
+
+			std::atexit([]() { DebugCrash("While exiting."); });
+			DebugCrash("The failure.");
+		},
+		testing::ExitedWithCode(1), "The failure\\.\n.*While exiting\\.");
 }
 
 // A clean-up that never returns (here it joins a thread that fails meanwhile, which then waits for the process to

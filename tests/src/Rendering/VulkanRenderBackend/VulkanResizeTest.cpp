@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "SDL_events.h"
@@ -21,6 +22,8 @@
 #include "Rendering/Window.h"
 #include "UI/Surface.h"
 #include "UI/UiDrawCommandList.h"
+#include "debug/Debug.h"
+#include "debug/FatalCleanup.h"
 
 using RenderingTest::captureStderr;
 using testing::HasSubstr;
@@ -92,9 +95,9 @@ namespace
 } // namespace
 
 // A rebuild that fails logs the lines of its failing step once, the last one naming the step and the size, and
-// frames draw nothing. Frames try the same sizes again, quietly, once the retry interval has passed since the
-// last try, so that a fault that passes is drawn over without a resize from the window. New sizes are tried at
-// once, with lines of their own.
+// frames draw nothing. Frames try the same sizes again, quietly while they fail the same way, once the retry
+// interval has passed since the last try, so that a fault that passes is drawn over without a resize from the
+// window. New sizes are tried at once, with lines of their own.
 TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndRetriedByFramesEveryInterval)
 {
 	const Int2 windowDims = rig->getWindow().getPixelDimensions();
@@ -104,15 +107,20 @@ TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndRetriedByFramesEveryI
 		const char *functionName;
 		int callIndex;
 		std::string expectedLastMessage;
+		// The retry's last message where it fails otherwise than the first try (the fault, counting on, now strikes
+		// an earlier step); a retry that fails the same way writes nothing.
+		std::string expectedRetryMessage;
 	};
 
 	const FailureCase cases[] =
 	{
 		{ "vkCreateSwapchainKHR", 0, "Error: Couldn't create swapchain" + forResize },
 		{ "vkCreateImageView", 0, "Error: Couldn't create swapchain image views" + forResize },
-		{ "vkCreateImage", 1, "Error: Couldn't create color buffer image" + forResize },
+		{ "vkCreateImage", 1, "Error: Couldn't create color buffer image" + forResize,
+		    "Error: Couldn't allocate color buffer image memory" + forResize },
 		{ "vkCreateSampler", 0, "Error: Couldn't create color buffer sampler" + forResize },
-		{ "vkCreateFramebuffer", 2, "Error: Couldn't create UI framebuffer index 0" + forResize },
+		{ "vkCreateFramebuffer", 2, "Error: Couldn't create UI framebuffer index 0" + forResize,
+		    "Error: Couldn't create framebuffer 0" + forResize },
 		{ "vkCreateBuffer", 0, "Error: Couldn't create light bins buffer" + forResize }
 	};
 
@@ -143,7 +151,8 @@ TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndRetriedByFramesEveryI
 		framesLog += submitEmptyFrame();
 		EXPECT_EQ(getRebuildCount(), 2);
 		EXPECT_EQ(getSubmitCount(), 0);
-		EXPECT_EQ(framesLog, "");
+		const std::vector<std::string> retryMessages = getLogMessages(framesLog);
+		EXPECT_EQ(retryMessages.empty() ? std::string() : retryMessages.back(), c.expectedRetryMessage);
 
 		// A new size is tried at once and logged; frames then retry that one.
 		const std::string newSizeLog = resizeToWindow(32);
@@ -161,6 +170,89 @@ TEST_F(VulkanResizeOnLavapipe, FailedRebuildIsLoggedOnceAndRetriedByFramesEveryI
 		EXPECT_EQ(backend->getProfilerData3D().width, 32);
 	}
 
+	EXPECT_EQ(resizeToWindow(), "");
+}
+
+// A retry at the sizes of a logged failure is quiet only while it fails the same way: another failure at those
+// sizes is logged, once, as is the first one when it comes back.
+TEST_F(VulkanResizeOnLavapipe, AnotherFailureAtTheSameSizesIsLogged)
+{
+	int64_t now = 0;
+	backend->setClock([&now]() { return now; });
+	constexpr int64_t interval = VulkanRenderBackend::REBUILD_RETRY_NANOSECONDS;
+	EXPECT_EQ(resizeToWindow(), "");
+	VulkanCallFaults::arm("vkCreateSwapchainKHR", 0, VulkanCallFaults::Kind::FailFromCall);
+	EXPECT_THAT(resizeToWindow(), HasSubstr("Error: Couldn't create swapchain for resize"));
+
+	const struct
+	{
+		const char *functionName;
+		int callIndex;
+		const char *expectedMessage; // Empty: the retry fails as the one before it did, and says nothing.
+	} retries[] =
+	{
+		{ "vkCreateSwapchainKHR", 0, "" },
+		{ "vkCreateImage", 1, "Error: Couldn't create color buffer image for resize" },
+		{ "vkCreateImage", 1, "" },
+		{ "vkCreateSwapchainKHR", 0, "Error: Couldn't create swapchain for resize" }
+	};
+
+	for (const auto &retry : retries)
+	{
+		SCOPED_TRACE(std::string(retry.functionName) + " " + retry.expectedMessage);
+		VulkanCallFaults::arm(retry.functionName, retry.callIndex, VulkanCallFaults::Kind::FailFromCall);
+		now += interval;
+		const std::string log = submitEmptyFrame();
+		EXPECT_EQ(getRebuildCount(), 1);
+		EXPECT_TRUE(VulkanCallFaults::hasFired());
+		if (retry.expectedMessage[0] == '\0')
+		{
+			EXPECT_EQ(log, "");
+		}
+		else
+		{
+			EXPECT_THAT(log, HasSubstr(retry.expectedMessage));
+		}
+	}
+
+	VulkanCallFaults::reset();
+	EXPECT_EQ(resizeToWindow(), "");
+}
+
+// A quiet retry left by a fatal error or an exception leaves this thread's lines written: those of the fatal
+// path's clean-up (the reason a save failed) are not lost.
+TEST_F(VulkanResizeOnLavapipe, RetryLeftByAFatalErrorOrAnExceptionLeavesTheLinesOn)
+{
+	EXPECT_EQ(resizeToWindow(), "");
+	VulkanCallFaults::arm("vkCreateSwapchainKHR", 0, VulkanCallFaults::Kind::FailFromCall);
+	EXPECT_THAT(resizeToWindow(), HasSubstr("Error: Couldn't create swapchain for resize"));
+
+	// The child starts afresh and runs the suite's set-up: a copy of this process would lack lavapipe's threads.
+	const std::string deathTestStyle = GTEST_FLAG_GET(death_test_style);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    Debug::setMessageBoxEnabled(false);
+		    // As the program's does, the clean-up releases the device, whose end the exit would otherwise find undone.
+		    Debug::setFatalCleanup([]()
+		    {
+			    DebugLogError("Couldn't save the options: no room.");
+			    backend->shutdown();
+		    });
+		    backend->setClock([]() -> int64_t { DebugCrash("The clock stopped."); });
+		    const Int2 windowDims = rig->getWindow().getPixelDimensions();
+		    const Int2 sceneViewDims = rig->getWindow().getSceneViewDimensions();
+		    backend->resize(windowDims.x, windowDims.y, sceneViewDims.x, sceneViewDims.y, 64, 64);
+	    },
+	    testing::ExitedWithCode(1), "The clock stopped\\.\n[^\n]*Error: Couldn't save the options: no room\\.");
+	GTEST_FLAG_SET(death_test_style, deathTestStyle);
+
+	backend->setClock([]() -> int64_t { throw std::runtime_error("No clock."); });
+	EXPECT_THROW(resizeToWindow(), std::runtime_error);
+	EXPECT_THAT(captureStderr([]() { DebugLogError("After the exception."); }), HasSubstr("Error: After the exception.\n"));
+
+	backend->setClock(std::function<int64_t()>());
+	VulkanCallFaults::reset();
 	EXPECT_EQ(resizeToWindow(), "");
 }
 
