@@ -22,6 +22,8 @@
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
 #include "Assets/ExeDataEntities.h"
+#include "Assets/ExeFieldValue.h"
+#include "Assets/ExeKeyInfo.h"
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
 #include "Assets/TextAssetLibrary.h"
@@ -31,6 +33,7 @@
 #include "Interface/CharacterCreationState.h"
 #include "Interface/ChooseAttributesUiMVC.h"
 #include "Interface/ChooseAttributesUiState.h"
+#include "Interface/ChooseClassUiState.h"
 #include "Interface/CinematicLibrary.h"
 #include "Interface/ConversationListBoxType.h"
 #include "Interface/ConversationMessageBoxType.h"
@@ -56,7 +59,9 @@
 #include "WorldMap/ProvinceDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/DialogueTemplates.h"
+#include "utilities/Buffer2D.h"
 #include "utilities/Singleton.h"
+#include "utilities/Span2D.h"
 #include "utilities/String.h"
 #include "vfs/Manager.h"
 
@@ -77,6 +82,8 @@
 #include "Math/Vector2f.h"
 #include "Math/Vector2i.h"
 #include "Math/Vector3i.h"
+#include "Rendering/LockedTexture.h"
+#include "Rendering/Renderer.h"
 #include "UI/DovraFontName.h"
 #include "UI/FontDefinition.h"
 #include "UI/FontLibrary.h"
@@ -1030,6 +1037,134 @@ TEST_P(MakeInstallationCommandTest, TheFontsAreAsTallAsTheListsAndTheGoldLineExp
 	ASSERT_EQ(checked, static_cast<int>(std::size(ConversationLists))) << log;
 	EXPECT_GT(overflowing, 0) << "No list has more rows than it shows.";
 	EXPECT_EQ(cut, std::vector<std::string>());
+}
+
+namespace
+{
+	// The readers of texts, whose every value a player may be shown.
+	bool isTextReader(ExeReader reader)
+	{
+		return (reader == ExeReader::String) || (reader == ExeReader::StringFixedLength) || (reader == ExeReader::StringArray) ||
+		       (reader == ExeReader::StridedStrings);
+	}
+
+	// Which texels of a UI texture hold a colour, as the renderer holds them after the UI's last redraw.
+	Buffer2D<bool> readUiInk(Renderer &renderer, int textureID)
+	{
+		Buffer2D<bool> ink;
+		const LockedTexture locked = renderer.lockUiTexture(textureID);
+		if (!locked.isValid())
+		{
+			ADD_FAILURE() << "Texture " << textureID << " can't be read.";
+			return ink;
+		}
+
+		const Span2D<uint32_t> texels = locked.getTexels32();
+		ink.init(locked.width, locked.height);
+		for (int y = 0; y < locked.height; y++)
+		{
+			for (int x = 0; x < locked.width; x++)
+			{
+				ink.set(x, y, texels.get(x, y) != 0);
+			}
+		}
+
+		renderer.unlockUiTexture(textureID);
+		return ink;
+	}
+} // namespace
+
+// Every text of the executable has a value a player can see, in every list of every section (a list added later is
+// held to it too): a blank class name is a row a player can pick, a blank lock message a click on a locked door that
+// shows nothing. A text read with its length is a text, not the kit's reader pattern of a line break and a zero byte.
+TEST_P(MakeInstallationCommandTest, EveryTextOfTheExecutableHasAValue)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	std::vector<std::string> faults;
+	int checked = 0;
+	for (const ExeSectionInfo &section : ExeData::getLayout())
+	{
+		for (const ExeKeyInfo &info : section.keys)
+		{
+			ExeFieldValue value;
+			if (!isTextReader(info.reader) || !exeData.tryDescribe(section.name, info.key, &value))
+			{
+				continue;
+			}
+
+			for (size_t i = 0; i < value.strings.size(); i++)
+			{
+				const std::string &text = value.strings[i];
+				const std::string name = std::string(section.name) + "." + info.key + "[" + std::to_string(i) + "] \"" + text + "\"";
+				if (text.find_first_not_of(' ') == std::string::npos)
+				{
+					faults.push_back(name + " is blank");
+				}
+				else if ((text.find('\0') != std::string::npos) || (text.back() == '\n'))
+				{
+					faults.push_back(name + " holds a zero byte or ends its line");
+				}
+
+				checked++;
+			}
+		}
+	}
+
+	EXPECT_GT(checked, 900);
+	EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// The class list's title is one line that shows whole in its box: every glyph's top and bottom row are inked, so the
+// title's ink spans the font's height.
+TEST_P(MakeInstallationCommandTest, TheClassListsTitleShowsWhole)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	std::string title;
+	int firstInkRow = -1;
+	int lastInkRow = -1;
+	int fontHeight = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    // The class list opens in frame 1 and is drawn at its end; frame 2 reads the title.
+		    this->booted.runFrames(3, TestKit::FakeFrameClock().makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if ((stage == FrameStage::Input) && (frame == 1))
+			                           {
+				                           game.setCharacterCreationState(std::make_unique<CharacterCreationState>());
+				                           game.setNextContext(ChooseClassUI::ContextName);
+			                           }
+			                           else if ((stage == FrameStage::Input) && (frame == 2))
+			                           {
+				                           const UiManager &uiManager = game.uiManager;
+				                           const UiTextBox &box =
+				                               uiManager.getTextBox(uiManager.getElementByName(ChooseClassUI::TitleTextBoxName));
+				                           title = box.text;
+				                           fontHeight =
+				                               Singleton<FontLibrary>::getInstance().getDefinition(box.fontDefIndex).getCharacterHeight();
+				                           const Buffer2D<bool> ink = readUiInk(game.renderer, box.textureID);
+				                           for (int y = 0; y < ink.getHeight(); y++)
+				                           {
+					                           for (int x = 0; x < ink.getWidth(); x++)
+					                           {
+						                           if (ink.get(x, y))
+						                           {
+							                           firstInkRow = (firstInkRow < 0) ? y : firstInkRow;
+							                           lastInkRow = y;
+						                           }
+					                           }
+				                           }
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(title, BinaryAssetLibrary::getInstance().getExeData().characterCreation.chooseClassList) << log;
+	EXPECT_EQ(title.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << "\"" << title << "\"";
+	EXPECT_GE(firstInkRow, 0) << log;
+	EXPECT_EQ(lastInkRow - firstInkRow + 1, fontHeight) << "Ink from row " << firstInkRow << " to " << lastInkRow;
 }
 
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
