@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "Audio/MusicLibrary.h"
 #include "Audio/SoundLibrary.h"
 #include "Interface/CharacterCreationState.h"
+#include "Interface/CharacterUiState.h"
 #include "Interface/ChooseAttributesUiMVC.h"
 #include "Interface/ChooseAttributesUiState.h"
 #include "Interface/ChooseClassUiState.h"
@@ -77,6 +79,7 @@
 #include "Game/FramePacer.h"
 #include "Game/Game.h"
 #include "Game/OriginalGameLocator.h"
+#include "Math/Color.h"
 #include "Math/DovraRandom.h"
 #include "Math/Rect.h"
 #include "Math/Vector2f.h"
@@ -88,6 +91,8 @@
 #include "UI/FontDefinition.h"
 #include "UI/FontLibrary.h"
 #include "UI/TextRenderUtils.h"
+#include "UI/UiElement.h"
+#include "UI/UiListBox.h"
 #include "UI/UiManager.h"
 #include "UI/UiTextBox.h"
 #include "Voxels/VoxelTriggerDefinition.h"
@@ -1072,6 +1077,55 @@ namespace
 		renderer.unlockUiTexture(textureID);
 		return ink;
 	}
+
+	// The same, for one line of text drawn alone at (x, y) in a texture of the size.
+	Buffer2D<bool> drawInk(std::string_view line, const FontDefinition &font, int x, int y, int width, int height)
+	{
+		Buffer2D<uint32_t> texels(width, height);
+		texels.fill(0);
+		TextRenderUtils::drawTextLine(line, font, x, y, Color(255, 255, 255, 255), nullptr, nullptr, Span2D<uint32_t>(texels));
+		Buffer2D<bool> ink(width, height);
+		for (int row = 0; row < height; row++)
+		{
+			for (int column = 0; column < width; column++)
+			{
+				ink.set(column, row, texels.get(column, row) != 0);
+			}
+		}
+
+		return ink;
+	}
+
+	// Each pair of the context's active text boxes whose boxes overlap (a label over its value), as "A over B".
+	std::vector<std::string> findOverlappingTextBoxes(const UiManager &uiManager, const char *contextName)
+	{
+		std::vector<std::string> overlaps;
+		const int contextID = uiManager.getContextByName(contextName);
+		if (contextID < 0)
+		{
+			return { std::string("no context ") + contextName };
+		}
+
+		const std::vector<int> &ids = uiManager.getContext(contextID).textBoxElementIDs;
+		for (size_t i = 0; i < ids.size(); i++)
+		{
+			for (size_t k = i + 1; k < ids.size(); k++)
+			{
+				const UiElement &first = uiManager.getElement(ids[i]);
+				const UiElement &second = uiManager.getElement(ids[k]);
+				const Rect a = uiManager.getTransformGlobalRect(ids[i]);
+				const Rect b = uiManager.getTransformGlobalRect(ids[k]);
+				const bool overlap =
+				    (a.x < (b.x + b.width)) && (b.x < (a.x + a.width)) && (a.y < (b.y + b.height)) && (b.y < (a.y + a.height));
+				if (first.active && second.active && overlap)
+				{
+					overlaps.push_back(std::string(contextName) + ": " + first.name + " over " + second.name);
+				}
+			}
+		}
+
+		return overlaps;
+	}
 } // namespace
 
 // Every text of the executable has a value a player can see, in every list of every section (a list added later is
@@ -1165,6 +1219,196 @@ TEST_P(MakeInstallationCommandTest, TheClassListsTitleShowsWhole)
 	EXPECT_EQ(title.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << "\"" << title << "\"";
 	EXPECT_GE(firstInkRow, 0) << log;
 	EXPECT_EQ(lastInkRow - firstInkRow + 1, fontHeight) << "Ink from row " << firstInkRow << " to " << lastInkRow;
+}
+
+// No two characters of a synthetic font look alike, so that a changed text shows as changed: the shops' gold line
+// after a purchase, say, where only a digit changes.
+TEST_P(MakeInstallationCommandTest, EveryCharacterOfAFontLooksItsOwn)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
+	std::vector<std::string> alike;
+	for (const char *name : { DovraFontName::A, DovraFontName::Dovra, DovraFontName::B, DovraFontName::C, DovraFontName::Char,
+	                          DovraFontName::D, DovraFontName::Four, DovraFontName::S, DovraFontName::Teeny })
+	{
+		int index = -1;
+		ASSERT_TRUE(fontLibrary.tryGetDefinitionIndex(name, &index)) << name;
+		const FontDefinition &font = fontLibrary.getDefinition(index);
+		auto isSame = [](const Buffer2D<bool> &a, const Buffer2D<bool> &b)
+		{ return (a.getWidth() == b.getWidth()) && (a.getHeight() == b.getHeight()) && std::equal(a.begin(), a.end(), b.begin()); };
+		for (int first = 1; first < font.getCharacterCount(); first++) // The space (0) is blank.
+		{
+			for (int second = first + 1; second < font.getCharacterCount(); second++)
+			{
+				if (isSame(font.getCharacter(first), font.getCharacter(second)))
+				{
+					alike.push_back(std::string(name) + ": '" + static_cast<char>(32 + first) + "' and '" + static_cast<char>(32 + second) +
+					                "'");
+				}
+			}
+		}
+	}
+
+	EXPECT_EQ(alike, std::vector<std::string>());
+}
+
+// The equipment store's buy lists show each column inside its own, the price (right-aligned in ten characters) before
+// "gp" and "gp" inside the list: each row of each list, as the list draws it in a quick-started city, is its columns'
+// texts each drawn alone at its column, and each text ends before the next column (the list's edge for the last).
+TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
+	std::vector<std::string> faults;
+	int rowsChecked = 0;
+	auto checkList = [&](const std::string &name)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const UiListBox &list = uiManager.getListBox(uiManager.getElementByName(GameWorldUI::ConversationListBoxName));
+		const FontDefinition &font = fontLibrary.getDefinition(list.fontDefIndex);
+		const Buffer2D<bool> drawn = readUiInk(game.renderer, list.textureID);
+		const int width = drawn.getWidth();
+		for (int i = 0; i < static_cast<int>(list.items.size()); i++)
+		{
+			const int y = static_cast<int>(list.getItemCurrentLocalY(i));
+			if ((y < 0) || ((y + font.getCharacterHeight()) > drawn.getHeight()))
+			{
+				continue; // Scrolled out or cut by the list's edge.
+			}
+
+			const std::vector<std::string> &texts = list.items[i].texts;
+			Buffer2D<bool> expected(width, drawn.getHeight());
+			expected.fill(false);
+			for (size_t c = 0; c < std::min(texts.size(), list.columnPixelOffsets.size()); c++)
+			{
+				const int x = list.columnPixelOffsets[c];
+				const int end = ((c + 1) < list.columnPixelOffsets.size()) ? list.columnPixelOffsets[c + 1] : width;
+				const int textWidth = TextRenderUtils::getLinePixelWidth(texts[c], font, nullptr);
+				if ((x + textWidth) > end)
+				{
+					faults.push_back(name + " row " + std::to_string(i) + " column " + std::to_string(c) + " \"" + texts[c] + "\" is " +
+					                 std::to_string(textWidth) + " pixels wide in a column of " + std::to_string(end - x));
+				}
+
+				const Buffer2D<bool> column = drawInk(texts[c], font, x, y, width, drawn.getHeight());
+				for (int row = y; row < (y + font.getCharacterHeight()); row++)
+				{
+					for (int k = 0; k < width; k++)
+					{
+						expected.set(k, row, expected.get(k, row) || column.get(k, row));
+					}
+				}
+			}
+
+			bool same = true;
+			for (int row = y; row < (y + font.getCharacterHeight()); row++)
+			{
+				for (int k = 0; k < width; k++)
+				{
+					same = same && (expected.get(k, row) == drawn.get(k, row));
+				}
+			}
+
+			if (!same)
+			{
+				faults.push_back(name + " row " + std::to_string(i) + " isn't drawn as its columns");
+			}
+
+			rowsChecked++;
+		}
+	};
+
+	const std::pair<ConversationListBoxType, const char *> lists[] = { { ConversationListBoxType::EquipmentStoreBuyWeapons, "weapons" },
+		                                                               { ConversationListBoxType::EquipmentStoreBuyArmor, "armour" } };
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    // A list opens in frame 3 or 4 and is drawn at that frame's end; the next frame reads it and closes it.
+		    runInQuickStartedCity(this->booted, 6,
+		                          [&](int frame)
+		                          {
+			                          const int index = frame - 3;
+			                          if ((index > 0) && (index <= static_cast<int>(std::size(lists))))
+			                          {
+				                          checkList(lists[index - 1].second);
+				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+			                          }
+
+			                          if ((index < static_cast<int>(std::size(lists))) && talkToFirstCitizen(game))
+			                          {
+				                          GameWorldUI::showConversationMessageBox(ConversationMessageBoxType::EquipmentStore);
+				                          GameWorldUI::showConversationListBox(lists[index].first);
+			                          }
+		                          });
+	    });
+
+	EXPECT_GE(rowsChecked, 14) << log;
+	EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// The attribute screen's and the character sheet's labels leave room for their values: no two text boxes of either
+// screen overlap, each as wide as the longer of its text and the widest text it is made for.
+TEST_P(MakeInstallationCommandTest, TheAttributeLabelsLeaveRoomForTheirValues)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	std::vector<std::string> overlaps;
+	std::vector<std::string> opened;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    // The attribute screen in frame 1, read in frame 2; a quick start in frame 3 and its character sheet in frame 5,
+		    // read in frame 6.
+		    this->booted.runFrames(7, TestKit::FakeFrameClock().makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if (stage != FrameStage::Input)
+			                           {
+				                           return;
+			                           }
+
+			                           const UiManager &uiManager = game.uiManager;
+			                           if (frame == 1)
+			                           {
+				                           auto record = std::make_unique<CharacterCreationState>();
+				                           record->classDefID = 0;
+				                           std::snprintf(record->name, sizeof(record->name), "%s", "Player");
+				                           record->male = true;
+				                           record->raceID = 0;
+				                           game.setCharacterCreationState(std::move(record));
+				                           game.setNextContext(ChooseAttributesUI::ContextName);
+			                           }
+			                           else if ((frame == 2) || (frame == 6))
+			                           {
+				                           const char *name = (frame == 2) ? ChooseAttributesUI::ContextName : CharacterUI::ContextName;
+				                           opened.push_back(uiManager.getContext(uiManager.getTopMostActiveContext()).name);
+				                           const std::vector<std::string> found = findOverlappingTextBoxes(uiManager, name);
+				                           overlaps.insert(overlaps.end(), found.begin(), found.end());
+				                           if (frame == 2)
+				                           {
+					                           ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
+				                           }
+			                           }
+			                           else if (frame == 3)
+			                           {
+				                           game.setCharacterCreationState(nullptr);
+				                           game.setNextContext(MainMenuUI::ContextName);
+				                           game.handleContextChanges();
+				                           game.random.init(1);
+				                           MainMenuUiController::onQuickStartButtonSelected(
+				                               game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+				                               DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+			                           }
+			                           else if (frame == 5)
+			                           {
+				                           game.setNextContext(CharacterUI::ContextName);
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(opened, (std::vector<std::string> { ChooseAttributesUI::ContextName_InitialPopUp, CharacterUI::ContextName })) << log;
+	EXPECT_EQ(overlaps, std::vector<std::string>());
 }
 
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
