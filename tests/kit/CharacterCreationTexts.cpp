@@ -23,7 +23,20 @@ namespace TestKit
 			                                 { "ConfirmedRace1", CharacterCreationTexts::ConfirmedRace1, 34 },
 			                                 { "ConfirmedRace2", CharacterCreationTexts::ConfirmedRace2, 34 },
 			                                 { "ConfirmedRace3", CharacterCreationTexts::ConfirmedRace3, 34 },
-			                                 { "ConfirmedRace4", CharacterCreationTexts::ConfirmedRace4, 34 } };
+			                                 { "ConfirmedRace4", CharacterCreationTexts::ConfirmedRace4, 34 },
+			                                 { "ChooseClassCreationGenerate", CharacterCreationTexts::ChooseClassCreationGenerate, 47 },
+			                                 { "ChooseClassCreationSelect", CharacterCreationTexts::ChooseClassCreationSelect, 45 },
+			                                 { "ClassQuestionsIntro", CharacterCreationTexts::ClassQuestionsIntro, 39 },
+			                                 { "SuggestedClass", CharacterCreationTexts::SuggestedClass, 34 },
+			                                 { "ChooseClassList", CharacterCreationTexts::ChooseClassList, 35 },
+			                                 { "ChooseGender", CharacterCreationTexts::ChooseGender, 32 },
+			                                 { "ChooseGenderMale", CharacterCreationTexts::ChooseGenderMale, 36 },
+			                                 { "ChooseGenderFemale", CharacterCreationTexts::ChooseGenderFemale, 38 },
+			                                 { "DistributeClassPoints", CharacterCreationTexts::DistributeClassPoints, 41 },
+			                                 { "ChooseAttributes", CharacterCreationTexts::ChooseAttributes, 36 },
+			                                 { "ChooseAttributesSave", CharacterCreationTexts::ChooseAttributesSave, 40 },
+			                                 { "ChooseAttributesReroll", CharacterCreationTexts::ChooseAttributesReroll, 42 },
+			                                 { "ChooseAppearance", CharacterCreationTexts::ChooseAppearance, 36 } };
 
 		std::string pad(const PlantedText &planted)
 		{

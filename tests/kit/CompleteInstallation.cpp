@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "ByteFile.h"
 #include "ColWriter.h"
 #include "CompleteInstallation.h"
 #include "DialogueTemplates.h"
+#include "ExeImageBuilder.h"
 #include "ImgWriter.h"
 #include "InfWriter.h"
 #include "MidiWriter.h"
@@ -25,6 +27,7 @@
 #include "Assets/ExeDataEntities.h"
 #include "Assets/ExeDataEquipment.h"
 #include "Assets/ExeDataQuests.h"
+#include "Assets/ExeKeyInfo.h"
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
 #include "Audio/SoundLibrary.h"
@@ -298,6 +301,84 @@ namespace TestKit
 			plantNames("Equipment", "WeaponNames", equipment.weaponNames.size(), "Weapon");
 			plantNames("Equipment", "PotionNames", equipment.potionNames.size(), "Potion");
 			plantNames("Quests", "MainQuestItemNames", ExeDataQuests().mainQuestItemNames.size(), "Relic");
+
+			// The armour buy list's second column, 49 pixels wide: where each piece is worn, then the shields' kinds.
+			installation.exePlants[{ "Equipment", "BodyPartNames" }] = makeExeTextsPlant(
+			    { "Head", "Right arm", "Left arm", "Chest", "Hands", "Legs", "Feet", "Buckler", "Round", "Kite", "Tower" });
+		}
+
+		// The texts of a list, each naming the stem and its index ("ClassNames[2]"), as the list's item holds them; none
+		// when they take more bytes than the kit's item has room for.
+		std::optional<std::vector<uint8_t>> makeCompleteTextListPlant(const ExeKeyInfo &info, const std::string &stem, size_t room)
+		{
+			std::vector<uint8_t> bytes;
+			for (int i = 0; i < info.count; i++)
+			{
+				const std::string text = stem + "[" + std::to_string(i) + "]";
+				const size_t slotStart = bytes.size();
+				if ((info.reader == ExeReader::StridedStrings) && (static_cast<int>(text.size()) >= info.param))
+				{
+					return std::nullopt;
+				}
+
+				bytes.insert(bytes.end(), text.begin(), text.end());
+				bytes.push_back(0);
+				if ((info.reader == ExeReader::StridedStrings) && (i < (info.count - 1)))
+				{
+					bytes.resize(slotStart + static_cast<size_t>(info.param), 0);
+				}
+			}
+
+			if (bytes.size() > room)
+			{
+				return std::nullopt;
+			}
+
+			return bytes;
+		}
+
+		// The kit's executable leaves some texts of its lists empty (two zero bytes in a row, for the readers' sake); a
+		// game shows none blank: a class a player could pick without a name, a locked door whose click says nothing.
+		// Every list nothing else plants that holds an empty text is planted whole, each text naming its key and index,
+		// the key cut as short as the item's bytes need. False with the list's name when even one letter doesn't fit.
+		bool plantCompleteTextLists(SyntheticInstallation &installation, std::string *outError)
+		{
+			for (const ExeSectionInfo &section : ExeData::getLayout())
+			{
+				for (const ExeKeyInfo &info : section.keys)
+				{
+					const std::pair<std::string, std::string> id(section.name, info.key);
+					const bool isList = (info.reader == ExeReader::StringArray) || (info.reader == ExeReader::StridedStrings);
+					if (!isList || installation.exePlants.contains(id))
+					{
+						continue;
+					}
+
+					const ExeItem item = makeExeItem(section.name, info, 0);
+					const std::vector<std::string> &texts = item.expected.strings;
+					if (std::none_of(texts.begin(), texts.end(), [](const std::string &text) { return text.empty(); }))
+					{
+						continue;
+					}
+
+					std::optional<std::vector<uint8_t>> plant;
+					const std::string key = info.key;
+					for (size_t length = key.size(); (length > 0) && !plant.has_value(); length--)
+					{
+						plant = makeCompleteTextListPlant(info, key.substr(0, length), item.bytes.size());
+					}
+
+					if (!plant.has_value())
+					{
+						*outError = "no room for the texts of " + id.first + "." + id.second;
+						return false;
+					}
+
+					installation.exePlants[id] = *plant;
+				}
+			}
+
+			return true;
 		}
 
 		// Creatures a new character can fight: level 1, killed by one hit (hit points 1 to 1), harmless (damage 0 to 0,
@@ -461,12 +542,16 @@ namespace TestKit
 		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
 		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
-		// The shops' gold line is sized for 15 "W", and every glyph of the kit's fonts is as wide as a "W".
+		// The shops' gold line is sized for 15 "W": the label and an amount of any size fit it.
 		installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = makeExeTextsPlant({ PlayerGoldRemaining });
 
 		// No creature turns up at random: a player walks the places as they were laid out.
 		plantCompleteEncounters(installation);
 		plantCompleteCreatures(installation);
+		if (!plantCompleteTextLists(installation, outError))
+		{
+			return false;
+		}
 
 		std::set<std::string> musicNames;
 		if (!readMusicNames(installation.engineBasePath, &musicNames, outError))

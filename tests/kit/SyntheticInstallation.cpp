@@ -12,19 +12,18 @@
 #include "ConversationListKit.h"
 #include "EntitySprites.h"
 #include "ExePacker.h"
-#include "FontWriter.h"
 #include "GameWorldPictures.h"
 #include "GameWorldStatusTexts.h"
 #include "MifWriter.h"
 #include "RmdWriter.h"
 #include "ScreenPictures.h"
+#include "SyntheticFonts.h"
 #include "SyntheticInstallation.h"
 
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
 #include "Assets/LGTFile.h"
 #include "Assets/WorldMapMask.h"
-#include "UI/DovraFontName.h"
 #include "Utilities/Platform.h"
 #include "utilities/KeyValueFile.h"
 #include "vfs/Manager.h"
@@ -306,30 +305,7 @@ namespace TestKit
 
 	std::map<std::string, std::string> SyntheticInstallation::makeStartUpFiles()
 	{
-		std::map<std::string, std::string> files;
-		const std::pair<const char *, int> fonts[] = {
-			{ DovraFontName::A, 11 },   { DovraFontName::Dovra, 9 }, { DovraFontName::B, 6 },
-			{ DovraFontName::C, 14 },   { DovraFontName::Char, 8 },  { DovraFontName::D, 7 },
-			{ DovraFontName::Four, 7 }, { DovraFontName::S, 5 },     { DovraFontName::Teeny, 8 }
-		};
-		for (const auto &[fontName, height] : fonts)
-		{
-			std::vector<std::vector<uint16_t>> glyphs(FontWriter::STORED_GLYPH_COUNT);
-			for (int glyph = 0; glyph < FontWriter::STORED_GLYPH_COUNT; glyph++)
-			{
-				// A frame 5 pixels wide around the code's bits, three to a row.
-				const int code = 33 + glyph;
-				for (int row = 0; row < height; row++)
-				{
-					const bool isEdge = (row == 0) || (row == (height - 1));
-					const int bits = isEdge ? 0 : ((code >> (((row - 1) * 3) % 9)) & 0x7);
-					glyphs[glyph].push_back(static_cast<uint16_t>(isEdge ? 0xF800 : (0x8800 | (bits << 12))));
-				}
-			}
-
-			files[fontName] = asString(FontWriter::write(height, glyphs));
-		}
-
+		std::map<std::string, std::string> files = SyntheticFonts::writeFiles();
 		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())
 		{
 			files[name] = asString(MifWriter(20, 20).addLevel(MifWriter::Level().addText("NAME", name)).build());

@@ -81,9 +81,7 @@ namespace TestKit
 
 		SyntheticInstallation();
 
-		// What start-up reads besides the asset libraries' files: the nine fonts (each as tall as the original's, for
-		// which the layouts are made: FONT_A 11 pixels, DOVRAFNT 9, FONT_B 6, FONT_C 14, CHARFNT 8, FONT_D 7, FONT4 7,
-		// FONT_S 5 and TEENYFNT 8; a glyph shows its character code's bits in a frame 5 pixels wide), every city
+		// What start-up reads besides the asset libraries' files: the nine fonts (SyntheticFonts), every city
 		// block (one 20 x 20 level named after its file) and wilderness block (every value the block's number), the
 		// palette "PAL.COL" (entry i is (i, 255 - i, i / 2)), the light tables "NORMAL.LGT" and "FOG.LGT" and the
 		// 16 x 16 arrow cursor "DOVRARW.IMG".

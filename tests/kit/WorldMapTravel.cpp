@@ -1,3 +1,4 @@
+#include <string_view>
 #include <vector>
 
 #include "ByteFile.h"
@@ -122,6 +123,12 @@ namespace TestKit
 		plants[{ "Travel", "ArrivalPopUpDate" }] = makeExeTextsPlant({ ArrivalPopUpDate });
 		plants[{ "Travel", "ArrivalPopUpDays" }] = makeExeTextsPlant({ ArrivalPopUpDays });
 		plants[{ "Travel", "ArrivalCenterProvinceLocation" }] = makeExeTextsPlant({ ArrivalCenterProvinceLocation });
+		// Read with their items' lengths (30 and 29 in both editions' files), which they fill.
+		constexpr std::string_view yes = DiseaseRiskOfDeathYes;
+		constexpr std::string_view no = DiseaseRiskOfDeathNo;
+		static_assert((yes.size() == 30) && (no.size() == 29));
+		plants[{ "Travel", "DiseaseRiskOfDeathYes" }] = std::vector<uint8_t>(yes.begin(), yes.end());
+		plants[{ "Travel", "DiseaseRiskOfDeathNo" }] = std::vector<uint8_t>(no.begin(), no.end());
 		plants[{ "Travel", "LocationFormatTexts" }] = makeExeTextsPlant({ "to %s in %s.\r", "into %s in %s.\r", CityLocationFormat });
 		plants[{ "Locations", "LocationTypes" }] =
 		    makeExeTextsPlant(std::vector<std::string>(std::begin(LocationTypes), std::end(LocationTypes)));

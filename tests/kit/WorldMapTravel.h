@@ -20,8 +20,8 @@ namespace TestKit
 	// - eight dungeon texts in "DUNGEON.TXT": title "Staff dungeon k", description "The way to piece k.\nIt is dark.";
 	// - TEMPLATE.DAT: the city-state greetings 600 to 671 ("Welcome to city-state l of province p."), and the town's
 	//   (1422) and village's (1423) two greetings each, with the markers "%cn", "%t" and "%rf";
-	// - the executable's arrival texts (with "%s" and "%d" markers and carriage returns), location types and ruler
-	//   titles;
+	// - the executable's arrival texts (with "%s" and "%d" markers and carriage returns), the answers to a diseased
+	//   player's travel, location types and ruler titles;
 	// - where the quick-start places are already in the installation, the rooms of every province's main-quest
 	//   dungeons under their seeds' names.
 	namespace WorldMapTravel
@@ -39,6 +39,9 @@ namespace TestKit
 		constexpr const char *ArrivalPopUpDays = "\r%d days on the road.\r";
 		constexpr const char *ArrivalCenterProvinceLocation = "the heart of the empire.\r";
 		constexpr const char *CityLocationFormat = "the %s  %s in %s.\r"; // The estimate's third format.
+		// The answers to a diseased player's travel, each as long as its item (they are read with their length).
+		constexpr const char *DiseaseRiskOfDeathYes = "Travel on, whatever comes next";
+		constexpr const char *DiseaseRiskOfDeathNo = "Stay and be healed here first";
 		constexpr const char *LocationTypes[] = { "city-state", "town", "village", "dungeon", "ruin" };
 		constexpr const char *TownGreetings[] = { "The %t of %cn, %rf, greets you.", "%cn bids you rest; %t %rf rules here." };
 		constexpr const char *VillageGreetings[] = { "Village %cn: %t %rf keeps it.", "In %cn the %t is %rf." };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
 #include "Assets/ExeDataEntities.h"
+#include "Assets/ExeFieldValue.h"
+#include "Assets/ExeKeyInfo.h"
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
 #include "Assets/TextAssetLibrary.h"
@@ -29,8 +32,10 @@
 #include "Audio/MusicLibrary.h"
 #include "Audio/SoundLibrary.h"
 #include "Interface/CharacterCreationState.h"
+#include "Interface/CharacterUiState.h"
 #include "Interface/ChooseAttributesUiMVC.h"
 #include "Interface/ChooseAttributesUiState.h"
+#include "Interface/ChooseClassUiState.h"
 #include "Interface/CinematicLibrary.h"
 #include "Interface/ConversationListBoxType.h"
 #include "Interface/ConversationMessageBoxType.h"
@@ -56,7 +61,9 @@
 #include "WorldMap/ProvinceDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/DialogueTemplates.h"
+#include "utilities/Buffer2D.h"
 #include "utilities/Singleton.h"
+#include "utilities/Span2D.h"
 #include "utilities/String.h"
 #include "vfs/Manager.h"
 
@@ -72,15 +79,20 @@
 #include "Game/FramePacer.h"
 #include "Game/Game.h"
 #include "Game/OriginalGameLocator.h"
+#include "Math/Color.h"
 #include "Math/DovraRandom.h"
 #include "Math/Rect.h"
 #include "Math/Vector2f.h"
 #include "Math/Vector2i.h"
 #include "Math/Vector3i.h"
+#include "Rendering/LockedTexture.h"
+#include "Rendering/Renderer.h"
 #include "UI/DovraFontName.h"
 #include "UI/FontDefinition.h"
 #include "UI/FontLibrary.h"
 #include "UI/TextRenderUtils.h"
+#include "UI/UiElement.h"
+#include "UI/UiListBox.h"
 #include "UI/UiManager.h"
 #include "UI/UiTextBox.h"
 #include "Voxels/VoxelTriggerDefinition.h"
@@ -1030,6 +1042,373 @@ TEST_P(MakeInstallationCommandTest, TheFontsAreAsTallAsTheListsAndTheGoldLineExp
 	ASSERT_EQ(checked, static_cast<int>(std::size(ConversationLists))) << log;
 	EXPECT_GT(overflowing, 0) << "No list has more rows than it shows.";
 	EXPECT_EQ(cut, std::vector<std::string>());
+}
+
+namespace
+{
+	// The readers of texts, whose every value a player may be shown.
+	bool isTextReader(ExeReader reader)
+	{
+		return (reader == ExeReader::String) || (reader == ExeReader::StringFixedLength) || (reader == ExeReader::StringArray) ||
+		       (reader == ExeReader::StridedStrings);
+	}
+
+	// Which texels of a UI texture hold a colour, as the renderer holds them after the UI's last redraw.
+	Buffer2D<bool> readUiInk(Renderer &renderer, int textureID)
+	{
+		Buffer2D<bool> ink;
+		const LockedTexture locked = renderer.lockUiTexture(textureID);
+		if (!locked.isValid())
+		{
+			ADD_FAILURE() << "Texture " << textureID << " can't be read.";
+			return ink;
+		}
+
+		const Span2D<uint32_t> texels = locked.getTexels32();
+		ink.init(locked.width, locked.height);
+		for (int y = 0; y < locked.height; y++)
+		{
+			for (int x = 0; x < locked.width; x++)
+			{
+				ink.set(x, y, texels.get(x, y) != 0);
+			}
+		}
+
+		renderer.unlockUiTexture(textureID);
+		return ink;
+	}
+
+	// The same, for one line of text drawn alone at (x, y) in a texture of the size.
+	Buffer2D<bool> drawInk(std::string_view line, const FontDefinition &font, int x, int y, int width, int height)
+	{
+		Buffer2D<uint32_t> texels(width, height);
+		texels.fill(0);
+		TextRenderUtils::drawTextLine(line, font, x, y, Color(255, 255, 255, 255), nullptr, nullptr, Span2D<uint32_t>(texels));
+		Buffer2D<bool> ink(width, height);
+		for (int row = 0; row < height; row++)
+		{
+			for (int column = 0; column < width; column++)
+			{
+				ink.set(column, row, texels.get(column, row) != 0);
+			}
+		}
+
+		return ink;
+	}
+
+	// Each pair of the context's active text boxes whose boxes overlap (a label over its value), as "A over B".
+	std::vector<std::string> findOverlappingTextBoxes(const UiManager &uiManager, const char *contextName)
+	{
+		std::vector<std::string> overlaps;
+		const int contextID = uiManager.getContextByName(contextName);
+		if (contextID < 0)
+		{
+			return { std::string("no context ") + contextName };
+		}
+
+		const std::vector<int> &ids = uiManager.getContext(contextID).textBoxElementIDs;
+		for (size_t i = 0; i < ids.size(); i++)
+		{
+			for (size_t k = i + 1; k < ids.size(); k++)
+			{
+				const UiElement &first = uiManager.getElement(ids[i]);
+				const UiElement &second = uiManager.getElement(ids[k]);
+				const Rect a = uiManager.getTransformGlobalRect(ids[i]);
+				const Rect b = uiManager.getTransformGlobalRect(ids[k]);
+				const bool overlap =
+				    (a.x < (b.x + b.width)) && (b.x < (a.x + a.width)) && (a.y < (b.y + b.height)) && (b.y < (a.y + a.height));
+				if (first.active && second.active && overlap)
+				{
+					overlaps.push_back(std::string(contextName) + ": " + first.name + " over " + second.name);
+				}
+			}
+		}
+
+		return overlaps;
+	}
+} // namespace
+
+// Every text of the executable has a value a player can see, in every list of every section (a list added later is
+// held to it too): a blank class name is a row a player can pick, a blank lock message a click on a locked door that
+// shows nothing. A text read with its length is a text, not the kit's reader pattern of a line break and a zero byte.
+TEST_P(MakeInstallationCommandTest, EveryTextOfTheExecutableHasAValue)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	std::vector<std::string> faults;
+	int checked = 0;
+	for (const ExeSectionInfo &section : ExeData::getLayout())
+	{
+		for (const ExeKeyInfo &info : section.keys)
+		{
+			ExeFieldValue value;
+			if (!isTextReader(info.reader) || !exeData.tryDescribe(section.name, info.key, &value))
+			{
+				continue;
+			}
+
+			for (size_t i = 0; i < value.strings.size(); i++)
+			{
+				const std::string &text = value.strings[i];
+				const std::string name = std::string(section.name) + "." + info.key + "[" + std::to_string(i) + "] \"" + text + "\"";
+				if (text.find_first_not_of(' ') == std::string::npos)
+				{
+					faults.push_back(name + " is blank");
+				}
+				else if ((text.find('\0') != std::string::npos) || (text.back() == '\n'))
+				{
+					faults.push_back(name + " holds a zero byte or ends its line");
+				}
+
+				checked++;
+			}
+		}
+	}
+
+	EXPECT_GT(checked, 900);
+	EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// The class list's title is one line that shows whole in its box: every glyph's top and bottom row are inked, so the
+// title's ink spans the font's height.
+TEST_P(MakeInstallationCommandTest, TheClassListsTitleShowsWhole)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	std::string title;
+	int firstInkRow = -1;
+	int lastInkRow = -1;
+	int fontHeight = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    // The class list opens in frame 1 and is drawn at its end; frame 2 reads the title.
+		    this->booted.runFrames(3, TestKit::FakeFrameClock().makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if ((stage == FrameStage::Input) && (frame == 1))
+			                           {
+				                           game.setCharacterCreationState(std::make_unique<CharacterCreationState>());
+				                           game.setNextContext(ChooseClassUI::ContextName);
+			                           }
+			                           else if ((stage == FrameStage::Input) && (frame == 2))
+			                           {
+				                           const UiManager &uiManager = game.uiManager;
+				                           const UiTextBox &box =
+				                               uiManager.getTextBox(uiManager.getElementByName(ChooseClassUI::TitleTextBoxName));
+				                           title = box.text;
+				                           fontHeight =
+				                               Singleton<FontLibrary>::getInstance().getDefinition(box.fontDefIndex).getCharacterHeight();
+				                           const Buffer2D<bool> ink = readUiInk(game.renderer, box.textureID);
+				                           for (int y = 0; y < ink.getHeight(); y++)
+				                           {
+					                           for (int x = 0; x < ink.getWidth(); x++)
+					                           {
+						                           if (ink.get(x, y))
+						                           {
+							                           firstInkRow = (firstInkRow < 0) ? y : firstInkRow;
+							                           lastInkRow = y;
+						                           }
+					                           }
+				                           }
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(title, BinaryAssetLibrary::getInstance().getExeData().characterCreation.chooseClassList) << log;
+	EXPECT_EQ(title.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << "\"" << title << "\"";
+	EXPECT_GE(firstInkRow, 0) << log;
+	EXPECT_EQ(lastInkRow - firstInkRow + 1, fontHeight) << "Ink from row " << firstInkRow << " to " << lastInkRow;
+}
+
+// No two characters of a synthetic font look alike, so that a changed text shows as changed: the shops' gold line
+// after a purchase, say, where only a digit changes.
+TEST_P(MakeInstallationCommandTest, EveryCharacterOfAFontLooksItsOwn)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
+	std::vector<std::string> alike;
+	for (const char *name : { DovraFontName::A, DovraFontName::Dovra, DovraFontName::B, DovraFontName::C, DovraFontName::Char,
+	                          DovraFontName::D, DovraFontName::Four, DovraFontName::S, DovraFontName::Teeny })
+	{
+		int index = -1;
+		ASSERT_TRUE(fontLibrary.tryGetDefinitionIndex(name, &index)) << name;
+		const FontDefinition &font = fontLibrary.getDefinition(index);
+		auto isSame = [](const Buffer2D<bool> &a, const Buffer2D<bool> &b)
+		{ return (a.getWidth() == b.getWidth()) && (a.getHeight() == b.getHeight()) && std::equal(a.begin(), a.end(), b.begin()); };
+		for (int first = 1; first < font.getCharacterCount(); first++) // The space (0) is blank.
+		{
+			for (int second = first + 1; second < font.getCharacterCount(); second++)
+			{
+				if (isSame(font.getCharacter(first), font.getCharacter(second)))
+				{
+					alike.push_back(std::string(name) + ": '" + static_cast<char>(32 + first) + "' and '" + static_cast<char>(32 + second) +
+					                "'");
+				}
+			}
+		}
+	}
+
+	EXPECT_EQ(alike, std::vector<std::string>());
+}
+
+// The equipment store's buy lists show each column inside its own, the price (right-aligned in ten characters) before
+// "gp" and "gp" inside the list: each row of each list, as the list draws it in a quick-started city, is its columns'
+// texts each drawn alone at its column, and each text ends before the next column (the list's edge for the last).
+TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
+	std::vector<std::string> faults;
+	int rowsChecked = 0;
+	auto checkList = [&](const std::string &name)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const UiListBox &list = uiManager.getListBox(uiManager.getElementByName(GameWorldUI::ConversationListBoxName));
+		const FontDefinition &font = fontLibrary.getDefinition(list.fontDefIndex);
+		const Buffer2D<bool> drawn = readUiInk(game.renderer, list.textureID);
+		const int width = drawn.getWidth();
+		for (int i = 0; i < static_cast<int>(list.items.size()); i++)
+		{
+			const int y = static_cast<int>(list.getItemCurrentLocalY(i));
+			if ((y < 0) || ((y + font.getCharacterHeight()) > drawn.getHeight()))
+			{
+				continue; // Scrolled out or cut by the list's edge.
+			}
+
+			const std::vector<std::string> &texts = list.items[i].texts;
+			Buffer2D<bool> expected(width, drawn.getHeight());
+			expected.fill(false);
+			for (size_t c = 0; c < std::min(texts.size(), list.columnPixelOffsets.size()); c++)
+			{
+				const int x = list.columnPixelOffsets[c];
+				const int end = ((c + 1) < list.columnPixelOffsets.size()) ? list.columnPixelOffsets[c + 1] : width;
+				const int textWidth = TextRenderUtils::getLinePixelWidth(texts[c], font, nullptr);
+				if ((x + textWidth) > end)
+				{
+					faults.push_back(name + " row " + std::to_string(i) + " column " + std::to_string(c) + " \"" + texts[c] + "\" is " +
+					                 std::to_string(textWidth) + " pixels wide in a column of " + std::to_string(end - x));
+				}
+
+				const Buffer2D<bool> column = drawInk(texts[c], font, x, y, width, drawn.getHeight());
+				for (int row = y; row < (y + font.getCharacterHeight()); row++)
+				{
+					for (int k = 0; k < width; k++)
+					{
+						expected.set(k, row, expected.get(k, row) || column.get(k, row));
+					}
+				}
+			}
+
+			bool same = true;
+			for (int row = y; row < (y + font.getCharacterHeight()); row++)
+			{
+				for (int k = 0; k < width; k++)
+				{
+					same = same && (expected.get(k, row) == drawn.get(k, row));
+				}
+			}
+
+			if (!same)
+			{
+				faults.push_back(name + " row " + std::to_string(i) + " isn't drawn as its columns");
+			}
+
+			rowsChecked++;
+		}
+	};
+
+	const std::pair<ConversationListBoxType, const char *> lists[] = { { ConversationListBoxType::EquipmentStoreBuyWeapons, "weapons" },
+		                                                               { ConversationListBoxType::EquipmentStoreBuyArmor, "armour" } };
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    // A list opens in frame 3 or 4 and is drawn at that frame's end; the next frame reads it and closes it.
+		    runInQuickStartedCity(this->booted, 6,
+		                          [&](int frame)
+		                          {
+			                          const int index = frame - 3;
+			                          if ((index > 0) && (index <= static_cast<int>(std::size(lists))))
+			                          {
+				                          checkList(lists[index - 1].second);
+				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+			                          }
+
+			                          if ((index < static_cast<int>(std::size(lists))) && talkToFirstCitizen(game))
+			                          {
+				                          GameWorldUI::showConversationMessageBox(ConversationMessageBoxType::EquipmentStore);
+				                          GameWorldUI::showConversationListBox(lists[index].first);
+			                          }
+		                          });
+	    });
+
+	EXPECT_GE(rowsChecked, 14) << log;
+	EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+// The attribute screen's and the character sheet's labels leave room for their values: no two text boxes of either
+// screen overlap, each as wide as the longer of its text and the widest text it is made for.
+TEST_P(MakeInstallationCommandTest, TheAttributeLabelsLeaveRoomForTheirValues)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	std::vector<std::string> overlaps;
+	std::vector<std::string> opened;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    // The attribute screen in frame 1, read in frame 2; a quick start in frame 3 and its character sheet in frame 5,
+		    // read in frame 6.
+		    this->booted.runFrames(7, TestKit::FakeFrameClock().makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if (stage != FrameStage::Input)
+			                           {
+				                           return;
+			                           }
+
+			                           const UiManager &uiManager = game.uiManager;
+			                           if (frame == 1)
+			                           {
+				                           auto record = std::make_unique<CharacterCreationState>();
+				                           record->classDefID = 0;
+				                           std::snprintf(record->name, sizeof(record->name), "%s", "Player");
+				                           record->male = true;
+				                           record->raceID = 0;
+				                           game.setCharacterCreationState(std::move(record));
+				                           game.setNextContext(ChooseAttributesUI::ContextName);
+			                           }
+			                           else if ((frame == 2) || (frame == 6))
+			                           {
+				                           const char *name = (frame == 2) ? ChooseAttributesUI::ContextName : CharacterUI::ContextName;
+				                           opened.push_back(uiManager.getContext(uiManager.getTopMostActiveContext()).name);
+				                           const std::vector<std::string> found = findOverlappingTextBoxes(uiManager, name);
+				                           overlaps.insert(overlaps.end(), found.begin(), found.end());
+				                           if (frame == 2)
+				                           {
+					                           ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
+				                           }
+			                           }
+			                           else if (frame == 3)
+			                           {
+				                           game.setCharacterCreationState(nullptr);
+				                           game.setNextContext(MainMenuUI::ContextName);
+				                           game.handleContextChanges();
+				                           game.random.init(1);
+				                           MainMenuUiController::onQuickStartButtonSelected(
+				                               game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+				                               DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+			                           }
+			                           else if (frame == 5)
+			                           {
+				                           game.setNextContext(CharacterUI::ContextName);
+			                           }
+		                           });
+	    });
+
+	EXPECT_EQ(opened, (std::vector<std::string> { ChooseAttributesUI::ContextName_InitialPopUp, CharacterUI::ContextName })) << log;
+	EXPECT_EQ(overlaps, std::vector<std::string>());
 }
 
 // Character creation's end: Done on the attribute screen after the save queues the start dungeon, opens the vision
