@@ -128,8 +128,12 @@ void Game::startMainMenuMusic()
 
 void Game::handleInput(double frameSeconds, double deltaTime)
 {
-	// A switch asked for by one event's listener applies before the next event is heard.
-	this->inputManager.update(*this, frameSeconds, this->uiManager, [this]() { this->handleContextChanges(); });
+	// A switch asked for by one event's listener applies before the next event is heard. Once a scene change is queued
+	// (a quick start, a new character's first dungeon, a door, a journey's end), the frame's other events wait for the
+	// late tick to apply it: they are meant for the new scene, and a screen opened with it has no scene before then.
+	this->inputManager.update(
+	    *this, frameSeconds, this->uiManager, [this]() { this->handleContextChanges(); },
+	    [this]() { return this->gameState.hasPendingSceneChange(); });
 	this->handleContextChanges();
 
 	// The cursor image is drawn in window pixels with its pivot at the mouse.

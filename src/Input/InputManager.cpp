@@ -591,7 +591,8 @@ void InputManager::handleEvent(Game &game, const SDL_Event &event, const Int2 &m
 	}
 }
 
-void InputManager::update(Game &game, double frameSeconds, UiManager &uiManager, const std::function<void()> &onFinishedProcessingEvent)
+void InputManager::update(Game &game, double frameSeconds, UiManager &uiManager, const std::function<void()> &onFinishedProcessingEvent,
+                          const std::function<bool()> &isHoldingEvents)
 {
 	int dx = 0;
 	int dy = 0;
@@ -617,7 +618,7 @@ void InputManager::update(Game &game, double frameSeconds, UiManager &uiManager,
 	this->handleHeldInputs(game, mouseButtonMask, mousePosition, frameSeconds);
 
 	SDL_Event event;
-	while (this->stateSource.pollEvent(&event) != 0)
+	while ((!isHoldingEvents || !isHoldingEvents()) && (this->stateSource.pollEvent(&event) != 0))
 	{
 		// A listener of an earlier event (or the context switch after it) may have opened, closed or switched a context,
 		// added or removed listeners or switched a map: this event goes to the set of now.

@@ -133,8 +133,10 @@ public:
 	// onFinishedProcessingEvent after each one (a UI context switch then applies before the next). Each event
 	// goes to the listeners and maps of the contexts heard when it comes; once a listener has opened, closed or
 	// switched a context, the rest of its event reaches only listeners still heard, and none added meanwhile.
-	// Removed listeners are not heard again.
-	void update(Game &game, double frameSeconds, UiManager &uiManager, const std::function<void()> &onFinishedProcessingEvent);
+	// Removed listeners are not heard again. While isHoldingEvents (when given) answers true before a poll, the
+	// events not yet polled stay in SDL's queue for the next update.
+	void update(Game &game, double frameSeconds, UiManager &uiManager, const std::function<void()> &onFinishedProcessingEvent,
+	            const std::function<bool()> &isHoldingEvents = {});
 
 	int addInputActionListener(const std::string &actionName, const InputActionCallback &callback, const std::string &contextName) override;
 	int addMouseButtonChangedListener(const MouseButtonChangedCallback &callback, const std::string &contextName) override;

@@ -339,6 +339,16 @@ int main(int argc, char **argv)
 			changes.clear();
 		}
 
+		if (stage == FrameStage::Tick)
+		{
+			// Left in SDL's queue by the input stage (behind a queued scene change) for the next frame.
+			const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+			if (waiting > 0)
+			{
+				printLine("frame " + std::to_string(frame) + ": " + std::to_string(waiting) + " events wait for the next frame");
+			}
+		}
+
 		if (stage == FrameStage::CleanUp)
 		{
 			// The frame took longer than its pace.

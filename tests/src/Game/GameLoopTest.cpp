@@ -16,6 +16,7 @@
 #include "Interface/GameWorldUiView.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
+#include "Interface/PauseMenuUiMVC.h"
 #include "Interface/PauseMenuUiState.h"
 #include "Math/Constants.h"
 #include "Math/Vector2f.h"
@@ -339,6 +340,74 @@ TEST_F(QuickStartedLoopTest, AScreenKeyInTheFrameOfAPopUpReachesThePopUp)
 	EXPECT_EQ(this->booted.backend->frames.size(), static_cast<size_t>(stepCount + 1));
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 	EXPECT_TRUE(this->game().getNextContextName().empty());
+}
+
+// The main menu's Test opens the game world at once, but its scene comes only in the frame's late tick: a game-world
+// key or click in the same frame waits for the next frame and then acts on the loaded start dungeon. Each case starts
+// from the main menu with no game, pressing F and the input in one frame.
+TEST_F(QuickStartedLoopTest, AGameWorldInputInTheFrameOfTheQuickStartWaitsForTheScene)
+{
+	struct Case
+	{
+		const char *name;
+		std::function<void()> input;    // Pushed after F.
+		std::string expectedAfterStart; // The screens after the quick start's frame.
+		std::string expectedAfterWait;  // And after the next frame, with no input of its own.
+	};
+
+	// In the start dungeon M (no travel from an interior) and R (no camping there) refuse in a pop-up, as V shows the
+	// status there.
+	const std::string world = "GameWorld scene map";
+	const std::string popUp = "GameWorld,GameWorldTextPopUp scene map";
+	const Case cases[] = {
+		{ "V", []() { TestKit::pushKeyPress(SDLK_v); }, world, popUp },
+		{ "M", []() { TestKit::pushKeyPress(SDLK_m); }, world, popUp },
+		{ "N", []() { TestKit::pushKeyPress(SDLK_n); }, world, "Automap map" },
+		{ "Tab", []() { TestKit::pushKeyPress(SDLK_TAB); }, world, "Character map" },
+		{ "L", []() { TestKit::pushKeyPress(SDLK_l); }, world, "Logbook map" },
+		{ "R", []() { TestKit::pushKeyPress(SDLK_r); }, world, popUp },
+		{ "Escape", []() { TestKit::pushKeyPress(SDLK_ESCAPE); }, world, "PauseMenu map" },
+		{ "status button", [this]() { this->click(Int2(190, 160)); }, world, popUp },
+	};
+	constexpr int caseCount = static_cast<int>(std::size(cases));
+
+	std::vector<std::string> shown;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(caseCount * 2 + 1, this->clock.makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if (stage != FrameStage::Input)
+			                           {
+				                           return;
+			                           }
+
+			                           if (frame > 1)
+			                           {
+				                           shown.push_back(this->describeScreens());
+			                           }
+
+			                           const int caseIndex = (frame - 1) / 2;
+			                           if ((caseIndex < caseCount) && (((frame - 1) % 2) == 0))
+			                           {
+				                           // Back to the main menu as the pause menu's New goes there, the last game cleared.
+				                           PauseMenuUiController::onNewGameButtonSelected(this->game());
+				                           this->game().handleContextChanges();
+				                           TestKit::pushKeyPress(SDLK_f);
+				                           cases[caseIndex].input();
+			                           }
+		                           });
+	    });
+
+	ASSERT_EQ(static_cast<int>(shown.size()), caseCount * 2) << log;
+	for (int i = 0; i < caseCount; i++)
+	{
+		EXPECT_EQ(shown[i * 2], cases[i].expectedAfterStart) << cases[i].name;
+		EXPECT_EQ(shown[(i * 2) + 1], cases[i].expectedAfterWait) << cases[i].name;
+	}
+
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 }
 
 // The frame's scene is drawn only while a map is loaded, as the world is ticked only then: a game world screen whose
