@@ -27,8 +27,10 @@
 // (how long they start new seeds) and GREYVAULT_RANDOM_INPUT_FRAMES (the frames of a seed).
 namespace
 {
-	// The short run's seeds, each a few hundred frames in a small window: between them they start games by New and by Test.
-	constexpr uint32_t SHORT_RUN_SEEDS[] = { 1, 2 };
+	// The short run plays seeds from the first, each a few hundred frames in a small window, until between them they have
+	// started games by New and by Test; a change of the menus changes where a seed leads, so no seed is fixed.
+	constexpr uint32_t SHORT_RUN_FIRST_SEED = 1;
+	constexpr int SHORT_RUN_MAX_SEEDS = 8;
 	constexpr int SHORT_RUN_FRAMES = 250;
 	constexpr const char *SHORT_RUN_WINDOW = "640x400";
 
@@ -280,10 +282,11 @@ namespace
 TEST_P(RandomInput, AFewSeedsPlayWithoutAFinding)
 {
 	std::set<std::string> screens;
-	for (const uint32_t seed : SHORT_RUN_SEEDS)
+	const auto hasStartedBoth = [&screens]() { return (screens.count("ChooseClassCreation") == 1) && (screens.count("GameWorld") == 1); };
+	for (int i = 0; (i < SHORT_RUN_MAX_SEEDS) && !hasStartedBoth(); i++)
 	{
 		SeedRun run;
-		run.seed = seed;
+		run.seed = SHORT_RUN_FIRST_SEED + static_cast<uint32_t>(i);
 		run.floppyVersion = GetParam();
 		run.frameCount = SHORT_RUN_FRAMES;
 		run.windowSize = SHORT_RUN_WINDOW;
@@ -292,8 +295,7 @@ TEST_P(RandomInput, AFewSeedsPlayWithoutAFinding)
 		screens.insert(outcome.screens.begin(), outcome.screens.end());
 	}
 
-	EXPECT_EQ(screens.count("ChooseClassCreation"), 1u) << joinScreens(screens); // New.
-	EXPECT_EQ(screens.count("GameWorld"), 1u) << joinScreens(screens);
+	EXPECT_TRUE(hasStartedBoth()) << "Screens of " << SHORT_RUN_MAX_SEEDS << " seeds: " << joinScreens(screens);
 }
 
 // Minutes of seeds on the software renderer.
