@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "SDL_events.h"
 
 #include "BootedGame.h"
@@ -78,6 +80,18 @@ namespace TestKit
 		};
 
 		this->game->loop(host);
+	}
+
+	void BootedGame::runFramesAtInput(int frameCount, FrameLoopHost host, const std::function<void(int frame)> &onInput)
+	{
+		this->runFrames(frameCount, std::move(host),
+		                [&onInput](int frame, FrameStage stage)
+		                {
+			                if (stage == FrameStage::Input)
+			                {
+				                onInput(frame);
+			                }
+		                });
 	}
 
 	void pushQuitEvent()

@@ -52,6 +52,9 @@ namespace TestKit
 		// Runs the frame loop on the host until the given frame (counted from 1) has run: a quit event is pushed
 		// in that frame's input stage. onStage, when given, is called at the start of every stage.
 		void runFrames(int frameCount, FrameLoopHost host, const std::function<void(int frame, FrameStage stage)> &onStage = {});
+
+		// The same, calling onInput at the start of each frame's input stage alone: where a test sends its events.
+		void runFramesAtInput(int frameCount, FrameLoopHost host, const std::function<void(int frame)> &onInput);
 	};
 
 	void pushQuitEvent();

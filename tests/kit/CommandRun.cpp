@@ -68,4 +68,17 @@ namespace TestKit
 
 		return words;
 	}
+
+	std::vector<std::string> CommandRun::splitLines(const std::string &text)
+	{
+		std::vector<std::string> lines;
+		std::istringstream stream(text);
+		std::string line;
+		while (std::getline(stream, line))
+		{
+			lines.push_back(line);
+		}
+
+		return lines;
+	}
 } // namespace TestKit

@@ -23,6 +23,9 @@ namespace TestKit
 
 		// The words of a command line that quotes nothing, split at white space.
 		static std::vector<std::string> splitAtSpaces(const std::string &line);
+
+		// A stream's lines, without their line breaks.
+		static std::vector<std::string> splitLines(const std::string &text);
 	};
 } // namespace TestKit
 

@@ -478,28 +478,23 @@ namespace
 	void runInQuickStartedCity(TestKit::BootedGame &booted, int frameCount, const std::function<void(int frame)> &inCity)
 	{
 		Game &game = *booted.game;
-		booted.runFrames(frameCount, TestKit::FakeFrameClock().makeHost(),
-		                 [&](int frame, FrameStage stage)
-		                 {
-			                 if (stage != FrameStage::Input)
-			                 {
-				                 return;
-			                 }
-
-			                 if (frame == 1)
-			                 {
-				                 game.setNextContext(MainMenuUI::ContextName);
-				                 game.handleContextChanges();
-				                 game.random.init(1);
-				                 MainMenuUiController::onQuickStartButtonSelected(
-				                     game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
-				                     DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
-			                 }
-			                 else if (frame >= 3)
-			                 {
-				                 inCity(frame);
-			                 }
-		                 });
+		booted.runFramesAtInput(frameCount, TestKit::FakeFrameClock().makeHost(),
+		                        [&](int frame)
+		                        {
+			                        if (frame == 1)
+			                        {
+				                        game.setNextContext(MainMenuUI::ContextName);
+				                        game.handleContextChanges();
+				                        game.random.init(1);
+				                        MainMenuUiController::onQuickStartButtonSelected(
+				                            game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+				                            DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+			                        }
+			                        else if (frame >= 3)
+			                        {
+				                        inCity(frame);
+			                        }
+		                        });
 	}
 
 	// The main menu's quick starts in groups that run apart.
@@ -1360,51 +1355,47 @@ TEST_P(MakeInstallationCommandTest, TheAttributeLabelsLeaveRoomForTheirValues)
 	    {
 		    // The attribute screen in frame 1, read in frame 2; a quick start in frame 3 and its character sheet in frame 5,
 		    // read in frame 6.
-		    this->booted.runFrames(7, TestKit::FakeFrameClock().makeHost(),
-		                           [&](int frame, FrameStage stage)
-		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
-
-			                           const UiManager &uiManager = game.uiManager;
-			                           if (frame == 1)
-			                           {
-				                           auto record = std::make_unique<CharacterCreationState>();
-				                           record->classDefID = 0;
-				                           std::snprintf(record->name, sizeof(record->name), "%s", "Player");
-				                           record->male = true;
-				                           record->raceID = 0;
-				                           game.setCharacterCreationState(std::move(record));
-				                           game.setNextContext(ChooseAttributesUI::ContextName);
-			                           }
-			                           else if ((frame == 2) || (frame == 6))
-			                           {
-				                           const char *name = (frame == 2) ? ChooseAttributesUI::ContextName : CharacterUI::ContextName;
-				                           opened.push_back(uiManager.getContext(uiManager.getTopMostActiveContext()).name);
-				                           const std::vector<std::string> found = findOverlappingTextBoxes(uiManager, name);
-				                           overlaps.insert(overlaps.end(), found.begin(), found.end());
-				                           if (frame == 2)
-				                           {
-					                           ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
-				                           }
-			                           }
-			                           else if (frame == 3)
-			                           {
-				                           game.setCharacterCreationState(nullptr);
-				                           game.setNextContext(MainMenuUI::ContextName);
-				                           game.handleContextChanges();
-				                           game.random.init(1);
-				                           MainMenuUiController::onQuickStartButtonSelected(
-				                               game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
-				                               DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
-			                           }
-			                           else if (frame == 5)
-			                           {
-				                           game.setNextContext(CharacterUI::ContextName);
-			                           }
-		                           });
+		    this->booted.runFramesAtInput(7, TestKit::FakeFrameClock().makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  const UiManager &uiManager = game.uiManager;
+			                                  if (frame == 1)
+			                                  {
+				                                  auto record = std::make_unique<CharacterCreationState>();
+				                                  record->classDefID = 0;
+				                                  std::snprintf(record->name, sizeof(record->name), "%s", "Player");
+				                                  record->male = true;
+				                                  record->raceID = 0;
+				                                  game.setCharacterCreationState(std::move(record));
+				                                  game.setNextContext(ChooseAttributesUI::ContextName);
+			                                  }
+			                                  else if ((frame == 2) || (frame == 6))
+			                                  {
+				                                  const char *name =
+				                                      (frame == 2) ? ChooseAttributesUI::ContextName : CharacterUI::ContextName;
+				                                  opened.push_back(uiManager.getContext(uiManager.getTopMostActiveContext()).name);
+				                                  const std::vector<std::string> found = findOverlappingTextBoxes(uiManager, name);
+				                                  overlaps.insert(overlaps.end(), found.begin(), found.end());
+				                                  if (frame == 2)
+				                                  {
+					                                  ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
+				                                  }
+			                                  }
+			                                  else if (frame == 3)
+			                                  {
+				                                  game.setCharacterCreationState(nullptr);
+				                                  game.setNextContext(MainMenuUI::ContextName);
+				                                  game.handleContextChanges();
+				                                  game.random.init(1);
+				                                  MainMenuUiController::onQuickStartButtonSelected(
+				                                      game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+				                                      DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+			                                  }
+			                                  else if (frame == 5)
+			                                  {
+				                                  game.setNextContext(CharacterUI::ContextName);
+			                                  }
+		                                  });
 	    });
 
 	EXPECT_EQ(opened, (std::vector<std::string> { ChooseAttributesUI::ContextName_InitialPopUp, CharacterUI::ContextName })) << log;
@@ -1424,47 +1415,42 @@ TEST_P(MakeInstallationCommandTest, CharacterCreationEndsInTheVisionAndTheStartD
 	    [&]()
 	    {
 		    // The attribute screen opens in frame 1, Done in frame 2, the vision in frame 3, its end in frame 4.
-		    this->booted.runFrames(6, TestKit::FakeFrameClock().makeHost(),
-		                           [&](int frame, FrameStage stage)
-		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
+		    this->booted.runFramesAtInput(6, TestKit::FakeFrameClock().makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame == 1)
+			                                  {
+				                                  auto record = std::make_unique<CharacterCreationState>();
+				                                  record->classDefID = 0;
+				                                  std::snprintf(record->name, sizeof(record->name), "%s", "Player");
+				                                  record->male = true;
+				                                  record->raceID = 0;
+				                                  game.setCharacterCreationState(std::move(record));
+				                                  game.setNextContext(ChooseAttributesUI::ContextName);
+			                                  }
+			                                  else if (frame == 2)
+			                                  {
+				                                  // The prompt closed, the bonus points spent, the attributes saved, and Done.
+				                                  ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
+				                                  while (game.getCharacterCreationState().bonusPoints > 0)
+				                                  {
+					                                  ChooseAttributesUI::onPrimaryAttributeButtonUpDownSelected(0, true);
+				                                  }
 
-			                           if (frame == 1)
-			                           {
-				                           auto record = std::make_unique<CharacterCreationState>();
-				                           record->classDefID = 0;
-				                           std::snprintf(record->name, sizeof(record->name), "%s", "Player");
-				                           record->male = true;
-				                           record->raceID = 0;
-				                           game.setCharacterCreationState(std::move(record));
-				                           game.setNextContext(ChooseAttributesUI::ContextName);
-			                           }
-			                           else if (frame == 2)
-			                           {
-				                           // The prompt closed, the bonus points spent, the attributes saved, and Done.
-				                           ChooseAttributesUI::onInitialPopUpBackButtonSelected(MouseButtonType::Left);
-				                           while (game.getCharacterCreationState().bonusPoints > 0)
-				                           {
-					                           ChooseAttributesUI::onPrimaryAttributeButtonUpDownSelected(0, true);
-				                           }
-
-				                           ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
-				                           ChooseAttributesUI::onSaveRerollSaveButtonSelected(MouseButtonType::Left);
-				                           ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
-				                           queued = game.gameState.hasPendingSceneChange();
-				                           visionMusic = game.audioManager.getCurrentMusicFilename();
-				                           contextAfterDone = game.getNextContextName();
-			                           }
-			                           else if (frame == 4)
-			                           {
-				                           ChooseAttributesUiController::onVisionFinished(game);
-				                           dungeonMusic = game.audioManager.getCurrentMusicFilename();
-				                           contextAfterVision = game.getNextContextName();
-			                           }
-		                           });
+				                                  ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
+				                                  ChooseAttributesUI::onSaveRerollSaveButtonSelected(MouseButtonType::Left);
+				                                  ChooseAttributesUI::onDoneButtonSelected(MouseButtonType::Left);
+				                                  queued = game.gameState.hasPendingSceneChange();
+				                                  visionMusic = game.audioManager.getCurrentMusicFilename();
+				                                  contextAfterDone = game.getNextContextName();
+			                                  }
+			                                  else if (frame == 4)
+			                                  {
+				                                  ChooseAttributesUiController::onVisionFinished(game);
+				                                  dungeonMusic = game.audioManager.getCurrentMusicFilename();
+				                                  contextAfterVision = game.getNextContextName();
+			                                  }
+		                                  });
 	    });
 
 	EXPECT_TRUE(queued) << log;

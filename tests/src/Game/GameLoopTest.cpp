@@ -315,25 +315,20 @@ TEST_F(QuickStartedLoopTest, AScreenKeyInTheFrameOfAPopUpReachesThePopUp)
 	const std::string log = TestKit::captureStderr(
 	    [&]()
 	    {
-		    this->booted.runFrames(stepCount + 1, this->clock.makeHost(),
-		                           [&](int frame, FrameStage stage)
-		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
+		    this->booted.runFramesAtInput(stepCount + 1, this->clock.makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame > 1)
+			                                  {
+				                                  shown.push_back(this->describeScreens());
+				                                  EXPECT_EQ(shown.back(), steps[frame - 2].expected) << "after step " << (frame - 1);
+			                                  }
 
-			                           if (frame > 1)
-			                           {
-				                           shown.push_back(this->describeScreens());
-				                           EXPECT_EQ(shown.back(), steps[frame - 2].expected) << "after step " << (frame - 1);
-			                           }
-
-			                           if (frame <= stepCount)
-			                           {
-				                           steps[frame - 1].input();
-			                           }
-		                           });
+			                                  if (frame <= stepCount)
+			                                  {
+				                                  steps[frame - 1].input();
+			                                  }
+		                                  });
 	    });
 
 	EXPECT_EQ(static_cast<int>(shown.size()), stepCount);
@@ -375,29 +370,24 @@ TEST_F(QuickStartedLoopTest, AGameWorldInputInTheFrameOfTheQuickStartWaitsForThe
 	const std::string log = TestKit::captureStderr(
 	    [&]()
 	    {
-		    this->booted.runFrames(caseCount * 2 + 1, this->clock.makeHost(),
-		                           [&](int frame, FrameStage stage)
-		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
+		    this->booted.runFramesAtInput(caseCount * 2 + 1, this->clock.makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame > 1)
+			                                  {
+				                                  shown.push_back(this->describeScreens());
+			                                  }
 
-			                           if (frame > 1)
-			                           {
-				                           shown.push_back(this->describeScreens());
-			                           }
-
-			                           const int caseIndex = (frame - 1) / 2;
-			                           if ((caseIndex < caseCount) && (((frame - 1) % 2) == 0))
-			                           {
-				                           // Back to the main menu as the pause menu's New goes there, the last game cleared.
-				                           PauseMenuUiController::onNewGameButtonSelected(this->game());
-				                           this->game().handleContextChanges();
-				                           TestKit::pushKeyPress(SDLK_f);
-				                           cases[caseIndex].input();
-			                           }
-		                           });
+			                                  const int caseIndex = (frame - 1) / 2;
+			                                  if ((caseIndex < caseCount) && (((frame - 1) % 2) == 0))
+			                                  {
+				                                  // Back to the main menu as the pause menu's New goes there, the last game cleared.
+				                                  PauseMenuUiController::onNewGameButtonSelected(this->game());
+				                                  this->game().handleContextChanges();
+				                                  TestKit::pushKeyPress(SDLK_f);
+				                                  cases[caseIndex].input();
+			                                  }
+		                                  });
 	    });
 
 	ASSERT_EQ(static_cast<int>(shown.size()), caseCount * 2) << log;

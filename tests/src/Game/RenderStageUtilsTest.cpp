@@ -191,34 +191,29 @@ TEST_F(RenderStageTest, TheDebugTextShowsFromProfilerLevelOne)
 {
 	const int textBoxID = this->game().debugTextBoxElementID;
 	ASSERT_GE(textBoxID, 0);
-	this->booted.runFrames(4, this->clock.makeHost(),
-	                       [this](int frame, FrameStage stage)
-	                       {
-		                       if (stage != FrameStage::Input)
-		                       {
-			                       return;
-		                       }
-
-		                       const UiManager &uiManager = this->game().uiManager;
-		                       const int textBoxID = this->game().debugTextBoxElementID;
-		                       if (frame == 2)
-		                       {
-			                       // Level 0 in the first frame: hidden and not written.
-			                       EXPECT_FALSE(uiManager.getElement(textBoxID).active);
-			                       EXPECT_EQ(uiManager.getTextBoxText(textBoxID), "");
-			                       this->game().options.setMisc_ProfilerLevel(1);
-		                       }
-		                       else if (frame == 3)
-		                       {
-			                       EXPECT_TRUE(uiManager.getElement(textBoxID).active);
-			                       EXPECT_EQ(uiManager.getTextBoxText(textBoxID).rfind("FPS: ", 0), 0u);
-			                       this->game().options.setMisc_ProfilerLevel(0);
-		                       }
-		                       else if (frame == 4)
-		                       {
-			                       EXPECT_FALSE(uiManager.getElement(textBoxID).active);
-		                       }
-	                       });
+	this->booted.runFramesAtInput(4, this->clock.makeHost(),
+	                              [this](int frame)
+	                              {
+		                              const UiManager &uiManager = this->game().uiManager;
+		                              const int textBoxID = this->game().debugTextBoxElementID;
+		                              if (frame == 2)
+		                              {
+			                              // Level 0 in the first frame: hidden and not written.
+			                              EXPECT_FALSE(uiManager.getElement(textBoxID).active);
+			                              EXPECT_EQ(uiManager.getTextBoxText(textBoxID), "");
+			                              this->game().options.setMisc_ProfilerLevel(1);
+		                              }
+		                              else if (frame == 3)
+		                              {
+			                              EXPECT_TRUE(uiManager.getElement(textBoxID).active);
+			                              EXPECT_EQ(uiManager.getTextBoxText(textBoxID).rfind("FPS: ", 0), 0u);
+			                              this->game().options.setMisc_ProfilerLevel(0);
+		                              }
+		                              else if (frame == 4)
+		                              {
+			                              EXPECT_FALSE(uiManager.getElement(textBoxID).active);
+		                              }
+	                              });
 
 	// The frame after level 1 was set draws the text box too.
 	ASSERT_EQ(this->booted.backend->frames.size(), 4u);

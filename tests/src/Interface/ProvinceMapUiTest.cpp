@@ -429,35 +429,30 @@ TEST_F(ProvinceMapUiTest, ThePressAfterOneThatOpensAPopUpOnlyClosesIt)
 	const std::string log = captureStderr(
 	    [&]()
 	    {
-		    this->booted.runFrames(4, clock.makeHost(),
-		                           [&](int frame, FrameStage stage)
-		                           {
-			                           if (stage != FrameStage::Input)
-			                           {
-				                           return;
-			                           }
-
-			                           switch (frame)
-			                           {
-			                           case 1:
-				                           this->startGame(0, { 0, TOWN_ID });
-				                           game.setNextContext(ProvinceMapUI::ContextName);
-				                           break;
-			                           case 2:
-				                           pushClick(travelButton);
-				                           pushClick(getLocationPoint(TOWN_ID));
-				                           break;
-			                           case 3:
-				                           expectMapAlone("a click on a location");
-				                           game.gameState.setTravelData(std::nullopt); // As the case began, whatever it left.
-				                           game.uiManager.setContextEnabled(ProvinceMapUI::state.textPopUpContextInstID, false);
-				                           pushClick(travelButton);
-				                           TestKit::pushKeyPress(SDLK_ESCAPE);
-				                           break;
-			                           default:
-				                           expectMapAlone("Escape");
-			                           }
-		                           });
+		    this->booted.runFramesAtInput(4, clock.makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  switch (frame)
+			                                  {
+			                                  case 1:
+				                                  this->startGame(0, { 0, TOWN_ID });
+				                                  game.setNextContext(ProvinceMapUI::ContextName);
+				                                  break;
+			                                  case 2:
+				                                  pushClick(travelButton);
+				                                  pushClick(getLocationPoint(TOWN_ID));
+				                                  break;
+			                                  case 3:
+				                                  expectMapAlone("a click on a location");
+				                                  game.gameState.setTravelData(std::nullopt); // As the case began, whatever it left.
+				                                  game.uiManager.setContextEnabled(ProvinceMapUI::state.textPopUpContextInstID, false);
+				                                  pushClick(travelButton);
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE);
+				                                  break;
+			                                  default:
+				                                  expectMapAlone("Escape");
+			                                  }
+		                                  });
 	    });
 
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;

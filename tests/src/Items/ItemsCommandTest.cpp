@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,19 +21,6 @@ namespace
 		arguments.insert(arguments.begin(), "items");
 		return TestKit::CommandRun::run(GREYVAULT_TOOL_PATH, arguments, temp);
 	}
-
-	std::vector<std::string> splitLines(const std::string &text)
-	{
-		std::vector<std::string> lines;
-		std::istringstream stream(text);
-		std::string line;
-		while (std::getline(stream, line))
-		{
-			lines.push_back(line);
-		}
-
-		return lines;
-	}
 } // namespace
 
 TEST(ItemsCommand, PrintsTheItemLibraryOfAGameFolder)
@@ -49,7 +35,7 @@ TEST(ItemsCommand, PrintsTheItemLibraryOfAGameFolder)
 	TestKit::TempDirectory temp;
 	const TestKit::CommandRun run = runItems(temp, { game.getPath() });
 	ASSERT_EQ(run.status, 0) << run.output;
-	const std::vector<std::string> lines = splitLines(run.output);
+	const std::vector<std::string> lines = TestKit::CommandRun::splitLines(run.output);
 	ASSERT_EQ(lines.size(), 248u) << run.output;
 	EXPECT_EQ(lines[0].substr(0, 20), "ID   type           ");
 

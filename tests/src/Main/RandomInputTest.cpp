@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,19 +92,6 @@ namespace
 		}
 	};
 
-	std::vector<std::string> splitLines(const std::string &text)
-	{
-		std::vector<std::string> lines;
-		std::istringstream stream(text);
-		std::string line;
-		while (std::getline(stream, line))
-		{
-			lines.push_back(line);
-		}
-
-		return lines;
-	}
-
 	std::string joinLastLines(const std::vector<std::string> &lines, size_t count)
 	{
 		std::string text;
@@ -126,7 +112,7 @@ namespace
 	// What went wrong in a run; empty when nothing did.
 	std::string findFinding(const TestKit::CommandRun &commandRun, int secondsLimit)
 	{
-		for (const std::string &line : splitLines(commandRun.errors))
+		for (const std::string &line : TestKit::CommandRun::splitLines(commandRun.errors))
 		{
 			const bool intended = std::any_of(std::begin(INTENDED_ERROR_LINES), std::end(INTENDED_ERROR_LINES),
 			                                  [&line](const char *intendedLine) { return line.find(intendedLine) != std::string::npos; });
@@ -164,7 +150,7 @@ namespace
 	std::set<std::string> findScreens(const std::string &account)
 	{
 		std::set<std::string> screens;
-		for (const std::string &line : splitLines(account))
+		for (const std::string &line : TestKit::CommandRun::splitLines(account))
 		{
 			const size_t open = line.find(" [");
 			const size_t close = line.find(']', open);
@@ -218,7 +204,7 @@ namespace
 			outcome.report =
 			    "Seed " + std::to_string(run.seed) + " found: " + outcome.finding + "\nReplay: " + run.getReplayCommand() +
 			    "\nThe run's end: its account of the frames with events and of each change of screen, among the log's lines:\n" +
-			    joinLastLines(splitLines(commandRun.errors), LINES_SHOWN) + commandRun.output;
+			    joinLastLines(TestKit::CommandRun::splitLines(commandRun.errors), LINES_SHOWN) + commandRun.output;
 		}
 
 		return outcome;
