@@ -43,6 +43,8 @@ cmake --build build/test -j "$jobs"
 # The tests get a temporary folder of their own, which they must leave empty: every folder a test program makes
 # goes with it, however it ends.
 test_tmp="$(mktemp -d)"
+# Others may pass through, as through the system's: a test's child that gives up root reaches its own folders.
+chmod 711 "$test_tmp"
 trap 'rm -rf "$test_tmp"' EXIT
 TMPDIR="$test_tmp" ctest --test-dir build/test --output-on-failure -j "$jobs" -LE e2e --timeout 900
 # A program that didn't end normally leaves its folder to a watcher, which takes a moment.

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "SDL_events.h"
+#include "SDL_surface.h"
 
 #include "PngWriter.h"
 #include "ToolGameRun.h"
@@ -151,11 +151,10 @@ int ToolGameRun::run(const Settings &settings)
 					settings.onInputStage(game, frame);
 				}
 
+				// The loop ends with this frame. A quit event would wait a frame behind a scene change queued in it.
 				if (frame == settings.frameCount)
 				{
-					SDL_Event event = { };
-					event.type = SDL_QUIT;
-					SDL_PushEvent(&event);
+					game.running = false;
 				}
 			};
 

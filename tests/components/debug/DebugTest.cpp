@@ -211,8 +211,9 @@ TEST(Debug, MessageBoxTextLeadsWithTheMessage)
 	const std::string logPath = Log::pathBuffer;
 	const std::string text = Debug::makeMessageBoxText(Debug::MessagePrefixError, "Broken.");
 	Debug::shutdown();
-	ASSERT_LE(logPath.size(), 80u);
-	EXPECT_EQ(text, "Broken.\n\nThe log holds the details:\n" + logPath);
+	ASSERT_FALSE(logPath.empty());
+	// A long temporary folder makes a path longer than a line, wrapped as every text of the box.
+	EXPECT_EQ(text, Debug::wrapMessageBoxText("Broken.\n\nThe log holds the details:\n" + logPath));
 }
 
 TEST(Debug, StringFormatIsNeverCut)
