@@ -1502,7 +1502,9 @@ namespace
 			if (this->moveMouseAway() && this->program.actAndWaitForChange("key s") &&
 			    this->showsAt(70, 10, listColor) && this->program.runXdotool("click --repeat 40 --delay 10 5"))
 			{
-				const std::string path = this->program.takeScreenshot();
+				// A screenshot shows the frame presented before its key, which on a loaded machine can be one from before the
+				// wheel's turns when they come in its frame: the second shows the frame that handled them.
+				const std::string path = this->program.takeScreenshot().empty() ? std::string() : this->program.takeScreenshot();
 				signature = path.empty() ? std::string()
 				                         : Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(41), 3 * 170,
 				                                                Program::toWindowY(97) - Program::toWindowY(41));
