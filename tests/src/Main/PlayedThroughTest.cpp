@@ -1493,24 +1493,48 @@ namespace
 
 		// From the keeper's box, the sell list (S), which lists what the player carries: a signature of its rows, and one
 		// of the gold line under it in outGoldLine, taken with the mouse away from them; Escape then ends the
-		// conversation. Empty when the list doesn't show. The list is scrolled to its end first: an item just bought
-		// comes last, below the rows that show at first when the player carries more than they hold.
+		// conversation. Empty when the list doesn't show. An item just bought takes the inventory's first free slot, so
+		// its row can come anywhere in the list: the signature is that of every view from the list's top to its end, a
+		// row further each.
 		std::string probeSellList(std::string *outGoldLine)
 		{
+			constexpr int MAX_VIEWS = 64; // More than an inventory's rows.
 			const std::string listColor = Program::getPaletteColor(TestKit::GameWorldPictures::LOOT_INDEX); // NEWPOP.IMG.
 			std::string signature;
-			if (this->moveMouseAway() && this->program.actAndWaitForChange("key s") &&
-			    this->showsAt(70, 10, listColor) && this->program.runXdotool("click --repeat 40 --delay 10 5"))
+			if (this->moveMouseAway() && this->program.actAndWaitForChange("key s") && this->showsAt(70, 10, listColor) &&
+			    this->program.runXdotool("click --repeat 40 --delay 10 4"))
 			{
-				// A screenshot shows the frame presented before its key, which on a loaded machine can be one from before the
-				// wheel's turns when they come in its frame: the second shows the frame that handled them.
-				const std::string path = this->program.takeScreenshot().empty() ? std::string() : this->program.takeScreenshot();
-				signature = path.empty() ? std::string()
-				                         : Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(41), 3 * 170,
-				                                                Program::toWindowY(97) - Program::toWindowY(41));
-				*outGoldLine = path.empty() ? std::string()
-				                            : Program::probeRegion(path, Program::toWindowX(100), Program::toWindowY(154), 3 * 120,
-				                                                   Program::toWindowY(167) - Program::toWindowY(154));
+				std::string lastView;
+				for (int i = 0; i < MAX_VIEWS; i++)
+				{
+					// A screenshot shows the frame presented before its key, which can be one from before the wheel's turn
+					// when they come in its frame: the second shows the frame that handled it.
+					const std::string path = this->program.takeScreenshot().empty() ? std::string() : this->program.takeScreenshot();
+					if (path.empty())
+					{
+						return std::string();
+					}
+
+					const std::string view = Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(41), 3 * 170,
+					                                              Program::toWindowY(97) - Program::toWindowY(41));
+					if (i == 0)
+					{
+						*outGoldLine = Program::probeRegion(path, Program::toWindowX(100), Program::toWindowY(154), 3 * 120,
+						                                    Program::toWindowY(167) - Program::toWindowY(154));
+					}
+
+					if (view == lastView)
+					{
+						break;
+					}
+
+					signature += view + ";";
+					lastView = view;
+					if (!this->program.runXdotool("click 5"))
+					{
+						return std::string();
+					}
+				}
 			}
 
 			EXPECT_TRUE(this->program.key("Escape"));
