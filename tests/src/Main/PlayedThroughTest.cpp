@@ -1515,8 +1515,9 @@ namespace
 						return std::string();
 					}
 
-					const std::string view = Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(41), 3 * 170,
-					                                              Program::toWindowY(97) - Program::toWindowY(41));
+					// From above the list's first row down to below its last.
+					const std::string view = Program::probeRegion(path, Program::toWindowX(85), Program::toWindowY(24), 3 * 170,
+					                                              Program::toWindowY(97) - Program::toWindowY(24));
 					if (i == 0)
 					{
 						*outGoldLine = Program::probeRegion(path, Program::toWindowX(100), Program::toWindowY(154), 3 * 120,
