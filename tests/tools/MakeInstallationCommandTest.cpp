@@ -628,6 +628,18 @@ namespace
 		constexpr const char *groupNames[] = { "MainQuest", "InteriorsFirstHalf", "InteriorsSecondHalf", "Exteriors", "Dungeons" };
 		return std::string(std::get<0>(info.param) ? "Floppy" : "CD") + groupNames[static_cast<int>(std::get<1>(info.param))];
 	}
+
+	// The attribute screen of a new character, "Player", of the first class and race, asked for as the next context.
+	void openTheAttributeScreen(Game &game)
+	{
+		auto record = std::make_unique<CharacterCreationState>();
+		record->classDefID = 0;
+		std::snprintf(record->name, sizeof(record->name), "%s", "Player");
+		record->male = true;
+		record->raceID = 0;
+		game.setCharacterCreationState(std::move(record));
+		game.setNextContext(ChooseAttributesUI::ContextName);
+	}
 } // namespace
 
 // The command writes the edition into a new folder, and the program's start-up, with the folder as its game folder,
@@ -1361,13 +1373,7 @@ TEST_P(MakeInstallationCommandTest, TheAttributeLabelsLeaveRoomForTheirValues)
 			                                  const UiManager &uiManager = game.uiManager;
 			                                  if (frame == 1)
 			                                  {
-				                                  auto record = std::make_unique<CharacterCreationState>();
-				                                  record->classDefID = 0;
-				                                  std::snprintf(record->name, sizeof(record->name), "%s", "Player");
-				                                  record->male = true;
-				                                  record->raceID = 0;
-				                                  game.setCharacterCreationState(std::move(record));
-				                                  game.setNextContext(ChooseAttributesUI::ContextName);
+				                                  openTheAttributeScreen(game);
 			                                  }
 			                                  else if ((frame == 2) || (frame == 6))
 			                                  {
@@ -1420,13 +1426,7 @@ TEST_P(MakeInstallationCommandTest, CharacterCreationEndsInTheVisionAndTheStartD
 		                                  {
 			                                  if (frame == 1)
 			                                  {
-				                                  auto record = std::make_unique<CharacterCreationState>();
-				                                  record->classDefID = 0;
-				                                  std::snprintf(record->name, sizeof(record->name), "%s", "Player");
-				                                  record->male = true;
-				                                  record->raceID = 0;
-				                                  game.setCharacterCreationState(std::move(record));
-				                                  game.setNextContext(ChooseAttributesUI::ContextName);
+				                                  openTheAttributeScreen(game);
 			                                  }
 			                                  else if (frame == 2)
 			                                  {
