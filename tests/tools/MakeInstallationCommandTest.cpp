@@ -473,6 +473,17 @@ namespace
 		{ ConversationMessageBoxType::Temple, ConversationListBoxType::TempleCure }
 	};
 
+	// From the main menu, a quick start into a random city (seed 1) in clear weather.
+	void quickStartACity(Game &game)
+	{
+		game.setNextContext(MainMenuUI::ContextName);
+		game.handleContextChanges();
+		game.random.init(1);
+		MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
+		                                                 DovraWeatherType::Clear, MapType::City,
+		                                                 []() { return std::optional<uint32_t>(1); });
+	}
+
 	// Quick-starts into a random city (seed 1) in the frame loop's frame 1 and runs `inCity` in frame 3, when the city's
 	// citizens stand in it.
 	void runInQuickStartedCity(TestKit::BootedGame &booted, int frameCount, const std::function<void(int frame)> &inCity)
@@ -483,12 +494,7 @@ namespace
 		                        {
 			                        if (frame == 1)
 			                        {
-				                        game.setNextContext(MainMenuUI::ContextName);
-				                        game.handleContextChanges();
-				                        game.random.init(1);
-				                        MainMenuUiController::onQuickStartButtonSelected(
-				                            game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
-				                            DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+				                        quickStartACity(game);
 			                        }
 			                        else if (frame >= 3)
 			                        {
@@ -1390,12 +1396,7 @@ TEST_P(MakeInstallationCommandTest, TheAttributeLabelsLeaveRoomForTheirValues)
 			                                  else if (frame == 3)
 			                                  {
 				                                  game.setCharacterCreationState(nullptr);
-				                                  game.setNextContext(MainMenuUI::ContextName);
-				                                  game.handleContextChanges();
-				                                  game.random.init(1);
-				                                  MainMenuUiController::onQuickStartButtonSelected(
-				                                      game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomCity, std::nullopt,
-				                                      DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+				                                  quickStartACity(game);
 			                                  }
 			                                  else if (frame == 5)
 			                                  {
