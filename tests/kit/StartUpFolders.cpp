@@ -92,6 +92,11 @@ namespace TestKit
 		return this->installation.write(this->getGamePath(), floppyVersion, outError);
 	}
 
+	const std::string &StartUpFolders::getRootPath() const
+	{
+		return this->temp.getPath();
+	}
+
 	std::string StartUpFolders::getBasePath() const
 	{
 		return this->temp.file("program/");

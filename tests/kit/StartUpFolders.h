@@ -34,7 +34,8 @@ namespace TestKit
 		// Writes the folders and the installation of the edition. False with a reason when something can't be.
 		bool write(bool floppyVersion, std::string *outError);
 
-		// Each ends with '/' but the configuration folder, which is given as XDG_CONFIG_HOME.
+		// Each ends with '/' but the configuration folder, which is given as XDG_CONFIG_HOME. The root holds them all.
+		const std::string &getRootPath() const;
 		std::string getBasePath() const;
 		std::string getDataPath() const;
 		std::string getGamePath() const;

@@ -27,6 +27,7 @@
 #include "kit/MidiWriter.h"
 #include "kit/TestPatterns.h"
 #include "kit/VocWriter.h"
+#include "utilities/String.h"
 
 using TestKit::logHasInOrder;
 
@@ -274,7 +275,9 @@ TEST(GameStartUp, EachFailureStopsStartUpWithItsMessage)
 		EXPECT_EQ(log.find('\n', lastError), log.size() - 1) << log;
 		if (failureCase.absent != nullptr)
 		{
-			EXPECT_EQ(log.find(failureCase.absent), std::string::npos) << log;
+			// The folders' random names may hold the text, so only what is said around the paths counts.
+			const std::string messages = String::replace(log, booted.folders.getRootPath(), "<folders>/");
+			EXPECT_EQ(messages.find(failureCase.absent), std::string::npos) << log;
 		}
 	}
 }
