@@ -188,7 +188,7 @@ int UiManager::findContextOfElement(const UiElement &element) const
 	return -1;
 }
 
-int UiManager::getTopMostActiveContext() const
+int UiManager::findTopMostActiveContext(bool screensOnly) const
 {
 	int candidateID = -1;
 	int candidateDrawOrder = 0;
@@ -196,7 +196,8 @@ int UiManager::getTopMostActiveContext() const
 	{
 		const int contextID = this->contexts.getKey(i);
 		const UiContext &context = this->contexts.get(contextID);
-		if (!context.active || (context.name == GlobalContextName))
+		if (!context.active || (context.name == GlobalContextName) ||
+		    (screensOnly && (this->tryGetEndContextFunc(context.name) == nullptr)))
 		{
 			continue;
 		}
@@ -208,7 +209,13 @@ int UiManager::getTopMostActiveContext() const
 		}
 	}
 
-	return (candidateID >= 0) ? candidateID : this->getContextByName(GlobalContextName);
+	return candidateID;
+}
+
+int UiManager::getTopMostActiveContext() const
+{
+	const int contextID = this->findTopMostActiveContext(false);
+	return (contextID >= 0) ? contextID : this->getContextByName(GlobalContextName);
 }
 
 std::vector<int> UiManager::getActiveContextIDs() const
@@ -234,25 +241,7 @@ bool UiManager::isContextActive(int contextID) const
 
 int UiManager::getTopMostActiveScreenContext() const
 {
-	int candidateID = -1;
-	int candidateDrawOrder = 0;
-	for (int i = 0; i < this->contexts.getCount(); i++)
-	{
-		const int contextID = this->contexts.getKey(i);
-		const UiContext &context = this->contexts.get(contextID);
-		if (!context.active || (context.name == GlobalContextName) || (this->tryGetEndContextFunc(context.name) == nullptr))
-		{
-			continue;
-		}
-
-		if ((candidateID < 0) || (context.drawOrder > candidateDrawOrder))
-		{
-			candidateID = contextID;
-			candidateDrawOrder = context.drawOrder;
-		}
-	}
-
-	return candidateID;
+	return this->findTopMostActiveContext(true);
 }
 
 uint64_t UiManager::getContextChangeCount() const

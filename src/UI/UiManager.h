@@ -83,6 +83,10 @@ private:
 
 	// Drops draw-list entries whose textures no element names any more or the renderer no longer holds.
 	void dropStaleRenderElements(const Renderer &renderer);
+
+	// The active context other than "Global" of highest draw order (the earlier of equals), among the screens (the
+	// contexts with an end function) or among all; -1 when none.
+	int findTopMostActiveContext(bool screensOnly) const;
 public:
 	UiManager();
 
