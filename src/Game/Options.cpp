@@ -55,11 +55,18 @@ namespace
 		{ Options::SECTION_MISC, std::begin(OptionKeys::MiscMappings), std::end(OptionKeys::MiscMappings) }
 	};
 
-	const SectionMappings *findSectionMappings(const std::string &sectionName)
+	// Names are matched exactly. One that matches a known name only when case is ignored is that name mistyped, so the
+	// message about it says which was meant.
+	bool isNamed(const std::string &text, const char *name, bool ignoreCase)
+	{
+		return ignoreCase ? String::caseInsensitiveEquals(text, name) : (text == name);
+	}
+
+	const SectionMappings *findSectionMappings(const std::string &sectionName, bool ignoreCase = false)
 	{
 		for (const SectionMappings &mappings : SAVE_ORDER)
 		{
-			if (sectionName == mappings.name)
+			if (isNamed(sectionName, mappings.name, ignoreCase))
 			{
 				return &mappings;
 			}
@@ -68,41 +75,13 @@ namespace
 		return nullptr;
 	}
 
-	const OptionMapping *findMapping(const SectionMappings &mappings, const std::string &key)
+	const OptionMapping *findMapping(const SectionMappings &mappings, const std::string &key, bool ignoreCase = false)
 	{
 		for (const OptionMapping *mapping = mappings.begin; mapping != mappings.end; mapping++)
 		{
-			if (key == mapping->first)
+			if (isNamed(key, mapping->first, ignoreCase))
 			{
 				return mapping;
-			}
-		}
-
-		return nullptr;
-	}
-
-	// Names are matched exactly. One that differs from a known name only in its letters' case is that name
-	// mistyped, so the message about it says which was meant.
-	const char *findSectionNameIgnoringCase(const std::string &sectionName)
-	{
-		for (const SectionMappings &mappings : SAVE_ORDER)
-		{
-			if (String::caseInsensitiveEquals(sectionName, mappings.name))
-			{
-				return mappings.name;
-			}
-		}
-
-		return nullptr;
-	}
-
-	const char *findKeyIgnoringCase(const SectionMappings &mappings, const std::string &key)
-	{
-		for (const OptionMapping *mapping = mappings.begin; mapping != mappings.end; mapping++)
-		{
-			if (String::caseInsensitiveEquals(key, mapping->first))
-			{
-				return mapping->first;
 			}
 		}
 
@@ -324,8 +303,10 @@ void Options::load(const char *filename, OptionsMap &map)
 		const SectionMappings *mappings = findSectionMappings(sectionName);
 		if (mappings == nullptr)
 		{
+			const SectionMappings *meantMappings = findSectionMappings(sectionName, true);
+			const char *meantSection = (meantMappings != nullptr) ? meantMappings->name : nullptr;
 			DebugLogError("Unrecognized section \"" + sectionName + "\" (line " + std::to_string(section.getLineNumber()) + ") in " +
-			              filename + "." + makeCaseHint(findSectionNameIgnoringCase(sectionName)));
+			              filename + "." + makeCaseHint(meantSection));
 			continue;
 		}
 
@@ -335,8 +316,9 @@ void Options::load(const char *filename, OptionsMap &map)
 			const OptionMapping *mapping = findMapping(*mappings, key);
 			if (mapping == nullptr)
 			{
+				const OptionMapping *meantMapping = findMapping(*mappings, key, true);
 				DebugLogWarning("Key \"" + key + "\" not recognized (line " + std::to_string(section.getPairLineNumber(pairIndex)) +
-				                ") in " + filename + "." + makeCaseHint(findKeyIgnoringCase(*mappings, key)));
+				                ") in " + filename + "." + makeCaseHint((meantMapping != nullptr) ? meantMapping->first : nullptr));
 				continue;
 			}
 
