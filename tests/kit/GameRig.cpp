@@ -1,6 +1,7 @@
 #include <string>
 
 #include "GameRig.h"
+#include "SdlEvents.h"
 
 #include "debug/Debug.h"
 
@@ -56,14 +57,7 @@ namespace TestKit
 
 	void pushKeyEvent(SDL_Keycode keycode, bool down, uint16_t modifiers, bool repeat)
 	{
-		SDL_Event event = { };
-		event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		event.key.repeat = repeat ? 1 : 0;
-		event.key.keysym.sym = keycode;
-		event.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
-		event.key.keysym.mod = modifiers;
-		pushEvent(event);
+		pushEvent(makeKeyEvent(keycode, down, modifiers, repeat));
 	}
 
 	void pushKeyPress(SDL_Keycode keycode, uint16_t modifiers)
@@ -74,14 +68,7 @@ namespace TestKit
 
 	void pushMouseButtonEvent(uint8_t button, bool down, const Int2 &position)
 	{
-		SDL_Event event = { };
-		event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-		event.button.button = button;
-		event.button.x = position.x;
-		event.button.y = position.y;
-		event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-		event.button.clicks = 1;
-		pushEvent(event);
+		pushEvent(makeMouseButtonEvent(button, down, position));
 	}
 
 	void pushMouseWheelEvent(int y)

@@ -2,10 +2,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "SDL_keyboard.h"
+#include "SDL_keycode.h"
 #include "SDL_mouse.h"
 
 #include "RandomPlayer.h"
+#include "SdlEvents.h"
 
 namespace
 {
@@ -167,14 +168,7 @@ namespace TestKit
 
 	SDL_Event RandomPlayer::makeKeyEvent(SDL_Keycode keycode, bool down, bool repeat) const
 	{
-		SDL_Event event = {};
-		event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		event.key.repeat = repeat ? 1 : 0;
-		event.key.keysym.sym = keycode;
-		event.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
-		event.key.keysym.mod = this->modState;
-		return event;
+		return TestKit::makeKeyEvent(keycode, down, this->modState, repeat);
 	}
 
 	SDL_Event RandomPlayer::makeTextEvent(const std::string &text) const
@@ -202,14 +196,7 @@ namespace TestKit
 
 	SDL_Event RandomPlayer::makeButtonEvent(uint8_t button, bool down) const
 	{
-		SDL_Event event = {};
-		event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-		event.button.button = button;
-		event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-		event.button.clicks = 1;
-		event.button.x = this->mousePosition.x;
-		event.button.y = this->mousePosition.y;
-		return event;
+		return makeMouseButtonEvent(button, down, this->mousePosition);
 	}
 
 	SDL_Event RandomPlayer::makeWheelEvent(int amount) const
