@@ -5,9 +5,12 @@
 // player's seed asks for), and the game's random generators are seeded from the seed, so a seed plays the same run again.
 //
 //   greyvault_random_input --seed N [--edition cd|floppy] [--renderer software|vulkan] [--frames N] [--window WxH]
+//                          [--log-at-frame N TEXT]...
 //
 // Exit status 0 when the frame loop ended (by the player's Exit or at the frame count); a fatal error ends the process
 // as it ends the program. Vulkan needs an X server and lavapipe (DISPLAY, SDL_VIDEODRIVER=x11, VK_ICD_FILENAMES).
+// --log-at-frame writes TEXT as an error line through the program's log at frame N, after the frame's account, for the
+// tests of what a failure shows.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SDL.h"
@@ -41,6 +45,8 @@ namespace
 		bool vulkan = false;
 		int frameCount = 3000;
 		std::string windowSize; // "WxH"; empty for the default.
+		// The frames of error lines to log, and their text.
+		std::vector<std::pair<int, std::string>> loggedErrors;
 	};
 
 	bool parseArguments(int argc, char **argv, Arguments *outArguments)
@@ -54,7 +60,16 @@ namespace
 			}
 
 			const std::string value = argv[++i];
-			if (name == "--seed")
+			if (name == "--log-at-frame")
+			{
+				if ((i + 1) >= argc)
+				{
+					return false;
+				}
+
+				outArguments->loggedErrors.emplace_back(std::atoi(value.c_str()), argv[++i]);
+			}
+			else if (name == "--seed")
 			{
 				outArguments->seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
 			}
@@ -255,9 +270,9 @@ int main(int argc, char **argv)
 	Arguments arguments;
 	if (!parseArguments(argc, argv, &arguments))
 	{
-		std::fputs(
-		    "Usage: greyvault_random_input --seed N [--edition cd|floppy] [--renderer software|vulkan] [--frames N] [--window WxH]\n",
-		    stderr);
+		std::fputs("Usage: greyvault_random_input --seed N [--edition cd|floppy] [--renderer software|vulkan] [--frames N] [--window WxH] "
+		           "[--log-at-frame N TEXT]...\n",
+		           stderr);
 		return 2;
 	}
 
@@ -395,6 +410,13 @@ int main(int argc, char **argv)
 		}
 
 		lastContextName = screen.contextName;
+		for (const auto &[loggedFrame, text] : arguments.loggedErrors)
+		{
+			if (loggedFrame == frame)
+			{
+				DebugLogError(text);
+			}
+		}
 	};
 
 	game.loop(host);

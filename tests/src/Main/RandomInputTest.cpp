@@ -6,11 +6,13 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
 
 #include "kit/CommandRun.h"
+#include "kit/RandomInputReport.h"
 #include "kit/TempDirectory.h"
 #include "kit/VulkanRig.h"
 #include "kit/XvfbServer.h"
@@ -19,8 +21,9 @@
 // the synthetic installation on the program's own renderer and feeds it a RandomPlayer's events from a seed, in a
 // process of its own, since a fatal error ends the process. A run fails on a fatal line, an error line, an assertion,
 // a sanitizer's report, an exit status other than 0 or a frame loop that doesn't end; the failure names the seed, the
-// command that replays it and the events of the frames that led there. A short run of a few seeds runs with every test
-// run; the full runs (label e2e) play seed after seed for minutes, on either renderer.
+// command that replays it, the events of the frames that led to the first finding and the findings that followed. A
+// short run of a few seeds runs with every test run; the full runs (label e2e) play seed after seed for minutes, on
+// either renderer.
 //
 // The full runs read these variables: GREYVAULT_RANDOM_INPUT_FIRST_SEED (the first seed), GREYVAULT_RANDOM_INPUT_MINUTES
 // (how long they start new seeds) and GREYVAULT_RANDOM_INPUT_FRAMES (the frames of a seed).
@@ -41,18 +44,6 @@ namespace
 	constexpr int SECONDS_PER_FRAME_LIMIT = 1;
 	constexpr int START_SECONDS_LIMIT = 300;
 
-	// How much of a failed run's account and log a failure shows.
-	constexpr size_t LINES_SHOWN = 100;
-
-	// Log lines that are findings, wherever they stand in a line.
-	constexpr const char *FINDING_MARKS[] = { "Error: ", "Assertion failed", "Sanitizer", "runtime error:" };
-
-	// Error lines the program writes by design at a player's action: the equipment screen's Spellbook button, which does
-	// nothing else.
-	constexpr const char *INTENDED_ERROR_LINES[] = { "] Error: Not implemented: spellbook" };
-
-	constexpr const char *LOOP_ENDED_LINE = "The frame loop ended at frame ";
-
 	struct SeedRun
 	{
 		uint32_t seed = 0;
@@ -60,6 +51,8 @@ namespace
 		bool vulkan = false;
 		int frameCount = 0;
 		std::string windowSize; // Empty: the seed chooses.
+		// Error lines the driver logs at these frames.
+		std::vector<std::pair<int, std::string>> loggedErrors;
 
 		std::vector<std::string> getArguments() const
 		{
@@ -70,6 +63,11 @@ namespace
 			if (!this->windowSize.empty())
 			{
 				arguments.insert(arguments.end(), { "--window", this->windowSize });
+			}
+
+			for (const auto &[frame, text] : this->loggedErrors)
+			{
+				arguments.insert(arguments.end(), { "--log-at-frame", std::to_string(frame), text });
 			}
 
 			return arguments;
@@ -85,66 +83,12 @@ namespace
 			command += " ALSOFT_DRIVERS=null " + std::string(GREYVAULT_RANDOM_INPUT_PATH);
 			for (const std::string &argument : this->getArguments())
 			{
-				command += " " + argument;
+				command += (argument.find(' ') == std::string::npos) ? (" " + argument) : (" '" + argument + "'");
 			}
 
 			return command;
 		}
 	};
-
-	std::string joinLastLines(const std::vector<std::string> &lines, size_t count)
-	{
-		std::string text;
-		for (size_t i = (lines.size() > count) ? (lines.size() - count) : 0; i < lines.size(); i++)
-		{
-			text += lines[i] + "\n";
-		}
-
-		return text;
-	}
-
-	// The driver's account among the log's lines: the run's first line and each frame's.
-	bool isAccountLine(const std::string &line)
-	{
-		return (line.rfind("frame ", 0) == 0) || (line.rfind("Seed ", 0) == 0);
-	}
-
-	// What went wrong in a run; empty when nothing did.
-	std::string findFinding(const TestKit::CommandRun &commandRun, int secondsLimit)
-	{
-		for (const std::string &line : TestKit::CommandRun::splitLines(commandRun.errors))
-		{
-			const bool intended = std::any_of(std::begin(INTENDED_ERROR_LINES), std::end(INTENDED_ERROR_LINES),
-			                                  [&line](const char *intendedLine) { return line.find(intendedLine) != std::string::npos; });
-			if (isAccountLine(line) || intended)
-			{
-				continue; // Typed text is the player's.
-			}
-
-			for (const char *mark : FINDING_MARKS)
-			{
-				if (line.find(mark) != std::string::npos)
-				{
-					return line;
-				}
-			}
-		}
-
-		if (commandRun.status == (128 + 9))
-		{
-			return "No end within " + std::to_string(secondsLimit) + " seconds: killed.";
-		}
-		else if (commandRun.status != 0)
-		{
-			return "Exit status " + std::to_string(commandRun.status) + ".";
-		}
-		else if (commandRun.errors.find(LOOP_ENDED_LINE) == std::string::npos)
-		{
-			return "The frame loop didn't end.";
-		}
-
-		return std::string();
-	}
 
 	// The screens (top-most contexts) the run's account names.
 	std::set<std::string> findScreens(const std::string &account)
@@ -167,8 +111,9 @@ namespace
 	struct Outcome
 	{
 		std::string finding;
-		std::string report; // The seed, the replay command, the last events and the log's end, for a finding.
+		std::string report; // The seed, the replay command and the frames that led to the first finding, for a finding.
 		std::set<std::string> screens;
+		std::vector<std::string> lines; // Standard error's.
 	};
 
 	// Plays the run in the driver, with the temporary folders of the run (screenshots, options, logs and the installation
@@ -196,17 +141,12 @@ namespace
 		arguments.insert(arguments.end(), driverArguments.begin(), driverArguments.end());
 		const TestKit::CommandRun commandRun = TestKit::CommandRun::run("timeout", arguments, temp, environment);
 
+		const TestKit::RandomInputReport findings(commandRun, secondsLimit);
 		Outcome outcome;
-		outcome.finding = findFinding(commandRun, secondsLimit);
+		outcome.finding = findings.getFirstFinding();
+		outcome.report = findings.makeText(run.seed, run.getReplayCommand());
 		outcome.screens = findScreens(commandRun.errors);
-		if (!outcome.finding.empty())
-		{
-			outcome.report =
-			    "Seed " + std::to_string(run.seed) + " found: " + outcome.finding + "\nReplay: " + run.getReplayCommand() +
-			    "\nThe run's end: its account of the frames with events and of each change of screen, among the log's lines:\n" +
-			    joinLastLines(TestKit::CommandRun::splitLines(commandRun.errors), LINES_SHOWN) + commandRun.output;
-		}
-
+		outcome.lines = findings.getLines();
 		return outcome;
 	}
 
@@ -297,6 +237,134 @@ TEST_P(RandomInputOnLavapipe, FullRunOfSeedsOnVulkan)
 	ASSERT_TRUE(TestKit::XvfbServer::isInstalled()) << "Xvfb is not installed (scripts/install-deps.sh installs it).";
 	ASSERT_TRUE(server.start(1280, 800));
 	playForMinutes(GetParam(), true, GetParam() ? 4000 : 3000, server.getDisplayName());
+}
+
+// A run that logs error lines in its middle, after the spellbook's intended one: its failure names the first, shows the
+// frames that led there (not the run's end) and counts the findings that followed.
+TEST(RandomInputReport, ShowsTheFramesBeforeTheFirstFindingAndCountsTheRest)
+{
+	constexpr int FIRST_FINDING_FRAME = 150;
+	SeedRun run;
+	run.seed = SHORT_RUN_FIRST_SEED;
+	run.frameCount = 300;
+	run.windowSize = SHORT_RUN_WINDOW;
+	run.loggedErrors = { { 60, "Not implemented: spellbook" },
+		                 { FIRST_FINDING_FRAME, "Planted finding one" },
+		                 { 200, "Planted finding two" },
+		                 { 250, "Planted finding three" } };
+	const Outcome outcome = play(run);
+	const auto findingLine = std::find_if(outcome.lines.begin(), outcome.lines.end(),
+	                                      [](const std::string &line) { return line.find("Planted finding one") != std::string::npos; });
+	ASSERT_NE(findingLine, outcome.lines.end()) << "The run ended before frame " << FIRST_FINDING_FRAME << ":\n" << outcome.report;
+	EXPECT_EQ(outcome.finding, *findingLine);
+
+	// The lines from the last account line of an earlier frame through the finding, as the run wrote them.
+	const auto isEarlierFrame = [](const std::string &line)
+	{ return (line.rfind("frame ", 0) == 0) && (std::atoi(line.c_str() + 6) < FIRST_FINDING_FRAME); };
+	const auto earlierFrame = std::find_if(std::make_reverse_iterator(findingLine), outcome.lines.rend(), isEarlierFrame);
+	ASSERT_NE(earlierFrame, outcome.lines.rend());
+	std::string linesBefore;
+	for (auto line = std::prev(earlierFrame.base()); line != std::next(findingLine); ++line)
+	{
+		linesBefore += *line + "\n";
+	}
+
+	EXPECT_NE(outcome.report.find(linesBefore), std::string::npos) << "Missing:\n" << linesBefore << "Report:\n" << outcome.report;
+	EXPECT_EQ(outcome.report.find(TestKit::RandomInputReport::LOOP_ENDED_LINE), std::string::npos) << outcome.report;
+	EXPECT_NE(outcome.report.find("2 more findings followed"), std::string::npos) << outcome.report;
+	EXPECT_NE(outcome.report.find("Planted finding two"), std::string::npos) << outcome.report;
+}
+
+// The first finding of runs that ended in different ways, the findings after it and what the report shows: a line
+// of the run comes first, the way the run ended last; typed text and the spellbook's intended error are no findings.
+TEST(RandomInputReport, FindsLinesBeforeHowTheRunEnded)
+{
+	struct Case
+	{
+		const char *name;
+		int status;
+		std::vector<std::string> lines;
+		std::string firstFinding;
+		size_t firstFindingLineIndex;
+		std::vector<std::string> laterFindings;
+		std::vector<std::string> linesShown;
+	};
+
+	const std::string seedLine = "Seed 1, CD edition, software renderer, 2 frames; options ";
+	const std::string typedLine = "frame 1 [MainMenu]: text \"Error: \"";
+	const std::string spellbookLine = "[Interface/CharacterEquipmentUiController.cpp(9)] Error: Not implemented: spellbook";
+	const std::string endLine = "The frame loop ended at frame 2.";
+	const std::string errorLine = "[Interface/GameWorldUiController.cpp(5)] Error: Broken.";
+	const std::string sanitizerLine = "==77==ERROR: AddressSanitizer: heap-use-after-free on address 0x1";
+	constexpr size_t NO_LINE = TestKit::RandomInputReport::NO_LINE;
+	const std::vector<Case> cases = {
+		{ "clean", 0, { seedLine, typedLine, spellbookLine, endLine }, "", NO_LINE, {}, {} },
+		{ "killed", 137, { seedLine, typedLine }, "No end within 60 seconds: killed.", NO_LINE, {}, { typedLine } },
+		{ "exit status", 1, { seedLine, typedLine }, "Exit status 1.", NO_LINE, {}, { typedLine } },
+		{ "loop without end", 0, { seedLine, typedLine }, "The frame loop didn't end.", NO_LINE, {}, { typedLine } },
+		{ "error, then a crash",
+		  134,
+		  { seedLine, spellbookLine, errorLine, "frame 2 [GameWorld]: key-down A", sanitizerLine },
+		  errorLine,
+		  2,
+		  { sanitizerLine, "Exit status 134." },
+		  { spellbookLine, errorLine } },
+	};
+
+	for (const Case &testCase : cases)
+	{
+		SCOPED_TRACE(testCase.name);
+		TestKit::CommandRun commandRun;
+		commandRun.status = testCase.status;
+		for (const std::string &line : testCase.lines)
+		{
+			commandRun.errors += line + "\n";
+		}
+
+		const TestKit::RandomInputReport findings(commandRun, 60);
+		EXPECT_EQ(findings.getFirstFinding(), testCase.firstFinding);
+		EXPECT_EQ(findings.getFirstFindingLineIndex(), testCase.firstFindingLineIndex);
+		EXPECT_EQ(findings.getLaterFindingCount(), static_cast<int>(testCase.laterFindings.size()));
+		const std::string text = findings.makeText(1, "replay");
+		EXPECT_EQ(text.empty(), testCase.firstFinding.empty()) << text;
+		for (const std::string &part : testCase.laterFindings)
+		{
+			EXPECT_NE(text.find(part), std::string::npos) << part << " in:\n" << text;
+		}
+
+		for (const std::string &line : testCase.linesShown)
+		{
+			EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << " in:\n" << text;
+		}
+
+		if (testCase.firstFindingLineIndex != NO_LINE)
+		{
+			EXPECT_EQ(text.find(testCase.lines[testCase.firstFindingLineIndex + 1]), std::string::npos) << text;
+		}
+	}
+}
+
+// A long run shows the lines that led to its first finding, up to a bound, and nothing after it.
+TEST(RandomInputReport, ShowsABoundedStretchUpToTheFinding)
+{
+	constexpr size_t FINDING_INDEX = 200;
+	TestKit::CommandRun commandRun;
+	commandRun.status = 0;
+	for (size_t i = 0; i < 300; i++)
+	{
+		const std::string line =
+		    (i == FINDING_INDEX) ? std::string("[A.cpp(1)] Error: Broken.") : ("frame " + std::to_string(i) + " [GameWorld]: key-down A");
+		commandRun.errors += line + "\n";
+	}
+
+	commandRun.errors += std::string(TestKit::RandomInputReport::LOOP_ENDED_LINE) + "300.\n";
+	const std::string text = TestKit::RandomInputReport(commandRun, 60).makeText(1, "replay");
+	const size_t firstShown = FINDING_INDEX + 1 - TestKit::RandomInputReport::LINES_SHOWN;
+	EXPECT_NE(text.find("\nframe " + std::to_string(firstShown) + " ["), std::string::npos) << text;
+	EXPECT_NE(text.find("\nframe " + std::to_string(FINDING_INDEX - 1) + " ["), std::string::npos) << text;
+	EXPECT_EQ(text.find("\nframe " + std::to_string(firstShown - 1) + " ["), std::string::npos) << text;
+	EXPECT_EQ(text.find("\nframe " + std::to_string(FINDING_INDEX + 1) + " ["), std::string::npos) << text;
+	EXPECT_NE(text.find("No more findings followed."), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, RandomInput, testing::Bool(), getEditionName);
