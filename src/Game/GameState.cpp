@@ -5,6 +5,8 @@
 #include "Assets/ExeData.h"
 #include "Math/DovraRandom.h"
 #include "Math/Rect.h"
+#include "Player/CombatReactions.h"
+#include "UI/TextAlignment.h"
 #include "Weather/DovraWeatherType.h"
 #include "WorldMap/LocationDefinition.h"
 #include "WorldMap/LocationInstance.h"
@@ -19,6 +21,7 @@ namespace
 	constexpr int SEASON_COUNT = 4;
 	constexpr int WEATHER_BUCKET_COUNT = 5;
 	constexpr int CLASSIC_WEATHER_COUNT = 8;
+	constexpr char REST_POP_UP_FONT_NAME[] = "FONT_A.DAT";
 
 	// Spring is months 2-4 and winter wraps around the year's end: 11, 0 and 1.
 	int getSeason(const Date &date)
@@ -382,6 +385,12 @@ void GameState::stopResting()
 	this->isRestingUntilHealed = false;
 	this->restHoursDone = 0;
 	this->restTickSeconds = 0.0;
+}
+
+void GameState::endRest(const std::string &text, CombatReactions &reactions)
+{
+	this->stopResting();
+	reactions.showTextPopUp(text, REST_POP_UP_FONT_NAME, TextAlignment::MiddleCenter, {});
 }
 
 bool GameState::isResting() const

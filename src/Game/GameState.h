@@ -135,6 +135,9 @@ private:
 	// Logs the refusal and returns true while a change of either kind is pending.
 	bool refuseMapChangeWhilePending() const;
 
+	// Ends the rest, then says why in a text pop-up: the screen beneath it shows no more of the rest.
+	void endRest(const std::string &text, CombatReactions &reactions);
+
 	// The day and night music at their switch times, outside interiors and out of the water.
 	void tickDayNightMusic(const Clock &oldClock, Game &game) const;
 

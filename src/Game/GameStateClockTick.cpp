@@ -28,7 +28,6 @@ namespace
 	constexpr int64_t SECONDS_PER_HOUR = 3600;
 	constexpr int64_t HOURS_PER_DAY = 24;
 	constexpr double CITIZEN_NEARBY_DISTANCE_SQUARED = 64.0;
-	constexpr char CLOCK_TICK_REST_FONT_NAME[] = "FONT_A.DAT";
 
 	// The clock moved on by the game seconds: whole seconds roll into minutes and hours, the rest stays as
 	// the fraction of the current second.
@@ -83,9 +82,7 @@ void GameState::tickGameClock(double dt, Game &game, CombatReactions &reactions)
 			this->restHours--;
 			if (this->restHours == 0)
 			{
-				reactions.showTextPopUp(this->exeData->camping.doneRestingWakeUp, CLOCK_TICK_REST_FONT_NAME, TextAlignment::MiddleCenter,
-				                        {});
-				this->stopResting();
+				this->endRest(this->exeData->camping.doneRestingWakeUp, reactions);
 			}
 		}
 		else if (this->isRestingUntilHealed)
@@ -191,9 +188,7 @@ void GameState::checkRandomEncounter(const EncounterPlace &place, const Clock &o
 
 	if (isResting && entityChunkManager.anyEnemiesNearby(eyePosition))
 	{
-		reactions.showTextPopUp(this->exeData->camping.enemiesNearbyAfterResting, CLOCK_TICK_REST_FONT_NAME, TextAlignment::MiddleCenter,
-		                        {});
-		this->stopResting();
+		this->endRest(this->exeData->camping.enemiesNearbyAfterResting, reactions);
 	}
 }
 

@@ -29,7 +29,6 @@ namespace
 	constexpr double REST_TICK_SECONDS = 1.0 / 6.0;
 
 	constexpr char EXHAUSTION_FONT_NAME[] = "DOVRAFNT.DAT";
-	constexpr char REST_FONT_NAME[] = "FONT_A.DAT";
 	constexpr char LEVEL_UP_FONT_NAME[] = "DOVRAFNT.DAT";
 	constexpr char LEVEL_UP_SOUND[] = "FANFARE1.VOC";
 	constexpr char LEVEL_UP_CONTEXT_NAME[] = "LevelUp";
@@ -129,8 +128,7 @@ void GameState::tickPlayerCondition(double dt, Game &game, CombatReactions &reac
 			player.applyRestHealing(hasRoom ? this->tavernRoomType : 0, *this->exeData);
 			if (this->isRestingUntilHealed && !player.canRestUntilHealed())
 			{
-				reactions.showTextPopUp(this->exeData->camping.doneRestingHealed, REST_FONT_NAME, TextAlignment::MiddleCenter, {});
-				this->stopResting();
+				this->endRest(this->exeData->camping.doneRestingHealed, reactions);
 			}
 		}
 	}

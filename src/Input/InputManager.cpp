@@ -220,8 +220,12 @@ void InputManager::setInputActionMapActive(const std::string &name, bool active)
 	{
 		if (map.name == name)
 		{
-			map.active = active;
-			this->listenerChangeCount++;
+			if (map.active != active)
+			{
+				map.active = active;
+				this->listenerChangeCount++;
+			}
+
 			return;
 		}
 	}

@@ -570,6 +570,10 @@ void GameWorldUI::onPauseChanged(bool paused)
 		setGameWorldCompassActive(uiManager, isGameWorldCompassShown(game));
 	}
 
+	// The screen's update, which shows the hours text only while resting, doesn't run under a pop-up: one opened as a
+	// rest ends (or by an event after the one that ended it) would otherwise keep the last hours drawn beneath it.
+	uiManager.setElementActive(state.campingHoursTextBoxID, game.gameState.isResting());
+
 	GameWorldUI::updateDoorKeys();
 	uiManager.setElementActive(state.reticleImageID, !paused && modern);
 

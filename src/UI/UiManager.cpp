@@ -148,8 +148,12 @@ int UiManager::createContext(const UiContextInitInfo &initInfo)
 
 void UiManager::setContextEnabled(int contextID, bool enabled)
 {
-	this->contexts.get(contextID).active = enabled;
-	this->contextChangeCount++;
+	UiContext &context = this->contexts.get(contextID);
+	if (context.active != enabled)
+	{
+		context.active = enabled;
+		this->contextChangeCount++;
+	}
 }
 
 int UiManager::getContextByName(const char *name) const
@@ -308,8 +312,8 @@ int UiManager::disableTopMostContext()
 		return -1;
 	}
 
-	this->contexts.get(contextID).active = false;
-	this->contextChangeCount++;
+	// Only "Global" may already be off.
+	this->setContextEnabled(contextID, false);
 	return contextID;
 }
 

@@ -60,7 +60,7 @@ private:
 	std::unordered_map<std::string, UpdateContextFunc> updateContextFuncs;
 	std::unordered_map<std::string, EndContextFunc> endContextFuncs;
 	std::vector<RenderElement2D> renderElementsCache;
-	uint64_t contextChangeCount; // Moves whenever a context is made, freed, enabled or disabled.
+	uint64_t contextChangeCount; // Moves whenever a context is made, freed, or switched on or off.
 
 	// Takes element, transform and record keys and fills the parts common to every kind; the element ID.
 	int allocElement(const UiElementInitInfo &initInfo, const UiContext &context, UiElementType type, const Int2 &size, int kindID);
@@ -128,8 +128,8 @@ public:
 	// -1 when none. Pop-ups, the contexts a screen makes for itself, have none.
 	int getTopMostActiveScreenContext() const;
 
-	// Changes whenever a context is made, freed, enabled or disabled, so that a reader can tell whether the
-	// top-most context may have changed since it last looked.
+	// Changes whenever a context is made, freed, or switched on or off (not when switched to what it already was),
+	// so that a reader can tell whether the top-most context may have changed since it last looked.
 	uint64_t getContextChangeCount() const;
 
 	// Whether a context's listeners hear events: true for the active "Global" context and for the top-most

@@ -35,14 +35,19 @@ namespace TestKit
 		Singleton<FontLibrary>::getInstance().clear();
 	}
 
-	bool UiTestRig::init(int windowWidth, int windowHeight)
+	bool UiTestRig::loadFonts(const GameFolder &folder)
 	{
-		this->folder.writeFile(FONT_7, makeBlockFont(7));
-		this->folder.writeFile(FONT_8, makeBlockFont(8));
+		folder.writeFile(FONT_7, makeBlockFont(7));
+		folder.writeFile(FONT_8, makeBlockFont(8));
 		const char *const fontNames[] = { FONT_7, FONT_8 };
 		FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
 		fontLibrary.clear();
-		if (!fontLibrary.init(fontNames, 2))
+		return fontLibrary.init(fontNames, 2);
+	}
+
+	bool UiTestRig::init(int windowWidth, int windowHeight)
+	{
+		if (!loadFonts(this->folder))
 		{
 			return false;
 		}

@@ -43,6 +43,10 @@ namespace TestKit
 		// Window, renderer and fonts; false when one of them failed.
 		bool init(int windowWidth = 320, int windowHeight = 200);
 
+		// Writes the two block fonts into the folder and loads them into the process font library in place of any it
+		// held; false when they don't load. Whoever loads them empties the library when done, as the rig's destructor does.
+		static bool loadFonts(const GameFolder &folder);
+
 		// The frame update at the window's size with the 16:10 letterbox.
 		bool update(double dt = 0.0);
 

@@ -1,6 +1,8 @@
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SDL_keyboard.h"
@@ -8,10 +10,14 @@
 #include "gtest/gtest.h"
 
 #include "Input/InputManager.h"
+#include "UI/FontLibrary.h"
+#include "kit/GameFolder.h"
 #include "kit/GameRig.h"
 #include "kit/TestPatterns.h"
+#include "kit/UiTestRig.h"
 
 #include "debug/Debug.h"
+#include "utilities/Singleton.h"
 
 using TestKit::captureStderr;
 using TestKit::pushKeyEvent;
@@ -448,6 +454,99 @@ TEST_F(InputManagerTest, AClickThatOpensAPopUpGoesNoFurtherIntoTheMenu)
 	this->rig.updateInput();
 	EXPECT_EQ(this->takeCalls(), Calls({ "Menu button", "Global down", "Global Inspect", "PopUp up", "Global up", "PopUp button",
 	                                     "PopUp down", "Global down", "PopUp Inspect", "Global Inspect" }));
+}
+
+// A button whose switch changes nothing (its pop-up switched off while off, its map switched on while on) leaves the
+// click to the menu's list beneath it, click after click of one frame, and to the menu's listeners. A button that opens
+// the pop-up still ends its click there, and the frame's next click is the pop-up's.
+TEST_F(InputManagerTest, AButtonWhoseSwitchChangesNothingLeavesTheClickToTheListBeneath)
+{
+	TestKit::GameFolder fontFolder;
+	ASSERT_TRUE(TestKit::UiTestRig::loadFonts(fontFolder));
+	struct FontsEmptied
+	{
+		~FontsEmptied() { Singleton<FontLibrary>::getInstance().clear(); }
+	} fontsEmptied;
+
+	UiManager &uiManager = this->game().uiManager;
+	const int menuID = this->makeContext("Menu", 1);
+	const int popUpID = this->makeContext("PopUp", 5);
+	uiManager.setContextEnabled(popUpID, false);
+	this->input().setInputActionMapActive("GameWorld", true);
+	auto makeElementInfo = [](const std::string &name, const Int2 &position, const Int2 &size)
+	{
+		UiElementInitInfo elementInfo;
+		elementInfo.name = name;
+		elementInfo.position = position;
+		elementInfo.sizeType = UiTransformSizeType::Manual;
+		elementInfo.size = size;
+		return elementInfo;
+	};
+
+	auto makeButton = [&](const std::string &name, int contextID, const Int2 &position, const std::function<void()> &effect)
+	{
+		UiButtonInitInfo buttonInfo;
+		buttonInfo.callback = [this, name, effect](MouseButtonType)
+		{
+			this->calls.push_back(name);
+			if (effect)
+			{
+				effect();
+			}
+		};
+
+		uiManager.createButton(makeElementInfo(name, position, Int2(40, 40)), buttonInfo, contextID);
+	};
+
+	makeButton("Menu quiet", menuID, Int2(0, 0),
+	           [this, &uiManager, popUpID]()
+	           {
+		           uiManager.setContextEnabled(popUpID, false);
+		           this->input().setInputActionMapActive("GameWorld", true);
+	           });
+
+	makeButton("Menu open", menuID, Int2(50, 0), [&uiManager, popUpID]() { uiManager.setContextEnabled(popUpID, true); });
+	makeButton("PopUp button", popUpID, Int2(0, 0), {});
+
+	// One row across both menu buttons, 8 classic pixels high.
+	UiListBoxInitInfo listInfo;
+	listInfo.textureWidth = 90;
+	listInfo.textureHeight = 40;
+	listInfo.fontName = TestKit::UiTestRig::FONT_8;
+	const int listID =
+	    uiManager.createListBox(makeElementInfo("MenuList", Int2(0, 0), Int2(90, 40)), listInfo, menuID, this->game().renderer);
+	ASSERT_GE(listID, 0);
+	UiListBoxItem item;
+	item.init("row", std::nullopt, [this](MouseButtonType) { this->calls.push_back("Menu row"); });
+	uiManager.insertBackListBoxItem(listID, std::move(item));
+
+	for (const char *contextName : { "Menu", "PopUp", UiManager::GlobalContextName })
+	{
+		const std::string name = contextName;
+		this->input().addMouseButtonChangedListener([this, name](Game &, MouseButtonType, const Int2 &, bool pressed)
+		                                            { this->calls.push_back(name + (pressed ? " down" : " up")); },
+		                                            name);
+	}
+
+	this->listenForAction("Inspect", "Menu");
+
+	// Window points: the 640 x 400 window shows the classic screen doubled.
+	const Int2 quietPoint(10, 10);
+	const Int2 openPoint(110, 10);
+	for (const Int2 &point : { quietPoint, quietPoint, openPoint, quietPoint })
+	{
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
+	}
+
+	this->rig.updateInput();
+	const Calls quietClick = { "Menu quiet", "Menu row", "Menu down", "Global down", "Inspect performed", "Menu up", "Global up" };
+	Calls expected = quietClick;
+	expected.insert(expected.end(), quietClick.begin(), quietClick.end());
+	expected.insert(expected.end(), { "Menu open", "Global down", "PopUp up", "Global up", "PopUp button", "PopUp down", "Global down",
+	                                  "PopUp up", "Global up" });
+	EXPECT_EQ(this->takeCalls(), expected);
+	EXPECT_TRUE(uiManager.getContext(popUpID).active);
 }
 
 TEST_F(InputManagerTest, ListenerIdsAreReusedLastFreedFirst)

@@ -1,5 +1,8 @@
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -449,4 +452,69 @@ TEST_F(UiFrameFixture, AButtonThatOpensAPopUpEndsTheClick)
 	EXPECT_EQ((std::vector<std::string> { "open" }), log);
 	ui.handleMouseButtonPressed(MouseButtonType::Left, Int2(5, 5));
 	EXPECT_EQ((std::vector<std::string> { "open", "row" }), log);
+}
+
+// Only a button that really switches a context ends the click: one that switches off a pop-up already off, or on its
+// own screen already on, leaves the click to the list beneath it, click after click; one that switches a context
+// beneath on or off takes every click.
+TEST_F(UiFrameFixture, OnlyAButtonThatReallySwitchesAContextEndsTheClick)
+{
+	UiManager &ui = this->rig.uiManager;
+	const int backdrop = ui.createContext(UiContextInitInfo("Backdrop", 0));
+	const int screen = ui.createContext(UiContextInitInfo("Screen", 1));
+	const int popUp = ui.createContext(UiContextInitInfo("PopUp", 2));
+	ui.setContextEnabled(popUp, false);
+
+	struct SwitchCase
+	{
+		const char *name;
+		std::function<void()> effect;
+		bool endsTheClick;
+	};
+
+	const SwitchCase cases[] = { { "pop-up off again", [&ui, popUp]() { ui.setContextEnabled(popUp, false); }, false },
+		                         { "screen on again", [&ui, screen]() { ui.setContextEnabled(screen, true); }, false },
+		                         { "backdrop switched",
+		                           [&ui, backdrop]() { ui.setContextEnabled(backdrop, !ui.isContextActive(backdrop)); }, true } };
+
+	// Each case's button stands over a list of its own, a column to the right of the last.
+	std::vector<std::string> log;
+	for (int i = 0; i < static_cast<int>(std::size(cases)); i++)
+	{
+		const SwitchCase &switchCase = cases[i];
+		const Int2 corner(i * 60, 0);
+		UiButtonInitInfo buttonInfo;
+		buttonInfo.callback = [&log, &switchCase](MouseButtonType)
+		{
+			log.push_back(std::string(switchCase.name) + " button");
+			switchCase.effect();
+		};
+
+		ui.createButton(makeElementInfo(std::string("Button") + std::to_string(i), corner, Int2(50, 50)), buttonInfo, screen);
+
+		UiListBoxInitInfo listInfo;
+		listInfo.textureWidth = 50;
+		listInfo.textureHeight = 50;
+		listInfo.fontName = UiTestRig::FONT_8;
+		const int list = ui.createListBox(makeElementInfo(std::string("List") + std::to_string(i), corner, Int2(50, 50)), listInfo, screen,
+		                                  *this->rig.renderer);
+		UiListBoxItem item;
+		item.init("row", std::nullopt, [&log, &switchCase](MouseButtonType) { log.push_back(std::string(switchCase.name) + " row"); });
+		ui.insertBackListBoxItem(list, std::move(item));
+	}
+
+	for (int i = 0; i < static_cast<int>(std::size(cases)); i++)
+	{
+		const SwitchCase &switchCase = cases[i];
+		SCOPED_TRACE(switchCase.name);
+		log.clear();
+		const Int2 point((i * 60) + 5, 5);
+		ui.handleMouseButtonPressed(MouseButtonType::Left, point);
+		ui.handleMouseButtonPressed(MouseButtonType::Left, point);
+		const std::string button = std::string(switchCase.name) + " button";
+		const std::string row = std::string(switchCase.name) + " row";
+		const std::vector<std::string> expected =
+		    switchCase.endsTheClick ? std::vector<std::string> { button, button } : std::vector<std::string> { button, row, button, row };
+		EXPECT_EQ(expected, log);
+	}
 }
