@@ -366,9 +366,56 @@ namespace
 		return starts;
 	}
 
-	// One line without line feeds, broken at its last space that leaves at most lineLength characters before it (the
-	// space gives way to the line feed), or else after lineLength characters.
-	std::string wrapLine(std::string_view line, size_t lineLength)
+	// Where a line ends and the next begins, as character indices: they differ by the character that gives way to
+	// the line feed.
+	struct LineBreak
+	{
+		size_t end;
+		size_t next;
+	};
+
+	// Where a line of prose that begins at the character first breaks: at its last space that leaves at most
+	// lineLength characters before it (the space gives way to the line feed), or else after lineLength characters.
+	LineBreak findProseBreak(std::string_view text, const std::vector<size_t> &starts, size_t first, size_t lineLength)
+	{
+		for (size_t i = first + lineLength; i > first; i--)
+		{
+			if (text[starts[i]] == ' ')
+			{
+				return LineBreak { i, i + 1 };
+			}
+		}
+
+		return LineBreak { first + lineLength, first + lineLength };
+	}
+
+	// Where a line of a path, to be copied whole, breaks: only after a '/', the last that leaves at most lineLength
+	// characters before the break, or else the next one (a name longer than a line stays whole).
+	LineBreak findPathBreak(std::string_view text, const std::vector<size_t> &starts, size_t first, size_t lineLength)
+	{
+		const auto isBreakBefore = [&](size_t i) { return text[starts[i - 1]] == '/'; };
+		for (size_t i = first + lineLength; i > first; i--)
+		{
+			if (isBreakBefore(i))
+			{
+				return LineBreak { i, i };
+			}
+		}
+
+		const size_t count = starts.size() - 1;
+		size_t end = first + lineLength + 1;
+		while ((end < count) && !isBreakBefore(end))
+		{
+			end++;
+		}
+
+		return LineBreak { end, end };
+	}
+
+	using FindLineBreak = LineBreak (*)(std::string_view text, const std::vector<size_t> &starts, size_t first, size_t lineLength);
+
+	// One line without line feeds, broken where findBreak says while longer than lineLength characters.
+	std::string wrapLine(std::string_view line, size_t lineLength, FindLineBreak findBreak)
 	{
 		const std::vector<size_t> starts = findCharacterStarts(line);
 		const size_t count = starts.size() - 1;
@@ -376,21 +423,15 @@ namespace
 		size_t first = 0;
 		while ((count - first) > lineLength)
 		{
-			size_t next = first + lineLength;
-			size_t end = next;
-			for (size_t i = first + lineLength; i > first; i--)
+			const LineBreak lineBreak = findBreak(line, starts, first, lineLength);
+			wrapped.append(line.substr(starts[first], starts[lineBreak.end] - starts[first]));
+			if (lineBreak.end == count)
 			{
-				if (line[starts[i]] == ' ')
-				{
-					end = i;
-					next = i + 1;
-					break;
-				}
+				return wrapped;
 			}
 
-			wrapped.append(line.substr(starts[first], starts[end] - starts[first]));
 			wrapped += '\n';
-			first = next;
+			first = lineBreak.next;
 		}
 
 		wrapped.append(line.substr(starts[first]));
@@ -405,7 +446,7 @@ std::string Debug::wrapMessageBoxText(const std::string &text)
 	while (lineStart < text.size())
 	{
 		const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
-		wrapped += wrapLine(std::string_view(text).substr(lineStart, lineEnd - lineStart), MESSAGE_BOX_LINE_LENGTH);
+		wrapped += wrapLine(std::string_view(text).substr(lineStart, lineEnd - lineStart), MESSAGE_BOX_LINE_LENGTH, findProseBreak);
 		if (lineEnd < text.size())
 		{
 			wrapped += '\n';
@@ -420,13 +461,14 @@ std::string Debug::wrapMessageBoxText(const std::string &text)
 std::string Debug::makeMessageBoxText(const char *prefix, const std::string &message)
 {
 	// The box's title says it is an error; the source of the line is for the log, whose file the box names.
-	std::string text = (std::strcmp(prefix, Debug::MessagePrefixError) == 0) ? message : (prefix + message);
+	std::string text = Debug::wrapMessageBoxText((std::strcmp(prefix, Debug::MessagePrefixError) == 0) ? message : (prefix + message));
 	if (Log::pathBuffer[0] != '\0')
 	{
-		text += "\n\nThe log holds the details:\n" + std::string(Log::pathBuffer);
+		// The path has lines of its own, for the player to copy.
+		text += "\n\nThe log holds the details:\n" + wrapLine(Log::pathBuffer, MESSAGE_BOX_LINE_LENGTH, findPathBreak);
 	}
 
-	return Debug::wrapMessageBoxText(text);
+	return text;
 }
 
 void Debug::write(const char *text)

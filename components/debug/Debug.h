@@ -45,7 +45,8 @@ namespace Debug
 	std::string wrapMessageBoxText(const std::string &text);
 
 	// The fatal message box's text for a fatal report: the player's, so it leads with the message, which says what
-	// to do, and ends naming the log file when one is open. The log's line keeps the source and the prefix.
+	// to do, and ends naming the log file when one is open, its path on lines of its own that break only after a
+	// '/', so that it can be copied. The log's line keeps the source and the prefix.
 	std::string makeMessageBoxText(const char *prefix, const std::string &message);
 
 	// Writes a finished text to stderr and the log file as one unit; safe from any thread.

@@ -212,8 +212,57 @@ TEST(Debug, MessageBoxTextLeadsWithTheMessage)
 	const std::string text = Debug::makeMessageBoxText(Debug::MessagePrefixError, "Broken.");
 	Debug::shutdown();
 	ASSERT_FALSE(logPath.empty());
-	// A long temporary folder makes a path longer than a line, wrapped as every text of the box.
-	EXPECT_EQ(text, Debug::wrapMessageBoxText("Broken.\n\nThe log holds the details:\n" + logPath));
+	// The path follows on lines of its own, broken only after a '/'.
+	const std::string lead = "Broken.\n\nThe log holds the details:\n";
+	ASSERT_EQ(text.substr(0, lead.size()), lead);
+	std::string shownPath = text.substr(lead.size());
+	for (size_t lineFeed = shownPath.find('\n'); lineFeed != std::string::npos; lineFeed = shownPath.find('\n', lineFeed))
+	{
+		EXPECT_EQ(shownPath[lineFeed - 1], '/') << text;
+		shownPath.erase(lineFeed, 1);
+	}
+
+	EXPECT_EQ(shownPath, logPath);
+}
+
+// The log's path begins a line of its own and is broken only after a '/', so that a player can copy it: its spaces
+// don't break it, a folder name longer than a line stays whole, and lengths count UTF-8 characters.
+TEST(Debug, MessageBoxShowsTheLogsPathBrokenOnlyAfterSlashes)
+{
+	struct Case
+	{
+		const char *name;
+		std::string path;
+		std::string shown;
+	};
+
+	const std::string logName = "log 12`34`56 +0000 01-02-2025.txt";
+	const std::string zoe = "/home/zo\xC3\xAB/";
+	const std::string manyFolders = ".local/share/Greyvault/kept/in/folders/within/folders/within/folders/log/";
+	const Case cases[] = {
+		{ "short", "/home/me/.local/share/Greyvault/log/" + logName, "/home/me/.local/share/Greyvault/log/" + logName },
+		{ "80 letters", "/" + std::string(45, 'a') + "/" + logName, "/" + std::string(45, 'a') + "/" + logName },
+		{ "81 letters", "/" + std::string(46, 'a') + "/" + logName, "/" + std::string(46, 'a') + "/\n" + logName },
+		{ "many folders", "/mnt/storage/shared/families/the-longer-household-name/players/second-player/" + manyFolders + logName,
+		  "/mnt/storage/shared/families/the-longer-household-name/players/second-player/\n" + manyFolders + "\n" + logName },
+		{ "a folder longer than a line", "/home/me/" + std::string(90, 'x') + "/log/" + logName,
+		  "/home/me/\n" + std::string(90, 'x') + "/\nlog/" + logName },
+		{ "a file name longer than a line", "/home/me/" + std::string(85, 'y'), "/home/me/\n" + std::string(85, 'y') },
+		{ "no slash in the first line", std::string(85, 'z') + "/a.txt", std::string(85, 'z') + "/\na.txt" },
+		{ "74 letters of 105 bytes", zoe + repeat("\xC3\xBC", 30) + "/" + logName, zoe + repeat("\xC3\xBC", 30) + "/" + logName },
+		{ "letters beyond ASCII", zoe + "Spiele/\xC3\x84rger mit \xC3\x96len/" + repeat("\xC3\xBC", 40) + "/" + logName,
+		  zoe + "Spiele/\xC3\x84rger mit \xC3\x96len/" + repeat("\xC3\xBC", 40) + "/\n" + logName },
+	};
+
+	for (const Case &c : cases)
+	{
+		ASSERT_LT(c.path.size(), sizeof(Log::pathBuffer)) << c.name;
+		std::snprintf(Log::pathBuffer, sizeof(Log::pathBuffer), "%s", c.path.c_str());
+		const std::string text = Debug::makeMessageBoxText(Debug::MessagePrefixError, "Broken.");
+		EXPECT_EQ(text, "Broken.\n\nThe log holds the details:\n" + c.shown) << c.name;
+	}
+
+	Log::pathBuffer[0] = '\0';
 }
 
 TEST(Debug, StringFormatIsNeverCut)
