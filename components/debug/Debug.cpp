@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -22,9 +23,11 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -75,6 +78,65 @@ namespace
 	// The box and the end come once, from whichever gets there first: the fatal path or its clean-up's time limit.
 	std::atomic_flag fatalEndClaimed = ATOMIC_FLAG_INIT;
 	std::atomic<std::thread::id> fatalEndThreadId; // The thread that claimed the end.
+
+#if defined(__linux__)
+	// The stderr the process was given: the one it started with, or in a forked child the one it was forked with.
+	// Whoever redirects stderr later (a test's capture) reads what it took only if the process lives on, which a
+	// fatal error prevents: the fatal path's lines also go here. -1 when there was none.
+	int givenStderr = -1;
+
+	void takeGivenStderrWhenForked()
+	{
+		if ((givenStderr >= 0) && (dup3(STDERR_FILENO, givenStderr, O_CLOEXEC) < 0))
+		{
+			close(givenStderr);
+			givenStderr = -1;
+		}
+	}
+
+	// Taken while static objects are initialized, before anything can redirect stderr.
+	[[maybe_unused]] const bool isGivenStderrTaken = []()
+	{
+		givenStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+		pthread_atfork(nullptr, nullptr, takeGivenStderrWhenForked);
+		return givenStderr >= 0;
+	}();
+#endif
+
+	// Writes to stderr; once the fatal path has begun, also to the given stderr where stderr is now another file.
+	// Where it is the same one the text is written once.
+	void writeToStderr(const char *text)
+	{
+		std::fputs(text, stderr);
+		std::fflush(stderr);
+
+#if defined(__linux__)
+		struct stat given;
+		struct stat current;
+		if (!fatalInProgress.test() || (givenStderr < 0) || (fstat(givenStderr, &given) != 0) ||
+		    ((fstat(STDERR_FILENO, &current) == 0) && (current.st_dev == given.st_dev) && (current.st_ino == given.st_ino)))
+		{
+			return;
+		}
+
+		for (size_t length = std::strlen(text); length > 0;)
+		{
+			const ssize_t written = ::write(givenStderr, text, length);
+			if (written < 0)
+			{
+				if (errno == EINTR)
+				{
+					continue;
+				}
+
+				return;
+			}
+
+			text += written;
+			length -= static_cast<size_t>(written);
+		}
+#endif
+	}
 
 	bool isDisplayAvailable()
 	{
@@ -214,7 +276,7 @@ namespace
 			}
 
 			// Another thread is already ending the process; the log keeps that thread's account alone.
-			std::fputs(line.c_str(), stderr);
+			writeToStderr(line.c_str());
 			waitForTheEnd();
 		}
 
@@ -474,8 +536,7 @@ std::string Debug::makeMessageBoxText(const char *prefix, const std::string &mes
 void Debug::write(const char *text)
 {
 	std::lock_guard<std::mutex> lock(writeMutex);
-	std::fputs(text, stderr);
-	std::fflush(stderr);
+	writeToStderr(text);
 
 	// Flushed per line so that a crash loses nothing already reported.
 	Log::stream << text;

@@ -49,7 +49,9 @@ namespace Debug
 	// '/', so that it can be copied. The log's line keeps the source and the prefix.
 	std::string makeMessageBoxText(const char *prefix, const std::string &message);
 
-	// Writes a finished text to stderr and the log file as one unit; safe from any thread.
+	// Writes a finished text to stderr and the log file as one unit; safe from any thread. Once a fatal error has
+	// begun to end the process, the text also reaches the stderr the process was given when something (a test's
+	// capture) has since redirected stderr, whose reader won't live to read it.
 	void write(const char *text);
 
 	// Opens the run's log file in the given folder (rotating old logs first). False when it can't.

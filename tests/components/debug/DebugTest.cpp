@@ -15,8 +15,10 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
@@ -378,6 +380,25 @@ TEST(Debug, LogCaptureEndsWhenTheCodeThrows)
 	}), std::runtime_error);
 
 	EXPECT_EQ(TestKit::captureStderr([]() { std::fputs("after\n", stderr); }), "after\n");
+}
+
+// A capture keeps what it takes in a file without a name: nothing is left behind however the process ends, a fatal
+// error under the capture included.
+TEST(Debug, LogCaptureLeavesNoFile)
+{
+	struct stat captured = {};
+	int statResult = -1;
+	const std::string written = TestKit::captureStderr(
+	    [&]()
+	    {
+		    statResult = fstat(STDERR_FILENO, &captured);
+		    DebugLog("captured");
+	    });
+
+	ASSERT_EQ(statResult, 0);
+	EXPECT_TRUE(S_ISREG(captured.st_mode));
+	EXPECT_EQ(captured.st_nlink, 0u);
+	EXPECT_NE(written.find("] captured\n"), std::string::npos) << written;
 }
 
 TEST(Debug, InitRejectsEmptyFolder)
@@ -776,6 +797,54 @@ TEST_F(DebugDeathTest, FatalErrorWritesHeldLinesAndTheCleanUpsLines)
 	const std::string logText = readFile(findLogFile(temp.getPath()));
 	EXPECT_TRUE(std::regex_search(logText, std::regex(R"(\] held\n.*\] held inside\n.*\] Error: The failure\.\n.*\] Error: Couldn't save\.\n$)")))
 	    << logText;
+}
+
+namespace
+{
+	MATCHER_P(HoldsOnce, part, "holds \"" + std::string(part) + "\" once")
+	{
+		return TestKit::countOccurrences(arg, part) == 1;
+	}
+} // namespace
+
+// A test that captures stderr and meets a fatal error ends its program before the capture is read. The fatal path's
+// lines (the fatal line, the clean-up's) still reach the stderr the process was given, once, whether the death
+// test's process is forked or started afresh.
+TEST_F(DebugDeathTest, AFatalErrorUnderACaptureStillReachesTheOutput)
+{
+	struct Case
+	{
+		const char *style;
+		bool isCaptured;
+	};
+
+	const Case cases[] = { { "fast", true }, { "threadsafe", true }, { "fast", false }, { "threadsafe", false } };
+	const std::string style = GTEST_FLAG_GET(death_test_style);
+	for (const Case &c : cases)
+	{
+		GTEST_FLAG_SET(death_test_style, c.style);
+		EXPECT_EXIT(
+		    {
+			    Debug::setMessageBoxEnabled(false);
+			    Debug::setFatalCleanup([]() { DebugLogError("Couldn't save."); });
+			    const auto fail = []()
+			    {
+				    DebugLog("captured before");
+				    DebugCrash("The failure.");
+			    };
+
+			    if (c.isCaptured)
+			    {
+				    TestKit::captureStderr(fail);
+			    }
+
+			    fail();
+		    },
+		    testing::ExitedWithCode(1), testing::AllOf(HoldsOnce("] Error: The failure.\n"), HoldsOnce("] Error: Couldn't save.\n")))
+		    << c.style << (c.isCaptured ? ", captured" : "");
+	}
+
+	GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A fatal error from the exit that ends a fatal path (a static object's destructor that fails) ends the process
