@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -22,9 +23,11 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -75,6 +78,65 @@ namespace
 	// The box and the end come once, from whichever gets there first: the fatal path or its clean-up's time limit.
 	std::atomic_flag fatalEndClaimed = ATOMIC_FLAG_INIT;
 	std::atomic<std::thread::id> fatalEndThreadId; // The thread that claimed the end.
+
+#if defined(__linux__)
+	// The stderr the process was given: the one it started with, or in a forked child the one it was forked with.
+	// Whoever redirects stderr later (a test's capture) reads what it took only if the process lives on, which a
+	// fatal error prevents: the fatal path's lines also go here. -1 when there was none.
+	int givenStderr = -1;
+
+	void takeGivenStderrWhenForked()
+	{
+		if ((givenStderr >= 0) && (dup3(STDERR_FILENO, givenStderr, O_CLOEXEC) < 0))
+		{
+			close(givenStderr);
+			givenStderr = -1;
+		}
+	}
+
+	// Taken while static objects are initialized, before anything can redirect stderr.
+	[[maybe_unused]] const bool isGivenStderrTaken = []()
+	{
+		givenStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+		pthread_atfork(nullptr, nullptr, takeGivenStderrWhenForked);
+		return givenStderr >= 0;
+	}();
+#endif
+
+	// Writes to stderr; once the fatal path has begun, also to the given stderr where stderr is now another file.
+	// Where it is the same one the text is written once.
+	void writeToStderr(const char *text)
+	{
+		std::fputs(text, stderr);
+		std::fflush(stderr);
+
+#if defined(__linux__)
+		struct stat given;
+		struct stat current;
+		if (!fatalInProgress.test() || (givenStderr < 0) || (fstat(givenStderr, &given) != 0) ||
+		    ((fstat(STDERR_FILENO, &current) == 0) && (current.st_dev == given.st_dev) && (current.st_ino == given.st_ino)))
+		{
+			return;
+		}
+
+		for (size_t length = std::strlen(text); length > 0;)
+		{
+			const ssize_t written = ::write(givenStderr, text, length);
+			if (written < 0)
+			{
+				if (errno == EINTR)
+				{
+					continue;
+				}
+
+				return;
+			}
+
+			text += written;
+			length -= static_cast<size_t>(written);
+		}
+#endif
+	}
 
 	bool isDisplayAvailable()
 	{
@@ -214,7 +276,7 @@ namespace
 			}
 
 			// Another thread is already ending the process; the log keeps that thread's account alone.
-			std::fputs(line.c_str(), stderr);
+			writeToStderr(line.c_str());
 			waitForTheEnd();
 		}
 
@@ -366,9 +428,56 @@ namespace
 		return starts;
 	}
 
-	// One line without line feeds, broken at its last space that leaves at most lineLength characters before it (the
-	// space gives way to the line feed), or else after lineLength characters.
-	std::string wrapLine(std::string_view line, size_t lineLength)
+	// Where a line ends and the next begins, as character indices: they differ by the character that gives way to
+	// the line feed.
+	struct LineBreak
+	{
+		size_t end;
+		size_t next;
+	};
+
+	// Where a line of prose that begins at the character first breaks: at its last space that leaves at most
+	// lineLength characters before it (the space gives way to the line feed), or else after lineLength characters.
+	LineBreak findProseBreak(std::string_view text, const std::vector<size_t> &starts, size_t first, size_t lineLength)
+	{
+		for (size_t i = first + lineLength; i > first; i--)
+		{
+			if (text[starts[i]] == ' ')
+			{
+				return LineBreak { i, i + 1 };
+			}
+		}
+
+		return LineBreak { first + lineLength, first + lineLength };
+	}
+
+	// Where a line of a path, to be copied whole, breaks: only after a '/', the last that leaves at most lineLength
+	// characters before the break, or else the next one (a name longer than a line stays whole).
+	LineBreak findPathBreak(std::string_view text, const std::vector<size_t> &starts, size_t first, size_t lineLength)
+	{
+		const auto isBreakBefore = [&](size_t i) { return text[starts[i - 1]] == '/'; };
+		for (size_t i = first + lineLength; i > first; i--)
+		{
+			if (isBreakBefore(i))
+			{
+				return LineBreak { i, i };
+			}
+		}
+
+		const size_t count = starts.size() - 1;
+		size_t end = first + lineLength + 1;
+		while ((end < count) && !isBreakBefore(end))
+		{
+			end++;
+		}
+
+		return LineBreak { end, end };
+	}
+
+	using FindLineBreak = LineBreak (*)(std::string_view text, const std::vector<size_t> &starts, size_t first, size_t lineLength);
+
+	// One line without line feeds, broken where findBreak says while longer than lineLength characters.
+	std::string wrapLine(std::string_view line, size_t lineLength, FindLineBreak findBreak)
 	{
 		const std::vector<size_t> starts = findCharacterStarts(line);
 		const size_t count = starts.size() - 1;
@@ -376,21 +485,15 @@ namespace
 		size_t first = 0;
 		while ((count - first) > lineLength)
 		{
-			size_t next = first + lineLength;
-			size_t end = next;
-			for (size_t i = first + lineLength; i > first; i--)
+			const LineBreak lineBreak = findBreak(line, starts, first, lineLength);
+			wrapped.append(line.substr(starts[first], starts[lineBreak.end] - starts[first]));
+			if (lineBreak.end == count)
 			{
-				if (line[starts[i]] == ' ')
-				{
-					end = i;
-					next = i + 1;
-					break;
-				}
+				return wrapped;
 			}
 
-			wrapped.append(line.substr(starts[first], starts[end] - starts[first]));
 			wrapped += '\n';
-			first = next;
+			first = lineBreak.next;
 		}
 
 		wrapped.append(line.substr(starts[first]));
@@ -405,7 +508,7 @@ std::string Debug::wrapMessageBoxText(const std::string &text)
 	while (lineStart < text.size())
 	{
 		const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
-		wrapped += wrapLine(std::string_view(text).substr(lineStart, lineEnd - lineStart), MESSAGE_BOX_LINE_LENGTH);
+		wrapped += wrapLine(std::string_view(text).substr(lineStart, lineEnd - lineStart), MESSAGE_BOX_LINE_LENGTH, findProseBreak);
 		if (lineEnd < text.size())
 		{
 			wrapped += '\n';
@@ -420,20 +523,20 @@ std::string Debug::wrapMessageBoxText(const std::string &text)
 std::string Debug::makeMessageBoxText(const char *prefix, const std::string &message)
 {
 	// The box's title says it is an error; the source of the line is for the log, whose file the box names.
-	std::string text = (std::strcmp(prefix, Debug::MessagePrefixError) == 0) ? message : (prefix + message);
+	std::string text = Debug::wrapMessageBoxText((std::strcmp(prefix, Debug::MessagePrefixError) == 0) ? message : (prefix + message));
 	if (Log::pathBuffer[0] != '\0')
 	{
-		text += "\n\nThe log holds the details:\n" + std::string(Log::pathBuffer);
+		// The path has lines of its own, for the player to copy.
+		text += "\n\nThe log holds the details:\n" + wrapLine(Log::pathBuffer, MESSAGE_BOX_LINE_LENGTH, findPathBreak);
 	}
 
-	return Debug::wrapMessageBoxText(text);
+	return text;
 }
 
 void Debug::write(const char *text)
 {
 	std::lock_guard<std::mutex> lock(writeMutex);
-	std::fputs(text, stderr);
-	std::fflush(stderr);
+	writeToStderr(text);
 
 	// Flushed per line so that a crash loses nothing already reported.
 	Log::stream << text;

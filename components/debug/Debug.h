@@ -45,10 +45,13 @@ namespace Debug
 	std::string wrapMessageBoxText(const std::string &text);
 
 	// The fatal message box's text for a fatal report: the player's, so it leads with the message, which says what
-	// to do, and ends naming the log file when one is open. The log's line keeps the source and the prefix.
+	// to do, and ends naming the log file when one is open, its path on lines of its own that break only after a
+	// '/', so that it can be copied. The log's line keeps the source and the prefix.
 	std::string makeMessageBoxText(const char *prefix, const std::string &message);
 
-	// Writes a finished text to stderr and the log file as one unit; safe from any thread.
+	// Writes a finished text to stderr and the log file as one unit; safe from any thread. Once a fatal error has
+	// begun to end the process, the text also reaches the stderr the process was given when something (a test's
+	// capture) has since redirected stderr, whose reader won't live to read it.
 	void write(const char *text);
 
 	// Opens the run's log file in the given folder (rotating old logs first). False when it can't.

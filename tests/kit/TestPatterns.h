@@ -7,6 +7,8 @@
 
 #include "gtest/gtest.h"
 
+#include "StderrCapture.h"
+
 namespace TestKit
 {
 	// Escapes the characters POSIX ERE treats specially, for death-test patterns.
@@ -37,37 +39,7 @@ namespace TestKit
 	// function only returns from it: the caller goes on with what was written so far.
 	inline std::string captureStderr(const std::function<void()> &function)
 	{
-		class Capture
-		{
-		private:
-			bool isActive;
-		public:
-			Capture()
-			{
-				testing::internal::CaptureStderr();
-				this->isActive = true;
-			}
-
-			Capture(const Capture&) = delete;
-
-			~Capture()
-			{
-				if (this->isActive)
-				{
-					testing::internal::GetCapturedStderr();
-				}
-			}
-
-			Capture &operator=(const Capture&) = delete;
-
-			std::string end()
-			{
-				this->isActive = false;
-				return testing::internal::GetCapturedStderr();
-			}
-		};
-
-		Capture capture;
+		StderrCapture capture;
 		function();
 		return capture.end();
 	}

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 #include "debug/Debug.h"
@@ -212,8 +214,57 @@ TEST(Debug, MessageBoxTextLeadsWithTheMessage)
 	const std::string text = Debug::makeMessageBoxText(Debug::MessagePrefixError, "Broken.");
 	Debug::shutdown();
 	ASSERT_FALSE(logPath.empty());
-	// A long temporary folder makes a path longer than a line, wrapped as every text of the box.
-	EXPECT_EQ(text, Debug::wrapMessageBoxText("Broken.\n\nThe log holds the details:\n" + logPath));
+	// The path follows on lines of its own, broken only after a '/'.
+	const std::string lead = "Broken.\n\nThe log holds the details:\n";
+	ASSERT_EQ(text.substr(0, lead.size()), lead);
+	std::string shownPath = text.substr(lead.size());
+	for (size_t lineFeed = shownPath.find('\n'); lineFeed != std::string::npos; lineFeed = shownPath.find('\n', lineFeed))
+	{
+		EXPECT_EQ(shownPath[lineFeed - 1], '/') << text;
+		shownPath.erase(lineFeed, 1);
+	}
+
+	EXPECT_EQ(shownPath, logPath);
+}
+
+// The log's path begins a line of its own and is broken only after a '/', so that a player can copy it: its spaces
+// don't break it, a folder name longer than a line stays whole, and lengths count UTF-8 characters.
+TEST(Debug, MessageBoxShowsTheLogsPathBrokenOnlyAfterSlashes)
+{
+	struct Case
+	{
+		const char *name;
+		std::string path;
+		std::string shown;
+	};
+
+	const std::string logName = "log 12`34`56 +0000 01-02-2025.txt";
+	const std::string zoe = "/home/zo\xC3\xAB/";
+	const std::string manyFolders = ".local/share/Greyvault/kept/in/folders/within/folders/within/folders/log/";
+	const Case cases[] = {
+		{ "short", "/home/me/.local/share/Greyvault/log/" + logName, "/home/me/.local/share/Greyvault/log/" + logName },
+		{ "80 letters", "/" + std::string(45, 'a') + "/" + logName, "/" + std::string(45, 'a') + "/" + logName },
+		{ "81 letters", "/" + std::string(46, 'a') + "/" + logName, "/" + std::string(46, 'a') + "/\n" + logName },
+		{ "many folders", "/mnt/storage/shared/families/the-longer-household-name/players/second-player/" + manyFolders + logName,
+		  "/mnt/storage/shared/families/the-longer-household-name/players/second-player/\n" + manyFolders + "\n" + logName },
+		{ "a folder longer than a line", "/home/me/" + std::string(90, 'x') + "/log/" + logName,
+		  "/home/me/\n" + std::string(90, 'x') + "/\nlog/" + logName },
+		{ "a file name longer than a line", "/home/me/" + std::string(85, 'y'), "/home/me/\n" + std::string(85, 'y') },
+		{ "no slash in the first line", std::string(85, 'z') + "/a.txt", std::string(85, 'z') + "/\na.txt" },
+		{ "74 letters of 105 bytes", zoe + repeat("\xC3\xBC", 30) + "/" + logName, zoe + repeat("\xC3\xBC", 30) + "/" + logName },
+		{ "letters beyond ASCII", zoe + "Spiele/\xC3\x84rger mit \xC3\x96len/" + repeat("\xC3\xBC", 40) + "/" + logName,
+		  zoe + "Spiele/\xC3\x84rger mit \xC3\x96len/" + repeat("\xC3\xBC", 40) + "/\n" + logName },
+	};
+
+	for (const Case &c : cases)
+	{
+		ASSERT_LT(c.path.size(), sizeof(Log::pathBuffer)) << c.name;
+		std::snprintf(Log::pathBuffer, sizeof(Log::pathBuffer), "%s", c.path.c_str());
+		const std::string text = Debug::makeMessageBoxText(Debug::MessagePrefixError, "Broken.");
+		EXPECT_EQ(text, "Broken.\n\nThe log holds the details:\n" + c.shown) << c.name;
+	}
+
+	Log::pathBuffer[0] = '\0';
 }
 
 TEST(Debug, StringFormatIsNeverCut)
@@ -329,6 +380,25 @@ TEST(Debug, LogCaptureEndsWhenTheCodeThrows)
 	}), std::runtime_error);
 
 	EXPECT_EQ(TestKit::captureStderr([]() { std::fputs("after\n", stderr); }), "after\n");
+}
+
+// A capture keeps what it takes in a file without a name: nothing is left behind however the process ends, a fatal
+// error under the capture included.
+TEST(Debug, LogCaptureLeavesNoFile)
+{
+	struct stat captured = {};
+	int statResult = -1;
+	const std::string written = TestKit::captureStderr(
+	    [&]()
+	    {
+		    statResult = fstat(STDERR_FILENO, &captured);
+		    DebugLog("captured");
+	    });
+
+	ASSERT_EQ(statResult, 0);
+	EXPECT_TRUE(S_ISREG(captured.st_mode));
+	EXPECT_EQ(captured.st_nlink, 0u);
+	EXPECT_NE(written.find("] captured\n"), std::string::npos) << written;
 }
 
 TEST(Debug, InitRejectsEmptyFolder)
@@ -727,6 +797,54 @@ TEST_F(DebugDeathTest, FatalErrorWritesHeldLinesAndTheCleanUpsLines)
 	const std::string logText = readFile(findLogFile(temp.getPath()));
 	EXPECT_TRUE(std::regex_search(logText, std::regex(R"(\] held\n.*\] held inside\n.*\] Error: The failure\.\n.*\] Error: Couldn't save\.\n$)")))
 	    << logText;
+}
+
+namespace
+{
+	MATCHER_P(HoldsOnce, part, "holds \"" + std::string(part) + "\" once")
+	{
+		return TestKit::countOccurrences(arg, part) == 1;
+	}
+} // namespace
+
+// A test that captures stderr and meets a fatal error ends its program before the capture is read. The fatal path's
+// lines (the fatal line, the clean-up's) still reach the stderr the process was given, once, whether the death
+// test's process is forked or started afresh.
+TEST_F(DebugDeathTest, AFatalErrorUnderACaptureStillReachesTheOutput)
+{
+	struct Case
+	{
+		const char *style;
+		bool isCaptured;
+	};
+
+	const Case cases[] = { { "fast", true }, { "threadsafe", true }, { "fast", false }, { "threadsafe", false } };
+	const std::string style = GTEST_FLAG_GET(death_test_style);
+	for (const Case &c : cases)
+	{
+		GTEST_FLAG_SET(death_test_style, c.style);
+		EXPECT_EXIT(
+		    {
+			    Debug::setMessageBoxEnabled(false);
+			    Debug::setFatalCleanup([]() { DebugLogError("Couldn't save."); });
+			    const auto fail = []()
+			    {
+				    DebugLog("captured before");
+				    DebugCrash("The failure.");
+			    };
+
+			    if (c.isCaptured)
+			    {
+				    TestKit::captureStderr(fail);
+			    }
+
+			    fail();
+		    },
+		    testing::ExitedWithCode(1), testing::AllOf(HoldsOnce("] Error: The failure.\n"), HoldsOnce("] Error: Couldn't save.\n")))
+		    << c.style << (c.isCaptured ? ", captured" : "");
+	}
+
+	GTEST_FLAG_SET(death_test_style, style);
 }
 
 // A fatal error from the exit that ends a fatal path (a static object's destructor that fails) ends the process
