@@ -66,6 +66,18 @@ namespace TestKit
 		plants[{ "Travel", "NotSafeToTravel" }] = makeTextPlant(NotSafeToTravel);
 		plants[{ "Travel", "NotAllowedToTravel" }] = makeTextPlant(NotAllowedToTravel);
 		plants[{ "UI", "CurrentWorldPosition" }] = makeTextPlant(CurrentWorldPosition);
+		plants[{ "UI", "InspectedEntityName" }] = makeTextPlant(InspectedEntityName);
+		plants[{ "Status", "Date" }] = makeTextPlant(Date);
+		plants[{ "Calendar", "WeekdayNames" }] = makeExeTextsPlant(std::vector<std::string>(WeekdayNames.begin(), WeekdayNames.end()));
+		plants[{ "Calendar", "MonthNames" }] = makeExeTextsPlant(std::vector<std::string>(MonthNames.begin(), MonthNames.end()));
+		const std::pair<const char *, const char *> restTexts[] = { { "SingularHourRemaining", SingularHourRemaining },
+			                                                        { "PluralHoursRemaining", PluralHoursRemaining },
+			                                                        { "SingularHourPassed", SingularHourPassed },
+			                                                        { "PluralHoursPassed", PluralHoursPassed } };
+		for (const auto &[key, text] : restTexts)
+		{
+			plants[{ "Camping", key }] = makeTextPlant(text);
+		}
 
 		plants[{ "Status", "KeyNames" }] = makeExeTextsPlant(std::vector<std::string>(KeyNames.begin(), KeyNames.end()));
 		const std::pair<const char *, const char *> controllerTexts[] = { { "KeyPickedUp", KeyPickedUp },
@@ -75,7 +87,8 @@ namespace TestKit
 			                                                              { "StaminaDrowning", StaminaDrowning },
 			                                                              { "StaminaDrowningParalyzed", StaminaDrowningParalyzed },
 			                                                              { "EnemyCorpseEmptyInventory", EnemyCorpseEmptyInventory },
-			                                                              { "EnemyCorpseGold", EnemyCorpseGold } };
+			                                                              { "EnemyCorpseGold", EnemyCorpseGold },
+			                                                              { "CitizenCorpseGold", CitizenCorpseGold } };
 		for (const auto &[key, text] : controllerTexts)
 		{
 			plants[{ "Status", key }] = makeTextPlant(text);

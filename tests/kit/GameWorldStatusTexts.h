@@ -8,10 +8,12 @@
 
 namespace TestKit
 {
-	// The executable texts of the game world's status pop-up, its travel refusals, its position line and the
-	// controller's answers, with carriage returns and markers as the game's own have them: "%s" for names, "%u" for the
-	// gold, and carriage returns in the exhaustion texts, whose last line the screen drops. Each fits the room its item
-	// has in the kit's executable, which for the pop-up is exactly its markers and two separators.
+	// The executable texts of the game world's status pop-up and the date in it, its travel refusals, its position line,
+	// its rest hours, the name of what the player inspects and the controller's answers, with carriage returns and
+	// markers as the game's own have them: "%s" for names, "%u" for the gold and the hours, "%d" for a citizen's gold,
+	// and carriage returns in the exhaustion texts, whose last line the screen drops. Each fits the room its item has in
+	// the kit's executable, which for the pop-up is exactly its markers and two separators, and for the date exactly its
+	// markers and the carriage return that ends it.
 	namespace GameWorldStatusTexts
 	{
 		constexpr const char *PopUp = "%s\r%s%s%d/%d";
@@ -20,6 +22,20 @@ namespace TestKit
 		constexpr const char *NotSafeToTravel = "Enemies near";
 		constexpr const char *NotAllowedToTravel = "Go outside";
 		constexpr const char *CurrentWorldPosition = "At %d, %d";
+		constexpr const char *InspectedEntityName = "You see %s.";
+
+		// The weekday, the day with its suffix, the month and the year.
+		constexpr const char *Date = "%s%u%s%s%d\r";
+		constexpr std::array<const char *, 7> WeekdayNames = {
+			"Ashday", "Brightday", "Coldday", "Dimday", "Emberday", "Fallday", "Greyday"
+		};
+		constexpr std::array<const char *, 12> MonthNames = { "Thaw", "Sowing", "Bloom", "Rain", "Highsun", "Harvest",
+			                                                  "Leaf", "Mist",   "Frost", "Snow", "Dark",    "Wane" };
+
+		constexpr const char *SingularHourRemaining = "%u hour to rest";
+		constexpr const char *PluralHoursRemaining = "%u hours to rest";
+		constexpr const char *SingularHourPassed = "%u hour rested";
+		constexpr const char *PluralHoursPassed = "%u hours rested";
 
 		// "Fine", "Diseased", "Poisoned", "Hurt", "Drunk", then "Effect5" to "Effect22".
 		const char *getEffectsListEntry(int index);
@@ -43,6 +59,7 @@ namespace TestKit
 		constexpr const char *StaminaDrowningParalyzed = "You can't move.\rDrowned.\rX";
 		constexpr const char *EnemyCorpseEmptyInventory = "The %s has nothing.";
 		constexpr const char *EnemyCorpseGold = "You find %u gold.";
+		constexpr const char *CitizenCorpseGold = "The body had %d gold.";
 
 		ExePlants makeExePlants();
 	} // namespace GameWorldStatusTexts

@@ -178,6 +178,10 @@ namespace TestKit
 		}
 
 		plants[{ "Locations", "ProvinceImgFilenames" }] = makeExeTextsPlant(pictureNames);
+		plants[{ "Travel", "DayPrediction" }] = makeExeTextsPlant({ DayPrediction[0], DayPrediction[1] });
+		plants[{ "Travel", "DistancePrediction" }] = makeExeTextsPlant({ DistancePrediction });
+		plants[{ "Travel", "ArrivalDatePrediction" }] = makeExeTextsPlant({ ArrivalDatePrediction });
+		plants[{ "Travel", "AlreadyAtDestination" }] = makeExeTextsPlant({ AlreadyAtDestination });
 
 		constexpr const char *IconFilenames[] = { "CITY.IMG", "TOWN.IMG", "VILLAGE.IMG", "DUNGEON.IMG" };
 		for (int i = 0; i < 4; i++)

@@ -22,7 +22,10 @@ namespace TestKit
 	// - the icons "CITY.IMG", "TOWN.IMG", "VILLAGE.IMG" and "DUNGEON.IMG" (flat, of the sizes the game's files have), their
 	//   outlines in "MAPOUT.CIF" and "MAPBLINK.CIF" (a frame one pixel wider on each side), "STAFDUNG.CIF" (one image per
 	//   province 0 to 7: a frame of index 220 around index 30 + province), "POPUP8.IMG", and the parchment tiles
-	//   "PARCH.CIF" with the palette "STARTGAM.MNU" where the installation has none.
+	//   "PARCH.CIF" with the palette "STARTGAM.MNU" where the installation has none;
+	// - the executable's texts of the journey's estimate, with the "%d" and "%s" markers and carriage returns as the game's
+	//   own have them: the days in two parts, the second with the number, the distance, the arrival date's lead-in and
+	//   the answer for the player's own place.
 	namespace ProvinceMapPlaces
 	{
 		constexpr int PICTURE_INDEX_BASE = 10;
@@ -36,6 +39,10 @@ namespace TestKit
 		constexpr int POP_UP_WIDTH = 206;
 		constexpr int POP_UP_HEIGHT = 101;
 		constexpr uint8_t POP_UP_INDEX = 7;
+		constexpr const char *DayPrediction[] = { "The journey takes ", "%d days.\r" };
+		constexpr const char *DistancePrediction = "It is %d miles away.\r";
+		constexpr const char *ArrivalDatePrediction = "You would arrive on ";
+		constexpr const char *AlreadyAtDestination = "You are already in %s.\r";
 
 		std::string getPictureFilename(int provinceID);
 

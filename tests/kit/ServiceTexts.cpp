@@ -26,6 +26,23 @@ namespace TestKit
 		return "rumour " + std::to_string(key) + " for %pcf";
 	}
 
+	ExePlants ServiceTexts::makeTextPlants()
+	{
+		ExePlants plants;
+		for (const auto &[key, text] : { std::pair<const char *, const char *>("EquipmentStealSuccess", EquipmentStealSuccess),
+		                                 { "TavernSneakIntoRoomUnsuccessful", TavernSneakIntoRoomUnsuccessful },
+		                                 { "TavernSneakIntoRoomSuccessful", TavernSneakIntoRoomSuccessful },
+		                                 { "CitizenRumorsModalWorkAskInTown", CitizenRumorsModalWorkAskInTown },
+		                                 { "TempleReceiveBlessing", TempleReceiveBlessing },
+		                                 { "TempleReceiveHealing", TempleReceiveHealing },
+		                                 { "TemplePlayerIsFullHealth", TemplePlayerIsFullHealth } })
+		{
+			plants[{ "Services", key }] = makeExeTextsPlant({ text });
+		}
+
+		return plants;
+	}
+
 	void ServiceTexts::add(SyntheticInstallation &installation)
 	{
 		ExePlants &plants = installation.exePlants;
@@ -36,15 +53,9 @@ namespace TestKit
 		plant("CityStateServiceQualities", makeQualityBandsPlant(CityStateQualities));
 		plant("TownServiceQualities", makeQualityBandsPlant(TownQualities));
 		plant("VillageServiceQualities", makeQualityBandsPlant(VillageQualities));
-		for (const auto &[key, text] : { std::pair<const char *, const char *>("EquipmentStealSuccess", EquipmentStealSuccess),
-		                                 { "TavernSneakIntoRoomUnsuccessful", TavernSneakIntoRoomUnsuccessful },
-		                                 { "TavernSneakIntoRoomSuccessful", TavernSneakIntoRoomSuccessful },
-		                                 { "CitizenRumorsModalWorkAskInTown", CitizenRumorsModalWorkAskInTown },
-		                                 { "TempleReceiveBlessing", TempleReceiveBlessing },
-		                                 { "TempleReceiveHealing", TempleReceiveHealing },
-		                                 { "TemplePlayerIsFullHealth", TemplePlayerIsFullHealth } })
+		for (auto &[id, bytes] : makeTextPlants())
 		{
-			plant(key, makeExeTextsPlant({ text }));
+			plants.insert_or_assign(id, std::move(bytes));
 		}
 
 		plant("TavernRoomTypes", makeExeTextsPlant(std::vector<std::string>(TavernRoomTypes.begin(), TavernRoomTypes.end())));

@@ -44,6 +44,9 @@ namespace TestKit
 		// "rumour <key> for %pcf", the value of each rumour key.
 		std::string makeRumorTemplate(int key);
 
+		// The theft, sneak, rumour and temple texts above; every synthetic installation has them.
+		ExePlants makeTextPlants();
+
 		// Plants the executable data and adds the rumours to the installation's assets, rewriting its TEMPLATE.DAT.
 		void add(SyntheticInstallation &installation);
 	} // namespace ServiceTexts

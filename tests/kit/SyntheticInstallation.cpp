@@ -17,6 +17,7 @@
 #include "MifWriter.h"
 #include "RmdWriter.h"
 #include "ScreenPictures.h"
+#include "ServiceTexts.h"
 #include "SyntheticFonts.h"
 #include "SyntheticInstallation.h"
 
@@ -287,6 +288,7 @@ namespace TestKit
 		this->exePlants.merge(ConversationListKit::makeExePlants());
 		this->exePlants.merge(GameWorldPictures::makeExePlants());
 		this->exePlants.merge(GameWorldStatusTexts::makeExePlants());
+		this->exePlants.merge(ServiceTexts::makeTextPlants());
 		this->files = this->assets.writeFiles();
 		this->files.merge(SyntheticInstallation::makeStartUpFiles());
 		this->files.merge(ScreenPictures::writeFiles());

@@ -1182,6 +1182,129 @@ TEST_P(MakeInstallationCommandTest, EveryTextOfTheExecutableHasAValue)
 	EXPECT_EQ(faults, std::vector<std::string>());
 }
 
+namespace
+{
+	// An executable text the program fills with values: the directives it fills, in the order it fills them, and
+	// whether it fills every occurrence of each (else the first one after the previous directive).
+	struct FilledExeText
+	{
+		const char *section;
+		const char *key;
+		int index; // The text's index in its list; 0 for a key of one text.
+		std::vector<std::string> directives;
+		bool everyOccurrence = false;
+	};
+
+	const FilledExeText FilledExeTexts[] = {
+		{ "Camping", "SingularHourRemaining", 0, { "%u" } },
+		{ "Camping", "PluralHoursRemaining", 0, { "%u" } },
+		{ "Camping", "SingularHourPassed", 0, { "%u" } },
+		{ "Camping", "PluralHoursPassed", 0, { "%u" } },
+		{ "CharacterCreation", "ChooseName", 0, { "%s" }, true },
+		{ "CharacterCreation", "ChooseRace", 0, { "%s", "%s" } },
+		{ "CharacterCreation", "ConfirmRace", 0, { "%s", "%s" } },
+		{ "CharacterCreation", "ConfirmedRace1", 0, { "%s", "%s", "%s", "%s" } },
+		{ "CharacterCreation", "ConfirmedRace3", 0, { "%s", "%s" } },
+		{ "CityGeneration", "CityTemplateFilenames", 0, { "%d" }, true },
+		{ "CityGeneration", "CityTemplateFilenames", 1, { "%d" }, true },
+		{ "CityGeneration", "CityTemplateFilenames", 2, { "%d" }, true },
+		{ "CityGeneration", "CityTemplateFilenames", 3, { "%d" }, true },
+		{ "CityGeneration", "CityTemplateFilenames", 4, { "%d" }, true },
+		{ "CityGeneration", "CityTemplateFilenames", 5, { "%d" }, true },
+		{ "Equipment", "DropItem", 0, { "%s" } },
+		{ "Equipment", "AlreadyEquippedItem", 0, { "%s" } },
+		{ "Equipment", "ClassForbiddenItem", 0, { "%s" } },
+		{ "Equipment", "ItemDetailCondition", 0, { "%s" } },
+		{ "Equipment", "ItemDetailWeapon", 0, { "%d", "%d" } },
+		{ "Equipment", "ItemDetailArmor", 0, { "%d" } },
+		{ "Equipment", "ItemDetailArmorNoWeight", 0, { "%d" } },
+		{ "Equipment", "ItemDetailChargesLeft", 0, { "%d" } },
+		{ "Equipment", "ItemDetailStatBonus", 0, { "%d", "%s" } },
+		{ "Items", "BagOfGoldPieces", 0, { "%u" } },
+		{ "Services", "EquipmentStealSuccess", 0, { "%s" }, true },
+		{ "Services", "TavernSneakIntoRoomSuccessful", 0, { "%s" } },
+		{ "Services", "TavernRoomRented", 0, { "%s" } },
+		{ "Services", "TavernConsumeDrink", 0, { "%s" }, true },
+		{ "Services", "TempleReceiveCuring", 0, { "%s" } },
+		{ "Services", "TempleReceiveHealing", 0, { "%s" } },
+		{ "Services", "TemplePlayerIsFullHealth", 0, { "%s" } },
+		{ "Services", "TemplePlayerIsNotDiseased", 0, { "%s" } },
+		{ "Status", "PopUp", 0, { "%s", "%s", "%s", "%d", "%d" } },
+		{ "Status", "Date", 0, { "%s", "%u%s", "%s", "%d" } },
+		{ "Status", "Disease", 0, { "%s" } },
+		{ "Status", "Effect", 0, { "%s" } },
+		{ "Status", "KeyPickedUp", 0, { "%s" } },
+		{ "Status", "DoorUnlockedWithKey", 0, { "%s" } },
+		{ "Status", "EnemyCorpseEmptyInventory", 0, { "%s" } },
+		{ "Status", "EnemyCorpseGold", 0, { "%u" } },
+		{ "Status", "CitizenCorpseGold", 0, { "%d" } },
+		{ "Travel", "LocationFormatTexts", 0, { "%s", "%s" } },
+		{ "Travel", "LocationFormatTexts", 1, { "%s", "%s" } },
+		{ "Travel", "LocationFormatTexts", 2, { "%s", "%s", "%s" } },
+		{ "Travel", "DayPrediction", 1, { "%d" } },
+		{ "Travel", "DistancePrediction", 0, { "%d" } },
+		{ "Travel", "AlreadyAtDestination", 0, { "%s" } },
+		{ "Travel", "ArrivalPopUpDays", 0, { "%d" } },
+		{ "UI", "CurrentWorldPosition", 0, { "%d", "%d" } },
+		{ "UI", "InspectedEntityName", 0, { "%s" } },
+	};
+
+	// What is wrong with the text as the program fills it: a directive it fills that the text lacks, or a directive left
+	// in the text after filling, which a player would see in place of a value. Empty when nothing is.
+	std::string findFillFault(const std::string &text, const FilledExeText &filled)
+	{
+		constexpr const char *value = "1";
+		std::string result = text;
+		size_t position = 0;
+		for (const std::string &directive : filled.directives)
+		{
+			const size_t found = result.find(directive, position);
+			if (found == std::string::npos)
+			{
+				return "lacks " + directive + ((position > 0) ? " after the directives before it" : "");
+			}
+
+			result.replace(found, directive.size(), value);
+			position = found + 1;
+			if (filled.everyOccurrence)
+			{
+				result = String::replace(result, directive, value);
+			}
+		}
+
+		const size_t left = result.find('%');
+		return (left == std::string::npos) ? std::string() : "keeps \"" + result.substr(left, 2) + "\", which nothing fills";
+	}
+} // namespace
+
+// Every text of the executable that the program fills with values holds the directives it fills, in that order, and no
+// other: a text without them shows its placeholder where the journey's days, a price or a name belong.
+TEST_P(MakeInstallationCommandTest, EveryFilledTextOfTheExecutableHoldsItsDirectives)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	std::vector<std::string> faults;
+	for (const FilledExeText &filled : FilledExeTexts)
+	{
+		const std::string name = std::string(filled.section) + "." + filled.key + "[" + std::to_string(filled.index) + "]";
+		ExeFieldValue value;
+		if (!exeData.tryDescribe(filled.section, filled.key, &value) || (filled.index >= static_cast<int>(value.strings.size())))
+		{
+			faults.push_back(name + " isn't a text of the executable");
+			continue;
+		}
+
+		const std::string &text = value.strings[static_cast<size_t>(filled.index)];
+		const std::string fault = findFillFault(text, filled);
+		if (!fault.empty())
+		{
+			faults.push_back(name + " \"" + String::replace(text, '\r', '|') + "\" " + fault);
+		}
+	}
+
+	EXPECT_EQ(faults, std::vector<std::string>());
+}
+
 // The class list's title is one line that shows whole in its box: every glyph's top and bottom row are inked, so the
 // title's ink spans the font's height.
 TEST_P(MakeInstallationCommandTest, TheClassListsTitleShowsWhole)

@@ -8,6 +8,7 @@
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "debug/Debug.h"
+#include "kit/GameWorldStatusTexts.h"
 #include "kit/SyntheticInstallation.h"
 #include "kit/TestPatterns.h"
 
@@ -92,7 +93,7 @@ TEST_F(BinaryAssetLibraryTest, LoadsEveryFileOfEachEdition)
 		// The flag reaches the executable data, which read the edition's own executable.
 		const ExeData &exeData = library->getExeData();
 		EXPECT_EQ(exeData.isFloppyVersion, floppy);
-		EXPECT_EQ(exeData.calendar.monthNames[0], "Calendar.MonthNames[0]");
+		EXPECT_EQ(exeData.calendar.monthNames[0], TestKit::GameWorldStatusTexts::MonthNames[0]);
 	}
 }
 
@@ -207,7 +208,7 @@ TEST_F(BinaryAssetLibraryTest, MissingDataFilesAreLoggedAndLeaveTheirMembersEmpt
 		position = (found == std::string::npos) ? position : found;
 	}
 
-	EXPECT_TRUE(library->getExeData().calendar.monthNames[0] == "Calendar.MonthNames[0]");
+	EXPECT_EQ(library->getExeData().calendar.monthNames[0], TestKit::GameWorldStatusTexts::MonthNames[0]);
 	EXPECT_EQ(library->getClassesDat().entries[0].number, 0);
 	EXPECT_TRUE(library->getSpellsG().entries[0].name.empty());
 	EXPECT_TRUE(library->getCityDataFile().getProvinceData(0).name.empty());

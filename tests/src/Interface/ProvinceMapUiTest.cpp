@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +14,14 @@
 #include "Interface/ProvinceMapUiMVC.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/WorldMapUiState.h"
+#include "Time/DovraDateUtils.h"
 #include "UI/FontLibrary.h"
 #include "UI/TextRenderUtils.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/FakeInputState.h"
 #include "kit/GameRig.h"
 #include "kit/ProvinceMapPlaces.h"
+#include "kit/WorldMapTravel.h"
 
 #include "ScreenTestUtils.h"
 
@@ -509,12 +514,15 @@ TEST_F(ProvinceMapUiTest, SelectingEstimatesTheJourneyWithoutDrawingFromTheGener
 	EXPECT_EQ(travelData.travelDays, estimate.days);
 	EXPECT_EQ(game.dovraRandom.getState(), randomState);
 
-	// The estimate from the kit's texts, which hold no markers.
+	// The estimate from the kit's texts, the days and the distance in place of their markers.
 	const ExeDataTravel &travel = exeData.travel;
 	const Date &today = game.gameState.getDate();
+	const std::string days = String::replace(travel.dayPrediction[1], "%d", std::to_string(estimate.days));
+	const std::string distance =
+	    String::replace(travel.distancePrediction, "%d", std::to_string(ProvinceMapUiModel::getTravelDistance(start, end)));
 	const std::string expected = String::replace(travel.locationFormatTexts[2], '\r', '\n') + travel.arrivalPopUpDate +
-	                             ProvinceMapUiModel::makeDateText(today, exeData) + "\n\n" + travel.dayPrediction[0] +
-	                             travel.dayPrediction[1] + travel.distancePrediction + travel.arrivalDatePrediction +
+	                             ProvinceMapUiModel::makeDateText(today, exeData) + "\n\n" + travel.dayPrediction[0] + days + distance +
+	                             travel.arrivalDatePrediction +
 	                             ProvinceMapUiModel::makeDateText(ProvinceMapUiModel::getArrivalDate(today, estimate.days), exeData);
 	EXPECT_EQ(this->getText(ProvinceMapUI::TextPopUpTextBoxName), String::replace(expected, '\r', '\n'));
 	const UiManager &uiManager = game.uiManager;
@@ -536,6 +544,143 @@ TEST_F(ProvinceMapUiTest, SelectingEstimatesTheJourneyWithoutDrawingFromTheGener
 	captureStderr([]() { ProvinceMapUI::trySelectLocation(0); });
 	EXPECT_EQ(this->getText(ProvinceMapUI::TextPopUpTextBoxName), ProvinceMapUiModel::makeAlreadyAtDestinationText(exeData, "Home"));
 	EXPECT_EQ(game.gameState.getTravelData()->locationID, DUNGEON_ID);
+}
+
+namespace
+{
+	// The province map with the executable's arrival and location texts as well, so that every line of an estimate is the
+	// installation's own.
+	class ProvinceMapEstimateTest : public ProvinceMapUiTest
+	{
+	protected:
+		void beforeBoot() override
+		{
+			ProvinceMapUiTest::beforeBoot();
+			TestKit::WorldMapTravel::add(this->booted.folders.installation);
+		}
+	};
+
+	// Where the number stands alone (no digit on either side) at or after the position; npos when it doesn't.
+	size_t findWholeNumber(const std::string &text, int number, size_t position)
+	{
+		const std::string digits = std::to_string(number);
+		for (size_t found = text.find(digits, position); found != std::string::npos; found = text.find(digits, found + 1))
+		{
+			const size_t end = found + digits.size();
+			const bool digitBefore = (found > 0) && std::isdigit(static_cast<unsigned char>(text[found - 1]));
+			const bool digitAfter = (end < text.size()) && std::isdigit(static_cast<unsigned char>(text[end]));
+			if (!digitBefore && !digitAfter)
+			{
+				return found;
+			}
+		}
+
+		return std::string::npos;
+	}
+} // namespace
+
+// A click on a location (the mouse's move there and the click's press and release in one frame of the frame loop) shows
+// the journey's estimate as a player reads it: the days, then the distance, then the arrival date with its day, month and
+// year, no directive or placeholder of the executable in their place, and every line inside the screen's 320 pixels.
+TEST_F(ProvinceMapEstimateTest, AClickShowsTheDaysTheDistanceAndTheArrivalDateOnTheScreen)
+{
+	Game &game = this->game();
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	const FontLibrary &fontLibrary = Singleton<FontLibrary>::getInstance();
+	int fontIndex = -1;
+	ASSERT_TRUE(fontLibrary.tryGetDefinitionIndex(ProvinceMapUiView::TextPopUpFontName, &fontIndex));
+	const FontDefinition &font = fontLibrary.getDefinition(fontIndex);
+	const ProvinceDefinition &provinceDef = ProvinceLibrary::getInstance().getDefinition(0);
+	const int destinations[] = { TOWN_ID, VILLAGE_ID, DUNGEON_ID };
+	std::vector<std::string> faults;
+	auto checkEstimate = [&](int locationID)
+	{
+		SCOPED_TRACE(locationID);
+		const std::optional<TravelData> &travelData = game.gameState.getTravelData();
+		ASSERT_TRUE(travelData.has_value());
+		ASSERT_EQ(travelData->locationID, locationID);
+		ASSERT_TRUE(this->isContextActive(ProvinceMapUI::state.textPopUpContextInstID));
+		const std::string text = this->getText(ProvinceMapUI::TextPopUpTextBoxName);
+		const std::string name = "To location " + std::to_string(locationID) + ": ";
+
+		const int distance =
+		    ProvinceMapUiModel::getTravelDistance(ProvinceMapUiModel::getGlobalPoint(provinceDef.getLocationDef(0), provinceDef),
+		                                          ProvinceMapUiModel::getGlobalPoint(provinceDef.getLocationDef(locationID), provinceDef));
+		const Date arrival = ProvinceMapUiModel::getArrivalDate(game.gameState.getDate(), travelData->travelDays);
+		const int dayNumber = arrival.day + 1;
+		const size_t days = findWholeNumber(text, travelData->travelDays, text.rfind("\n\n"));
+		const size_t miles = (days == std::string::npos) ? days : findWholeNumber(text, distance, days + 1);
+		const size_t arrivalDay = (miles == std::string::npos)
+		                              ? miles
+		                              : text.find(std::to_string(dayNumber) + DovraDateUtils::getOrdinalSuffix(dayNumber), miles + 1);
+		if (arrivalDay == std::string::npos)
+		{
+			faults.push_back(name + "no days (" + std::to_string(travelData->travelDays) + "), then distance (" + std::to_string(distance) +
+			                 "), then arrival day (" + std::to_string(dayNumber) + ") in \"" + text + "\"");
+		}
+		else if ((text.find(exeData.calendar.monthNames[arrival.month], arrivalDay) == std::string::npos) ||
+		         (findWholeNumber(text, arrival.year, arrivalDay) == std::string::npos))
+		{
+			faults.push_back(name + "the arrival date lacks its month or year in \"" + text + "\"");
+		}
+
+		for (const char *placeholder : { "%", "Travel.", "Status.", "Calendar." })
+		{
+			if (text.find(placeholder) != std::string::npos)
+			{
+				faults.push_back(name + "shows \"" + placeholder + "\" in \"" + text + "\"");
+			}
+		}
+
+		for (const std::string &line : String::split(text, '\n'))
+		{
+			const int width = TextRenderUtils::getLinePixelWidth(line, font, nullptr);
+			if (width > 320)
+			{
+				faults.push_back(name + "the line \"" + line + "\" is " + std::to_string(width) + " pixels wide");
+			}
+		}
+
+		const UiManager &uiManager = game.uiManager;
+		const Rect box = uiManager.getTransformGlobalRect(uiManager.getElementByName(ProvinceMapUI::TextPopUpTextBoxName));
+		if ((box.x < 0) || ((box.x + box.width) > 320))
+		{
+			faults.push_back(name + "the text spans x " + std::to_string(box.x) + " to " + std::to_string(box.x + box.width));
+		}
+	};
+
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(1 + (2 * static_cast<int>(std::size(destinations))), TestKit::FakeFrameClock().makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame == 1)
+			                                  {
+				                                  this->startGame(0, { 0, TOWN_ID, VILLAGE_ID, DUNGEON_ID });
+				                                  game.setNextContext(ProvinceMapUI::ContextName);
+				                                  return;
+			                                  }
+
+			                                  const size_t index = static_cast<size_t>((frame - 2) / 2);
+			                                  if ((frame % 2) == 0)
+			                                  {
+				                                  const Int2 point =
+				                                      ScreenTestUtils::getWindowPoint(game.window, getLocationPoint(destinations[index]));
+				                                  this->input.pushMotionTo(point);
+				                                  TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+				                                  TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
+			                                  }
+			                                  else
+			                                  {
+				                                  checkEstimate(destinations[index]);
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE);
+			                                  }
+		                                  });
+	    });
+
+	EXPECT_EQ(faults, std::vector<std::string>());
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 }
 
 TEST_F(ProvinceMapUiTest, TheTravelButtonAsksForAJourneyWarnsTheDiseasedAndRequestsFastTravel)
