@@ -303,8 +303,9 @@ namespace TestKit
 
 	void RandomPlayer::act(const Screen &screen, std::vector<SDL_Event> &events)
 	{
-		// The main menu mostly starts a game, by New or Test, or sets the test launcher's place, type and weather first.
-		if ((screen.contextName == "MainMenu") && this->chance(50))
+		// The main menu mostly starts a game, by New or Test, or sets the test launcher's place, type and weather first
+		// (unless the player is on its way through the launcher's selectors).
+		if ((screen.contextName == "MainMenu") && (this->aim != Aim::SetUpTest) && this->chance(50))
 		{
 			std::vector<Rect> settings;
 			for (const Target &target : screen.targets)
@@ -508,12 +509,13 @@ namespace TestKit
 
 	bool RandomPlayer::chooseAim(const Screen &screen)
 	{
-		if ((screen.contextName == "MainMenu") && this->chance(60))
+		if ((screen.contextName == "MainMenu") && this->chance(90))
 		{
 			// Any type, place, interior variant and weather: the selectors wrap around.
 			this->selectorClicks.clear();
 			const std::pair<const char *, int> selectors[] = {
-				{ "TestTypeDownButton", 5 }, { "TestIndexDownButton", 12 }, { "TestIndex2UpButton", 8 }, { "TestWeatherDownButton", 8 }
+				{ "TestTypeDownButton", 5 }, { "TestIndexDownButton", this->chance(50) ? 4 : 18 }, { "TestIndex2UpButton", 8 },
+				{ "TestWeatherDownButton", 8 }
 			};
 
 			for (const auto &[name, range] : selectors)
@@ -521,7 +523,7 @@ namespace TestKit
 				this->selectorClicks.insert(this->selectorClicks.end(), static_cast<size_t>(this->roll(range)), name);
 			}
 
-			this->selectorClicks.push_back(this->chance(70) ? "TestButton" : "NewGameButton");
+			this->selectorClicks.push_back(this->chance(85) ? "TestButton" : "NewGameButton");
 			this->aim = Aim::SetUpTest;
 			this->aimFramesLeft = 120;
 			return true;
@@ -548,6 +550,7 @@ namespace TestKit
 				this->aim = Aim::Travel;
 				this->aimFramesLeft = 300 + this->roll(300);
 				this->pickedPlace = false;
+				this->travelTries = 0;
 				return true;
 			}
 		}
@@ -644,6 +647,37 @@ namespace TestKit
 			return false;
 		}
 
+		// Within reach, something of the kind where a click (classic) or the reticle (modern) acts on it; else the
+		// nearest of the kind.
+		constexpr double REACH = 1.2; // Within the reach of a click, talk and the doors'.
+		const auto isClickable = [this, &screen](const Sight &sight)
+		{
+			return (sight.kind == this->approachKind) && (sight.distance <= REACH) &&
+			       (screen.modernInterface ? (std::abs(sight.point.x - screen.viewCentre.x) <= (screen.windowSize.x / 16))
+			                               : (screen.worldTargets.empty() || screen.worldTargets.front().contains(sight.point)));
+		};
+
+		const auto clickable = std::find_if(screen.sights.begin(), screen.sights.end(), isClickable);
+		if (clickable != screen.sights.end())
+		{
+			if (screen.modernInterface)
+			{
+				this->pressKey(SDLK_e, 0, 0, screen, events);
+			}
+			else
+			{
+				this->click(SDL_BUTTON_LEFT, clickable->point, 0, false, screen, events);
+			}
+
+			// Clicked: mostly done; stairs are walked into.
+			if ((this->approachKind != SightKind::Stairs) && this->chance(70))
+			{
+				this->aim = Aim::None;
+			}
+
+			return true;
+		}
+
 		const Sight *nearest = nullptr;
 		for (const Sight &sight : screen.sights)
 		{
@@ -659,8 +693,7 @@ namespace TestKit
 			if (this->wanderFrames <= 0)
 			{
 				this->wanderFrames = 10 + this->roll(40);
-				this->turn((this->chance(50) ? 1 : -1) * (screen.windowSize.x / 4 + this->roll(screen.windowSize.x / 2 + 1)), screen,
-				           events);
+				this->turn((this->chance(50) ? 1 : -1) * (screen.windowSize.x / 4 + this->roll(screen.windowSize.x / 2 + 1)), screen, events);
 			}
 			else if (--this->wanderFrames < 8)
 			{
@@ -672,35 +705,10 @@ namespace TestKit
 
 		this->wanderFrames = 0;
 		const int across = nearest->point.x - screen.viewCentre.x;
-		constexpr double REACH = 1.2; // Within the reach of a click, talk and the doors'.
-		if (nearest->distance <= REACH)
+		if ((nearest->distance <= REACH) && (std::abs(across) <= (screen.windowSize.x / 16)))
 		{
-			if (screen.modernInterface)
-			{
-				if (std::abs(across) > (screen.windowSize.x / 16))
-				{
-					this->turn(across, screen, events);
-					return true;
-				}
-
-				this->pressKey(SDLK_e, 0, 0, screen, events);
-			}
-			else if (screen.worldTargets.empty() || screen.worldTargets.front().contains(nearest->point))
-			{
-				this->click(SDL_BUTTON_LEFT, nearest->point, 0, false, screen, events);
-			}
-			else
-			{
-				this->turn(across, screen, events);
-				return true;
-			}
-
-			// Clicked: mostly done; stairs are walked into.
-			if ((this->approachKind != SightKind::Stairs) && this->chance(70))
-			{
-				this->aim = Aim::None;
-			}
-
+			// In reach but out of the click's region, above or below: back off a step to see it whole.
+			this->pressKey(SDLK_s, 0, 1 + this->roll(3), screen, events);
 			return true;
 		}
 
@@ -749,6 +757,13 @@ namespace TestKit
 	{
 		if (screen.contextName == "GameWorld")
 		{
+			// The world map doesn't open inside or with enemies near: the player gives up after a few tries.
+			if (++this->travelTries > 3)
+			{
+				this->aim = Aim::None;
+				return false;
+			}
+
 			this->pressKey(SDLK_m, 0, this->pickHoldFrames(false), screen, events);
 		}
 		else if ((screen.contextName == "WorldMap") && !screen.mapPlaces.empty())

@@ -127,6 +127,7 @@ namespace TestKit
 		SightKind approachKind = SightKind::Entrance;
 		int wanderFrames = 0;     // Turning (then walking) to look for a sight.
 		bool pickedPlace = false; // The province map's place is picked: Travel next.
+		int travelTries = 0;      // The world map's key pressed in the game world.
 
 		int roll(int count); // 0 to count - 1.
 		bool chance(int percent);

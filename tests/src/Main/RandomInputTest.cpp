@@ -37,7 +37,7 @@ namespace
 	// The replay test's seeds quick-start into the launcher's random places within a few frames (the player sets the
 	// launcher and starts soon after the main menu shows); a change of the player or the menus may move that, and the
 	// test then looks on from its seed for another.
-	constexpr int REPLAY_FRAMES = 90;
+	constexpr int REPLAY_FRAMES = 60;
 	constexpr int REPLAY_SEARCH_SEEDS = 12;
 
 	// A full run starts seeds for this long, each of this many frames, in a window its seed chooses.
@@ -355,11 +355,11 @@ TEST(RandomInputReplay, ASeedReplaysTheLaunchersRandomPlaces)
 		Outcome outcome;
 	};
 
-	DrawnPlace drawnPlaces[] = { { "a random city", "city, city-state ", "", 14 },
-		                         { "a random town", "city, town ", "", 65 },
-		                         { "a random village", "city, village ", "", 34 },
-		                         { "a named dungeon", "interior, dungeon", ", at dungeon \"", 13 },
-		                         { "the wilderness", "wilderness, by ", "", 9 } };
+	DrawnPlace drawnPlaces[] = { { "a random city", "city, city-state ", "", 44 },
+		                         { "a random town", "city, town ", "", 57 },
+		                         { "a random village", "city, village ", "", 14 },
+		                         { "a named dungeon", "interior, dungeon", ", at dungeon \"", 9 },
+		                         { "the wilderness", "wilderness, by ", "", 2 } };
 	const auto findPlace = [](const DrawnPlace &drawnPlace, const Outcome &outcome)
 	{
 		return std::find_if(outcome.places.begin(), outcome.places.end(),
