@@ -513,10 +513,10 @@ namespace TestKit
 		{
 			// Any type, place, interior variant and weather: the selectors wrap around.
 			this->selectorClicks.clear();
-			const std::pair<const char *, int> selectors[] = {
-				{ "TestTypeDownButton", 5 }, { "TestIndexDownButton", this->chance(50) ? 4 : 18 }, { "TestIndex2UpButton", 8 },
-				{ "TestWeatherDownButton", 8 }
-			};
+			const std::pair<const char *, int> selectors[] = { { "TestTypeDownButton", 5 },
+				                                               { "TestIndexDownButton", this->chance(50) ? 4 : 18 },
+				                                               { "TestIndex2UpButton", 8 },
+				                                               { "TestWeatherDownButton", 8 } };
 
 			for (const auto &[name, range] : selectors)
 			{
@@ -693,7 +693,8 @@ namespace TestKit
 			if (this->wanderFrames <= 0)
 			{
 				this->wanderFrames = 10 + this->roll(40);
-				this->turn((this->chance(50) ? 1 : -1) * (screen.windowSize.x / 4 + this->roll(screen.windowSize.x / 2 + 1)), screen, events);
+				this->turn((this->chance(50) ? 1 : -1) * (screen.windowSize.x / 4 + this->roll(screen.windowSize.x / 2 + 1)), screen,
+				           events);
 			}
 			else if (--this->wanderFrames < 8)
 			{

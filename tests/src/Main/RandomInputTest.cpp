@@ -358,7 +358,7 @@ TEST(RandomInputReplay, ASeedReplaysTheLaunchersRandomPlaces)
 	DrawnPlace drawnPlaces[] = { { "a random city", "city, city-state ", "", 44 },
 		                         { "a random town", "city, town ", "", 57 },
 		                         { "a random village", "city, village ", "", 14 },
-		                         { "a named dungeon", "interior, dungeon", ", at dungeon \"", 9 },
+		                         { "a named dungeon", "interior, dungeon", ", at dungeon \"", 22 },
 		                         { "the wilderness", "wilderness, by ", "", 2 } };
 	const auto findPlace = [](const DrawnPlace &drawnPlace, const Outcome &outcome)
 	{
