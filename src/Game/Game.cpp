@@ -100,7 +100,7 @@ Game::Game()
 	: Game(Renderer::makeBackend) { }
 
 Game::Game(const Renderer::BackendFactory &backendFactory)
-	: renderer(backendFactory)
+	: renderer(backendFactory), quickStartSeedSource(MainMenuUiModel::readRandomDevice)
 {
 	this->frameTimeHistory.fill(0.0);
 	this->globalContextID = -1;

@@ -17,6 +17,7 @@
 #include "Interface/CharacterLevelUpState.h"
 #include "Interface/DebugVoxelVisibilityQuadtreeState.h"
 #include "Interface/DialogueManager.h"
+#include "Interface/MainMenuUiMVC.h"
 #include "Math/DovraRandom.h"
 #include "Math/Random.h"
 #include "Physics/PhysicsSystem.h"
@@ -58,6 +59,7 @@ public:
 	std::unique_ptr<CharacterLevelUpState> charLevelUpState; // From the level-up pop-up's close until the "LevelUp" screen is done.
 	Random random; // Seeded from the steady clock.
 	DovraRandom dovraRandom; // The original game's rolls.
+	MainMenuUiModel::SeedSource quickStartSeedSource; // Orders the quick start's locations: the operating system's random device.
 	std::array<double, FRAME_TIME_HISTORY_COUNT> frameTimeHistory; // Seconds, newest first.
 	SceneManager sceneManager;
 	UiManager uiManager;

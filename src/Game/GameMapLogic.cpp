@@ -251,7 +251,7 @@ void MapLogic::handleMapTransition(Game &game, const RayCastHit &hit, const Tran
 	if (mapType == MapType::Interior)
 	{
 		DebugAssert(transitionDef.type == TransitionType::ExitInterior);
-		gameState.queueMapDefPop();
+		gameState.queueMapDefPop(game.random);
 		queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, MapLogic::chooseCityJingle);
 		return;
 	}
@@ -332,7 +332,7 @@ void MapLogic::handleInteriorLevelTransition(Game &game, const CoordInt3 &player
 		else if ((locationDef.getType() == LocationDefinitionType::City) && gameState.isActiveMapNested())
 		{
 			const bool wasChangePending = gameState.hasPendingSceneChange();
-			gameState.queueMapDefPop();
+			gameState.queueMapDefPop(game.random);
 			queueMapLogicMusic(gameState, wasChangePending, MapLogic::chooseExteriorMusic, {});
 		}
 		else

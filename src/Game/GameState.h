@@ -41,6 +41,7 @@ class LocationInstance;
 struct MusicDefinition;
 class ProvinceDefinition;
 class ProvinceLibrary;
+class Random;
 class VoxelChunkManager;
 
 struct RenderCamera;
@@ -294,8 +295,9 @@ public:
 	                       const std::optional<WorldMapLocationIDs> &worldMapLocationIDs, bool discardActiveMap,
 	                       const std::optional<WeatherDefinition> &weatherDef);
 
-	// Back to the previous exterior, with fresh weather of the current location. The caller queues music.
-	void queueMapDefPop();
+	// Back to the previous exterior, with fresh weather of the current location drawn from the generator. The caller
+	// queues music.
+	void queueMapDefPop(Random &random);
 
 	// The stair is given with its chunk, so a stair on a chunk border places the player correctly.
 	void queueLevelIndexChange(int levelIndex, const CoordInt2 &stairCoord, const Int2 &playerStartOffset);

@@ -66,7 +66,7 @@ void GameState::queueMapDefChange(MapDefinition &&newMapDef, const std::optional
 	this->nextMapDefWeatherDef = weatherDef;
 }
 
-void GameState::queueMapDefPop()
+void GameState::queueMapDefPop(Random &random)
 {
 	if (this->refuseMapChangeWhilePending())
 	{
@@ -92,9 +92,8 @@ void GameState::queueMapDefPop()
 	this->nextMapDefLocationIDs = std::nullopt;
 
 	const int classicWeather = this->getWeatherForLocation(this->provinceIndex, this->locationIndex);
-	Random weatherRandom;
 	WeatherDefinition weatherDef;
-	weatherDef.initFromClassic(classicWeather, this->date.day, weatherRandom);
+	weatherDef.initFromClassic(classicWeather, this->date.day, random);
 	this->nextMapDefWeatherDef = weatherDef;
 	this->nextMapDiscardsActive = true;
 }

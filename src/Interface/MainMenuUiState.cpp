@@ -275,7 +275,8 @@ void MainMenuUI::onTestGameButtonSelected(MouseButtonType)
 	const MapType mapType = MainMenuUiModel::getTestMapType(state.testType);
 	const std::optional<DovraInteriorType> interiorType = MainMenuUiModel::getTestInteriorType(state.testType, state.testIndex);
 	const DovraWeatherType weatherType = MainMenuUiModel::Weathers.at(state.testWeather);
-	MainMenuUiController::onQuickStartButtonSelected(game, state.testType, state.testIndex, name, interiorType, weatherType, mapType);
+	MainMenuUiController::onQuickStartButtonSelected(game, state.testType, state.testIndex, name, interiorType, weatherType, mapType,
+	                                                game.quickStartSeedSource);
 }
 
 void MainMenuUI::onTestGameInputAction(const InputActionCallbackValues &values)

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +32,28 @@
 #include "kit/PumpedInputState.h"
 #include "kit/RandomPlayer.h"
 
+#include "Assets/BinaryAssetLibrary.h"
+#include "Assets/WorldMapMask.h"
+#include "Collision/Physics.h"
+#include "Collision/RayCastHit.h"
+#include "Entities/EntityChunkManager.h"
+#include "Entities/EntityDefinition.h"
 #include "Game/Game.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Interface/GameWorldUiState.h"
+#include "Interface/ProvinceMapUiState.h"
+#include "Interface/WorldMapUiMVC.h"
+#include "Interface/WorldMapUiState.h"
 #include "UI/UiElementType.h"
 #include "Utilities/Platform.h"
+#include "Voxels/VoxelChunk.h"
+#include "Voxels/VoxelChunkManager.h"
+#include "Weather/WeatherDefinition.h"
+#include "World/MapDefinition.h"
+#include "World/TransitionDefinition.h"
+#include "World/TransitionType.h"
+#include "WorldMap/LocationDefinition.h"
+#include "WorldMap/ProvinceDefinition.h"
 #include "debug/Debug.h"
 
 namespace
@@ -202,8 +222,146 @@ namespace
 		}
 	};
 
+	// The game world's view is looked at through a grid of its points, and its middle.
+	constexpr int SIGHT_COLUMNS = 16;
+	constexpr int SIGHT_ROWS = 9;
+
+	std::optional<TestKit::RandomPlayer::SightKind> classifyVoxelHit(const RayCastHit &hit, const VoxelChunkManager &voxelChunkManager)
+	{
+		using SightKind = TestKit::RandomPlayer::SightKind;
+		const Int3 &voxel = hit.voxelHit.voxel.voxel;
+		const VoxelChunk &chunk = voxelChunkManager.getChunkAtPosition(hit.voxelHit.voxel.chunk);
+		const VoxelTraitsDefinition &traitsDef = chunk.getTraitsDef(chunk.getTraitsDefID(voxel.x, voxel.y, voxel.z));
+		if (traitsDef.type == DovraVoxelType::Door)
+		{
+			return SightKind::Door;
+		}
+
+		VoxelChunk::VoxelTransitionDefID transitionDefID;
+		if (!chunk.tryGetTransitionDefID(voxel.x, voxel.y, voxel.z, &transitionDefID))
+		{
+			return std::nullopt;
+		}
+
+		switch (chunk.getTransitionDef(transitionDefID).type)
+		{
+		case TransitionType::CityGate:
+			return SightKind::Gate;
+		case TransitionType::EnterInterior:
+			return SightKind::Entrance;
+		case TransitionType::ExitInterior:
+			return SightKind::Exit;
+		case TransitionType::InteriorLevelChange:
+			return SightKind::Stairs;
+		default:
+			return std::nullopt;
+		}
+	}
+
+	std::optional<TestKit::RandomPlayer::SightKind> classifyEntityHit(const RayCastHit &hit, const EntityChunkManager &entityChunkManager)
+	{
+		using SightKind = TestKit::RandomPlayer::SightKind;
+		const EntityInstance &entityInst = entityChunkManager.getEntity(hit.entityHit.id);
+		switch (entityChunkManager.getEntityDef(entityInst.defID).type)
+		{
+		case EntityDefinitionType::Citizen:
+		case EntityDefinitionType::StaticNPC:
+			return SightKind::Person;
+		case EntityDefinitionType::Item:
+		case EntityDefinitionType::Container:
+			return SightKind::Thing;
+		case EntityDefinitionType::Enemy:
+			return SightKind::Creature;
+		case EntityDefinitionType::Transition:
+			return SightKind::Entrance;
+		default:
+			return std::nullopt;
+		}
+	}
+
+	// What the game world's view shows at each point of the grid that a player would make out: doors, gates, stairs,
+	// people, things and creatures, with how far they are.
+	std::vector<TestKit::RandomPlayer::Sight> lookAtTheView(Game &game)
+	{
+		std::vector<TestKit::RandomPlayer::Sight> sights;
+		const GameState &gameState = game.gameState;
+		const MapDefinition &mapDef = gameState.getActiveMapDef();
+		if ((mapDef.getMapType() == MapType::None) || gameState.hasPendingSceneChange())
+		{
+			return sights;
+		}
+
+		const double ceilingScale = mapDef.getLevelInfoForLevel(gameState.getActiveLevelIndex()).getCeilingScale();
+		const SceneManager &sceneManager = game.sceneManager;
+		const Int2 sceneView = game.window.getSceneViewDimensions();
+		std::vector<Int2> points = { Int2(sceneView.x / 2, sceneView.y / 2) };
+		for (int row = 0; row < SIGHT_ROWS; row++)
+		{
+			for (int column = 0; column < SIGHT_COLUMNS; column++)
+			{
+				points.emplace_back(((column * 2 + 1) * sceneView.x) / (SIGHT_COLUMNS * 2),
+				                    ((row * 2 + 1) * sceneView.y) / (SIGHT_ROWS * 2));
+			}
+		}
+
+		for (const Int2 &point : points)
+		{
+			const Double3 direction = GameWorldUiModel::screenToWorldRayDirection(game, point);
+			RayCastHit hit;
+			if (!Physics::rayCast(game.player.getEyeCoord(), direction, ceilingScale, game.player.forward, true,
+			                      sceneManager.voxelChunkManager, sceneManager.entityChunkManager, sceneManager.collisionChunkManager, hit))
+			{
+				continue;
+			}
+
+			const std::optional<TestKit::RandomPlayer::SightKind> kind = (hit.type == RayCastHitType::Voxel)
+			                                                                 ? classifyVoxelHit(hit, sceneManager.voxelChunkManager)
+			                                                                 : classifyEntityHit(hit, sceneManager.entityChunkManager);
+			if (kind.has_value())
+			{
+				sights.push_back({ *kind, point, hit.t });
+			}
+		}
+
+		return sights;
+	}
+
+	// Where a click on the world map picks each province: a point of its mask, in classic points.
+	const std::vector<Int2> &getProvincePoints()
+	{
+		static std::vector<Int2> points;
+		if (!points.empty())
+		{
+			return points;
+		}
+
+		const auto &masks = BinaryAssetLibrary::getInstance().getWorldMapMasks();
+		for (int i = 0; i < WorldMapUiModel::PROVINCE_MASK_COUNT; i++)
+		{
+			std::vector<Int2> inside;
+			const Rect rect = masks[i].getRect();
+			for (int y = rect.y; y < (rect.y + rect.height); y += 2)
+			{
+				for (int x = rect.x; x < (rect.x + rect.width); x += 2)
+				{
+					if (WorldMapUiModel::getClickedMaskIndex(masks, Int2(x, y)) == i)
+					{
+						inside.emplace_back(x, y);
+					}
+				}
+			}
+
+			if (!inside.empty())
+			{
+				points.push_back(inside[inside.size() / 2]);
+			}
+		}
+
+		return points;
+	}
+
 	// What the player sees at the start of a frame: the top-most context, the keys of the active input maps, and the
-	// buttons and lists of the top-most context.
+	// buttons and lists of the top-most context; in the game world what its view shows, on the maps what a click picks.
 	TestKit::RandomPlayer::Screen readScreen(Game &game, ClassicToWindow &classicToWindow)
 	{
 		TestKit::RandomPlayer::Screen screen;
@@ -240,7 +398,7 @@ namespace
 					continue;
 				}
 
-				screen.targets.push_back(windowRect);
+				screen.targets.push_back({ element.name, windowRect });
 				if (mayExit && (std::strstr(element.name, "Exit") != nullptr))
 				{
 					screen.exitTargets.push_back(windowRect);
@@ -248,14 +406,114 @@ namespace
 			}
 		}
 
+		screen.modernInterface = game.options.getGraphics_ModernInterface();
 		if (screen.contextName == GameWorldUI::ContextName)
 		{
-			screen.worldTargets.push_back(GameWorldUI::state.nativeCursorRegions[GAME_WORLD_MIDDLE_CURSOR_REGION]);
+			if (!screen.modernInterface)
+			{
+				screen.worldTargets.push_back(GameWorldUI::state.nativeCursorRegions[GAME_WORLD_MIDDLE_CURSOR_REGION]);
+			}
+
+			screen.sights = lookAtTheView(game);
+			const Int2 sceneView = game.window.getSceneViewDimensions();
+			screen.viewCentre = Int2(sceneView.x / 2, sceneView.y / 2);
+		}
+		else if (screen.contextName == WorldMapUI::ContextName)
+		{
+			for (const Int2 &point : getProvincePoints())
+			{
+				screen.mapPlaces.push_back(classicToWindow.toWindow(Rect(point.x, point.y, 1, 1)));
+			}
+		}
+		else if (screen.contextName == ProvinceMapUI::ContextName)
+		{
+			const std::string iconPrefix = "ProvinceMapLocationIconImage ";
+			for (const int elementID : uiManager.getTopMostActiveElementsOfType(UiElementType::Image))
+			{
+				if (std::string(uiManager.getElement(elementID).name).rfind(iconPrefix, 0) == 0)
+				{
+					screen.mapPlaces.push_back(classicToWindow.toWindow(uiManager.getTransformGlobalRect(elementID)));
+				}
+			}
+
+			screen.travelButton = classicToWindow.toWindow(Rect(ProvinceMapUI::TRAVEL_BUTTON_LEFT, ProvinceMapUI::BUTTON_TOP,
+			                                                    ProvinceMapUI::TRAVEL_BUTTON_RIGHT - ProvinceMapUI::TRAVEL_BUTTON_LEFT + 1,
+			                                                    ProvinceMapUI::BUTTON_BOTTOM - ProvinceMapUI::BUTTON_TOP + 1));
 		}
 
 		screen.windowSize = game.window.getPixelDimensions();
 		screen.textInput = SDL_IsTextInputActive() == SDL_TRUE;
 		return screen;
+	}
+
+	std::string describeLocation(const GameState &gameState)
+	{
+		if ((gameState.getProvinceIndex() < 0) || (gameState.getLocationIndex() < 0))
+		{
+			return "nowhere";
+		}
+
+		const ProvinceDefinition &provinceDef = gameState.getProvinceDefinition();
+		const LocationDefinition &locationDef = gameState.getLocationDefinition();
+		std::string kind = "main-quest dungeon";
+		if (locationDef.getType() == LocationDefinitionType::City)
+		{
+			const LocationCityDefinition &cityDef = locationDef.getCityDef();
+			constexpr const char *CITY_TYPE_NAMES[] = { "city-state", "town", "village" };
+			kind = std::string(cityDef.premade ? "premade " : "") + CITY_TYPE_NAMES[static_cast<int>(cityDef.cityType)];
+		}
+		else if (locationDef.getType() == LocationDefinitionType::Dungeon)
+		{
+			kind = "dungeon";
+		}
+
+		return kind + " \"" + locationDef.getName() + "\" (location " + std::to_string(gameState.getLocationIndex()) + " of province " +
+		       std::to_string(gameState.getProvinceIndex()) + " \"" + provinceDef.getName() + "\")";
+	}
+
+	std::string describeWeather(const WeatherDefinition &weatherDef)
+	{
+		switch (weatherDef.type)
+		{
+		case WeatherType::Clear:
+			return "clear";
+		case WeatherType::Overcast:
+			return weatherDef.overcast.heavyFog ? "overcast, heavy fog" : "overcast";
+		case WeatherType::Rain:
+			return weatherDef.rain.thunderstorm ? "rain, thunderstorm" : "rain";
+		case WeatherType::Snow:
+			return std::string(weatherDef.snow.overcast ? "snow, overcast" : "snow") + (weatherDef.snow.heavyFog ? ", heavy fog" : "");
+		default:
+			return "weather " + std::to_string(static_cast<int>(weatherDef.type));
+		}
+	}
+
+	// Where the player is: the map's kind (an interior's type and level), the location and its province, and outside the
+	// weather; empty before a game.
+	std::string describePlace(const GameState &gameState)
+	{
+		const MapDefinition &mapDef = gameState.getActiveMapDef();
+		switch (mapDef.getMapType())
+		{
+		case MapType::Interior:
+		{
+			constexpr const char *INTERIOR_TYPE_NAMES[] = { "wild den", "dungeon", "equipment store", "house",  "mages guild",
+				                                            "mansion",  "palace",  "tavern",          "temple", "wild keep" };
+			const MapDefinitionInterior &interior = mapDef.getSubDefinition().interior;
+			const int interiorType = static_cast<int>(interior.interiorType);
+			const std::string typeName = ((interiorType >= 0) && (interiorType < static_cast<int>(std::size(INTERIOR_TYPE_NAMES))))
+			                                 ? INTERIOR_TYPE_NAMES[interiorType]
+			                                 : ("type " + std::to_string(interiorType));
+			return "interior, " + typeName + (interior.displayName.empty() ? "" : (" \"" + interior.displayName + "\"")) + ", level " +
+			       std::to_string(gameState.getActiveLevelIndex()) + ", at " + describeLocation(gameState);
+		}
+		case MapType::City:
+			return "city, " + describeLocation(gameState) + ", " + describeWeather(gameState.getWeatherDefinition());
+		case MapType::Wilderness:
+			return "wilderness, by " + describeLocation(gameState) + ", " + describeWeather(gameState.getWeatherDefinition());
+		default:
+			return std::string();
+		}
 	}
 
 	// The account's lines go where the log's do, in order with them.
@@ -308,6 +566,10 @@ int main(int argc, char **argv)
 	game.random.init(deriveSeed(arguments, 2));
 	game.dovraRandom = DovraRandom(deriveSeed(arguments, 3));
 
+	// The quick start's random places follow the seed as well.
+	std::mt19937 quickStartGenerator(deriveSeed(arguments, 5));
+	game.quickStartSeedSource = [&quickStartGenerator]() { return std::optional<uint32_t>(quickStartGenerator()); };
+
 	TestKit::PumpedInputState input;
 	game.inputManager.setStateSource(input.makeSource());
 	TestKit::RandomPlayer player(deriveSeed(arguments, 4));
@@ -323,7 +585,7 @@ int main(int argc, char **argv)
 	ClassicToWindow classicToWindow;
 	int frame = 0;
 	int64_t slowness = 0;
-	std::string lastContextName;
+	std::string lastContextName, lastPlace, lastAim;
 
 	// The screen changes while the frame's events are handled, each after the event that brought it.
 	std::string lastPolled, changes;
@@ -378,6 +640,15 @@ int main(int argc, char **argv)
 		}
 
 		frame++;
+		const std::string place = describePlace(game.gameState);
+		if (place != lastPlace)
+		{
+			// A journey's end comes from the world map.
+			const bool travelled = !place.empty() && (lastContextName == WorldMapUI::ContextName);
+			printLine("frame " + std::to_string(frame) + " place: " + (place.empty() ? "none" : place) + (travelled ? "; travelled" : ""));
+			lastPlace = place;
+		}
+
 		const TestKit::RandomPlayer::Screen screen = readScreen(game, classicToWindow);
 		std::vector<SDL_Event> events;
 		if (frame >= arguments.frameCount)
@@ -389,6 +660,12 @@ int main(int argc, char **argv)
 		else
 		{
 			events = player.play(screen);
+			const std::string aim = player.describeAim();
+			if (aim != lastAim)
+			{
+				printLine("frame " + std::to_string(frame) + " aim: " + (aim.empty() ? "none" : aim));
+				lastAim = aim;
+			}
 		}
 
 		std::string line;

@@ -267,6 +267,10 @@ namespace TestKit
 			               evenChances(equipment.enhancementItemCumulativeChances.size()));
 			plantEquipment("ArmorClassItemMaterialChances", equipment.armorClassItemMaterialChances.size(),
 			               evenChances(equipment.armorClassItemMaterialChances.size()));
+
+			// The guards a crime brings wear four pieces of the equipment's armour and, by their type, one of its shields.
+			installation.exePlants[{ "Entities", "GuardArmorIDs" }] = { 0, 2, 4, 6 };
+			installation.exePlants[{ "Entities", "GuardShieldIDs" }] = { 7, 8, 9 };
 		}
 
 		// A game's items all have names of their own; the kit's executable leaves some texts empty, which would make

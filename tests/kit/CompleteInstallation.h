@@ -16,10 +16,10 @@ namespace TestKit
 	// the planted prefixes, and every file of the main menu's test launcher the quick-start places don't hold, is the
 	// static NPC hall with stairs out), the exteriors' sky palettes, the chasms' animations, every sound the engine
 	// plays by name (and the creatures', named in the executable) and every music piece "MusicDefinitions.txt" names,
-	// each a short tune of its own; the equipment tables loot is drawn from hold values a game's could; the shops'
-	// gold line has a label short enough to show whole; no list of texts holds a blank one (a list the kit's executable
-	// leaves blanks in names its key and index in each text) and the body parts are words short enough for the armour
-	// list's column; every row of the encounter table holds each level a roll
+	// each a short tune of its own; the equipment tables loot is drawn from, and the city guards' armour and shields,
+	// hold values a game's could; the shops' gold line has a label short enough to show whole; no list of texts holds
+	// a blank one (a list the kit's executable leaves blanks in names its key and index in each text) and the body parts
+	// are words short enough for the armour list's column; every row of the encounter table holds each level a roll
 	// gives twice, each entry bringing no creature, and the encounter chances are 0, so that no creature turns up at
 	// random; the CD edition also gets its cinematics' voice clips, loose in "SPEECH/".
 	namespace CompleteInstallation

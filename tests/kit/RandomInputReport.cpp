@@ -20,17 +20,11 @@ namespace
 		return line.find(part) != std::string::npos;
 	}
 
-	// The driver's account among the log's lines: the run's first line and each frame's. Typed text is the player's.
-	bool isAccountLine(const std::string &line)
-	{
-		return (line.rfind("frame ", 0) == 0) || (line.rfind("Seed ", 0) == 0);
-	}
-
 	bool isFindingLine(const std::string &line)
 	{
 		const auto isIntended = [&line](const char *intendedLine) { return contains(line, intendedLine); };
 		const auto isMarked = [&line](const char *mark) { return contains(line, mark); };
-		return !isAccountLine(line) && std::none_of(std::begin(INTENDED_ERROR_LINES), std::end(INTENDED_ERROR_LINES), isIntended) &&
+		return !TestKit::RandomInputReport::isAccountLine(line) && std::none_of(std::begin(INTENDED_ERROR_LINES), std::end(INTENDED_ERROR_LINES), isIntended) &&
 		       std::any_of(std::begin(FINDING_MARKS), std::end(FINDING_MARKS), isMarked);
 	}
 
@@ -56,6 +50,11 @@ namespace
 
 namespace TestKit
 {
+	bool RandomInputReport::isAccountLine(const std::string &line)
+	{
+		return (line.rfind("frame ", 0) == 0) || (line.rfind("Seed ", 0) == 0);
+	}
+
 	RandomInputReport::RandomInputReport(const CommandRun &commandRun, int secondsLimit)
 	    : lines(CommandRun::splitLines(commandRun.errors)), output(commandRun.output), firstFindingLineIndex(NO_LINE)
 	{

@@ -32,6 +32,10 @@ namespace TestKit
 		// The driver's last line when its frame loop ends.
 		static constexpr const char *LOOP_ENDED_LINE = "The frame loop ended at frame ";
 
+		// Whether the line is the driver's account (the run's first line and each frame's) rather than the log's. Typed text
+		// in it is the player's, not a finding.
+		static bool isAccountLine(const std::string &line);
+
 		// The run of the driver under `timeout --signal=KILL` with this many seconds.
 		RandomInputReport(const CommandRun &commandRun, int secondsLimit);
 

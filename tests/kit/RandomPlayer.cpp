@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "SDL_keycode.h"
 #include "SDL_mouse.h"
@@ -301,13 +303,19 @@ namespace TestKit
 
 	void RandomPlayer::act(const Screen &screen, std::vector<SDL_Event> &events)
 	{
-		// The main menu mostly starts a game, by New or Test, or sets the test launcher's place, type and weather first.
-		if ((screen.contextName == "MainMenu") && this->chance(50))
+		// The main menu mostly starts a game, by New or Test, or sets the test launcher's place, type and weather first
+		// (unless the player is on its way through the launcher's selectors).
+		if ((screen.contextName == "MainMenu") && (this->aim != Aim::SetUpTest) && this->chance(50))
 		{
 			std::vector<Rect> settings;
-			std::copy_if(screen.targets.begin(), screen.targets.end(), std::back_inserter(settings),
-			             [&screen](const Rect &target)
-			             { return std::find(screen.exitTargets.begin(), screen.exitTargets.end(), target) == screen.exitTargets.end(); });
+			for (const Target &target : screen.targets)
+			{
+				if (std::find(screen.exitTargets.begin(), screen.exitTargets.end(), target.rect) == screen.exitTargets.end())
+				{
+					settings.push_back(target.rect);
+				}
+			}
+
 			if (settings.empty() || this->chance(60))
 			{
 				this->pressKey(MAIN_MENU_START_KEYS[this->roll(2)], 0, this->pickHoldFrames(false), screen, events);
@@ -364,7 +372,7 @@ namespace TestKit
 			}
 			else
 			{
-				const Rect &target = screen.targets[this->roll(static_cast<int>(screen.targets.size()))];
+				const Rect &target = screen.targets[this->roll(static_cast<int>(screen.targets.size()))].rect;
 				const bool exits = std::find(screen.exitTargets.begin(), screen.exitTargets.end(), target) != screen.exitTargets.end();
 				point = (exits && this->chance(97)) ? this->pickClickPoint(screen) : this->pickPoint(target);
 			}
@@ -479,12 +487,315 @@ namespace TestKit
 		}
 
 		this->afterSlowFrame = false;
+		if ((this->aim == Aim::None) || (--this->aimFramesLeft <= 0))
+		{
+			this->aim = Aim::None;
+			actionCount += this->chooseAim(screen) ? 1 : 0;
+		}
+
 		for (int i = 0; i < actionCount; i++)
 		{
+			// Stray inputs go on among the aim's steps.
+			if ((this->aim != Aim::None) && this->chance(85) && this->pursueAim(screen, events))
+			{
+				continue;
+			}
+
 			this->act(screen, events);
 		}
 
 		return events;
+	}
+
+	bool RandomPlayer::chooseAim(const Screen &screen)
+	{
+		if ((screen.contextName == "MainMenu") && this->chance(90))
+		{
+			// Any type, place, interior variant and weather: the selectors wrap around.
+			this->selectorClicks.clear();
+			const std::pair<const char *, int> selectors[] = { { "TestTypeDownButton", 5 },
+				                                               { "TestIndexDownButton", this->chance(50) ? 4 : 18 },
+				                                               { "TestIndex2UpButton", 8 },
+				                                               { "TestWeatherDownButton", 8 } };
+
+			for (const auto &[name, range] : selectors)
+			{
+				this->selectorClicks.insert(this->selectorClicks.end(), static_cast<size_t>(this->roll(range)), name);
+			}
+
+			this->selectorClicks.push_back(this->chance(85) ? "TestButton" : "NewGameButton");
+			this->aim = Aim::SetUpTest;
+			this->aimFramesLeft = 120;
+			return true;
+		}
+
+		if (screen.contextName == "GameWorld")
+		{
+			if (this->chance(4))
+			{
+				// Mostly something in view.
+				constexpr SightKind KINDS[] = { SightKind::Entrance, SightKind::Gate,   SightKind::Exit,  SightKind::Stairs,
+					                            SightKind::Door,     SightKind::Person, SightKind::Thing, SightKind::Entrance };
+				this->approachKind = (!screen.sights.empty() && this->chance(70))
+				                         ? screen.sights[this->roll(static_cast<int>(screen.sights.size()))].kind
+				                         : KINDS[this->roll(static_cast<int>(std::size(KINDS)))];
+				this->aim = Aim::Approach;
+				this->aimFramesLeft = 200 + this->roll(400);
+				this->wanderFrames = 0;
+				return true;
+			}
+
+			if (this->chance(1))
+			{
+				this->aim = Aim::Travel;
+				this->aimFramesLeft = 300 + this->roll(300);
+				this->pickedPlace = false;
+				this->travelTries = 0;
+				return true;
+			}
+		}
+
+		if ((screen.contextName == "GameWorldConversationModal") && this->chance(30))
+		{
+			this->aim = Aim::Converse;
+			this->aimFramesLeft = 60 + this->roll(240);
+			return true;
+		}
+
+		return false;
+	}
+
+	bool RandomPlayer::pursueAim(const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		switch (this->aim)
+		{
+		case Aim::SetUpTest:
+			return this->setUpTest(screen, events);
+		case Aim::Approach:
+			return this->approach(screen, events);
+		case Aim::Converse:
+			return this->converse(screen, events);
+		case Aim::Travel:
+			return this->travel(screen, events);
+		default:
+			return false;
+		}
+	}
+
+	void RandomPlayer::clickTarget(const Rect &rect, const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		this->click(SDL_BUTTON_LEFT, this->pickPoint(rect), this->chance(80) ? 0 : 1, false, screen, events);
+	}
+
+	bool RandomPlayer::setUpTest(const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		if ((screen.contextName != "MainMenu") || this->selectorClicks.empty())
+		{
+			this->aim = Aim::None;
+			return false;
+		}
+
+		const std::string name = this->selectorClicks.front();
+		this->selectorClicks.erase(this->selectorClicks.begin());
+		const auto target =
+		    std::find_if(screen.targets.begin(), screen.targets.end(), [&name](const Target &candidate) { return candidate.name == name; });
+		if (this->selectorClicks.empty() && this->chance(50))
+		{
+			// Started by its key.
+			this->pressKey((name == "TestButton") ? SDLK_f : SDLK_s, 0, this->pickHoldFrames(false), screen, events);
+		}
+		else if (target != screen.targets.end())
+		{
+			this->clickTarget(target->rect, screen, events);
+		}
+
+		return true;
+	}
+
+	void RandomPlayer::turn(int windowPoints, const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		if (screen.modernInterface)
+		{
+			// The mouse looks around by its motion; the pointer stays put.
+			SDL_Event event = this->makeMotionEvent(this->mousePosition, screen);
+			event.motion.xrel = std::clamp(windowPoints / 3, -60, 60);
+			event.motion.yrel = this->roll(5) - 2;
+			events.push_back(event);
+			return;
+		}
+
+		// A and D turn while W and S are up.
+		for (const SDL_Keycode keycode : { SDLK_w, SDLK_s })
+		{
+			const auto held = std::find_if(this->heldKeys.begin(), this->heldKeys.end(),
+			                               [keycode](const HeldKey &key) { return key.keycode == keycode; });
+			if (held != this->heldKeys.end())
+			{
+				this->heldKeys.erase(held);
+				this->releaseKey(keycode, events);
+			}
+		}
+
+		const int frames = std::clamp(std::abs(windowPoints) / std::max(screen.windowSize.x / 24, 1), 1, 6);
+		this->pressKey((windowPoints < 0) ? SDLK_a : SDLK_d, 0, frames, screen, events);
+	}
+
+	bool RandomPlayer::approach(const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		if (screen.contextName != "GameWorld")
+		{
+			return false;
+		}
+
+		// Within reach, something of the kind where a click (classic) or the reticle (modern) acts on it; else the
+		// nearest of the kind.
+		constexpr double REACH = 1.2; // Within the reach of a click, talk and the doors'.
+		const auto isClickable = [this, &screen](const Sight &sight)
+		{
+			return (sight.kind == this->approachKind) && (sight.distance <= REACH) &&
+			       (screen.modernInterface ? (std::abs(sight.point.x - screen.viewCentre.x) <= (screen.windowSize.x / 16))
+			                               : (screen.worldTargets.empty() || screen.worldTargets.front().contains(sight.point)));
+		};
+
+		const auto clickable = std::find_if(screen.sights.begin(), screen.sights.end(), isClickable);
+		if (clickable != screen.sights.end())
+		{
+			if (screen.modernInterface)
+			{
+				this->pressKey(SDLK_e, 0, 0, screen, events);
+			}
+			else
+			{
+				this->click(SDL_BUTTON_LEFT, clickable->point, 0, false, screen, events);
+			}
+
+			// Clicked: mostly done; stairs are walked into.
+			if ((this->approachKind != SightKind::Stairs) && this->chance(70))
+			{
+				this->aim = Aim::None;
+			}
+
+			return true;
+		}
+
+		const Sight *nearest = nullptr;
+		for (const Sight &sight : screen.sights)
+		{
+			if ((sight.kind == this->approachKind) && ((nearest == nullptr) || (sight.distance < nearest->distance)))
+			{
+				nearest = &sight;
+			}
+		}
+
+		if (nearest == nullptr)
+		{
+			// Looks around, then walks a little, for something of the kind.
+			if (this->wanderFrames <= 0)
+			{
+				this->wanderFrames = 10 + this->roll(40);
+				this->turn((this->chance(50) ? 1 : -1) * (screen.windowSize.x / 4 + this->roll(screen.windowSize.x / 2 + 1)), screen,
+				           events);
+			}
+			else if (--this->wanderFrames < 8)
+			{
+				this->pressKey(SDLK_w, 0, 4 + this->roll(12), screen, events);
+			}
+
+			return true;
+		}
+
+		this->wanderFrames = 0;
+		const int across = nearest->point.x - screen.viewCentre.x;
+		if ((nearest->distance <= REACH) && (std::abs(across) <= (screen.windowSize.x / 16)))
+		{
+			// In reach but out of the click's region, above or below: back off a step to see it whole.
+			this->pressKey(SDLK_s, 0, 1 + this->roll(3), screen, events);
+			return true;
+		}
+
+		if (std::abs(across) > (screen.windowSize.x / 10))
+		{
+			this->turn(across, screen, events);
+		}
+		else
+		{
+			this->pressKey(SDLK_w, 0, 3 + this->roll(10), screen, events);
+		}
+
+		return true;
+	}
+
+	bool RandomPlayer::converse(const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		if (screen.contextName != "GameWorldConversationModal")
+		{
+			this->aim = (screen.contextName == "GameWorld") ? Aim::None : this->aim;
+			return false;
+		}
+
+		// The options' keys and buttons, seldom the way out.
+		std::vector<Key> keys;
+		std::copy_if(screen.keys.begin(), screen.keys.end(), std::back_inserter(keys),
+		             [](const Key &key) { return (key.keycode != SDLK_ESCAPE) && (key.keycode != SDLK_e); });
+		if (!keys.empty() && (screen.targets.empty() || this->chance(60)))
+		{
+			const Key &key = keys[this->roll(static_cast<int>(keys.size()))];
+			this->pressKey(key.keycode, key.modifiers, this->pickHoldFrames(false), screen, events);
+		}
+		else if (!screen.targets.empty())
+		{
+			this->clickTarget(screen.targets[this->roll(static_cast<int>(screen.targets.size()))].rect, screen, events);
+		}
+		else
+		{
+			return false;
+		}
+
+		return true;
+	}
+
+	bool RandomPlayer::travel(const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		if (screen.contextName == "GameWorld")
+		{
+			// The world map doesn't open inside or with enemies near: the player gives up after a few tries.
+			if (++this->travelTries > 3)
+			{
+				this->aim = Aim::None;
+				return false;
+			}
+
+			this->pressKey(SDLK_m, 0, this->pickHoldFrames(false), screen, events);
+		}
+		else if ((screen.contextName == "WorldMap") && !screen.mapPlaces.empty())
+		{
+			this->clickTarget(screen.mapPlaces[this->roll(static_cast<int>(screen.mapPlaces.size()))], screen, events);
+		}
+		else if ((screen.contextName == "ProvinceMap") && (!this->pickedPlace || this->chance(20)) && !screen.mapPlaces.empty())
+		{
+			this->clickTarget(screen.mapPlaces[this->roll(static_cast<int>(screen.mapPlaces.size()))], screen, events);
+			this->pickedPlace = true;
+		}
+		else if ((screen.contextName == "ProvinceMap") && !screen.travelButton.isEmpty())
+		{
+			this->clickTarget(screen.travelButton, screen, events);
+		}
+		else if (screen.contextName == "ProvinceMapTextPopUp")
+		{
+			// The journey's estimate: read, then closed.
+			if (!this->chance(10))
+			{
+				return true;
+			}
+
+			this->click(SDL_BUTTON_LEFT, this->pickWindowPoint(screen), 0, false, screen, events);
+		}
+		else
+		{
+			return false;
+		}
+
+		return true;
 	}
 
 	int64_t RandomPlayer::makeExtraFrameNanoseconds()
@@ -497,6 +808,26 @@ namespace TestKit
 
 		this->afterSlowFrame = true;
 		return static_cast<int64_t>(50 + this->roll(950)) * NANOSECONDS_PER_MILLISECOND;
+	}
+
+	std::string RandomPlayer::describeAim() const
+	{
+		constexpr const char *SIGHT_NAMES[] = {
+			"an entrance", "a gate", "an exit", "stairs", "a door", "a person", "a thing", "a creature"
+		};
+		switch (this->aim)
+		{
+		case Aim::SetUpTest:
+			return "set up the launcher";
+		case Aim::Approach:
+			return std::string("approach ") + SIGHT_NAMES[static_cast<int>(this->approachKind)];
+		case Aim::Converse:
+			return "converse";
+		case Aim::Travel:
+			return "travel";
+		default:
+			return std::string();
+		}
 	}
 
 	std::string RandomPlayer::describe(const SDL_Event &event)

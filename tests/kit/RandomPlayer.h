@@ -17,8 +17,12 @@ namespace TestKit
 	// and mouse makes them and SDL delivers them. Keys and buttons are held for some frames (a held key repeats, and
 	// types while text input is on), the mouse moves, drags and turns the wheel, text is typed, and at times several
 	// events reach one frame, as a slow frame gathers a player's quick inputs. The player favours what the screen shown
-	// offers (its keys and buttons, the main menu's New and Test) but also presses the keys the README lists anywhere. The
-	// same seed and the same screens give the same events.
+	// offers (its keys and buttons, the main menu's New and Test) but also presses the keys the README lists anywhere.
+	// At times it pursues an aim over many frames, among its stray inputs: it sets the Test launcher's type, place and
+	// weather by its selectors before a Test start; in the game world it turns to a door, gate, stairs, person or thing
+	// in view, walks up to it and clicks it (or presses E at the reticle); it talks on in a conversation; and it opens
+	// the world map, picks a province and a place on it and travels. The same seed and the same screens give the same
+	// events.
 	class RandomPlayer
 	{
 	public:
@@ -28,14 +32,45 @@ namespace TestKit
 			uint16_t modifiers; // The modifier keys its binding needs held.
 		};
 
+		struct Target
+		{
+			std::string name; // The UI element's.
+			Rect rect;        // Window points.
+		};
+
+		// What the game world's view shows at a point of its scene.
+		enum class SightKind
+		{
+			Entrance, // Into a building or a den.
+			Gate,     // A city gate.
+			Exit,     // Out of an interior.
+			Stairs,
+			Door,
+			Person,
+			Thing, // Items, chests, corpses.
+			Creature
+		};
+
+		struct Sight
+		{
+			SightKind kind;
+			Int2 point;      // Window points.
+			double distance; // From the eye.
+		};
+
 		// What the player sees when a frame begins.
 		struct Screen
 		{
 			std::string contextName;        // The top-most screen or pop-up.
 			std::vector<Key> keys;          // Bound by the active input maps.
-			std::vector<Rect> targets;      // The top-most context's buttons and lists, in window points.
+			std::vector<Target> targets;    // The top-most context's buttons and lists.
 			std::vector<Rect> exitTargets;  // Buttons among them that end the program.
 			std::vector<Rect> worldTargets; // Where a click reaches into the game world (doors, loot, people).
+			std::vector<Sight> sights;      // What the game world's view shows where (empty on other screens).
+			Int2 viewCentre;                // The middle of the game world's scene, where the reticle acts.
+			bool modernInterface = false;
+			std::vector<Rect> mapPlaces; // What a click on the world or province map picks: provinces, locations.
+			Rect travelButton;           // The province map's Travel; empty elsewhere.
 			Int2 windowSize;
 			bool textInput = false; // SDL's text input is on: printable keys type.
 		};
@@ -49,10 +84,23 @@ namespace TestKit
 		// frame's next frame gets several events.
 		int64_t makeExtraFrameNanoseconds();
 
+		// What the player is after, for the account: "approach a person", "travel" and so on; empty when nothing.
+		std::string describeAim() const;
+
 		// "key-down Escape", "button-up left (300, 200)", "text \"ab\"" and so on, for a replay's account.
 		static std::string describe(const SDL_Event &event);
 
 	private:
+		// What the player is after over several frames.
+		enum class Aim
+		{
+			None,
+			SetUpTest, // Steps through the launcher's selectors, then starts.
+			Approach,  // Walks up to a sight of a kind and clicks it.
+			Converse,  // Picks a conversation's options.
+			Travel     // World map, province, place, Travel.
+		};
+
 		struct HeldKey
 		{
 			SDL_Keycode keycode;
@@ -73,6 +121,13 @@ namespace TestKit
 		Int2 mousePosition;
 		uint16_t modState = 0;
 		bool afterSlowFrame = false;
+		Aim aim = Aim::None;
+		int aimFramesLeft = 0;
+		std::vector<std::string> selectorClicks; // The launcher's buttons still to click, in order.
+		SightKind approachKind = SightKind::Entrance;
+		int wanderFrames = 0;     // Turning (then walking) to look for a sight.
+		bool pickedPlace = false; // The province map's place is picked: Travel next.
+		int travelTries = 0;      // The world map's key pressed in the game world.
 
 		int roll(int count); // 0 to count - 1.
 		bool chance(int percent);
@@ -103,6 +158,20 @@ namespace TestKit
 
 		// One thing the player does.
 		void act(const Screen &screen, std::vector<SDL_Event> &events);
+
+		// Takes up an aim at times, by the screen shown; false when it takes none.
+		bool chooseAim(const Screen &screen);
+
+		// One step towards the aim; false when the screen doesn't serve it (the player acts at random instead).
+		bool pursueAim(const Screen &screen, std::vector<SDL_Event> &events);
+		bool setUpTest(const Screen &screen, std::vector<SDL_Event> &events);
+		bool approach(const Screen &screen, std::vector<SDL_Event> &events);
+		bool converse(const Screen &screen, std::vector<SDL_Event> &events);
+		bool travel(const Screen &screen, std::vector<SDL_Event> &events);
+
+		// Turns by the window points across (left when negative): keys in the classic interface, the mouse in the modern.
+		void turn(int windowPoints, const Screen &screen, std::vector<SDL_Event> &events);
+		void clickTarget(const Rect &rect, const Screen &screen, std::vector<SDL_Event> &events);
 	};
 } // namespace TestKit
 

@@ -50,6 +50,7 @@
 #include "Interface/MainMenuUiState.h"
 #include "Interface/PauseMenuUiState.h"
 #include "Items/ItemDefinition.h"
+#include "Items/ItemInventory.h"
 #include "Items/ItemLibrary.h"
 #include "Player/DovraPlayerUtils.h"
 #include "Sky/DovraSkyUtils.h"
@@ -70,6 +71,7 @@
 #include "Collision/PhysicsBroadPhaseLayerInterface.h"
 #include "Collision/PhysicsObjectLayerPairFilter.h"
 #include "Collision/PhysicsObjectVsBroadPhaseLayerFilter.h"
+#include "Entities/DovraEntityUtils.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinition.h"
 #include "Entities/EntityDefinitionLibrary.h"
@@ -1687,6 +1689,38 @@ TEST_P(MakeInstallationCommandTest, EveryEncounterRowGivesAnEnemyOfEachLevel)
 	    });
 
 	EXPECT_EQ(missing, std::vector<std::string>()) << log;
+}
+
+// The city guards that a crime brings carry their type's armour and shield from the executable's guard tables: each entry
+// names a piece of the equipment, so every guard type's loot is made without an error line.
+TEST_P(MakeInstallationCommandTest, EveryGuardTypeCarriesArmourAndAShieldOfTheEquipment)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	DovraRandom random;
+	for (int guardType = 0; guardType < DovraEntityUtils::GUARD_TYPE_COUNT; guardType++)
+	{
+		ItemInventory inventory;
+		const std::string log =
+		    TestKit::captureStderr([&]() { DovraEntityUtils::addGuardLoot(guardType, exeData, random, inventory); });
+		EXPECT_EQ(log.find("Error: "), std::string::npos) << "Guard type " << guardType << ":\n" << log;
+
+		int armourCount = 0;
+		int shieldCount = 0;
+		for (int i = 0; i < inventory.getTotalSlotCount(); i++)
+		{
+			const ItemInstance &item = inventory.getSlot(i);
+			if (item.isValid())
+			{
+				const ItemType type = ItemLibrary::getInstance().getDefinition(item.defID).type;
+				armourCount += (type == ItemType::Armor) ? 1 : 0;
+				shieldCount += (type == ItemType::Shield) ? 1 : 0;
+			}
+		}
+
+		EXPECT_GT(armourCount, 0) << "Guard type " << guardType;
+		EXPECT_EQ(shieldCount, 1) << "Guard type " << guardType;
+	}
 }
 
 // A game's every item has a name a list can show: a blank one is a row a player can't see or pick out, as in a

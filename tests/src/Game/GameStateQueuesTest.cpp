@@ -9,6 +9,7 @@
 #include "Assets/CityDataFile.h"
 #include "Assets/ExeData.h"
 #include "Game/GameState.h"
+#include "Math/Random.h"
 #include "WorldMap/ProvinceLibrary.h"
 
 using TestKit::captureStderr;
@@ -132,7 +133,11 @@ TEST(GameStateQueues, SecondSceneChangeIsRefused)
 	};
 
 	const auto queueLevel5 = [](GameState &gameState) { gameState.queueLevelIndexChange(5, CoordInt2(), Int2(0, 1)); };
-	const auto popMap = [](GameState &gameState) { gameState.queueMapDefPop(); };
+	const auto popMap = [](GameState &gameState)
+	{
+		Random random(1);
+		gameState.queueMapDefPop(random);
+	};
 
 	const RefusalCase cases[] = {
 		{ "map, then map", queueCity, queueInterior, true, "Error: Already queued map definition change to 1.\n" },
@@ -187,7 +192,8 @@ TEST(GameStateQueues, RefusedMapIsNotTakenFromTheCaller)
 TEST(GameStateQueues, PopWithoutAnExteriorWarns)
 {
 	QueueFixture fixture;
-	const std::string log = captureStderr([&]() { fixture.gameState.queueMapDefPop(); });
+	Random random(1);
+	const std::string log = captureStderr([&]() { fixture.gameState.queueMapDefPop(random); });
 	EXPECT_NE(log.find("Warning: No exterior map to return to.\n"), std::string::npos) << log;
 	EXPECT_FALSE(fixture.gameState.hasPendingSceneChange());
 	EXPECT_FALSE(fixture.gameState.getNextMapDefWeatherDef().has_value());

@@ -172,7 +172,7 @@ TEST_F(GameStateSceneChangeTest, AnInteriorHoldsItsExteriorAndAPopReturnsToTheRe
 	EXPECT_FALSE(guardsCame);
 	this->expectChunksOfTheWindow();
 
-	this->gameState().queueMapDefPop();
+	this->gameState().queueMapDefPop(this->game().random);
 	this->apply();
 	EXPECT_FALSE(this->gameState().isActiveMapNested());
 	EXPECT_EQ(this->gameState().getActiveMapDef().getMapType(), MapType::City);

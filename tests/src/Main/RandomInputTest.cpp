@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
@@ -35,6 +36,12 @@ namespace
 	constexpr int SHORT_RUN_MAX_SEEDS = 8;
 	constexpr int SHORT_RUN_FRAMES = 250;
 	constexpr const char *SHORT_RUN_WINDOW = "640x400";
+
+	// The replay test's seeds quick-start into the launcher's random places within a few frames (the player sets the
+	// launcher and starts soon after the main menu shows); a change of the player or the menus may move that, and the
+	// test then looks on from its seed for another.
+	constexpr int REPLAY_FRAMES = 60;
+	constexpr int REPLAY_SEARCH_SEEDS = 12;
 
 	// A full run starts seeds for this long, each of this many frames, in a window its seed chooses.
 	constexpr int FULL_RUN_MINUTES = 4;
@@ -107,13 +114,54 @@ namespace
 		return screens;
 	}
 
+	// The places the run's account names as the player reaches them ("city, town \"...\" (location 3 of province 2 ...), rain").
+	constexpr const char *PLACE_MARK = " place: ";
+	std::vector<std::string> findPlaces(const std::vector<std::string> &account)
+	{
+		std::vector<std::string> places;
+		for (const std::string &line : account)
+		{
+			const size_t mark = line.find(PLACE_MARK);
+			if (mark != std::string::npos)
+			{
+				places.push_back(line.substr(mark + std::strlen(PLACE_MARK)));
+			}
+		}
+
+		return places;
+	}
+
+	// The kinds of the places ("city, town", "interior, tavern", "wilderness, by village", "travel"), without their names.
+	std::set<std::string> findPlaceKinds(const std::vector<std::string> &places)
+	{
+		std::set<std::string> kinds;
+		for (const std::string &place : places)
+		{
+			std::string kind = place.substr(0, std::min(place.find('"'), place.find(", level")));
+			while (!kind.empty() && ((kind.back() == ' ') || (kind.back() == ',')))
+			{
+				kind.pop_back();
+			}
+
+			kinds.insert(kind);
+			if (place.find("; travelled") != std::string::npos)
+			{
+				kinds.insert("travel");
+			}
+		}
+
+		return kinds;
+	}
+
 	// What a run left: its finding (empty when none), the screens it showed and the frames it ran.
 	struct Outcome
 	{
 		std::string finding;
 		std::string report; // The seed, the replay command and the frames that led to the first finding, for a finding.
 		std::set<std::string> screens;
-		std::vector<std::string> lines; // Standard error's.
+		std::vector<std::string> lines;   // Standard error's.
+		std::vector<std::string> account; // The driver's lines.
+		std::vector<std::string> places;  // Each place reached, in order.
 	};
 
 	// Plays the run in the driver, with the temporary folders of the run (screenshots, options, logs and the installation
@@ -147,6 +195,15 @@ namespace
 		outcome.report = findings.makeText(run.seed, run.getReplayCommand());
 		outcome.screens = findScreens(commandRun.errors);
 		outcome.lines = findings.getLines();
+		for (const std::string &line : outcome.lines)
+		{
+			if (TestKit::RandomInputReport::isAccountLine(line))
+			{
+				outcome.account.push_back(line);
+			}
+		}
+
+		outcome.places = findPlaces(outcome.account);
 		return outcome;
 	}
 
@@ -181,8 +238,8 @@ namespace
 		while ((seedCount == 0) || (std::chrono::steady_clock::now() < deadline))
 		{
 			const Outcome outcome = play(run, display);
-			std::printf("Seed %u: %s; screens %s.\n", run.seed, outcome.finding.empty() ? "no finding" : outcome.finding.c_str(),
-			            joinScreens(outcome.screens).c_str());
+			std::printf("Seed %u: %s; screens %s; places %s.\n", run.seed, outcome.finding.empty() ? "no finding" : outcome.finding.c_str(),
+			            joinScreens(outcome.screens).c_str(), joinScreens(findPlaceKinds(outcome.places)).c_str());
 			EXPECT_EQ(outcome.finding, "") << outcome.report;
 			run.seed++;
 			seedCount++;
@@ -222,6 +279,81 @@ TEST_P(RandomInput, AFewSeedsPlayWithoutAFinding)
 	}
 
 	EXPECT_TRUE(hasStartedBoth()) << "Screens of " << SHORT_RUN_MAX_SEEDS << " seeds: " << joinScreens(screens);
+}
+
+// The launcher's places drawn at random: a random city, town and village, a named dungeon and the wilderness by a random
+// city. A seed that quick-starts into one goes to the same place when it is played again, with the same account.
+TEST(RandomInputReplay, ASeedReplaysTheLaunchersRandomPlaces)
+{
+	struct DrawnPlace
+	{
+		const char *name;
+		const char *start;  // How its place begins in the account.
+		const char *at;     // What else it holds.
+		uint32_t firstSeed; // Where the search for a seed that goes there starts.
+		uint32_t seed = 0;
+		Outcome outcome;
+	};
+
+	DrawnPlace drawnPlaces[] = { { "a random city", "city, city-state ", "", 44 },
+		                         { "a random town", "city, town ", "", 57 },
+		                         { "a random village", "city, village ", "", 14 },
+		                         { "a named dungeon", "interior, dungeon", ", at dungeon \"", 22 },
+		                         { "the wilderness", "wilderness, by ", "", 2 } };
+	const auto findPlace = [](const DrawnPlace &drawnPlace, const Outcome &outcome)
+	{
+		return std::find_if(outcome.places.begin(), outcome.places.end(),
+		                    [&drawnPlace](const std::string &place)
+		                    { return (place.rfind(drawnPlace.start, 0) == 0) && (place.find(drawnPlace.at) != std::string::npos); });
+	};
+
+	SeedRun run;
+	run.frameCount = REPLAY_FRAMES;
+	run.windowSize = SHORT_RUN_WINDOW;
+	for (const DrawnPlace &sought : drawnPlaces)
+	{
+		for (int i = 0; (i < REPLAY_SEARCH_SEEDS) && (sought.seed == 0); i++)
+		{
+			run.seed = sought.firstSeed + static_cast<uint32_t>(i);
+			const Outcome outcome = play(run);
+			EXPECT_EQ(outcome.finding, "") << outcome.report;
+			for (DrawnPlace &drawnPlace : drawnPlaces)
+			{
+				if ((drawnPlace.seed == 0) && (findPlace(drawnPlace, outcome) != outcome.places.end()))
+				{
+					drawnPlace.seed = run.seed;
+					drawnPlace.outcome = outcome;
+				}
+			}
+		}
+	}
+
+	for (const DrawnPlace &drawnPlace : drawnPlaces)
+	{
+		if (drawnPlace.seed == 0)
+		{
+			ADD_FAILURE() << "No seed from " << drawnPlace.firstSeed << " to " << (drawnPlace.firstSeed + REPLAY_SEARCH_SEEDS - 1)
+			              << " quick-started into " << drawnPlace.name << ".";
+			continue;
+		}
+
+		run.seed = drawnPlace.seed;
+		const Outcome replay = play(run);
+		const auto place = findPlace(drawnPlace, drawnPlace.outcome);
+		const auto replayPlace = findPlace(drawnPlace, replay);
+		EXPECT_TRUE((replayPlace != replay.places.end()) && (*replayPlace == *place))
+		    << "Seed " << run.seed << " went to " << drawnPlace.name << ": " << *place << "; played again it went to "
+		    << ((replayPlace != replay.places.end()) ? *replayPlace
+		                                             : ("no such place (" + std::to_string(replay.places.size()) + " places)"))
+		    << ".\nReplay: " << run.getReplayCommand();
+
+		const auto difference = std::mismatch(drawnPlace.outcome.account.begin(), drawnPlace.outcome.account.end(), replay.account.begin(),
+		                                      replay.account.end());
+		EXPECT_TRUE((difference.first == drawnPlace.outcome.account.end()) && (difference.second == replay.account.end()))
+		    << "Seed " << run.seed << "'s account differs when played again, first at:\n  "
+		    << ((difference.first != drawnPlace.outcome.account.end()) ? *difference.first : std::string("(its end)")) << "\nagainst\n  "
+		    << ((difference.second != replay.account.end()) ? *difference.second : std::string("(its end)"));
+	}
 }
 
 // Minutes of seeds on the software renderer.
