@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -7,19 +6,17 @@
 #include <vector>
 
 #include "SDL_keyboard.h"
-#include "SDL_mouse.h"
 #include "gtest/gtest.h"
 
 #include "CharacterCreationScreenTest.h"
+#include "ProvinceClickTestUtils.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/TextAssetLibrary.h"
 #include "Stats/CharacterRaceLibrary.h"
-#include "kit/BootedGame.h"
 #include "kit/CharacterCreationTexts.h"
 #include "kit/GameRig.h"
 #include "kit/WindowPoint.h"
-#include "kit/WorldMapShapes.h"
 #include "utilities/String.h"
 
 namespace
@@ -147,93 +144,41 @@ TEST_F(ChooseRaceUiStateTest, ThePromptClosesFirstAndOnlyALeftPressOnAProvinceCh
 // back with a click and clicks the province.
 TEST_F(ChooseRaceUiStateTest, AClickAnywhereOnAProvincesDrawnShapeChoosesIt)
 {
-	struct Click
-	{
-		int provinceID;
-		Int2 point;
-	};
-
-	std::vector<Click> clicks;
-	const std::vector<uint8_t> &picture = this->booted.folders.installation.assets.worldMapPicture.pixels;
-	for (int provinceID = 0; provinceID < 8; provinceID++)
-	{
-		const std::vector<Int2> points = TestKit::WorldMapShapes::getDrawnPoints(provinceID);
-		EXPECT_GE(points.size(), 9u) << provinceID;
-		for (const Int2 &point : points)
-		{
-			EXPECT_EQ(picture[static_cast<size_t>((point.y * 320) + point.x)], provinceID + 1)
-			    << "province " << provinceID << " isn't drawn at " << point.x << ", " << point.y;
-			clicks.push_back({ provinceID, point });
-		}
-	}
-
+	const std::vector<ProvinceClickTestUtils::ProvinceClick> clicks =
+	    ProvinceClickTestUtils::makeClicks(this->booted.folders.installation.assets, 8);
 	Game &game = this->game();
 	const auto &provinceNames = this->exeData().locations.charCreationProvinceNames;
-	std::vector<std::string> misses;
-	auto checkClick = [&](const Click &click)
-	{
-		const bool chosen = (this->getTopMostContextName() == "ChooseRaceProvinceConfirm") && (this->record().raceID == click.provinceID) &&
-		                    (this->getText("ProvinceConfirmPopUpTitleTextBox").rfind(provinceNames[click.provinceID], 0) == 0);
-		if (!chosen)
-		{
-			misses.push_back(
-			    String::format("province %d at (%d, %d) chose %d", click.provinceID, click.point.x, click.point.y, this->record().raceID));
-		}
-	};
-
-	auto pushClick = [&game](const Int2 &classicPoint)
-	{
-		const Int2 point = TestKit::getWindowPoint(game.window, classicPoint);
-		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
-		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
-	};
 
 	// The loop starts at the intro: the first frame walks to the race screen, whose steps keep their own logs.
-	const int clickCount = static_cast<int>(clicks.size());
-	TestKit::FakeFrameClock clock;
-	this->booted.runFramesAtInput(clickCount + 2, clock.makeHost(),
-	                              [&](int frame)
-	                              {
-		                              if (frame == 1)
-		                              {
-			                              this->walk("Hero", true);
-			                              return;
-		                              }
+	const std::string misses = ProvinceClickTestUtils::runClicks(
+	    this->booted, clicks, [this]() { this->walk("Hero", true); },
+	    [this, &game](const Int2 &point)
+	    {
+		    // The prompt is open at first and comes back when Back answers a confirmation.
+		    const std::string topMost = this->getTopMostContextName();
+		    if (topMost == "ChooseRaceProvinceConfirm")
+		    {
+			    TestKit::pushKeyPress(SDLK_ESCAPE);
+		    }
 
-		                              if (frame > 2)
-		                              {
-			                              checkClick(clicks[static_cast<size_t>(frame - 3)]);
-		                              }
+		    if (topMost != "ChooseRace")
+		    {
+			    ProvinceClickTestUtils::pushLeftClick(game.window, point); // Only closes the prompt.
+		    }
 
-		                              if (frame > clickCount + 1)
-		                              {
-			                              return;
-		                              }
+		    this->record().raceID = -1;
+		    ProvinceClickTestUtils::pushLeftClick(game.window, point);
+	    },
+	    [this, &provinceNames]()
+	    {
+		    const int raceID = this->record().raceID;
+		    const bool confirming = (this->getTopMostContextName() == "ChooseRaceProvinceConfirm") && (raceID >= 0) &&
+		                            (raceID < std::ssize(provinceNames)) &&
+		                            (this->getText("ProvinceConfirmPopUpTitleTextBox").rfind(provinceNames[raceID], 0) == 0);
+		    return confirming ? raceID : -1;
+	    });
 
-		                              // The prompt is open at first and comes back when Back answers a confirmation.
-		                              const std::string topMost = this->getTopMostContextName();
-		                              if (topMost == "ChooseRaceProvinceConfirm")
-		                              {
-			                              TestKit::pushKeyPress(SDLK_ESCAPE);
-		                              }
-
-		                              const Int2 &point = clicks[static_cast<size_t>(frame - 2)].point;
-		                              if (topMost != "ChooseRace")
-		                              {
-			                              pushClick(point); // Only closes the prompt.
-		                              }
-
-		                              this->record().raceID = -1;
-		                              pushClick(point);
-	                              });
-
-	std::string missText;
-	for (size_t i = 0; i < std::min<size_t>(misses.size(), 12); i++)
-	{
-		missText += misses[i] + "\n";
-	}
-
-	EXPECT_TRUE(misses.empty()) << misses.size() << " of " << clickCount << " clicks missed, among them:\n" << missText;
+	EXPECT_TRUE(misses.empty()) << misses;
 }
 
 // The confirmation names the clicked province and its people over a title as wide as its text; No and Back bring

@@ -1,12 +1,9 @@
-#include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "SDL_keyboard.h"
-#include "SDL_mouse.h"
 #include "gtest/gtest.h"
 
 #include "Assets/BinaryAssetLibrary.h"
@@ -15,15 +12,12 @@
 #include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiMVC.h"
 #include "Interface/WorldMapUiState.h"
-#include "kit/BootedGame.h"
 #include "kit/FakeInputState.h"
 #include "kit/GameRig.h"
 #include "kit/ProvinceMapPlaces.h"
-#include "kit/WindowPoint.h"
-#include "kit/WorldMapShapes.h"
 #include "kit/WorldMapTravel.h"
-#include "utilities/String.h"
 
+#include "ProvinceClickTestUtils.h"
 #include "ScreenTestUtils.h"
 
 namespace
@@ -320,90 +314,42 @@ TEST_F(WorldMapUiTest, ALeftPressOpensTheLowestProvinceWithItsBitOrLeavesByTheEx
 // frame loop. Each frame's burst goes back from the opened province map (Back) and clicks the world map beneath.
 TEST_F(WorldMapUiTest, AClickAnywhereOnAProvincesDrawnShapeOpensIt)
 {
-	struct Click
-	{
-		int provinceID;
-		Int2 point;
-	};
-
-	std::vector<Click> clicks;
-	const std::vector<uint8_t> &picture = this->booted.folders.installation.assets.worldMapPicture.pixels;
-	for (int provinceID = 0; provinceID < 9; provinceID++)
-	{
-		const std::vector<Int2> points = TestKit::WorldMapShapes::getDrawnPoints(provinceID);
-		EXPECT_GE(points.size(), 9u) << provinceID;
-		for (const Int2 &point : points)
-		{
-			EXPECT_EQ(picture[static_cast<size_t>((point.y * 320) + point.x)], provinceID + 1)
-			    << "province " << provinceID << " isn't drawn at " << point.x << ", " << point.y;
-			clicks.push_back({ provinceID, point });
-		}
-	}
-
+	const std::vector<ProvinceClickTestUtils::ProvinceClick> clicks =
+	    ProvinceClickTestUtils::makeClicks(this->booted.folders.installation.assets, 9);
 	Game &game = this->game();
-	std::vector<std::string> misses;
-	auto checkClick = [this, &game, &misses](const Click &click)
-	{
-		const bool opened = (this->getTopMostContextName() == ProvinceMapUI::ContextName) &&
-		                    (ProvinceMapUI::state.provinceID == click.provinceID) && game.getNextContextName().empty();
-		if (!opened)
-		{
-			misses.push_back(String::format("province %d at (%d, %d) opened %d", click.provinceID, click.point.x, click.point.y,
-			                                ProvinceMapUI::state.provinceID));
-		}
-	};
-
-	auto pushClick = [&game](const Int2 &classicPoint)
-	{
-		const Int2 point = TestKit::getWindowPoint(game.window, classicPoint);
-		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
-		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
-	};
-
-	const int clickCount = static_cast<int>(clicks.size());
-	TestKit::FakeFrameClock clock;
+	std::string misses;
 	const std::string log = captureStderr(
 	    [&]()
 	    {
-		    this->booted.runFramesAtInput(clickCount + 2, clock.makeHost(),
-		                                  [&](int frame)
-		                                  {
-			                                  if (frame == 1)
-			                                  {
-				                                  game.inputManager.setStateSource(this->input.makeSource());
-				                                  game.gameState.init(game.dovraRandom);
-				                                  game.gameState.setCurrentLocation(0, 0);
-				                                  game.setNextContext(WorldMapUI::ContextName);
-				                                  return;
-			                                  }
+		    misses = ProvinceClickTestUtils::runClicks(
+		        this->booted, clicks,
+		        [this, &game]()
+		        {
+			        game.inputManager.setStateSource(this->input.makeSource());
+			        game.gameState.init(game.dovraRandom);
+			        game.gameState.setCurrentLocation(0, 0);
+			        game.setNextContext(WorldMapUI::ContextName);
+		        },
+		        [this, &game](const Int2 &point)
+		        {
+			        // Back to the world map where the last click opened a province.
+			        if (this->getTopMostContextName() == ProvinceMapUI::ContextName)
+			        {
+				        TestKit::pushKeyPress(SDLK_ESCAPE);
+			        }
 
-			                                  if (frame > 2)
-			                                  {
-				                                  checkClick(clicks[static_cast<size_t>(frame - 3)]);
-			                                  }
-
-			                                  if (frame <= clickCount + 1)
-			                                  {
-				                                  // Back to the world map where the last click opened a province.
-				                                  if (this->getTopMostContextName() == ProvinceMapUI::ContextName)
-				                                  {
-					                                  TestKit::pushKeyPress(SDLK_ESCAPE);
-				                                  }
-
-				                                  ProvinceMapUI::state.provinceID = -1;
-				                                  pushClick(clicks[static_cast<size_t>(frame - 2)].point);
-			                                  }
-		                                  });
+			        ProvinceMapUI::state.provinceID = -1;
+			        ProvinceClickTestUtils::pushLeftClick(game.window, point);
+		        },
+		        [this, &game]()
+		        {
+			        const bool opened = (this->getTopMostContextName() == ProvinceMapUI::ContextName) && game.getNextContextName().empty();
+			        return opened ? ProvinceMapUI::state.provinceID : -1;
+		        });
 	    });
 
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
-	std::string missText;
-	for (size_t i = 0; i < std::min<size_t>(misses.size(), 12); i++)
-	{
-		missText += misses[i] + "\n";
-	}
-
-	EXPECT_TRUE(misses.empty()) << misses.size() << " of " << clickCount << " clicks missed, among them:\n" << missText;
+	EXPECT_TRUE(misses.empty()) << misses;
 }
 
 TEST_F(WorldMapUiTest, BackAndTheBackButtonLeaveAndDiscardTheJourney)
