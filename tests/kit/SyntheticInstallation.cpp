@@ -20,6 +20,7 @@
 #include "ServiceTexts.h"
 #include "SyntheticFonts.h"
 #include "SyntheticInstallation.h"
+#include "WorldMapShapes.h"
 
 #include "Assets/DovraLevelLibrary.h"
 #include "Assets/ExeData.h"
@@ -154,14 +155,9 @@ namespace TestKit
 
 		assets.worldMapPicture.palette = palette;
 
-		for (int m = 0; m < 10; m++)
+		for (int m = 0; m < WorldMapShapes::COUNT; m++)
 		{
-			std::vector<uint8_t> &mask = assets.worldMapMasks[m];
-			mask.resize(BinaryAssetWriter::getMaskSize(m));
-			for (size_t k = 0; k < mask.size(); k++)
-			{
-				mask[k] = static_cast<uint8_t>((k * 29) + (m * 7));
-			}
+			assets.worldMapMasks[m] = WorldMapShapes::makeMask(m);
 		}
 
 		assets.paintWorldMapByMasks();

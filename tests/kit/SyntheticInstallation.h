@@ -43,6 +43,7 @@ namespace TestKit
 		std::array<SpellsGEntry, 128> spells;       // Every seventh name empty, spell 5's name fills its field.
 		std::array<DovraProvinceData, 9> provinces; // Province 8's name and location 47's names fill their field.
 		ImgWriter::Image worldMapPicture;           // Painted by the masks.
+		// Each set exactly on its region's shape (WorldMapShapes), which the picture then shows.
 		std::array<std::vector<uint8_t>, 10> worldMapMasks;
 		std::vector<uint8_t> terrain; // 320 x 200, climate codes 248-254.
 

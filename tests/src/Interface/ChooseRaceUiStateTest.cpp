@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "SDL_keyboard.h"
 #include "gtest/gtest.h"
 
 #include "CharacterCreationScreenTest.h"
+#include "ProvinceClickTestUtils.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/TextAssetLibrary.h"
@@ -135,6 +137,48 @@ TEST_F(ChooseRaceUiStateTest, ThePromptClosesFirstAndOnlyALeftPressOnAProvinceCh
 	this->clickAt(Int2(yes.x + (yes.width / 2), yes.y + (yes.height / 2)));
 	EXPECT_EQ(this->getActiveContexts(), (std::vector<std::string> { "ChooseRace", "ChooseRaceProvinceConfirmed1" }));
 	EXPECT_NE(this->getText("ProvinceConfirmed1PopUpAcceptTextBox").find(", his."), std::string::npos);
+}
+
+// Every outer province is chosen from any point the map shows it at: points spread over each drawn shape, clicked
+// through the frame loop. Each frame's burst answers the last confirmation with Back, closes the prompt that brings
+// back with a click and clicks the province.
+TEST_F(ChooseRaceUiStateTest, AClickAnywhereOnAProvincesDrawnShapeChoosesIt)
+{
+	const std::vector<ProvinceClickTestUtils::ProvinceClick> clicks =
+	    ProvinceClickTestUtils::makeClicks(this->booted.folders.installation.assets, 8);
+	Game &game = this->game();
+	const auto &provinceNames = this->exeData().locations.charCreationProvinceNames;
+
+	// The loop starts at the intro: the first frame walks to the race screen, whose steps keep their own logs.
+	const std::string misses = ProvinceClickTestUtils::runClicks(
+	    this->booted, clicks, [this]() { this->walk("Hero", true); },
+	    [this, &game](const Int2 &point)
+	    {
+		    // The prompt is open at first and comes back when Back answers a confirmation.
+		    const std::string topMost = this->getTopMostContextName();
+		    if (topMost == "ChooseRaceProvinceConfirm")
+		    {
+			    TestKit::pushKeyPress(SDLK_ESCAPE);
+		    }
+
+		    if (topMost != "ChooseRace")
+		    {
+			    ProvinceClickTestUtils::pushLeftClick(game.window, point); // Only closes the prompt.
+		    }
+
+		    this->record().raceID = -1;
+		    ProvinceClickTestUtils::pushLeftClick(game.window, point);
+	    },
+	    [this, &provinceNames]()
+	    {
+		    const int raceID = this->record().raceID;
+		    const bool confirming = (this->getTopMostContextName() == "ChooseRaceProvinceConfirm") && (raceID >= 0) &&
+		                            (raceID < std::ssize(provinceNames)) &&
+		                            (this->getText("ProvinceConfirmPopUpTitleTextBox").rfind(provinceNames[raceID], 0) == 0);
+		    return confirming ? raceID : -1;
+	    });
+
+	EXPECT_TRUE(misses.empty()) << misses;
 }
 
 // The confirmation names the clicked province and its people over a title as wide as its text; No and Back bring

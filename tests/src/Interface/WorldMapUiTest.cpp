@@ -1,7 +1,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "SDL_keyboard.h"
 #include "gtest/gtest.h"
 
 #include "Assets/BinaryAssetLibrary.h"
@@ -11,9 +13,11 @@
 #include "Interface/WorldMapUiMVC.h"
 #include "Interface/WorldMapUiState.h"
 #include "kit/FakeInputState.h"
+#include "kit/GameRig.h"
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/WorldMapTravel.h"
 
+#include "ProvinceClickTestUtils.h"
 #include "ScreenTestUtils.h"
 
 namespace
@@ -68,6 +72,11 @@ namespace
 			if (WorldMapUI::state.contextInstID >= 0)
 			{
 				captureStderr([]() { WorldMapUI::destroy(); });
+			}
+
+			if (ProvinceMapUI::state.contextInstID >= 0)
+			{
+				captureStderr([]() { ProvinceMapUI::destroy(); });
 			}
 
 			WorldMapUI::state.fastTravelRequested = false;
@@ -299,6 +308,48 @@ TEST_F(WorldMapUiTest, ALeftPressOpensTheLowestProvinceWithItsBitOrLeavesByTheEx
 	this->press(*exitSet);
 	EXPECT_EQ(game.getNextContextName(), "GameWorld");
 	EXPECT_FALSE(game.gameState.getTravelData().has_value());
+}
+
+// Every province opens from any point the map shows it at: points spread over each drawn shape, clicked through the
+// frame loop. Each frame's burst goes back from the opened province map (Back) and clicks the world map beneath.
+TEST_F(WorldMapUiTest, AClickAnywhereOnAProvincesDrawnShapeOpensIt)
+{
+	const std::vector<ProvinceClickTestUtils::ProvinceClick> clicks =
+	    ProvinceClickTestUtils::makeClicks(this->booted.folders.installation.assets, 9);
+	Game &game = this->game();
+	std::string misses;
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    misses = ProvinceClickTestUtils::runClicks(
+		        this->booted, clicks,
+		        [this, &game]()
+		        {
+			        game.inputManager.setStateSource(this->input.makeSource());
+			        game.gameState.init(game.dovraRandom);
+			        game.gameState.setCurrentLocation(0, 0);
+			        game.setNextContext(WorldMapUI::ContextName);
+		        },
+		        [this, &game](const Int2 &point)
+		        {
+			        // Back to the world map where the last click opened a province.
+			        if (this->getTopMostContextName() == ProvinceMapUI::ContextName)
+			        {
+				        TestKit::pushKeyPress(SDLK_ESCAPE);
+			        }
+
+			        ProvinceMapUI::state.provinceID = -1;
+			        ProvinceClickTestUtils::pushLeftClick(game.window, point);
+		        },
+		        [this, &game]()
+		        {
+			        const bool opened = (this->getTopMostContextName() == ProvinceMapUI::ContextName) && game.getNextContextName().empty();
+			        return opened ? ProvinceMapUI::state.provinceID : -1;
+		        });
+	    });
+
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_TRUE(misses.empty()) << misses;
 }
 
 TEST_F(WorldMapUiTest, BackAndTheBackButtonLeaveAndDiscardTheJourney)
