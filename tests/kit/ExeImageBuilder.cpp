@@ -135,6 +135,7 @@ TestKit::ExeItem TestKit::makeExeItem(const std::string &sectionName, const ExeK
 		const std::string text = makeText(sectionName, info, -1);
 		bytes.assign(text.begin(), text.end());
 		bytes.push_back(0);
+		bytes.resize(std::max(bytes.size(), EXE_TEXT_ROOM), 0);
 		item.expected.strings.push_back(text);
 		break;
 	}

@@ -22,11 +22,16 @@ namespace TestKit
 		ExeFieldValue expected;
 	};
 
+	// The bytes a text read up to its terminator takes at least: its name and terminator, then zeros. A plant in its place
+	// has room for a sentence a player reads, not only for as many letters as the name has.
+	constexpr size_t EXE_TEXT_ROOM = 64;
+
 	// Recognisable data for a key in the shape its reader takes, derived from the section and key names:
-	// texts that name their key (with some empty strings among the arrays), numbers with the high bit set
-	// in places, lists of varying length ending in their terminator. fixedLength is the length of a
-	// string read with a length and is ignored otherwise; an offset read as a value plants nothing, and
-	// its expected value is left for the caller to fill.
+	// texts that name their key (a text read up to its terminator padded to EXE_TEXT_ROOM, some empty
+	// strings among the arrays), numbers with the high bit set in places, lists of varying length ending
+	// in their terminator. fixedLength is the length of a string read with a length and is ignored
+	// otherwise; an offset read as a value plants nothing, and its expected value is left for the caller
+	// to fill.
 	ExeItem makeExeItem(const std::string &sectionName, const ExeKeyInfo &info, int fixedLength);
 
 	// Whether the key's values name byte lists of the same section (the class shield and weapon lists).

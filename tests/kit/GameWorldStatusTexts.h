@@ -11,21 +11,22 @@ namespace TestKit
 	// The executable texts of the game world's status pop-up and the date in it, its travel refusals, its position line,
 	// its rest hours, the name of what the player inspects and the controller's answers, with carriage returns and
 	// markers as the game's own have them: "%s" for names, "%u" for the gold and the hours, "%d" for a citizen's gold,
-	// and carriage returns in the exhaustion texts, whose last line the screen drops. Each fits the room its item has in
-	// the kit's executable, which for the pop-up is exactly its markers and two separators, and for the date exactly its
-	// markers and the carriage return that ends it.
+	// and carriage returns in the exhaustion texts, whose last line the screen drops. Each reads as a player's sentence
+	// in the room its item has in the kit's executable.
 	namespace GameWorldStatusTexts
 	{
-		constexpr const char *PopUp = "%s\r%s%s%d/%d";
+		// The location, the time, the date (whose own line break ends its line) and the load, each on a line of its own;
+		// the condition follows on the next line.
+		constexpr const char *PopUp = "Location: %s\rTime: %s\rDate: %sWeight: %d/%d kg\r";
 		constexpr const char *Disease = "Sick: %s\r";
 		constexpr const char *Effect = "You're %s\r";
-		constexpr const char *NotSafeToTravel = "Enemies near";
-		constexpr const char *NotAllowedToTravel = "Go outside";
+		constexpr const char *NotSafeToTravel = "Enemies are near; you can't travel now.";
+		constexpr const char *NotAllowedToTravel = "You must go outside to travel.";
 		constexpr const char *CurrentWorldPosition = "At %d, %d";
 		constexpr const char *InspectedEntityName = "You see %s.";
 
-		// The weekday, the day with its suffix, the month and the year.
-		constexpr const char *Date = "%s%u%s%s%d\r";
+		// The weekday, the day with its suffix, the month and the year, as in "Ashday, 17th of Bloom, year 389".
+		constexpr const char *Date = "%s, %u%s of %s, year %d\r";
 		constexpr std::array<const char *, 7> WeekdayNames = {
 			"Ashday", "Brightday", "Coldday", "Dimday", "Emberday", "Fallday", "Greyday"
 		};

@@ -231,6 +231,21 @@ TEST_F(ExeDataTest, ShippedFilesReadBackEveryPlantedField)
 	}
 }
 
+// Below their header comment the shipped files are the kit's layout of every item back to back: the floppy edition's
+// from 0x400 in reading order, the CD edition's from 0x1000 with the sections reversed. An item given other room in the
+// kit shows here until both files are made again.
+TEST_F(ExeDataTest, ShippedFilesAreTheKitsLayout)
+{
+	for (const bool floppy : { true, false })
+	{
+		const std::string name = floppy ? ExeData::FLOPPY_VERSION_MAP_FILENAME : ExeData::CD_VERSION_MAP_FILENAME;
+		const std::string text = readShippedFile(name);
+		const size_t body = text.find("\n[");
+		ASSERT_NE(body, std::string::npos) << name;
+		EXPECT_EQ(text.substr(body + 1), TestKit::makeExeStringsText(floppy ? 0x400 : 0x1000, !floppy)) << name;
+	}
+}
+
 // The whole start-up path: the edition's packed executable through the virtual file system, the shipped
 // exe-strings file under the base folder, every planted field read back.
 TEST_F(ExeDataTest, InitReadsSyntheticInstallationOfEachEdition)

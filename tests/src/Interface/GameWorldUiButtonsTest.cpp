@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +17,11 @@
 #include "Player/WeaponAnimationLibrary.h"
 #include "Player/WeaponAnimationUtils.h"
 #include "Stats/CharacterClassLibrary.h"
-#include "Time/DovraDateUtils.h"
 #include "kit/GameWorldStatusTexts.h"
 #include "kit/ProvinceMapPlaces.h"
 
 #include "GameWorldUiTestFixture.h"
+#include "ScreenTestUtils.h"
 
 #include "utilities/String.h"
 
@@ -271,13 +274,49 @@ TEST_F(GameWorldUiButtonsTest, TheStatusKeyShowsTheTimeTheLoadAndTheConditionAnd
 
 	const std::string log = this->pressKey(SDLK_v);
 	ASSERT_EQ(this->getTopMostContextName(), "GameWorldTextPopUp") << log;
-	std::string date = DovraDateUtils::makeDateString(gameState.getDate(), BinaryAssetLibrary::getInstance().getExeData());
-	ASSERT_FALSE(date.empty());
-	date.back() = '\n';
-	const std::string location = gameState.getLocationInstance().getName(gameState.getLocationDefinition());
-	EXPECT_EQ(this->getText(GameWorldUI::TextPopUpTextBoxName), location + "\n1:30 Afternoon" + date +
-	                                                                std::to_string(static_cast<int>(player.inventory.getWeight())) +
-	                                                                "/82You're Diseased\nSick: Pox12");
+
+	// The location, the time, the date and the load on lines of their own, each value a word of its own, then the
+	// condition; the frame around them inside the screen.
+	const std::string text = this->getText(GameWorldUI::TextPopUpTextBoxName);
+	const Buffer<std::string> splitLines = String::split(text, '\n');
+	const std::vector<std::string> lines(splitLines.begin(), splitLines.end());
+	std::vector<std::string> faults;
+	const auto expectWords = [&](size_t lineIndex, const std::vector<std::string> &words)
+	{
+		size_t position = 0;
+		for (const std::string &word : words)
+		{
+			position = (lineIndex < lines.size()) ? ScreenTestUtils::findWholeWord(lines[lineIndex], word, position) : std::string::npos;
+			if (position == std::string::npos)
+			{
+				faults.push_back("line " + std::to_string(lineIndex) + " lacks the word \"" + word + "\"");
+				return;
+			}
+
+			position += word.size();
+		}
+	};
+
+	expectWords(0, { gameState.getLocationInstance().getName(gameState.getLocationDefinition()) });
+	expectWords(1, { "1:30 Afternoon" });
+	const std::string dateFault = ScreenTestUtils::findDateFault((lines.size() > 2) ? lines[2] : std::string(), gameState.getDate(),
+	                                                             BinaryAssetLibrary::getInstance().getExeData());
+	if (!dateFault.empty())
+	{
+		faults.push_back("line 2: " + dateFault);
+	}
+
+	expectWords(3, { std::to_string(static_cast<int>(player.inventory.getWeight())), "82" });
+	EXPECT_EQ(faults, std::vector<std::string>()) << text;
+	EXPECT_EQ(lines.size(), 6u) << text;
+	EXPECT_EQ(std::vector<std::string>(lines.end() - std::min<ptrdiff_t>(2, std::ssize(lines)), lines.end()),
+	          std::vector<std::string>({ "You're Diseased", "Sick: Pox12" }))
+	    << text;
+	const UiManager &uiManager = game.uiManager;
+	const Rect frame = uiManager.getTransformGlobalRect(uiManager.getElementByName(GameWorldUI::TextPopUpImageName));
+	EXPECT_TRUE((frame.x >= 0) && (frame.y >= 0) && ((frame.x + frame.width) <= 320) && ((frame.y + frame.height) <= 200))
+	    << "the frame spans (" << frame.x << ", " << frame.y << ") to (" << (frame.x + frame.width) << ", " << (frame.y + frame.height)
+	    << ") around \"" << text << "\"";
 	this->press(GameWorldUI::TextPopUpBackButtonName, MouseButtonType::Right);
 	ASSERT_EQ(this->getTopMostContextName(), "GameWorld");
 

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -560,28 +559,17 @@ namespace
 		}
 	};
 
-	// Where the number stands alone (no digit on either side) at or after the position; npos when it doesn't.
+	// Where the number stands alone (no letter or digit on either side) at or after the position; npos when it doesn't.
 	size_t findWholeNumber(const std::string &text, int number, size_t position)
 	{
-		const std::string digits = std::to_string(number);
-		for (size_t found = text.find(digits, position); found != std::string::npos; found = text.find(digits, found + 1))
-		{
-			const size_t end = found + digits.size();
-			const bool digitBefore = (found > 0) && std::isdigit(static_cast<unsigned char>(text[found - 1]));
-			const bool digitAfter = (end < text.size()) && std::isdigit(static_cast<unsigned char>(text[end]));
-			if (!digitBefore && !digitAfter)
-			{
-				return found;
-			}
-		}
-
-		return std::string::npos;
+		return ScreenTestUtils::findWholeWord(text, std::to_string(number), position);
 	}
 } // namespace
 
 // A click on a location (the mouse's move there and the click's press and release in one frame of the frame loop) shows
-// the journey's estimate as a player reads it: the days, then the distance, then the arrival date with its day, month and
-// year, no directive or placeholder of the executable in their place, and every line inside the screen's 320 pixels.
+// the journey's estimate as a player reads it: the days, then the distance, then the arrival date with its weekday, day,
+// month and year as words of their own, no directive or placeholder of the executable in their place, and every line
+// inside the screen's 320 pixels.
 TEST_F(ProvinceMapEstimateTest, AClickShowsTheDaysTheDistanceAndTheArrivalDateOnTheScreen)
 {
 	Game &game = this->game();
@@ -618,10 +606,18 @@ TEST_F(ProvinceMapEstimateTest, AClickShowsTheDaysTheDistanceAndTheArrivalDateOn
 			faults.push_back(name + "no days (" + std::to_string(travelData->travelDays) + "), then distance (" + std::to_string(distance) +
 			                 "), then arrival day (" + std::to_string(dayNumber) + ") in \"" + text + "\"");
 		}
-		else if ((text.find(exeData.calendar.monthNames[arrival.month], arrivalDay) == std::string::npos) ||
-		         (findWholeNumber(text, arrival.year, arrivalDay) == std::string::npos))
+		else
 		{
-			faults.push_back(name + "the arrival date lacks its month or year in \"" + text + "\"");
+			// The arrival date reads as words on the line it starts on.
+			const size_t previousBreak = text.rfind('\n', arrivalDay);
+			const size_t lineStart = (previousBreak == std::string::npos) ? 0 : (previousBreak + 1);
+			const size_t lineEnd = text.find('\n', arrivalDay);
+			const std::string line = text.substr(lineStart, (lineEnd == std::string::npos) ? lineEnd : (lineEnd - lineStart));
+			const std::string fault = ScreenTestUtils::findDateFault(line, arrival, exeData);
+			if (!fault.empty())
+			{
+				faults.push_back(name + "the arrival date: " + fault);
+			}
 		}
 
 		for (const char *placeholder : { "%", "Travel.", "Status.", "Calendar." })

@@ -1,6 +1,7 @@
 #ifndef SCREEN_TEST_UTILS_H
 #define SCREEN_TEST_UTILS_H
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,10 +9,13 @@
 
 #include "gtest/gtest.h"
 
+#include "Assets/ExeData.h"
 #include "Game/Game.h"
 #include "Math/Color.h"
 #include "Math/Vector2i.h"
 #include "Rendering/Window.h"
+#include "Time/Date.h"
+#include "Time/DovraDateUtils.h"
 #include "kit/BootedGame.h"
 #include "kit/TestPatterns.h"
 
@@ -34,6 +38,46 @@ namespace ScreenTestUtils
 		}
 
 		return windowPoint;
+	}
+
+	// Where the word stands alone (no letter or digit on either side) at or after the position; npos when it doesn't.
+	inline size_t findWholeWord(const std::string &text, const std::string &word, size_t position)
+	{
+		const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+		for (size_t found = text.find(word, position); found != std::string::npos; found = text.find(word, found + 1))
+		{
+			const size_t end = found + word.size();
+			if (((found == 0) || !isWordCharacter(text[found - 1])) && ((end == text.size()) || !isWordCharacter(text[end])))
+			{
+				return found;
+			}
+		}
+
+		return std::string::npos;
+	}
+
+	// What keeps the line from reading as the date to a player: its weekday, its day with the suffix, its month and its
+	// year, each a word of its own, in that order. Empty when the line reads so.
+	inline std::string findDateFault(const std::string &line, const Date &date, const ExeData &exeData)
+	{
+		const auto &weekdayNames = exeData.calendar.weekdayNames;
+		const int dayNumber = date.day + 1;
+		const std::string words[] = { weekdayNames[static_cast<size_t>(date.day) % weekdayNames.size()],
+			                          std::to_string(dayNumber) + DovraDateUtils::getOrdinalSuffix(dayNumber),
+			                          exeData.calendar.monthNames[static_cast<size_t>(date.month)], std::to_string(date.year) };
+		size_t position = 0;
+		for (const std::string &word : words)
+		{
+			const size_t found = findWholeWord(line, word, position);
+			if (found == std::string::npos)
+			{
+				return "\"" + line + "\" lacks the word \"" + word + "\"" + ((position > 0) ? " after the words before it" : "");
+			}
+
+			position = found + word.size();
+		}
+
+		return std::string();
 	}
 
 	// A game started from the synthetic installation of the CD edition (its layouts, pictures and animations) whose screens
