@@ -13,12 +13,14 @@
 #include "Audio/MusicUtils.h"
 #include "Collision/RayCastHit.h"
 #include "Interface/WorldMapUiState.h"
+#include "Math/Vector2f.h"
 #include "Player/CombatReactions.h"
 #include "Sky/SkyGenerationExteriorInfo.h"
 #include "Sky/SkyUtils.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
 #include "Voxels/VoxelChunkManager.h"
+#include "Voxels/VoxelTraitsDefinition.h"
 #include "Weather/WeatherDefinition.h"
 #include "World/Chunk.h"
 #include "World/DovraWildUtils.h"
@@ -96,9 +98,33 @@ namespace
 		return info;
 	}
 
+	// Nothing stands in the voxel: the player fits there.
+	bool isMapLogicVoxelOpen(const VoxelChunkManager &voxelChunkManager, const CoordInt3 &coord)
+	{
+		const int chunkIndex = voxelChunkManager.tryGetChunkIndex(coord.chunk);
+		if (chunkIndex < 0)
+		{
+			return false;
+		}
+
+		const VoxelChunk &chunk = voxelChunkManager.getChunkAtIndex(chunkIndex);
+		const Int3 &voxel = coord.voxel;
+		return chunk.isValidVoxel(voxel.x, voxel.y, voxel.z) &&
+		       (chunk.getTraitsDef(chunk.getTraitsDefID(voxel.x, voxel.y, voxel.z)).type == DovraVoxelType::None);
+	}
+
 	void enterMapLogicInterior(Game &game, const RayCastHit &hit, const TransitionDefinition &transitionDef)
 	{
-		const CoordInt3 returnCoord = MapLogic::makeEnterInteriorReturnCoord(hit.voxelHit.voxel, hit.voxelHit.facing);
+		const Double3 feet = game.player.getFeetPosition();
+		const VoxelChunkManager &voxelChunkManager = game.sceneManager.voxelChunkManager;
+		const std::optional<CoordInt3> returnCoord = MapLogic::makeEnterInteriorReturnCoord(
+		    hit.voxelHit.voxel, hit.voxelHit.facing, Double2(feet.x, feet.z),
+		    [&voxelChunkManager](const CoordInt3 &coord) { return isMapLogicVoxelOpen(voxelChunkManager, coord); });
+		if (!returnCoord.has_value())
+		{
+			return;
+		}
+
 		const MapGenerationInteriorInfo interiorInfo = makeMapLogicInteriorInfo(transitionDef);
 		MapDefinition mapDef;
 		if (!mapDef.initInterior(interiorInfo, game.textureManager))

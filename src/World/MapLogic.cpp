@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -102,7 +104,7 @@ Double3 MapLogic::makeVoxelCenter(const Int2 &chunk, const Int3 &voxel, double c
 
 namespace
 {
-	// One voxel out of the face in X and Z; none for the Y faces or an unknown one.
+	// One voxel out of a side face in X and Z; none for the Y faces or an unknown one.
 	std::optional<Int2> tryGetMapLogicFaceStep(VoxelFacing3D facing)
 	{
 		switch (facing)
@@ -121,17 +123,45 @@ namespace
 	}
 } // namespace
 
-CoordInt3 MapLogic::makeEnterInteriorReturnCoord(const CoordInt3 &hitCoord, VoxelFacing3D facing)
+std::optional<CoordInt3> MapLogic::makeEnterInteriorReturnCoord(const CoordInt3 &hitCoord, VoxelFacing3D facing,
+                                                                const Double2 &playerPosition, const VoxelOpenFunc &isOpen)
 {
-	const std::optional<Int2> step = tryGetMapLogicFaceStep(facing);
-	if (!step.has_value())
+	auto stepOut = [&hitCoord](const Int2 &step)
 	{
-		DebugLogError("Invalid EnterInterior returnCoord facing " + std::to_string(static_cast<int>(facing)) + ".");
-		return VoxelUtils::normalizeCoord(hitCoord);
+		return VoxelUtils::normalizeCoord(
+		    CoordInt3(hitCoord.chunk, Int3(hitCoord.voxel.x + step.x, hitCoord.voxel.y, hitCoord.voxel.z + step.y)));
+	};
+
+	const std::optional<Int2> step = tryGetMapLogicFaceStep(facing);
+	if (step.has_value())
+	{
+		return stepOut(*step);
 	}
 
-	const Int3 voxel(hitCoord.voxel.x + step->x, hitCoord.voxel.y, hitCoord.voxel.z + step->y);
-	return VoxelUtils::normalizeCoord(CoordInt3(hitCoord.chunk, voxel));
+	if ((facing != VoxelFacing3D::PositiveY) && (facing != VoxelFacing3D::NegativeY))
+	{
+		DebugLogError("Invalid EnterInterior returnCoord facing " + std::to_string(static_cast<int>(facing)) + ".");
+		return std::nullopt;
+	}
+
+	// The steps in order of how far each goes towards the player; a tie keeps the order written.
+	const Int3 worldVoxel = VoxelUtils::coordToWorldVoxel(hitCoord);
+	const Double2 towardsPlayer(playerPosition.x - (worldVoxel.x + 0.5), playerPosition.y - (worldVoxel.z + 0.5));
+	std::array<Int2, 4> steps = { Int2(1, 0), Int2(-1, 0), Int2(0, 1), Int2(0, -1) };
+	auto getReach = [&towardsPlayer](const Int2 &candidate) { return (candidate.x * towardsPlayer.x) + (candidate.y * towardsPlayer.y); };
+	std::stable_sort(steps.begin(), steps.end(), [&](const Int2 &a, const Int2 &b) { return getReach(a) > getReach(b); });
+	for (const Int2 &candidate : steps)
+	{
+		const CoordInt3 returnCoord = stepOut(candidate);
+		if (isOpen(returnCoord))
+		{
+			return returnCoord;
+		}
+	}
+
+	DebugLogError("No open voxel beside the entrance at (" + hitCoord.voxel.toString() + ") in chunk (" + hitCoord.chunk.toString() +
+	              ") to return to.");
+	return std::nullopt;
 }
 
 CoordInt2 MapLogic::makeCityGateWildStartCoord(const CoordInt3 &gateCoord, VoxelFacing3D facing)

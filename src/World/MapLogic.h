@@ -1,11 +1,14 @@
 #ifndef MAP_LOGIC_H
 #define MAP_LOGIC_H
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "CoordInt2.h"
 #include "CoordInt3.h"
 
+#include "Math/Vector2f.h"
 #include "Math/Vector2i.h"
 #include "Math/Vector3f.h"
 #include "Voxels/VoxelFacing3D.h"
@@ -52,9 +55,16 @@ namespace MapLogic
 	// The centre of a chunk's voxel in world space.
 	Double3 makeVoxelCenter(const Int2 &chunk, const Int3 &voxel, double ceilingScale);
 
-	// Where the player reappears on leaving an interior entered through the clicked face: one voxel out of it,
-	// carried over chunk borders. Another face takes no step (an error line).
-	CoordInt3 makeEnterInteriorReturnCoord(const CoordInt3 &hitCoord, VoxelFacing3D facing);
+	// Whether the player could stand in a voxel of the map.
+	using VoxelOpenFunc = std::function<bool(const CoordInt3 &coord)>;
+
+	// Where the player reappears on leaving an interior entered through the clicked face: one voxel out of a side
+	// face (where the ray came from), carried over chunk borders. The top and the bottom lead nowhere a player
+	// stands, so one clicked there (over a low building, say) comes out beside the entrance on their own side of it:
+	// in the first open voxel of the four around it, ordered by how far each step goes towards the player (world X
+	// and Z). None, with an error line, when none of them is open or the face is unknown.
+	std::optional<CoordInt3> makeEnterInteriorReturnCoord(const CoordInt3 &hitCoord, VoxelFacing3D facing, const Double2 &playerPosition,
+	                                                      const VoxelOpenFunc &isOpen);
 
 	// Where the player starts in the wilderness after clicking the city gate's face: one voxel back through the
 	// gate, in the wilderness chunk under the city chunk (the city lies at wilderness chunks 31 and 32). Another

@@ -13,6 +13,7 @@
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Interface/GameWorldUiView.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
@@ -20,6 +21,10 @@
 #include "Interface/PauseMenuUiState.h"
 #include "Math/Constants.h"
 #include "Math/Vector2f.h"
+#include "Player/Player.h"
+#include "Voxels/DovraVoxelType.h"
+#include "Voxels/VoxelChunk.h"
+#include "Voxels/VoxelUtils.h"
 #include "World/Chunk.h"
 #include "World/MapLogic.h"
 #include "WorldMap/LocationDefinition.h"
@@ -30,6 +35,7 @@
 #include "kit/GameRig.h"
 #include "kit/QuickStartGame.h"
 #include "kit/QuickStartPlaces.h"
+#include "kit/StaticNpcHall.h"
 #include "kit/TestPatterns.h"
 #include "kit/WindowPoint.h"
 
@@ -633,5 +639,157 @@ TEST(GameLoopCityGateTest, ThePlayerWalksOutOfEveryKindOfCityThroughAGateAndBack
 		EXPECT_EQ(walkStops.back.place, walkStops.city.place);
 		EXPECT_EQ(walkStops.back.feet.x, cityStart.x);
 		EXPECT_EQ(walkStops.back.feet.y, cityStart.y);
+	}
+}
+
+namespace
+{
+	// Turns the player's eye onto a world point and clicks the middle of the scene, where the view's ray points.
+	void clickWorldPoint(Game &game, const Double3 &target)
+	{
+		Player &player = game.player;
+		const Double3 toTarget = target - player.getEyePosition();
+		const double horizontal = std::sqrt((toTarget.x * toTarget.x) + (toTarget.z * toTarget.z));
+		player.yaw = std::atan2(toTarget.x, toTarget.z) * Constants::RAD_TO_DEG;
+		player.pitch = std::atan2(toTarget.y, horizontal) * Constants::RAD_TO_DEG;
+		player.updateCameraFrame();
+		const GameWorldUiModel::ScreenView view = GameWorldUiModel::makeScreenView(game);
+		const Int2 middle(view.windowWidth / 2, view.sceneViewHeight / 2);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, middle);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, middle);
+	}
+
+	// What a jump's click on an entrance's top led to.
+	struct EntranceVisit
+	{
+		MapType entered = MapType::None;
+		MapType left = MapType::None;
+		Double2 feet; // X and Z after leaving.
+		DovraVoxelType returnVoxelType = DovraVoxelType::Wall;
+		double eyeOverTop = 0.0; // When clicking.
+	};
+} // namespace
+
+// The city templates' walls are one voxel tall, lower than a jumping player's eye. Jumping in front of the equipment
+// store's entrance and clicking its top leads into the store without an error line; its way out leads back out beside
+// the entrance, to the open voxel nearest the jump: in front of the clicked voxel, also when the player stood nearer
+// the entrance's other voxel beside it.
+TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
+{
+	// The level's X runs down the template's rows and its Z along the columns: the store's entrance is at X 0, Z 89 and
+	// 90, with the taverns' entrances at X 1, Z 88 and 91 on either side of the two open voxels before it.
+	const Int2 &store = TestKit::QuickStartPlaces::CityEquipmentStoreEntrance;
+	const struct
+	{
+		const char *name;
+		Double2 feet;       // Where the jump starts (X, Z).
+		Double2 topPoint;   // The clicked point of the entrance's top (X, Z).
+		Int2 expectedVoxel; // Where the player comes back out (X, Z).
+	} cases[] = { { "in front", Double2(store.y + 1.5, store.x + 1.5), Double2(store.y + 0.5, store.x + 1.5),
+		            Int2(store.y + 1, store.x + 1) },
+		          { "nearer the other voxel", Double2(store.y + 1.25, store.x + 1.75), Double2(store.y + 0.7, store.x + 0.6),
+		            Int2(store.y + 1, store.x) } };
+	constexpr int caseCount = static_cast<int>(std::size(cases));
+	constexpr int maxJumpFrames = 60;
+	constexpr int maxWaitFrames = 5;
+
+	Game &game = this->game();
+	TestKit::FakeInputState &input = this->input;
+	std::vector<EntranceVisit> visits(caseCount);
+	int caseIndex = 0, step = 0, jumpFrames = 0, waitFrames = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(
+		        caseCount * (maxJumpFrames + maxWaitFrames + 3) + 2, this->clock.makeHost(),
+		        [&](int frame)
+		        {
+			        if (frame == 1)
+			        {
+				        game.setNextContext(MainMenuUI::ContextName);
+				        game.handleContextChanges();
+				        game.random.init(1);
+				        MainMenuUiController::onQuickStartButtonSelected(
+				            game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomVillage, std::nullopt, DovraWeatherType::Clear,
+				            MapType::City, []() { return std::optional<uint32_t>(1); });
+				        return;
+			        }
+
+			        if (caseIndex >= caseCount)
+			        {
+				        return;
+			        }
+
+			        const double ceilingScale = game.gameState.getActiveCeilingScale();
+			        const double top = 2.0 * ceilingScale; // Of a wall on the ground.
+			        EntranceVisit &visit = visits[caseIndex];
+			        Player &player = game.player;
+			        switch (step)
+			        {
+			        case 0:
+				        // Standing, Space held: the player jumps once on the ground.
+				        player.setFeetPosition(Double3(cases[caseIndex].feet.x, ceilingScale, cases[caseIndex].feet.y));
+				        player.setPhysicsVelocity(Double3::Zero);
+				        input.keysDown = { SDL_SCANCODE_SPACE };
+				        jumpFrames = 0;
+				        waitFrames = 0;
+				        step++;
+				        break;
+			        case 1:
+				        // Clicked once the eye is well over the entrance's top.
+				        if ((player.getEyePosition().y < (top + 0.1)) && (++jumpFrames < maxJumpFrames))
+				        {
+					        break;
+				        }
+
+				        input.keysDown.clear();
+				        visit.eyeOverTop = player.getEyePosition().y - top;
+				        clickWorldPoint(game, Double3(cases[caseIndex].topPoint.x, top - 0.01, cases[caseIndex].topPoint.y));
+				        step++;
+				        break;
+			        case 2:
+				        visit.entered = game.gameState.getActiveMapDef().getMapType();
+				        clickWorldPoint(game, Double3(TestKit::StaticNpcHall::WAY_OUT.x + 0.25, player.getEyePosition().y,
+				                                      TestKit::StaticNpcHall::WAY_OUT.y + 0.5));
+				        step++;
+				        break;
+			        default:
+			        {
+				        // The click may be heard a frame late, behind the event the entering click's frame left waiting.
+				        visit.left = game.gameState.getActiveMapDef().getMapType();
+				        if ((visit.left == MapType::Interior) && (++waitFrames < maxWaitFrames))
+				        {
+					        break;
+				        }
+
+				        const Double3 feet = player.getFeetPosition();
+				        visit.feet = Double2(feet.x, feet.z);
+				        const CoordInt3 voxel = VoxelUtils::worldVoxelToCoord(
+				            Int3(static_cast<int>(std::floor(feet.x)), 1, static_cast<int>(std::floor(feet.z))));
+				        const VoxelChunk &chunk = game.sceneManager.voxelChunkManager.getChunkAtPosition(voxel.chunk);
+				        visit.returnVoxelType = chunk.getTraitsDef(chunk.getTraitsDefID(voxel.voxel.x, voxel.voxel.y, voxel.voxel.z)).type;
+				        caseIndex++;
+				        step = 0;
+				        if (caseIndex == caseCount)
+				        {
+					        TestKit::pushQuitEvent();
+				        }
+			        }
+			        }
+		        });
+	    });
+
+	ASSERT_EQ(caseIndex, caseCount) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	for (int i = 0; i < caseCount; i++)
+	{
+		SCOPED_TRACE(cases[i].name);
+		const EntranceVisit &visit = visits[i];
+		EXPECT_GT(visit.eyeOverTop, 0.0);
+		EXPECT_EQ(visit.entered, MapType::Interior);
+		EXPECT_EQ(visit.left, MapType::City);
+		EXPECT_EQ(visit.feet.x, cases[i].expectedVoxel.x + 0.5);
+		EXPECT_EQ(visit.feet.y, cases[i].expectedVoxel.y + 0.5);
+		EXPECT_EQ(visit.returnVoxelType, DovraVoxelType::None);
 	}
 }

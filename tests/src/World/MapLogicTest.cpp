@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
@@ -233,17 +236,92 @@ TEST(MapLogicTransitionTest, EnterInteriorReturnsOneVoxelOutOfTheClickedFace)
 		{ CoordInt3(Int2(0, 0), Int3(0, 2, 5)), VoxelFacing3D::NegativeX, CoordInt3(Int2(-1, 0), Int3(63, 2, 5)) },
 	};
 
+	// The ray came through the voxel out of a side face, so where the player stands and what is open don't count.
+	const Double2 farAway(-500.0, 900.0);
+	const auto isNeverOpen = [](const CoordInt3 &) { return false; };
 	for (const Case &testCase : cases)
 	{
-		EXPECT_EQ(MapLogic::makeEnterInteriorReturnCoord(testCase.hit, testCase.facing), testCase.expected)
+		EXPECT_EQ(MapLogic::makeEnterInteriorReturnCoord(testCase.hit, testCase.facing, farAway, isNeverOpen), testCase.expected)
 		    << static_cast<int>(testCase.facing);
 	}
+}
 
-	CoordInt3 returnCoord;
-	const std::string log = TestKit::captureStderr(
-	    [&]() { returnCoord = MapLogic::makeEnterInteriorReturnCoord(CoordInt3(Int2(1, 1), Int3(4, 1, 4)), VoxelFacing3D::PositiveY); });
-	EXPECT_EQ(returnCoord, CoordInt3(Int2(1, 1), Int3(4, 1, 4)));
-	EXPECT_THAT(log, testing::HasSubstr("Error: Invalid EnterInterior returnCoord facing 2."));
+// An entrance clicked on its top (over a low wall) or its bottom has no voxel of its own beyond that face: the player
+// comes out beside it on their side, into the first open voxel of the four around it in the order of how far each
+// step goes towards the player's feet.
+TEST(MapLogicTransitionTest, EnterInteriorThroughATopOrBottomReturnsToTheOpenVoxelBesideItNearestThePlayer)
+{
+	// The entrance at world voxel (74, 1, 100), centre (74.5, 100.5).
+	const CoordInt3 entrance(Int2(1, 1), Int3(10, 1, 36));
+	const CoordInt3 plusX(Int2(1, 1), Int3(11, 1, 36)), minusX(Int2(1, 1), Int3(9, 1, 36));
+	const CoordInt3 plusZ(Int2(1, 1), Int3(10, 1, 37)), minusZ(Int2(1, 1), Int3(10, 1, 35));
+	struct Case
+	{
+		const char *name;
+		VoxelFacing3D facing;
+		Double2 player; // World X and Z.
+		std::vector<CoordInt3> closed;
+		CoordInt3 expected;
+	};
+
+	const Case cases[] = {
+		{ "in front", VoxelFacing3D::PositiveY, Double2(75.8, 100.9), {}, plusX },
+		{ "mostly along Z", VoxelFacing3D::PositiveY, Double2(74.2, 98.4), {}, minusZ },
+		{ "from below", VoxelFacing3D::NegativeY, Double2(73.0, 100.0), {}, minusX },
+		{ "the nearest side closed", VoxelFacing3D::PositiveY, Double2(75.3, 101.8), { plusZ }, plusX },
+		{ "both near sides closed", VoxelFacing3D::PositiveY, Double2(75.3, 100.8), { plusX, plusZ }, minusZ },
+		{ "only the far side open", VoxelFacing3D::PositiveY, Double2(75.3, 100.8), { plusX, plusZ, minusZ }, minusX },
+		// Right above the centre every step goes as far: +X, -X, +Z, -Z.
+		{ "above the centre", VoxelFacing3D::PositiveY, Double2(74.5, 100.5), { plusX }, minusX },
+	};
+
+	for (const Case &testCase : cases)
+	{
+		const auto isOpen = [&testCase](const CoordInt3 &coord)
+		{ return std::find(testCase.closed.begin(), testCase.closed.end(), coord) == testCase.closed.end(); };
+		std::optional<CoordInt3> returnCoord;
+		const std::string log = TestKit::captureStderr(
+		    [&]() { returnCoord = MapLogic::makeEnterInteriorReturnCoord(entrance, testCase.facing, testCase.player, isOpen); });
+		EXPECT_EQ(returnCoord, testCase.expected) << testCase.name;
+		EXPECT_EQ(log, "") << testCase.name;
+	}
+
+	// Across a chunk border, as a side face steps.
+	const CoordInt3 edge(Int2(1, 1), Int3(10, 1, 0));
+	EXPECT_EQ(
+	    MapLogic::makeEnterInteriorReturnCoord(edge, VoxelFacing3D::PositiveY, Double2(74.5, 62.0), [](const CoordInt3 &) { return true; }),
+	    CoordInt3(Int2(1, 0), Int3(10, 1, 63)));
+}
+
+// Nowhere to come out: the entrance isn't entered, with an error line.
+TEST(MapLogicTransitionTest, EnterInteriorWithNoVoxelToReturnToIsRefused)
+{
+	const CoordInt3 entrance(Int2(1, 1), Int3(4, 1, 4));
+	struct Case
+	{
+		VoxelFacing3D facing;
+		bool isAnyOpen;
+		std::string error;
+	};
+
+	const Case cases[] = {
+		{ VoxelFacing3D::PositiveY, false, "Error: No open voxel beside the entrance at (4, 1, 4) in chunk (1, 1) to return to." },
+		{ VoxelFacing3D::NegativeY, false, "Error: No open voxel beside the entrance at (4, 1, 4) in chunk (1, 1) to return to." },
+		{ static_cast<VoxelFacing3D>(-1), true, "Error: Invalid EnterInterior returnCoord facing -1." },
+	};
+
+	for (const Case &testCase : cases)
+	{
+		std::optional<CoordInt3> returnCoord;
+		const std::string log = TestKit::captureStderr(
+		    [&]()
+		    {
+			    returnCoord = MapLogic::makeEnterInteriorReturnCoord(entrance, testCase.facing, Double2(70.0, 70.0),
+			                                                         [&testCase](const CoordInt3 &) { return testCase.isAnyOpen; });
+		    });
+		EXPECT_FALSE(returnCoord.has_value()) << testCase.error;
+		EXPECT_THAT(log, testing::HasSubstr(testCase.error));
+	}
 }
 
 TEST(MapLogicTransitionTest, CityGateStartsOneVoxelBackInTheWildernessChunkUnderTheCity)
