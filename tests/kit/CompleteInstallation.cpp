@@ -17,6 +17,7 @@
 #include "ProvinceMapPlaces.h"
 #include "QuickStartPlaces.h"
 #include "RawTileWriter.h"
+#include "ReadableNames.h"
 #include "SpeechClips.h"
 #include "StaticNpcHall.h"
 #include "VocWriter.h"
@@ -548,6 +549,12 @@ namespace TestKit
 
 		// The shops' gold line is sized for 15 "W": the label and an amount of any size fit it.
 		installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = makeExeTextsPlant({ PlayerGoldRemaining });
+
+		// The names a player reads, in place of the kit's texts that name their keys.
+		for (const auto &[id, bytes] : ReadableNames::makeExePlants())
+		{
+			installation.exePlants[id] = bytes;
+		}
 
 		// No creature turns up at random: a player walks the places as they were laid out.
 		plantCompleteEncounters(installation);

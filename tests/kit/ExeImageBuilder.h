@@ -1,6 +1,7 @@
 #ifndef EXE_IMAGE_BUILDER_H
 #define EXE_IMAGE_BUILDER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -54,8 +55,15 @@ namespace TestKit
 	// the test's business and is left out of the image's.
 	using ExePlants = std::map<std::pair<std::string, std::string>, std::vector<uint8_t>>;
 
-	// Plants for a string array (texts zero-terminated, back to back) and for an array of 16-bit values.
+	// Plants for a string array (texts zero-terminated, back to back), also of fixed texts, and for an array of 16-bit
+	// values.
 	std::vector<uint8_t> makeExeTextsPlant(const std::vector<std::string> &texts);
+	template<size_t N>
+	std::vector<uint8_t> makeExeTextsPlant(const std::array<const char *, N> &texts)
+	{
+		return makeExeTextsPlant(std::vector<std::string>(texts.begin(), texts.end()));
+	}
+
 	std::vector<uint8_t> makeExeInt16Plant(const std::vector<uint16_t> &values);
 
 	// Plants every key of every section of ExeData at the offset the file gives it; bytes no item uses

@@ -1,6 +1,8 @@
 #ifndef TEST_PATTERNS_H
 #define TEST_PATTERNS_H
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +69,28 @@ namespace TestKit
 		}
 
 		return messages;
+	}
+
+	// What keeps the text from reading as a name or a word to a player: nothing to read, or a character that no word
+	// holds (anything but letters, spaces, apostrophes, hyphens and commas), as in the kit's placeholders that name
+	// their key ("Locations.StartDungeonName", "TavernPrefixes[3]") or number a stem ("Title3"). Empty when it reads so.
+	inline std::string findNameFault(const std::string &text)
+	{
+		const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+		if (std::none_of(text.begin(), text.end(), isLetter))
+		{
+			return "\"" + text + "\" has no word";
+		}
+
+		for (const char c : text)
+		{
+			if (!isLetter(c) && (std::string(" '-,").find(c) == std::string::npos))
+			{
+				return "\"" + text + "\" holds '" + std::string(1, c) + "'";
+			}
+		}
+
+		return std::string();
 	}
 }
 

@@ -77,15 +77,6 @@ namespace TestKit
 			SyntheticCity::addPalaceGraphics(map1, size, WhereIsCity::PALACE_VOXEL.z);
 			return map1;
 		}
-
-		void fillNames(std::string *begin, std::string *end, const std::string &prefix, bool letters)
-		{
-			int i = 0;
-			for (std::string *name = begin; name != end; name++, i++)
-			{
-				*name = prefix + (letters ? std::string(1, static_cast<char>('A' + i)) : std::to_string(i));
-			}
-		}
 	} // namespace
 
 	const std::vector<Int3> WhereIsCity::GATE_VOXELS = { Int3(88, 1, 0), Int3(0, 1, 100) };
@@ -116,17 +107,7 @@ namespace TestKit
 			this->blockMifs[i].initFromBytes(names[i].c_str(), asByteSpan(bytes));
 		}
 
-		ExeDataCityGeneration &cityGen = this->exeData.cityGeneration;
-		fillNames(cityGen.tavernPrefixes.begin(), cityGen.tavernPrefixes.end(), "Tavern", true);
-		fillNames(cityGen.tavernSuffixes.begin(), cityGen.tavernSuffixes.end(), "Inn", false);
-		fillNames(cityGen.tavernMarineSuffixes.begin(), cityGen.tavernMarineSuffixes.end(), "Dock", false);
-		fillNames(cityGen.equipmentPrefixes.begin(), cityGen.equipmentPrefixes.end(), "Smith", true);
-		fillNames(cityGen.equipmentSuffixes.begin(), cityGen.equipmentSuffixes.end(), "Goods", false);
-		cityGen.templePrefixes = { "Temple of ", "Shrine of ", "Chapel of " };
-		fillNames(cityGen.temple1Suffixes.begin(), cityGen.temple1Suffixes.end(), "Dawn", false);
-		fillNames(cityGen.temple2Suffixes.begin(), cityGen.temple2Suffixes.end(), "Stars", false);
-		fillNames(cityGen.temple3Suffixes.begin(), cityGen.temple3Suffixes.end(), "Tides", false);
-		cityGen.magesGuildMenuName = MAGES_GUILD_NAME;
+		plantCityBuildingNames(this->exeData.cityGeneration);
 
 		ExeDataLocations &locations = this->exeData.locations;
 		plantMenuMifPrefixes(locations);

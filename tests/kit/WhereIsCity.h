@@ -20,9 +20,9 @@ namespace TestKit
 	// A generated city over 3 x 3 chunks with a building of every kind a where-is question asks for in a city. The
 	// template (176 x 176: a .MIF layer holds under 64 KiB; walled around) holds two city gates, a palace and two noble houses of its own;
 	// its 8 x 8 block grid from (8, 8) gets the kit's blocks (SyntheticCity), so taverns, equipment stores, temples, a mages guild and
-	// houses, each block's entrance a transition. Taverns, equipment stores and temples take generated names ("Tavern<letter> Inn<n>",
-	// "Smith<letter> Goods<n>", "Temple of <suffix>"), every mages guild the one "Mages Guild"; gates, houses, noble houses and the palace
-	// have none. The object opens its own game folder as the virtual file system's root for its lifetime.
+	// houses, each block's entrance a transition. Taverns, equipment stores, temples and mages guilds take names generated from the
+	// kit's CityBuildingNames; gates, houses, noble houses and the palace have none. The object opens its own game folder as the
+	// virtual file system's root for its lifetime.
 	class WhereIsCity
 	{
 	public:
@@ -30,7 +30,6 @@ namespace TestKit
 		static constexpr int CHUNKS_PER_SIDE = 3;
 		static constexpr int BLOCK_ORIGIN = 8;
 		static constexpr int BLOCKS_PER_SIDE = 8;
-		static constexpr char MAGES_GUILD_NAME[] = "Mages Guild";
 
 		// The template's own entrances, outside the block grid, as world voxels (a city's level voxels are world voxels).
 		static const std::vector<Int3> GATE_VOXELS;

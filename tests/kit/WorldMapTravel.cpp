@@ -39,7 +39,9 @@ namespace TestKit
 
 	std::string WorldMapTravel::getRulerTitle(int index)
 	{
-		return "Title" + std::to_string(index);
+		constexpr const char *titles[] = { "Elder",     "Reeve",   "Warden",    "Steward",   "Thane",   "Duke",    "Sovereign",
+			                               "Matriarch", "Bailiff", "Castellan", "Seneschal", "Marshal", "Duchess", "Empress" };
+		return titles[index];
 	}
 
 	std::string WorldMapTravel::getCityStateGreeting(int provinceID, int locationID)

@@ -47,6 +47,8 @@ namespace TestKit
 		constexpr const char *VillageGreetings[] = { "Village %cn: %t %rf keeps it.", "In %cn the %t is %rf." };
 
 		Int2 getHighlightOffset(int provinceID);
+		// The rulers' titles, none part of another: the men's (0 a village's, 1 to 4 a town's, 5 a city-state's, 6 the
+		// centre province's), then the women's in the same order.
 		std::string getRulerTitle(int index);
 		std::string getCityStateGreeting(int provinceID, int locationID);
 		std::string getSplashFilename(int splashNumber); // In capitals, as the archive holds it.

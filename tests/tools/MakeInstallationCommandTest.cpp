@@ -1307,6 +1307,97 @@ TEST_P(MakeInstallationCommandTest, EveryFilledTextOfTheExecutableHoldsItsDirect
 	EXPECT_EQ(faults, std::vector<std::string>());
 }
 
+namespace
+{
+	// The executable's names and words that a player reads, as a name on screen or in a text they fill: the buildings'
+	// names (put together from a prefix and a suffix), the places' and their kinds', the rulers' and their titles, the
+	// classes' and races', the creatures', the days', months' and hours', the pronouns and directions of the dialogue,
+	// and the items' names that no list numbers.
+	const std::pair<const char *, const char *> PlayerReadNames[] = {
+		{ "Calendar", "WeekdayNames" },
+		{ "Calendar", "MonthNames" },
+		{ "Calendar", "TimesOfDay" },
+		{ "CharacterClasses", "ClassNames" },
+		{ "CharacterClasses", "PreferredAttributes" },
+		{ "CityGeneration", "TavernPrefixes" },
+		{ "CityGeneration", "TavernMarineSuffixes" },
+		{ "CityGeneration", "TavernSuffixes" },
+		{ "CityGeneration", "TemplePrefixes" },
+		{ "CityGeneration", "Temple1Suffixes" },
+		{ "CityGeneration", "Temple2Suffixes" },
+		{ "CityGeneration", "Temple3Suffixes" },
+		{ "CityGeneration", "EquipmentPrefixes" },
+		{ "CityGeneration", "EquipmentSuffixes" },
+		{ "CityGeneration", "MagesGuildMenuName" },
+		{ "Dialogue", "NeighborWarPeace" },
+		{ "Dialogue", "SubjectPronouns" },
+		{ "Dialogue", "ObjectPronouns" },
+		{ "Dialogue", "PossessivePronouns" },
+		{ "Dialogue", "CardinalDirections" },
+		{ "Entities", "AttributeNames" },
+		{ "Entities", "CreatureNames" },
+		{ "Entities", "FinalBossName" },
+		{ "Equipment", "ItemConditionNames" },
+		{ "Equipment", "UnidentifiedPotionName" },
+		{ "Equipment", "BodyPartNames" },
+		{ "Items", "GoldPiece" },
+		{ "Locations", "CharCreationProvinceNames" },
+		{ "Locations", "LocationTypes" },
+		{ "Locations", "LocationTypesLowercase" },
+		{ "Locations", "StartDungeonName" },
+		{ "Locations", "RulerTitles" },
+		{ "Locations", "CenterProvinceRulerName" },
+		{ "Races", "SingularNames" },
+		{ "Races", "PluralNames" },
+	};
+} // namespace
+
+// Every name and word of the executable that a player reads is made of words, not the kit's placeholder that names its
+// key: a tavern's entrance that reads "TavernPrefixes[3] TavernSuffixes[22]", a status pop-up in the start dungeon that
+// reads "Location: Locations.StartDungeonName". A temple's name is its prefix and suffix run together, so each prefix
+// ends in the space that parts them.
+TEST_P(MakeInstallationCommandTest, EveryNameAPlayerReadsIsMadeOfWords)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	std::vector<std::string> faults;
+	for (const auto &[section, key] : PlayerReadNames)
+	{
+		ExeFieldValue value;
+		if (!exeData.tryDescribe(section, key, &value) || value.strings.empty())
+		{
+			faults.push_back(std::string(section) + "." + key + " isn't a text of the executable");
+			continue;
+		}
+
+		// One line a key: how many of its texts don't read, and the first of them.
+		std::string firstFault;
+		int faultCount = 0;
+		for (size_t i = 0; i < value.strings.size(); i++)
+		{
+			const std::string fault = TestKit::findNameFault(value.strings[i]);
+			firstFault = (firstFault.empty() && !fault.empty()) ? ("[" + std::to_string(i) + "] " + fault) : firstFault;
+			faultCount += fault.empty() ? 0 : 1;
+		}
+
+		if (faultCount > 0)
+		{
+			faults.push_back(std::string(section) + "." + key + ": " + std::to_string(faultCount) + " of " +
+			                 std::to_string(value.strings.size()) + ", first " + firstFault);
+		}
+	}
+
+	for (const std::string &prefix : exeData.cityGeneration.templePrefixes)
+	{
+		if (!prefix.ends_with(' '))
+		{
+			faults.push_back("CityGeneration.TemplePrefixes \"" + prefix + "\" runs into its suffix");
+		}
+	}
+
+	EXPECT_EQ(faults, std::vector<std::string>());
+}
+
 // The class list's title is one line that shows whole in its box: every glyph's top and bottom row are inked, so the
 // title's ink spans the font's height.
 TEST_P(MakeInstallationCommandTest, TheClassListsTitleShowsWhole)
@@ -1636,8 +1727,8 @@ TEST_P(MakeInstallationCommandTest, HoldsEveryNamedFileAndTemplateEntry)
 	std::vector<int> missingKeys;
 	for (const int key : collectTemplateDatKeys(exeData))
 	{
-		const auto found =
-		    std::find_if(lists.front().begin(), lists.front().end(), [key](const DovraTemplateDatEntry &entry) { return entry.key == key; });
+		const auto found = std::find_if(lists.front().begin(), lists.front().end(),
+		                                [key](const DovraTemplateDatEntry &entry) { return entry.key == key; });
 		if ((found == lists.front().end()) || found->values.empty())
 		{
 			missingKeys.push_back(key);
@@ -1701,8 +1792,7 @@ TEST_P(MakeInstallationCommandTest, EveryGuardTypeCarriesArmourAndAShieldOfTheEq
 	for (int guardType = 0; guardType < DovraEntityUtils::GUARD_TYPE_COUNT; guardType++)
 	{
 		ItemInventory inventory;
-		const std::string log =
-		    TestKit::captureStderr([&]() { DovraEntityUtils::addGuardLoot(guardType, exeData, random, inventory); });
+		const std::string log = TestKit::captureStderr([&]() { DovraEntityUtils::addGuardLoot(guardType, exeData, random, inventory); });
 		EXPECT_EQ(log.find("Error: "), std::string::npos) << "Guard type " << guardType << ":\n" << log;
 
 		int armourCount = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@
 
 #include "Game/Game.h"
 #include "Interface/GameWorldUiModel.h"
+#include "Interface/GameWorldUiState.h"
+#include "Interface/GameWorldUiStaticNpc.h"
 #include "Interface/GameWorldUiView.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
@@ -22,6 +25,7 @@
 #include "Math/Constants.h"
 #include "Math/Vector2f.h"
 #include "Player/Player.h"
+#include "UI/UiManager.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
 #include "Voxels/VoxelUtils.h"
@@ -644,8 +648,19 @@ TEST(GameLoopCityGateTest, ThePlayerWalksOutOfEveryKindOfCityThroughAGateAndBack
 
 namespace
 {
-	// Turns the player's eye onto a world point and clicks the middle of the scene, where the view's ray points.
-	void clickWorldPoint(Game &game, const Double3 &target)
+	// From the main menu, the quick start into a random village (seed 1): its template holds the equipment store and the
+	// taverns by the start point.
+	void quickStartTheVillage(Game &game)
+	{
+		game.random.init(1);
+		MainMenuUiController::onQuickStartButtonSelected(game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomVillage,
+		                                                 std::nullopt, DovraWeatherType::Clear, MapType::City,
+		                                                 []() { return std::optional<uint32_t>(1); });
+	}
+
+	// Turns the player's eye onto a world point and clicks the middle of the scene, where the view's ray points: the left
+	// button activates, the right one inspects.
+	void clickWorldPoint(Game &game, const Double3 &target, uint8_t button = SDL_BUTTON_LEFT)
 	{
 		Player &player = game.player;
 		const Double3 toTarget = target - player.getEyePosition();
@@ -655,8 +670,8 @@ namespace
 		player.updateCameraFrame();
 		const GameWorldUiModel::ScreenView view = GameWorldUiModel::makeScreenView(game);
 		const Int2 middle(view.windowWidth / 2, view.sceneViewHeight / 2);
-		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, middle);
-		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, middle);
+		TestKit::pushMouseButtonEvent(button, true, middle);
+		TestKit::pushMouseButtonEvent(button, false, middle);
 	}
 
 	// What a jump's click on an entrance's top led to.
@@ -708,10 +723,7 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 			        {
 				        game.setNextContext(MainMenuUI::ContextName);
 				        game.handleContextChanges();
-				        game.random.init(1);
-				        MainMenuUiController::onQuickStartButtonSelected(
-				            game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomVillage, std::nullopt, DovraWeatherType::Clear,
-				            MapType::City, []() { return std::optional<uint32_t>(1); });
+				        quickStartTheVillage(game);
 				        return;
 			        }
 
@@ -792,4 +804,124 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 		EXPECT_EQ(visit.feet.y, cases[i].expectedVoxel.y + 0.5);
 		EXPECT_EQ(visit.returnVoxelType, DovraVoxelType::None);
 	}
+}
+
+namespace
+{
+	// The text of the active text box of the name; empty when none is shown.
+	std::string getShownText(const Game &game, const char *textBoxName)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const int id = uiManager.getElementByName(textBoxName);
+		return ((id >= 0) && uiManager.getElement(id).active) ? uiManager.getTextBox(id).text : std::string();
+	}
+} // namespace
+
+// A player reads names, not the kit's placeholders: V in the start dungeon shows its name on the status pop-up's first
+// line; in a village, a right click on the equipment store's entrance and on each tavern's beside it names the
+// building; and inside the store, a click on its keeper heads the conversation with the store's name.
+TEST_F(QuickStartedLoopTest, ThePlayerReadsTheNamesOfTheStartDungeonAndTheVillagesBuildings)
+{
+	struct Read
+	{
+		const char *what;
+		std::string text;
+	};
+
+	const Int2 &store = TestKit::QuickStartPlaces::CityEquipmentStoreEntrance;
+	const Int2(&taverns)[2] = TestKit::QuickStartPlaces::CityTavernEntrances;
+	constexpr int maxWaitFrames = 5;
+	Game &game = this->game();
+	std::vector<Read> reads;
+	std::string dungeonName;
+	int step = 0, waitFrames = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(
+		        20, this->clock.makeHost(),
+		        [&](int)
+		        {
+			        // Points of the entrances' faces toward the player at the village's start, half way up the ground's wall
+			        // (level X is the template's row, Z its column).
+			        const double middle = game.player.getFeetPosition().y + 0.5;
+			        const Double3 storeFace(store.y + 0.99, middle, store.x + 0.5);
+			        const Double3 tavernFaces[] = { Double3(taverns[0].y + 0.5, middle, taverns[0].x + 0.99),
+				                                    Double3(taverns[1].y + 0.5, middle, taverns[1].x + 0.01) };
+			        switch (step)
+			        {
+			        case 0:
+				        TestKit::selectStartDungeon(game);
+				        break;
+			        case 1:
+				        dungeonName = game.gameState.getLocationInstance().getName(game.gameState.getLocationDefinition());
+				        TestKit::pushKeyPress(SDLK_v);
+				        break;
+			        case 2:
+				        reads.push_back({ "the status pop-up", getShownText(game, GameWorldUI::TextPopUpTextBoxName) });
+				        TestKit::pushKeyPress(SDLK_ESCAPE);
+				        break;
+			        case 3:
+				        PauseMenuUiController::onNewGameButtonSelected(game);
+				        game.handleContextChanges();
+				        quickStartTheVillage(game);
+				        break;
+			        case 4:
+				        clickWorldPoint(game, storeFace, SDL_BUTTON_RIGHT);
+				        break;
+			        case 5:
+				        reads.push_back({ "the store's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
+				        clickWorldPoint(game, tavernFaces[0], SDL_BUTTON_RIGHT);
+				        break;
+			        case 6:
+				        reads.push_back({ "the first tavern's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
+				        clickWorldPoint(game, tavernFaces[1], SDL_BUTTON_RIGHT);
+				        break;
+			        case 7:
+				        reads.push_back({ "the second tavern's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
+				        clickWorldPoint(game, storeFace);
+				        break;
+			        case 8:
+				        // The click may be heard a frame late.
+				        if ((game.gameState.getActiveMapDef().getMapType() != MapType::Interior) && (++waitFrames < maxWaitFrames))
+				        {
+					        return;
+				        }
+
+				        break;
+			        case 9:
+				        // The hall's people stand in it from the frame after the entering one.
+				        clickWorldPoint(game, Double3(TestKit::StaticNpcHall::SHOPKEEPER.x, game.player.getFeetPosition().y + 0.3,
+				                                      TestKit::StaticNpcHall::SHOPKEEPER.y));
+				        break;
+			        case 10:
+				        reads.push_back(
+				            { "the store's keeper", getShownText(game, GameWorldUiController::ShopkeeperBackgroundTitleTextBoxName) });
+				        TestKit::pushQuitEvent();
+				        break;
+			        default:
+				        return;
+			        }
+
+			        step++;
+		        });
+	    });
+
+	ASSERT_EQ(step, 11) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	ASSERT_EQ(reads.size(), 5u);
+
+	// The pop-up's first line names the dungeon, in words.
+	const std::string firstLine = reads[0].text.substr(0, reads[0].text.find('\n'));
+	EXPECT_NE(firstLine.find(dungeonName), std::string::npos) << reads[0].text;
+	EXPECT_EQ(TestKit::findNameFault(dungeonName), "") << reads[0].what;
+	for (size_t i = 1; i < reads.size(); i++)
+	{
+		EXPECT_EQ(TestKit::findNameFault(reads[i].text), "") << reads[i].what;
+	}
+
+	// Each entrance its own building's name, which the store's keeper shows too.
+	EXPECT_EQ(std::set<std::string>({ reads[1].text, reads[2].text, reads[3].text }).size(), 3u)
+	    << reads[1].text << ", " << reads[2].text << ", " << reads[3].text;
+	EXPECT_EQ(reads[4].text, reads[1].text);
 }

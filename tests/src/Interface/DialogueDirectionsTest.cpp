@@ -18,6 +18,7 @@
 #include "World/Chunk.h"
 #include "World/TransitionDefinition.h"
 #include "kit/BootedGame.h"
+#include "kit/CityGenerationNames.h"
 #include "kit/SyntheticVoxels.h"
 #include "kit/TestPatterns.h"
 #include "kit/WhereIsCity.h"
@@ -403,14 +404,16 @@ TEST_F(DialogueDirectionsCityTest, EveryWhereIsKindOfTheCityIsFound)
 	EXPECT_EQ(getPositions(find(DovraMenuType::Palace)), std::vector<Int3> { WhereIsCity::PALACE_VOXEL });
 	EXPECT_EQ(sortedVoxels(getPositions(find(DovraMenuType::Mansion))), sortedVoxels(WhereIsCity::MANSION_VOXELS));
 
+	// Each kind's names start with one of its own prefixes (no prefix starts another kind's), a mages guild's is the one.
+	namespace Names = TestKit::CityBuildingNames;
 	const struct
 	{
 		DovraMenuType menuType;
-		const char *namePrefix; // Temples: "<prefix> of <suffix>".
-	} namedKinds[] = { { DovraMenuType::Tavern, "Tavern" },
-		               { DovraMenuType::Equipment, "Smith" },
-		               { DovraMenuType::Temple, nullptr },
-		               { DovraMenuType::MagesGuild, WhereIsCity::MAGES_GUILD_NAME } };
+		std::vector<std::string> namePrefixes;
+	} namedKinds[] = { { DovraMenuType::Tavern, { Names::TavernPrefixes.begin(), Names::TavernPrefixes.end() } },
+		               { DovraMenuType::Equipment, { Names::EquipmentPrefixes.begin(), Names::EquipmentPrefixes.end() } },
+		               { DovraMenuType::Temple, { Names::TemplePrefixes.begin(), Names::TemplePrefixes.end() } },
+		               { DovraMenuType::MagesGuild, { Names::MagesGuild } } };
 
 	for (const auto &kind : namedKinds)
 	{
@@ -421,14 +424,9 @@ TEST_F(DialogueDirectionsCityTest, EveryWhereIsKindOfTheCityIsFound)
 		EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 		for (const DialogueDirectionsDetailEntry &entry : entries)
 		{
-			if (kind.namePrefix != nullptr)
-			{
-				EXPECT_EQ(entry.name.rfind(kind.namePrefix, 0), 0u) << entry.name;
-			}
-			else
-			{
-				EXPECT_THAT(entry.name, HasSubstr(" of "));
-			}
+			EXPECT_TRUE(std::any_of(kind.namePrefixes.begin(), kind.namePrefixes.end(),
+			                        [&entry](const std::string &prefix) { return entry.name.starts_with(prefix); }))
+			    << entry.name;
 
 			EXPECT_NE(entry.name, "<missing building name>");
 			EXPECT_EQ(entry.position.y, 1);
