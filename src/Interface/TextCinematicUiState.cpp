@@ -8,6 +8,7 @@
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/TextAssetLibrary.h"
+#include "Audio/VOCFile.h"
 #include "Game/Game.h"
 #include "UI/UiLibrary.h"
 
@@ -71,18 +72,39 @@ namespace
 		return VFS::Manager::get().open(filename.c_str(), &inGlobalBSA) != nullptr;
 	}
 
-	void updateSpeech(TextCinematicUiState &state)
+	// How long the clip speaks: its samples at its rate. A file that doesn't read (after its error line) says nothing.
+	double getVoiceSeconds(const std::string &filename)
+	{
+		VOCFile voc;
+		if (!voiceFileExists(filename) || !voc.init(filename.c_str()) || (voc.getSampleRate() <= 0))
+		{
+			return 0.0;
+		}
+
+		return static_cast<double>(voc.getAudioData().getCount()) / static_cast<double>(voc.getSampleRate());
+	}
+
+	// Starts the clip, which lasts its length on the frame clock: a device plays it on a clock of its own, which the
+	// frames' time follows in the program but not where frames run on a clock of their own.
+	void startVoice(const std::string &filename, TextCinematicSpeechState &speech, AudioManager &audioManager)
+	{
+		speech.clipSecondsLeft = getVoiceSeconds(filename);
+		audioManager.playSoundOneShot(filename);
+	}
+
+	void updateSpeech(TextCinematicUiState &state, double dt)
 	{
 		AudioManager &audioManager = state.game->audioManager;
 		TextCinematicSpeechState &speech = state.speechState;
 		if (speech.nextVoiceIndex == 0)
 		{
-			audioManager.playSoundOneShot(speech.getVoiceFilename(0));
+			startVoice(speech.getVoiceFilename(0), speech, audioManager);
 			speech.nextVoiceIndex = 1;
 			return;
 		}
 
-		if (audioManager.anyPlayingSounds(speech.getVoiceFilename(speech.nextVoiceIndex - 1)))
+		speech.clipSecondsLeft -= dt;
+		if (speech.clipSecondsLeft > 0.0)
 		{
 			return;
 		}
@@ -94,7 +116,7 @@ namespace
 			return;
 		}
 
-		audioManager.playSoundOneShot(filename);
+		startVoice(filename, speech, audioManager);
 		const bool startsPage = (speech.nextVoiceIndex % 2) == 0;
 		speech.nextVoiceIndex++;
 		if (startsPage)
@@ -116,7 +138,7 @@ void TextCinematicUiInitInfo::init(int textCinematicDefinitionIndex, double seco
 	initInfo.callback = callback;
 }
 
-TextCinematicSpeechState::TextCinematicSpeechState() : templateDatKey(-1), nextVoiceIndex(0) {}
+TextCinematicSpeechState::TextCinematicSpeechState() : templateDatKey(-1), nextVoiceIndex(0), clipSecondsLeft(0.0) {}
 
 std::string TextCinematicSpeechState::getVoiceFilename(int index) const
 {
@@ -182,6 +204,7 @@ void TextCinematicUI::create(Game &game)
 	{
 		state.speechState.templateDatKey = definition.templateDatKey;
 		state.speechState.nextVoiceIndex = 0;
+		state.speechState.clipSecondsLeft = 0.0;
 	}
 
 	state.secondsPerImage = initInfo.secondsPerImage;
@@ -251,7 +274,7 @@ void TextCinematicUI::update(double dt)
 
 	if (!isFloppyEdition())
 	{
-		updateSpeech(state);
+		updateSpeech(state, dt);
 	}
 }
 

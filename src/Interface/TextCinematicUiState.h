@@ -31,8 +31,9 @@ struct TextCinematicUiInitInfo
 // The CD edition's voice clips, which come in pairs per subtitle page: SPEECH/<key>_<page>A.VOC, then B.
 struct TextCinematicSpeechState
 {
-	int templateDatKey; // -1 before the first scene on the CD edition.
-	int nextVoiceIndex; // 0 while no clip has started.
+	int templateDatKey;     // -1 before the first scene on the CD edition.
+	int nextVoiceIndex;     // 0 while no clip has started.
+	double clipSecondsLeft; // Of the clip started last, on the frame clock.
 
 	TextCinematicSpeechState();
 
@@ -58,7 +59,8 @@ struct TextCinematicUiState
 };
 
 // A looping animation under narration paged three lines at a time. The CD edition speaks it: the pages follow
-// the voice clips and the scene ends when they run out. The floppy edition's pages are turned by clicks.
+// the voice clips, each lasting its length on the frame clock, and the scene ends when they run out. The floppy
+// edition's pages are turned by clicks.
 namespace TextCinematicUI
 {
 	constexpr const char *ContextName = "TextCinematic";
@@ -77,7 +79,8 @@ namespace TextCinematicUI
 	void create(Game &game);
 	void destroy();
 
-	// Loops the animation; on the CD edition starts the next voice clip once the last one has ended.
+	// Loops the animation; on the CD edition starts the next voice clip once the last one's length has passed on the
+	// frame clock.
 	void update(double dt);
 
 	// The page at the subtitle index, or nothing past the pages.

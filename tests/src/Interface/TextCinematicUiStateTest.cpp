@@ -289,6 +289,44 @@ TEST_P(TextCinematicCdPagesTest, PagesFollowTheVoiceClipsAndTheSceneEndsWhenThey
 
 INSTANTIATE_TEST_SUITE_P(NarrationLines, TextCinematicCdPagesTest, testing::Values(4, 2));
 
+// A clip lasts its length on the frame clock, whatever the audio device's own clock says: time passing between frames
+// turns no page, and frames that add up to the clip's length turn it while the device may still be playing it.
+TEST_F(TextCinematicUiTest, CdClipsLastTheirLengthOnTheFrameClock)
+{
+	constexpr int CLIP_MILLISECONDS = 200;
+	this->boot(false, { "1400_00A.VOC", "1400_00B.VOC", "1400_01A.VOC" }, CLIP_MILLISECONDS);
+	const TextCinematicUiState &state = TextCinematicUI::state;
+	this->open(VISION_INDEX);
+	captureStderr([]() { TextCinematicUI::update(0.05); });
+	ASSERT_EQ(state.speechState.nextVoiceIndex, 1);
+
+	// Three times the clip's length of the wall clock and a frame of none: the first clip goes on.
+	std::this_thread::sleep_for(std::chrono::milliseconds(3 * CLIP_MILLISECONDS));
+	captureStderr([]() { TextCinematicUI::update(0.0); });
+	this->game().audioManager.update();
+	EXPECT_EQ(state.speechState.nextVoiceIndex, 1);
+
+	// Frames of the clip's length, far quicker than the wall clock: the next clip and then the next page.
+	for (int i = 0; i < 3; i++)
+	{
+		captureStderr([]() { TextCinematicUI::update(0.05); });
+		EXPECT_EQ(state.speechState.nextVoiceIndex, 1) << "after frame " << i;
+	}
+
+	captureStderr([]() { TextCinematicUI::update(0.1); });
+	EXPECT_EQ(state.speechState.nextVoiceIndex, 2);
+	EXPECT_TRUE(this->game().audioManager.anyPlayingSounds("SPEECH/1400_00B.VOC"));
+	for (int i = 0; i < 5; i++)
+	{
+		captureStderr([]() { TextCinematicUI::update(0.05); });
+	}
+
+	EXPECT_EQ(state.speechState.nextVoiceIndex, 3);
+	EXPECT_EQ(state.subtitleIndex, 1);
+	EXPECT_EQ(this->finishCount, 0);
+	captureStderr([]() { TextCinematicUI::destroy(); });
+}
+
 TEST_F(TextCinematicUiTest, CdWithoutClipsWarnsOnceThenFinishes)
 {
 	this->boot(false);
