@@ -8,6 +8,7 @@
 #include "ByteFile.h"
 #include "ColWriter.h"
 #include "CompleteInstallation.h"
+#include "CryptRoom.h"
 #include "DialogueTemplates.h"
 #include "ExeImageBuilder.h"
 #include "ImgWriter.h"
@@ -33,6 +34,7 @@
 #include "Audio/DovraSoundName.h"
 #include "Audio/SoundLibrary.h"
 #include "Game/DovraEncounterUtils.h"
+#include "Interface/GameWorldUiModel.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Player/DovraPlayerUtils.h"
 #include "WorldMap/DovraLocationUtils.h"
@@ -414,6 +416,23 @@ namespace TestKit
 			installation.exePlants[{ "Entities", "CreatureBaseExperience" }] = experience;
 			installation.exePlants[{ "Entities", "CreatureExperienceMultipliers" }] = std::vector<uint8_t>(creatureCount, 1);
 			installation.exePlants[{ "Entities", "CreatureBlood" }] = std::vector<uint8_t>(creatureCount, 24);
+
+			// A new level after three kills of the creatures' two points each, whatever the class.
+			std::vector<uint8_t> experienceCaps;
+			for (int i = 0; i < 18; i++)
+			{
+				experienceCaps.insert(experienceCaps.end(), { 6, 0 }); // A little-endian 16-bit value.
+			}
+
+			installation.exePlants[{ "CharacterClasses", "InitialExperienceCaps" }] = experienceCaps;
+
+			// The crypt's creatures alone pass on a disease, one of the executable's names, at every blow that lands.
+			std::vector<uint8_t> diseaseChances(creatureCount, 0);
+			diseaseChances[CryptRoom::CREATURE_ID - 1] = 100;
+			installation.exePlants[{ "Entities", "CreatureDiseaseChances" }] = diseaseChances;
+			installation.exePlants[{ "Entities", "DiseaseGivingCreatureIDs" }] = { static_cast<uint8_t>(CryptRoom::CREATURE_ID), 0, 0, 0 };
+			installation.exePlants[{ "Entities", "CreatureDiseaseLists" }] = { GameWorldUiModel::FIRST_DISEASE_ID + 2, 0xFF, 0xFF, 0xFF,
+				                                                               0xFF };
 		}
 
 		// Every row of the encounter table holds each level the roll can give (0 to ENCOUNTER_LEVEL_COUNT - 1) at two of its
@@ -502,6 +521,10 @@ namespace TestKit
 					installation.files.emplace(prefix + std::to_string(variant) + ".MIF", interior);
 				}
 			}
+
+			// The wilderness den's room in place of the hall, the launcher's den's too.
+			const auto interiorFlats = std::find(interiorLines.begin(), interiorLines.end(), "@FLATS");
+			CryptRoom::add(installation, std::vector<std::string>(interiorLines.begin(), interiorFlats));
 
 			std::vector<std::string> roomInfLines = QuickStartPlaces::makeRoomInfLines();
 			QuickStartPlaces::completeInteriorInf(roomInfLines);
@@ -595,6 +618,11 @@ namespace TestKit
 		return names;
 	}
 
+	bool CompleteInstallation::writeSpeechClips(const std::string &folder)
+	{
+		return SpeechClips::write(folder, getSpeechClipNames(), COMPLETE_SPEECH_CLIP_MILLISECONDS);
+	}
+
 	std::vector<std::string> CompleteInstallation::getPaths(bool floppyVersion)
 	{
 		std::vector<std::string> paths = { floppyVersion ? ExeData::FLOPPY_VERSION_EXE_FILENAME : ExeData::CD_VERSION_EXE_FILENAME,
@@ -634,7 +662,7 @@ namespace TestKit
 			return false;
 		}
 
-		if (!floppyVersion && !SpeechClips::write(folder, getSpeechClipNames(), COMPLETE_SPEECH_CLIP_MILLISECONDS))
+		if (!floppyVersion && !writeSpeechClips(folder))
 		{
 			*outError = "can't write the voice clips in " + folder + SPEECH_FOLDER;
 			return false;

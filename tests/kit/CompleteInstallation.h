@@ -63,6 +63,9 @@ namespace TestKit
 		// The voice clips of the cinematics (names inside SPEECH_FOLDER).
 		std::vector<std::string> getSpeechClipNames();
 
+		// Writes the CD edition's voice clips into the game folder (ending with '/'); false when one can't be written.
+		bool writeSpeechClips(const std::string &folder);
+
 		// The files write writes, relative to the folder: the executable, "GLOBAL.BSA" and the voice clips.
 		std::vector<std::string> getPaths(bool floppyVersion);
 

@@ -182,7 +182,7 @@ namespace TestKit
 		plants[{ "Locations", "StaffProvinces" }] = STAFF_PROVINCES;
 
 		// One block of the 70 in each wilderness list (the builder's own numbers run past them).
-		uint8_t listBlock = 5;
+		uint8_t listBlock = WILD_DUNGEON_BLOCK - 2;
 		for (const char *key : { "NormalBlocks", "VillageBlocks", "DungeonBlocks", "TavernBlocks", "TempleBlocks" })
 		{
 			plants[{ "Wilderness", key }] = { 1, listBlock++ };
@@ -208,10 +208,14 @@ namespace TestKit
 		files["IMPERIAL.MIF"] = cityTemplate;
 		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())
 		{
-			files[name] = asString(SyntheticCity::writeBlockMif(name));
+			files[name] = asString(SyntheticCity::writeBlockMif(name, NOBLE_HOUSE_TEXTURE));
 		}
 
-		const std::string cityInf = makeScrambledInf(SyntheticCity::makeInfLines());
+		std::vector<std::string> cityInfLines = SyntheticCity::makeInfLines();
+		SyntheticCity::addMenuTexture(cityInfLines, "*MENU 5", WILD_KEEP_TEXTURE);
+		SyntheticCity::addMenuTexture(cityInfLines, "*MENU 9", NOBLE_HOUSE_TEXTURE);
+		SyntheticCity::addMenuTexture(cityInfLines, "*MENU 11", PALACE_GATE_TEXTURE);
+		const std::string cityInf = makeScrambledInf(cityInfLines);
 		for (const DovraClimateType climate : { DovraClimateType::Temperate, DovraClimateType::Desert, DovraClimateType::Mountain })
 		{
 			for (const WeatherType weather : { WeatherType::Clear, WeatherType::Overcast, WeatherType::Rain, WeatherType::Snow })

@@ -15,13 +15,24 @@ namespace TestKit
 	// dungeons "START.MIF" and "FINAL.MIF", "BS1.MIF" and "PALACE5.MIF" (one level of a
 	// walled room each), the random dungeon's "RANDOM1.MIF", the city templates "CITY1.MIF" to "CITY5.MIF" and
 	// the premade "IMPERIAL.MIF" (128 x 128, walled around, with gates) with their blocks, the city and wilderness .INF of
-	// every climate and weather, wilderness blocks of plain ground, and one-colour images of everything their
-	// levels and skies show.
+	// every climate and weather, wilderness blocks of plain ground (the dungeon block's houses are CryptRoom's), and
+	// one-colour images of everything their levels and skies show.
 	namespace QuickStartPlaces
 	{
 		constexpr const char *START_DUNGEON_MIF = "START.MIF";
 		constexpr const char *FINAL_DUNGEON_MIF = "FINAL.MIF";
 		const std::vector<uint8_t> STAFF_PROVINCES = { 3, 1, 4, 0, 5, 2, 6, 7 };
+
+		// The wilderness block that the executable's list of dungeon blocks names (each list names one block).
+		constexpr int WILD_DUNGEON_BLOCK = 7;
+
+		// The cities' and the wilderness's .INF (SyntheticCity's) with doors of their own: a noble house's (*MENU 9) on the
+		// "NB" blocks, the palace's way in (*MENU 11) where generation revises the templates' palace graphics into a gate,
+		// and a keep's door in the wilderness (*MENU 5, a house's in a city, where no block has it). None is a texture the
+		// wilderness shows a city's walls with (45 to 47).
+		constexpr int NOBLE_HOUSE_TEXTURE = 48;
+		constexpr int WILD_KEEP_TEXTURE = 49;
+		constexpr int PALACE_GATE_TEXTURE = 50;
 
 		void add(SyntheticInstallation &installation);
 

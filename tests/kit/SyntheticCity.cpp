@@ -58,8 +58,7 @@ namespace TestKit
 			                               "*MENU 8",  "M8.IMG",   "*WETCHASM", "WATER.IMG" };
 		const std::vector<std::string> wallNames = makePlainWallNames();
 		lines.insert(lines.end(), wallNames.begin(), wallNames.end());
-		const auto gate = std::find(lines.begin(), lines.end(), wallNames[CITY_GATE_TEXTURE - FIRST_PLAIN_WALL_TEXTURE]);
-		lines.insert(gate, "*MENU 7");
+		addMenuTexture(lines, "*MENU 7", CITY_GATE_TEXTURE);
 
 		lines.push_back("@FLATS");
 		for (int i = 0; i < STREETLIGHT_LIT_FLAT; i++)
@@ -70,6 +69,12 @@ namespace TestKit
 		lines.push_back("LIGHTON.IMG");
 		lines.push_back("LIGHTOFF.IMG");
 		return lines;
+	}
+
+	void SyntheticCity::addMenuTexture(std::vector<std::string> &infLines, const std::string &menuKeyword, int textureIndex)
+	{
+		const std::string wallName = "W" + std::to_string(textureIndex) + ".IMG";
+		infLines.insert(std::find(infLines.begin(), infLines.end(), wallName), menuKeyword);
 	}
 
 	std::vector<std::string> SyntheticCity::getInfImageNames()
@@ -108,15 +113,17 @@ namespace TestKit
 		map1[static_cast<size_t>(((depth - 2) * width) + column)] = PALACE_GATE;
 	}
 
-	std::vector<uint8_t> SyntheticCity::writeBlockMif(const std::string &blockName)
+	std::vector<uint8_t> SyntheticCity::writeBlockMif(const std::string &blockName, int nobleHouseTexture)
 	{
 		const std::string code = blockName.substr(0, 2);
 		const int menu = (code == "EQ") ? 0 : ((code == "TV") ? 1 : ((code == "MG") ? 2 : ((code == "TP") ? 3 : 4)));
+		const bool isNobleHouse = (code == "NB") && (nobleHouseTexture >= 0);
+		const uint16_t entranceValue = makeWallValue(isNobleHouse ? nobleHouseTexture : (4 + menu));
 		const auto ground = [](int, int, uint16_t) -> uint16_t { return GROUND; };
 		const auto blockMap1 = [](int x, int y, uint16_t entrance) -> uint16_t
 		{ return ((x == 9) && (y == 3)) ? entrance : (isOnHouseRing(x, y) ? WALL : 0); };
 		const auto blockMap2 = [](int x, int y, uint16_t) -> uint16_t { return isOnHouseRing(x, y) ? WALL : 0; };
-		return writeLevelMif(BLOCK_SIZE, BLOCK_SIZE, makeBlockLayer(ground, 0), makeBlockLayer(blockMap1, makeWallValue(4 + menu)),
+		return writeLevelMif(BLOCK_SIZE, BLOCK_SIZE, makeBlockLayer(ground, 0), makeBlockLayer(blockMap1, entranceValue),
 		                     makeBlockLayer(blockMap2, 0));
 	}
 

@@ -31,6 +31,9 @@ namespace TestKit
 		// it shows a city's walls from outside, so the gate leads back in from there.
 		constexpr int CITY_GATE_TEXTURE = 45;
 
+		// Makes the plain wall texture (11 to 63) a door of the *MENU keyword ("*MENU 9") in the .INF's lines.
+		void addMenuTexture(std::vector<std::string> &infLines, const std::string &menuKeyword, int textureIndex);
+
 		// Every image file the .INF names.
 		std::vector<std::string> getInfImageNames();
 
@@ -49,8 +52,9 @@ namespace TestKit
 		void addPalaceGraphics(std::vector<uint16_t> &map1, int width, int column);
 
 		// A city block named like the game's (the first two letters give its kind): ground everywhere and a
-		// house of walls with an upper storey from (3, 3) to (16, 16), its entrance (the kind's *MENU) at (9, 3).
-		std::vector<uint8_t> writeBlockMif(const std::string &blockName);
+		// house of walls with an upper storey from (3, 3) to (16, 16), its entrance (the kind's *MENU) at (9, 3). A
+		// noble house ("NB") has a house's door, or the given texture's.
+		std::vector<uint8_t> writeBlockMif(const std::string &blockName, int nobleHouseTexture = -1);
 
 		// Plants for the executable that make every city's template "CITY1.MIF" to "CITY5.MIF" (by template
 		// number), every block grid start at (blockOrigin, blockOrigin) and no block reserved, and give the

@@ -36,12 +36,8 @@ namespace TestKit
 		std::vector<std::string> makeWhereIsInfLines()
 		{
 			std::vector<std::string> lines = SyntheticCity::makeInfLines();
-			for (const auto &[image, tag] : { std::pair<const char *, const char *>("W11.IMG", "*MENU 9"), { "W12.IMG", "*MENU 11" } })
-			{
-				const auto iter = std::find(lines.begin(), lines.end(), image);
-				lines.insert(iter, tag);
-			}
-
+			SyntheticCity::addMenuTexture(lines, "*MENU 9", MANSION_TEXTURE);
+			SyntheticCity::addMenuTexture(lines, "*MENU 11", PALACE_TEXTURE);
 			return lines;
 		}
 
