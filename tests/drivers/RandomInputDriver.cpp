@@ -5,7 +5,11 @@
 // player's seed asks for), and the game's random generators are seeded from the seed, so a seed plays the same run again.
 //
 //   greyvault_random_input --seed N [--edition cd|floppy] [--renderer software|vulkan] [--frames N] [--window WxH]
-//                          [--log-at-frame N TEXT]...
+//                          [--aim ENTRY,ENTRY...] [--log-at-frame N TEXT]...
+//
+// It writes "frame N reach: ENTRY" the first time the run reaches an entry of tests/kit/RandomInputReach.h (a screen, an
+// act). --aim names entries ("screen:LevelUp", "act:die") that the player pursues in order, guided by the driver's
+// reading of the game (tests/kit/ReachGuide.h), among its stray inputs; "frame N aim: ..." tells each step.
 //
 // Exit status 0 when the frame loop ended (by the player's Exit or at the frame count); a fatal error ends the process
 // as it ends the program. Vulkan needs an X server and lavapipe (DISPLAY, SDL_VIDEODRIVER=x11, VK_ICD_FILENAMES).
@@ -30,16 +34,19 @@
 #include "kit/BootedGame.h"
 #include "kit/CompleteInstallation.h"
 #include "kit/PumpedInputState.h"
+#include "kit/RandomInputReach.h"
 #include "kit/RandomPlayer.h"
+#include "kit/ReachGuide.h"
+#include "kit/ReachWatcher.h"
+#include "kit/ViewRay.h"
 
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/WorldMapMask.h"
-#include "Collision/Physics.h"
 #include "Collision/RayCastHit.h"
 #include "Entities/EntityChunkManager.h"
 #include "Entities/EntityDefinition.h"
 #include "Game/Game.h"
-#include "Interface/GameWorldUiModel.h"
+#include "Interface/ChooseRaceUiState.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/ProvinceMapUiState.h"
 #include "Interface/WorldMapUiMVC.h"
@@ -53,7 +60,10 @@
 #include "World/TransitionDefinition.h"
 #include "World/TransitionType.h"
 #include "WorldMap/LocationDefinition.h"
+#include "WorldMap/LocationInstance.h"
 #include "WorldMap/ProvinceDefinition.h"
+#include "WorldMap/ProvinceInstance.h"
+#include "WorldMap/ProvinceLibrary.h"
 #include "debug/Debug.h"
 
 namespace
@@ -65,6 +75,7 @@ namespace
 		bool vulkan = false;
 		int frameCount = 3000;
 		std::string windowSize; // "WxH"; empty for the default.
+		std::vector<std::string> aims; // RandomInputReach's entries.
 		// The frames of error lines to log, and their text.
 		std::vector<std::pair<int, std::string>> loggedErrors;
 	};
@@ -109,6 +120,20 @@ namespace
 			{
 				outArguments->windowSize = value;
 			}
+			else if (name == "--aim")
+			{
+				size_t begin = 0;
+				while (begin <= value.size())
+				{
+					const size_t end = std::min(value.find(',', begin), value.size());
+					if (end > begin)
+					{
+						outArguments->aims.push_back(TestKit::RandomInputReach::fromAimName(value.substr(begin, end - begin)));
+					}
+
+					begin = end + 1;
+				}
+			}
 			else
 			{
 				return false;
@@ -130,6 +155,8 @@ namespace
 		return static_cast<uint32_t>(value) | 1u;
 	}
 
+	constexpr int AIMED_FRAMES_PER_SECOND = 20;
+
 	// The player's options file: the window's size (unless given), and some seeds show the intro, take the modern interface
 	// or draw at a lower resolution.
 	std::string makeOptions(const Arguments &arguments)
@@ -137,9 +164,16 @@ namespace
 		const uint32_t roll = deriveSeed(arguments, 1);
 		std::string text = "[Graphics]\n";
 		text += std::string("GraphicsAPI=") + (arguments.vulkan ? "0" : "1") + "\n";
+		if (!arguments.aims.empty())
+		{
+			// Aims take the player far: fewer frames a second, of fewer pixels, make the same time of play cheaper to draw.
+			text += "TargetFPS=" + std::to_string(AIMED_FRAMES_PER_SECOND) + "\n";
+		}
+
+		// An aimed seed plays long: it takes one of the smaller windows.
 		constexpr const char *WINDOW_SIZES[] = { "1280x720", "640x400", "800x600", "1024x640" };
-		const std::string windowSize =
-		    arguments.windowSize.empty() ? WINDOW_SIZES[(roll >> 12) % std::size(WINDOW_SIZES)] : arguments.windowSize;
+		const size_t windowIndex = arguments.aims.empty() ? ((roll >> 12) % std::size(WINDOW_SIZES)) : (1 + ((roll >> 12) % 2));
+		const std::string windowSize = arguments.windowSize.empty() ? WINDOW_SIZES[windowIndex] : arguments.windowSize;
 		const size_t separator = windowSize.find('x');
 		if (separator != std::string::npos)
 		{
@@ -147,9 +181,11 @@ namespace
 		}
 
 		text += std::string("ModernInterface=") + (((roll % 5) == 0) ? "true" : "false") + "\n";
-		text += std::string("ResolutionScale=") + ((((roll >> 4) % 3) == 0) ? "0.5" : "1.0") + "\n";
+		text += std::string("ResolutionScale=") + ((!arguments.aims.empty() || (((roll >> 4) % 3) == 0)) ? "0.5" : "1.0") + "\n";
 		text += "\n[Misc]\n";
-		text += std::string("ShowIntro=") + ((((roll >> 8) % 4) == 0) ? "true" : "false") + "\n";
+		// The intro's title shows only when the program starts: a seed aimed at it has it on.
+		const bool aimsAtIntro = std::find(arguments.aims.begin(), arguments.aims.end(), "screen Image") != arguments.aims.end();
+		text += std::string("ShowIntro=") + ((aimsAtIntro || (((roll >> 8) % 4) == 0)) ? "true" : "false") + "\n";
 		if (arguments.vulkan)
 		{
 			text += "EnableValidationLayers=true\n";
@@ -285,13 +321,11 @@ namespace
 	{
 		std::vector<TestKit::RandomPlayer::Sight> sights;
 		const GameState &gameState = game.gameState;
-		const MapDefinition &mapDef = gameState.getActiveMapDef();
-		if ((mapDef.getMapType() == MapType::None) || gameState.hasPendingSceneChange())
+		if ((gameState.getActiveMapDef().getMapType() == MapType::None) || gameState.hasPendingSceneChange())
 		{
 			return sights;
 		}
 
-		const double ceilingScale = mapDef.getLevelInfoForLevel(gameState.getActiveLevelIndex()).getCeilingScale();
 		const SceneManager &sceneManager = game.sceneManager;
 		const Int2 sceneView = game.window.getSceneViewDimensions();
 		std::vector<Int2> points = { Int2(sceneView.x / 2, sceneView.y / 2) };
@@ -306,10 +340,8 @@ namespace
 
 		for (const Int2 &point : points)
 		{
-			const Double3 direction = GameWorldUiModel::screenToWorldRayDirection(game, point);
 			RayCastHit hit;
-			if (!Physics::rayCast(game.player.getEyeCoord(), direction, ceilingScale, game.player.forward, true,
-			                      sceneManager.voxelChunkManager, sceneManager.entityChunkManager, sceneManager.collisionChunkManager, hit))
+			if (!TestKit::ViewRay::cast(game, point, &hit))
 			{
 				continue;
 			}
@@ -326,10 +358,10 @@ namespace
 		return sights;
 	}
 
-	// Where a click on the world map picks each province: a point of its mask, in classic points.
-	const std::vector<Int2> &getProvincePoints()
+	// Where a click on the world map picks each province: a point of its mask, in classic points, with the province.
+	const std::vector<std::pair<int, Int2>> &getProvincePoints()
 	{
-		static std::vector<Int2> points;
+		static std::vector<std::pair<int, Int2>> points;
 		if (!points.empty())
 		{
 			return points;
@@ -353,7 +385,7 @@ namespace
 
 			if (!inside.empty())
 			{
-				points.push_back(inside[inside.size() / 2]);
+				points.emplace_back(i, inside[inside.size() / 2]);
 			}
 		}
 
@@ -361,7 +393,7 @@ namespace
 	}
 
 	// What the player sees at the start of a frame: the top-most context, the keys of the active input maps, and the
-	// buttons and lists of the top-most context; in the game world what its view shows, on the maps what a click picks.
+	// buttons and lists of the top-most context; in the game world where a click acts, on the maps what a click picks.
 	TestKit::RandomPlayer::Screen readScreen(Game &game, ClassicToWindow &classicToWindow)
 	{
 		TestKit::RandomPlayer::Screen screen;
@@ -414,34 +446,46 @@ namespace
 				screen.worldTargets.push_back(GameWorldUI::state.nativeCursorRegions[GAME_WORLD_MIDDLE_CURSOR_REGION]);
 			}
 
-			screen.sights = lookAtTheView(game);
 			const Int2 sceneView = game.window.getSceneViewDimensions();
 			screen.viewCentre = Int2(sceneView.x / 2, sceneView.y / 2);
 		}
-		else if (screen.contextName == WorldMapUI::ContextName)
+		else if ((screen.contextName == WorldMapUI::ContextName) || (screen.contextName == ChooseRaceUI::ContextName))
 		{
-			for (const Int2 &point : getProvincePoints())
+			for (const auto &[provinceID, point] : getProvincePoints())
 			{
 				screen.mapPlaces.push_back(classicToWindow.toWindow(Rect(point.x, point.y, 1, 1)));
+				screen.mapPlaceIDs.push_back(provinceID);
 			}
 		}
 		else if (screen.contextName == ProvinceMapUI::ContextName)
 		{
-			const std::string iconPrefix = "ProvinceMapLocationIconImage ";
-			for (const int elementID : uiManager.getTopMostActiveElementsOfType(UiElementType::Image))
+			// The shown province's places the player knows.
+			const int provinceID = ProvinceMapUI::state.provinceID;
+			const ProvinceDefinition &provinceDef = ProvinceLibrary::getInstance().getDefinition(provinceID);
+			const ProvinceInstance &provinceInst = game.gameState.getWorldMapInstance().getProvinceInstance(provinceID);
+			for (int i = 0; i < provinceInst.getLocationCount(); i++)
 			{
-				if (std::string(uiManager.getElement(elementID).name).rfind(iconPrefix, 0) == 0)
+				const LocationInstance &locationInst = provinceInst.getLocationInstance(i);
+				const LocationDefinition &locationDef = provinceDef.getLocationDef(locationInst.getLocationDefIndex());
+				if (locationInst.isVisible())
 				{
-					screen.mapPlaces.push_back(classicToWindow.toWindow(uiManager.getTransformGlobalRect(elementID)));
+					screen.mapPlaces.push_back(classicToWindow.toWindow(Rect(locationDef.getScreenX(), locationDef.getScreenY(), 1, 1)));
+					screen.mapPlaceIDs.push_back(i);
 				}
 			}
 
-			screen.travelButton = classicToWindow.toWindow(Rect(ProvinceMapUI::TRAVEL_BUTTON_LEFT, ProvinceMapUI::BUTTON_TOP,
-			                                                    ProvinceMapUI::TRAVEL_BUTTON_RIGHT - ProvinceMapUI::TRAVEL_BUTTON_LEFT + 1,
-			                                                    ProvinceMapUI::BUTTON_BOTTOM - ProvinceMapUI::BUTTON_TOP + 1));
+			const auto toButton = [&](int left, int right)
+			{
+				return classicToWindow.toWindow(
+				    Rect(left, ProvinceMapUI::BUTTON_TOP, right - left + 1, ProvinceMapUI::BUTTON_BOTTOM - ProvinceMapUI::BUTTON_TOP + 1));
+			};
+
+			screen.travelButton = toButton(ProvinceMapUI::TRAVEL_BUTTON_LEFT, ProvinceMapUI::TRAVEL_BUTTON_RIGHT);
+			screen.searchButton = toButton(ProvinceMapUI::SEARCH_BUTTON_LEFT, ProvinceMapUI::SEARCH_BUTTON_RIGHT);
 		}
 
 		screen.windowSize = game.window.getPixelDimensions();
+		screen.frameSeconds = 1.0 / static_cast<double>(game.options.getGraphics_TargetFPS());
 		screen.textInput = SDL_IsTextInputActive() == SDL_TRUE;
 		return screen;
 	}
@@ -529,7 +573,7 @@ int main(int argc, char **argv)
 	if (!parseArguments(argc, argv, &arguments))
 	{
 		std::fputs("Usage: greyvault_random_input --seed N [--edition cd|floppy] [--renderer software|vulkan] [--frames N] [--window WxH] "
-		           "[--log-at-frame N TEXT]...\n",
+		           "[--aim ENTRY,ENTRY...] [--log-at-frame N TEXT]...\n",
 		           stderr);
 		return 2;
 	}
@@ -550,12 +594,22 @@ int main(int argc, char **argv)
 		return 2;
 	}
 
+	// The CD edition speaks its cinematics from loose files beside the archive.
+	bool wroteClips = true;
 	const bool started = booted.boot(arguments.floppyVersion, &error,
 	                                 [&]()
 	                                 {
 		                                 folders.writeChangesFile(options);
+		                                 wroteClips = arguments.floppyVersion ||
+		                                              TestKit::CompleteInstallation::writeSpeechClips(folders.getGamePath());
 		                                 Debug::init(Platform::getLogPath().c_str());
 	                                 });
+	if (!wroteClips)
+	{
+		std::fprintf(stderr, "Couldn't write the voice clips.\n");
+		return 2;
+	}
+
 	if (!started)
 	{
 		std::fprintf(stderr, "Start-up failed. %s\n", error.c_str());
@@ -573,12 +627,20 @@ int main(int argc, char **argv)
 	TestKit::PumpedInputState input;
 	game.inputManager.setStateSource(input.makeSource());
 	TestKit::RandomPlayer player(deriveSeed(arguments, 4));
+	TestKit::ReachWatcher watcher(game);
+	TestKit::ReachGuide guide(game, arguments.aims, deriveSeed(arguments, 6));
 
 	std::string optionsLine = options;
 	std::replace(optionsLine.begin(), optionsLine.end(), '\n', ' ');
+	std::string aimsLine;
+	for (const std::string &aim : arguments.aims)
+	{
+		aimsLine += (aimsLine.empty() ? "; aims " : ", ") + aim;
+	}
+
 	printLine("Seed " + std::to_string(arguments.seed) + ", " + (arguments.floppyVersion ? "floppy" : "CD") + " edition, " +
 	          (arguments.vulkan ? "Vulkan" : "software") + " renderer, " + std::to_string(arguments.frameCount) + " frames; options " +
-	          optionsLine);
+	          optionsLine + aimsLine);
 
 	TestKit::FakeFrameClock clock;
 	FrameLoopHost host = clock.makeHost();
@@ -596,9 +658,18 @@ int main(int argc, char **argv)
 	};
 
 	input.afterPoll = [&](const SDL_Event &event) { lastPolled = TestKit::RandomPlayer::describe(event); };
+	const auto printReached = [&]()
+	{
+		for (const std::string &entry : watcher.takeNewlyReached())
+		{
+			printLine("frame " + std::to_string(frame) + TestKit::RandomInputReach::MARK + entry);
+		}
+	};
+
 	input.beforePoll = [&]()
 	{
 		const std::string contextName = getContextName();
+		watcher.noteScreen(contextName);
 		if (!lastPolled.empty() && (contextName != lastContextName))
 		{
 			changes += std::string(changes.empty() ? "" : ", ") + "after " + lastPolled + " [" + contextName + "]";
@@ -618,6 +689,12 @@ int main(int argc, char **argv)
 
 		if (stage == FrameStage::Tick)
 		{
+			watcher.lookAfterInput();
+			printReached();
+		}
+
+		if (stage == FrameStage::Tick)
+		{
 			// Left in SDL's queue by the input stage (behind a queued scene change) for the next frame.
 			const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 			if (waiting > 0)
@@ -628,6 +705,9 @@ int main(int argc, char **argv)
 
 		if (stage == FrameStage::CleanUp)
 		{
+			watcher.lookAfterFrame();
+			printReached();
+
 			// The frame took longer than its pace.
 			slowness = player.makeExtraFrameNanoseconds();
 			clock.now += slowness;
@@ -649,7 +729,14 @@ int main(int argc, char **argv)
 			lastPlace = place;
 		}
 
-		const TestKit::RandomPlayer::Screen screen = readScreen(game, classicToWindow);
+		TestKit::RandomPlayer::Screen screen = readScreen(game, classicToWindow);
+		screen.guide = guide.plan(screen, watcher.getReached());
+		if ((screen.guide.kind == TestKit::RandomPlayer::Guide::Kind::None) && (screen.contextName == GameWorldUI::ContextName))
+		{
+			// What the view shows, for the player's own aims; a guided player follows the guide's reading instead.
+			screen.sights = lookAtTheView(game);
+		}
+
 		std::vector<SDL_Event> events;
 		if (frame >= arguments.frameCount)
 		{
@@ -667,6 +754,26 @@ int main(int argc, char **argv)
 				lastAim = aim;
 			}
 		}
+
+		// Where the frame's clicks act on the world, for the watcher to see what they meet.
+		TestKit::ReachWatcher::Clicks clicks;
+		if (screen.contextName == GameWorldUI::ContextName)
+		{
+			for (const SDL_Event &event : events)
+			{
+				if (!screen.modernInterface && (event.type == SDL_MOUSEBUTTONDOWN) && (event.button.button == SDL_BUTTON_LEFT))
+				{
+					clicks.points.emplace_back(event.button.x, event.button.y);
+				}
+				else if (screen.modernInterface && (event.type == SDL_KEYDOWN) && (event.key.keysym.sym == SDLK_e))
+				{
+					clicks.points.push_back(screen.viewCentre);
+				}
+			}
+		}
+
+		watcher.lookBeforeInput(clicks);
+		printReached();
 
 		std::string line;
 		for (const SDL_Event &event : events)
@@ -697,6 +804,11 @@ int main(int argc, char **argv)
 	};
 
 	game.loop(host);
+	for (const std::string &aim : guide.getGivenUp())
+	{
+		printLine("Aim given up: " + TestKit::RandomInputReach::toAimName(aim));
+	}
+
 	printLine("The frame loop ended at frame " + std::to_string(frame) + ".");
 	booted.game = nullptr;
 	Debug::shutdown();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -32,6 +33,10 @@ namespace
 		"\xC3\xA9", "\xC3\x9F", "\xC3\x98", "\xD0\xB6", "\xE2\x82\xAC", "\xE6\x97\xA5", "\xF0\x9F\x98\x80"
 	};
 	// clang-format on
+
+	// How often a guided player puts a stray input among the guide's steps, and how long it then holds a key at most.
+	constexpr int GUIDED_STRAY_PERCENT = 6;
+	constexpr int GUIDED_LONGEST_HOLD_FRAMES = 10;
 
 	// The main menu's keys that start a game: New and Test.
 	constexpr SDL_Keycode MAIN_MENU_START_KEYS[] = { SDLK_s, SDLK_f };
@@ -471,6 +476,44 @@ namespace TestKit
 			i++;
 		}
 
+		if (this->swingDragPending != 0)
+		{
+			// The swing's drag, with the right button held since the frame before.
+			events.push_back(this->makeMotionEvent(this->mousePosition + Int2(0, this->swingDragPending), screen));
+			this->swingDragPending = 0;
+		}
+
+		this->guideDescription = screen.guide.description;
+		if (screen.guide.kind != Guide::Kind::None)
+		{
+			// The guide's steps, one at a time as the screen answers them, and now and then a stray input among them.
+			this->aim = Aim::None;
+			this->afterSlowFrame = false;
+			this->guideCooldownFrames = std::max(this->guideCooldownFrames - 1, 0);
+
+			// Stray keys are let go of soon, so that they don't hold the guide's steps up.
+			for (HeldKey &held : this->heldKeys)
+			{
+				held.framesLeft = std::min(held.framesLeft, GUIDED_LONGEST_HOLD_FRAMES);
+			}
+
+			if (screen.guide.quiet)
+			{
+				return events;
+			}
+
+			if (this->chance(GUIDED_STRAY_PERCENT))
+			{
+				this->act(screen, events);
+			}
+			else if (this->guideCooldownFrames == 0)
+			{
+				this->followGuide(screen, events);
+			}
+
+			return events;
+		}
+
 		int actionCount = 0;
 		const int burst = this->roll(100);
 		if (this->afterSlowFrame || (burst >= 93))
@@ -798,6 +841,143 @@ namespace TestKit
 		return true;
 	}
 
+	void RandomPlayer::swing(const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		if (screen.modernInterface)
+		{
+			this->click(SDL_BUTTON_RIGHT, screen.viewCentre, 0, false, screen, events);
+			return;
+		}
+
+		// A drag down the view's middle with the right button: pressed here, dragged in the next frame, let go after it.
+		const int reach = std::max(std::min(screen.windowSize.x, screen.windowSize.y) / 4, 8);
+		events.push_back(this->makeMotionEvent(screen.viewCentre - Int2(0, reach / 2), screen));
+		if (!this->isButtonHeld(SDL_BUTTON_RIGHT))
+		{
+			events.push_back(this->makeButtonEvent(SDL_BUTTON_RIGHT, true));
+			this->heldButtons.push_back({ SDL_BUTTON_RIGHT, 2, false });
+		}
+
+		this->swingDragPending = reach;
+	}
+
+	void RandomPlayer::typeGuideText(const std::string &text, const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		for (const char character : text)
+		{
+			const bool isLetter = (character >= 'a') && (character <= 'z');
+			const bool isDigit = (character >= '0') && (character <= '9');
+			if (isLetter || isDigit || (character == ' '))
+			{
+				this->pressKey(static_cast<SDL_Keycode>(character), 0, 0, screen, events);
+			}
+			else
+			{
+				events.push_back(this->makeTextEvent(std::string(1, character)));
+			}
+		}
+
+		this->pressKey(SDLK_RETURN, 0, 0, screen, events);
+	}
+
+	bool RandomPlayer::followGuide(const Screen &screen, std::vector<SDL_Event> &events)
+	{
+		// The classic interface turns 400 degrees a second with A or D held; the modern one a degree for every 1/400 of the
+		// window's smaller side the mouse moves.
+		const double CLASSIC_DEGREES_PER_FRAME = 400.0 * screen.frameSeconds;
+		constexpr double MODERN_DEGREES_PER_SIDE = 400.0;
+		constexpr double WALK_TURN_DEGREES = 25.0;
+		const Guide &guide = screen.guide;
+		const auto turnBy = [&](double across, double up)
+		{
+			if (screen.modernInterface)
+			{
+				const double pointsPerDegree =
+				    static_cast<double>(std::min(screen.windowSize.x, screen.windowSize.y)) / MODERN_DEGREES_PER_SIDE;
+				SDL_Event event = this->makeMotionEvent(this->mousePosition, screen);
+				event.motion.xrel = static_cast<int>(std::lround(across * pointsPerDegree));
+				event.motion.yrel = static_cast<int>(std::lround(-up * pointsPerDegree));
+				events.push_back(event);
+				this->guideCooldownFrames = 1;
+				return;
+			}
+
+			for (const SDL_Keycode keycode : { SDLK_w, SDLK_s })
+			{
+				const auto held = std::find_if(this->heldKeys.begin(), this->heldKeys.end(),
+				                               [keycode](const HeldKey &key) { return key.keycode == keycode; });
+				if (held != this->heldKeys.end())
+				{
+					this->heldKeys.erase(held);
+					this->releaseKey(keycode, events);
+				}
+			}
+
+			const int frames = std::clamp(static_cast<int>(std::lround(std::abs(across) / CLASSIC_DEGREES_PER_FRAME)), 1, 8);
+			const SDL_Keycode turnKey = (across < 0.0) ? SDLK_a : SDLK_d;
+			if (this->isKeyHeld(turnKey) || this->isKeyHeld(SDLK_LCTRL))
+			{
+				// Held already, or Ctrl held would step aside: wait for the keys to come up.
+				this->guideCooldownFrames = 1;
+				return;
+			}
+
+			this->pressKey(turnKey, 0, frames, screen, events);
+			this->guideCooldownFrames = frames + 1;
+		};
+
+		switch (guide.kind)
+		{
+		case Guide::Kind::Wait:
+			return true;
+		case Guide::Kind::Click:
+			this->click(guide.button, this->pickPoint(guide.rect), 0, false, screen, events);
+			this->guideCooldownFrames = 3;
+			return true;
+		case Guide::Kind::Key:
+			this->pressKey(guide.keycode, 0, 0, screen, events);
+			this->guideCooldownFrames = 3;
+			return true;
+		case Guide::Kind::Text:
+			this->typeGuideText(guide.text, screen, events);
+			this->guideCooldownFrames = 3;
+			return true;
+		case Guide::Kind::Turn:
+			turnBy(guide.degreesAcross, guide.degreesUp);
+			return true;
+		case Guide::Kind::Walk:
+			if (std::abs(guide.degreesAcross) > WALK_TURN_DEGREES)
+			{
+				turnBy(guide.degreesAcross, 0.0);
+			}
+			else
+			{
+				const int frames = 3 + this->roll(6);
+				if (this->isKeyHeld(SDLK_LCTRL) || this->isKeyHeld(SDLK_a) || this->isKeyHeld(SDLK_d))
+				{
+					// W with them steps aside.
+					this->guideCooldownFrames = 1;
+					return true;
+				}
+
+				this->pressKey(SDLK_w, 0, frames, screen, events);
+				this->guideCooldownFrames = frames;
+			}
+
+			return true;
+		case Guide::Kind::Back:
+			this->pressKey(SDLK_s, 0, 2, screen, events);
+			this->guideCooldownFrames = 3;
+			return true;
+		case Guide::Kind::Swing:
+			this->swing(screen, events);
+			this->guideCooldownFrames = 12;
+			return true;
+		default:
+			return false;
+		}
+	}
+
 	int64_t RandomPlayer::makeExtraFrameNanoseconds()
 	{
 		constexpr int64_t NANOSECONDS_PER_MILLISECOND = 1000000;
@@ -812,6 +992,11 @@ namespace TestKit
 
 	std::string RandomPlayer::describeAim() const
 	{
+		if (!this->guideDescription.empty())
+		{
+			return this->guideDescription;
+		}
+
 		constexpr const char *SIGHT_NAMES[] = {
 			"an entrance", "a gate", "an exit", "stairs", "a door", "a person", "a thing", "a creature"
 		};

@@ -58,6 +58,34 @@ namespace TestKit
 			double distance; // From the eye.
 		};
 
+		// A step towards an aim the driver gives from its reading of the game (tests/kit/ReachGuide.h). The player takes it
+		// by its events, among its stray inputs.
+		struct Guide
+		{
+			enum class Kind
+			{
+				None, // No aim: the player plays on its own.
+				Wait, // Let the screen go on.
+				Click,
+				Key,
+				Text,  // Typed, then Return.
+				Turn,  // By the degrees across (right when positive) and up.
+				Walk,  // Forward for some frames, turning first when the way lies aside.
+				Back,  // A step back.
+				Swing, // The weapon, at what the view's middle shows.
+			};
+
+			Kind kind = Kind::None;
+			Rect rect;                          // Click: somewhere in it (window points).
+			uint8_t button = 1;                 // Click: SDL's button.
+			SDL_Keycode keycode = SDLK_UNKNOWN; // Key.
+			std::string text;                   // Text.
+			double degreesAcross = 0.0;         // Turn, Walk.
+			double degreesUp = 0.0;             // Turn.
+			std::string description;            // For the account.
+			bool quiet = false;                 // Wait: not even a stray input (a voice is listened to).
+		};
+
 		// What the player sees when a frame begins.
 		struct Screen
 		{
@@ -73,6 +101,10 @@ namespace TestKit
 			Rect travelButton;           // The province map's Travel; empty elsewhere.
 			Int2 windowSize;
 			bool textInput = false; // SDL's text input is on: printable keys type.
+			std::vector<int> mapPlaceIDs;     // Beside mapPlaces: the province or the location each picks.
+			Rect searchButton;                // The province map's Search; empty elsewhere.
+			double frameSeconds = 1.0 / 60.0; // The frame's pace.
+			Guide guide;                      // The driver's aim's next step.
 		};
 
 		explicit RandomPlayer(uint32_t seed);
@@ -84,7 +116,8 @@ namespace TestKit
 		// frame's next frame gets several events.
 		int64_t makeExtraFrameNanoseconds();
 
-		// What the player is after, for the account: "approach a person", "travel" and so on; empty when nothing.
+		// What the player is after, for the account: "approach a person", "travel", the guide's step and so on; empty when
+		// nothing.
 		std::string describeAim() const;
 
 		// "key-down Escape", "button-up left (300, 200)", "text \"ab\"" and so on, for a replay's account.
@@ -128,6 +161,9 @@ namespace TestKit
 		int wanderFrames = 0;     // Turning (then walking) to look for a sight.
 		bool pickedPlace = false; // The province map's place is picked: Travel next.
 		int travelTries = 0;      // The world map's key pressed in the game world.
+		std::string guideDescription; // The guide followed this frame; empty when none.
+		int guideCooldownFrames = 0;  // Until the screen has answered the last guided step.
+		int swingDragPending = 0;     // Window points the mouse moves down in the next frame, the right button held.
 
 		int roll(int count); // 0 to count - 1.
 		bool chance(int percent);
@@ -168,6 +204,11 @@ namespace TestKit
 		bool approach(const Screen &screen, std::vector<SDL_Event> &events);
 		bool converse(const Screen &screen, std::vector<SDL_Event> &events);
 		bool travel(const Screen &screen, std::vector<SDL_Event> &events);
+
+		// One step of the guide's; false when it asks for nothing now.
+		bool followGuide(const Screen &screen, std::vector<SDL_Event> &events);
+		void swing(const Screen &screen, std::vector<SDL_Event> &events);
+		void typeGuideText(const std::string &text, const Screen &screen, std::vector<SDL_Event> &events);
 
 		// Turns by the window points across (left when negative): keys in the classic interface, the mouse in the modern.
 		void turn(int windowPoints, const Screen &screen, std::vector<SDL_Event> &events);

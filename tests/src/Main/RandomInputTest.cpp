@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "gtest/gtest.h"
 
 #include "kit/CommandRun.h"
+#include "kit/RandomInputReach.h"
 #include "kit/RandomInputReport.h"
 #include "kit/TempDirectory.h"
 #include "kit/VulkanRig.h"
@@ -23,11 +25,14 @@
 // process of its own, since a fatal error ends the process. A run fails on a fatal line, an error line, an assertion,
 // a sanitizer's report, an exit status other than 0 or a frame loop that doesn't end; the failure names the seed, the
 // command that replays it, the events of the frames that led to the first finding and the findings that followed. A
-// short run of a few seeds runs with every test run; the full runs (label e2e) play seed after seed for minutes, on
-// either renderer.
+// short run of a few seeds runs with every test run; the full runs (label e2e) play seed after seed on either renderer,
+// each seed aimed at the screens and acts of the game (tests/kit/RandomInputReach.h) that no seed before it reached,
+// until they have reached them all; the run fails naming those none of its seeds reached, with the table of how many
+// seeds reached each.
 //
 // The full runs read these variables: GREYVAULT_RANDOM_INPUT_FIRST_SEED (the first seed), GREYVAULT_RANDOM_INPUT_MINUTES
-// (how long they start new seeds) and GREYVAULT_RANDOM_INPUT_FRAMES (the frames of a seed).
+// (after how long they start no new seed), GREYVAULT_RANDOM_INPUT_SEEDS (how many seeds at most) and
+// GREYVAULT_RANDOM_INPUT_FRAMES (the frames of a seed).
 namespace
 {
 	// The short run plays seeds from the first, each a few hundred frames in a small window, until between them they have
@@ -43,9 +48,14 @@ namespace
 	constexpr int REPLAY_FRAMES = 60;
 	constexpr int REPLAY_SEARCH_SEEDS = 12;
 
-	// A full run starts seeds for this long, each of this many frames, in a window its seed chooses.
-	constexpr int FULL_RUN_MINUTES = 4;
-	constexpr int FULL_RUN_FRAMES = 4000;
+	// A seed aimed at the new character's vision reaches it within a few hundred frames and sits through it.
+	constexpr int VISION_REPLAY_FRAMES = 600;
+
+	// A full run plays seeds until every entry is reached, at most this many seeds and no new seed after this long, each
+	// of this many frames, in a window its seed chooses.
+	constexpr int FULL_RUN_SEEDS = 8;
+	constexpr int FULL_RUN_MINUTES = 40;
+	constexpr int FULL_RUN_FRAMES = 6000;
 
 	// A seed's run ends within this time, or it counts as hung (a frame takes well under a second on a loaded machine).
 	constexpr int SECONDS_PER_FRAME_LIMIT = 1;
@@ -58,6 +68,7 @@ namespace
 		bool vulkan = false;
 		int frameCount = 0;
 		std::string windowSize; // Empty: the seed chooses.
+		std::vector<std::string> aims; // RandomInputReach's entries.
 		// Error lines the driver logs at these frames.
 		std::vector<std::pair<int, std::string>> loggedErrors;
 
@@ -70,6 +81,17 @@ namespace
 			if (!this->windowSize.empty())
 			{
 				arguments.insert(arguments.end(), { "--window", this->windowSize });
+			}
+
+			if (!this->aims.empty())
+			{
+				std::string names;
+				for (const std::string &aim : this->aims)
+				{
+					names += (names.empty() ? "" : ",") + TestKit::RandomInputReach::toAimName(aim);
+				}
+
+				arguments.insert(arguments.end(), { "--aim", names });
 			}
 
 			for (const auto &[frame, text] : this->loggedErrors)
@@ -162,6 +184,7 @@ namespace
 		std::vector<std::string> lines;   // Standard error's.
 		std::vector<std::string> account; // The driver's lines.
 		std::vector<std::string> places;  // Each place reached, in order.
+		std::set<std::string> reached;    // RandomInputReach's entries.
 	};
 
 	// Plays the run in the driver, with the temporary folders of the run (screenshots, options, logs and the installation
@@ -204,6 +227,7 @@ namespace
 		}
 
 		outcome.places = findPlaces(outcome.account);
+		outcome.reached = TestKit::RandomInputReach::findReached(outcome.account);
 		return outcome;
 	}
 
@@ -224,26 +248,66 @@ namespace
 		return text;
 	}
 
-	// Plays seed after seed from the first until the minutes have passed; every finding fails the test.
-	void playForMinutes(bool floppyVersion, bool vulkan, uint32_t defaultFirstSeed, const std::string &display = std::string())
+	// Plays seed after seed from the first, each aimed at the entries no seed before it reached, until every entry is
+	// reached (or the seeds or the minutes run out); every finding fails the test, and so does an entry none of the seeds
+	// reached. The table of how many seeds reached each entry ends the run's output.
+	void playForReach(bool floppyVersion, bool vulkan, uint32_t defaultFirstSeed, const std::string &display = std::string())
 	{
 		const auto deadline =
 		    std::chrono::steady_clock::now() + std::chrono::minutes(readVariable("GREYVAULT_RANDOM_INPUT_MINUTES", FULL_RUN_MINUTES));
+		const int maxSeeds = readVariable("GREYVAULT_RANDOM_INPUT_SEEDS", FULL_RUN_SEEDS);
 		SeedRun run;
 		run.seed = static_cast<uint32_t>(readVariable("GREYVAULT_RANDOM_INPUT_FIRST_SEED", static_cast<int>(defaultFirstSeed)));
 		run.floppyVersion = floppyVersion;
 		run.vulkan = vulkan;
 		run.frameCount = readVariable("GREYVAULT_RANDOM_INPUT_FRAMES", FULL_RUN_FRAMES);
-		int seedCount = 0;
-		while ((seedCount == 0) || (std::chrono::steady_clock::now() < deadline))
+
+		const std::vector<std::string> &entries = TestKit::RandomInputReach::getEntries();
+		std::map<std::string, int> seedsReaching;
+		std::vector<uint32_t> seeds;
+		const auto findUnreached = [&]()
 		{
+			std::vector<std::string> unreached;
+			std::copy_if(entries.begin(), entries.end(), std::back_inserter(unreached),
+			             [&](const std::string &entry) { return seedsReaching[entry] == 0; });
+			return unreached;
+		};
+
+		while (!findUnreached().empty() && (static_cast<int>(seeds.size()) < maxSeeds) &&
+		       (seeds.empty() || (std::chrono::steady_clock::now() < deadline)))
+		{
+			run.aims = findUnreached();
 			const Outcome outcome = play(run, display);
-			std::printf("Seed %u: %s; screens %s; places %s.\n", run.seed, outcome.finding.empty() ? "no finding" : outcome.finding.c_str(),
-			            joinScreens(outcome.screens).c_str(), joinScreens(findPlaceKinds(outcome.places)).c_str());
+			int newCount = 0;
+			for (const std::string &entry : outcome.reached)
+			{
+				newCount += (seedsReaching[entry]++ == 0) ? 1 : 0;
+			}
+
+			std::printf("Seed %u, aimed at %zu entries: %s; reached %zu entries, %d of them new; places %s.\n", run.seed, run.aims.size(),
+			            outcome.finding.empty() ? "no finding" : outcome.finding.c_str(), outcome.reached.size(), newCount,
+			            joinScreens(findPlaceKinds(outcome.places)).c_str());
 			EXPECT_EQ(outcome.finding, "") << outcome.report;
+			seeds.push_back(run.seed);
 			run.seed++;
-			seedCount++;
 		}
+
+		std::string table = "Reach of seeds " + std::to_string(seeds.front()) + " to " + std::to_string(seeds.back()) + " (" +
+		                    (floppyVersion ? "floppy" : "CD") + " edition, " + (vulkan ? "Vulkan" : "software") + " renderer):\n";
+		for (const std::string &entry : entries)
+		{
+			table += "  " + entry + ": " + std::to_string(seedsReaching[entry]) + "\n";
+		}
+
+		std::fputs(table.c_str(), stdout);
+		const std::vector<std::string> unreached = findUnreached();
+		std::string names;
+		for (const std::string &entry : unreached)
+		{
+			names += "\n  " + entry;
+		}
+
+		EXPECT_TRUE(unreached.empty()) << unreached.size() << " entries none of " << seeds.size() << " seeds reached:" << names;
 	}
 
 	std::string getEditionName(const testing::TestParamInfo<bool> &info)
@@ -356,19 +420,72 @@ TEST(RandomInputReplay, ASeedReplaysTheLaunchersRandomPlaces)
 	}
 }
 
-// Minutes of seeds on the software renderer.
-TEST_P(RandomInput, FullRunOfSeedsOnTheSoftwareRenderer)
+// The new character's vision on the CD edition, spoken: its pages turn as each voice clip ends, and the seed's frames
+// run on a clock of their own, so the clips must end by that clock for the seed to play the same run again. A seed
+// aimed at the vision that sits through it (no stray key skips it) gives the same account when played twice.
+TEST(RandomInputReplay, ACdSeedReplaysTheSpokenVision)
 {
-	playForMinutes(GetParam(), false, GetParam() ? 2000 : 1000);
+	// Two clips of the complete installation's vision, 1.5 seconds each, take 60 frames at an aimed seed's 20 frames a second
+	// (fewer after slow frames); a skipped vision ends within a few.
+	constexpr int VISION_FRAMES = 30;
+	constexpr int SEARCH_SEEDS = 6;
+	SeedRun run;
+	run.frameCount = VISION_REPLAY_FRAMES;
+	run.windowSize = SHORT_RUN_WINDOW;
+	run.aims = { std::string(TestKit::RandomInputReach::SCREEN_PREFIX) + "TextCinematic",
+		         std::string(TestKit::RandomInputReach::SCREEN_PREFIX) + "Automap" };
+
+	// The frames from the vision's start to the game world after it.
+	const auto findVisionFrames = [](const Outcome &outcome)
+	{
+		int begin = -1;
+		for (const std::string &line : outcome.account)
+		{
+			if ((begin < 0) && (line.find(" reach: screen TextCinematic") != std::string::npos))
+			{
+				begin = std::atoi(line.c_str() + 6);
+			}
+			else if ((begin >= 0) && (line.find(" [GameWorld]") != std::string::npos))
+			{
+				return std::atoi(line.c_str() + 6) - begin;
+			}
+		}
+
+		return -1;
+	};
+
+	Outcome first;
+	for (int i = 0; (i < SEARCH_SEEDS) && (findVisionFrames(first) < VISION_FRAMES); i++)
+	{
+		run.seed = SHORT_RUN_FIRST_SEED + static_cast<uint32_t>(i);
+		first = play(run);
+		EXPECT_EQ(first.finding, "") << first.report;
+	}
+
+	ASSERT_GE(findVisionFrames(first), VISION_FRAMES)
+	    << "No seed from " << SHORT_RUN_FIRST_SEED << " to " << (SHORT_RUN_FIRST_SEED + SEARCH_SEEDS - 1) << " sat through the vision.";
+	const Outcome replay = play(run);
+	const auto difference = std::mismatch(first.account.begin(), first.account.end(), replay.account.begin(), replay.account.end());
+	EXPECT_TRUE((difference.first == first.account.end()) && (difference.second == replay.account.end()))
+	    << "Seed " << run.seed << "'s account differs when played again, first at:\n  "
+	    << ((difference.first != first.account.end()) ? *difference.first : std::string("(its end)")) << "\nagainst\n  "
+	    << ((difference.second != replay.account.end()) ? *difference.second : std::string("(its end)"))
+	    << "\nReplay: " << run.getReplayCommand();
 }
 
-// Minutes of seeds on Vulkan, drawn by lavapipe on an X server of the test's own.
+// Seeds on the software renderer until they have reached every screen and act.
+TEST_P(RandomInput, FullRunOfSeedsOnTheSoftwareRenderer)
+{
+	playForReach(GetParam(), false, GetParam() ? 2000 : 1000);
+}
+
+// Seeds on Vulkan, drawn by lavapipe on an X server of the test's own, until they have reached every screen and act.
 TEST_P(RandomInputOnLavapipe, FullRunOfSeedsOnVulkan)
 {
 	TestKit::XvfbServer server;
 	ASSERT_TRUE(TestKit::XvfbServer::isInstalled()) << "Xvfb is not installed (scripts/install-deps.sh installs it).";
 	ASSERT_TRUE(server.start(1280, 800));
-	playForMinutes(GetParam(), true, GetParam() ? 4000 : 3000, server.getDisplayName());
+	playForReach(GetParam(), true, GetParam() ? 4000 : 3000, server.getDisplayName());
 }
 
 // A run that logs error lines in its middle, after the spellbook's intended one: its failure names the first, shows the
