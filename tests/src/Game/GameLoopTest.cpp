@@ -15,7 +15,6 @@
 
 #include "Game/Game.h"
 #include "Interface/CharacterLevelUpState.h"
-#include "Interface/GameWorldUiModel.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/GameWorldUiStaticNpc.h"
 #include "Interface/GameWorldUiView.h"
@@ -662,22 +661,6 @@ namespace
 		                                                 []() { return std::optional<uint32_t>(1); });
 	}
 
-	// Turns the player's eye onto a world point and clicks the middle of the scene, where the view's ray points: the left
-	// button activates, the right one inspects.
-	void clickWorldPoint(Game &game, const Double3 &target, uint8_t button = SDL_BUTTON_LEFT)
-	{
-		Player &player = game.player;
-		const Double3 toTarget = target - player.getEyePosition();
-		const double horizontal = std::sqrt((toTarget.x * toTarget.x) + (toTarget.z * toTarget.z));
-		player.yaw = std::atan2(toTarget.x, toTarget.z) * Constants::RAD_TO_DEG;
-		player.pitch = std::atan2(toTarget.y, horizontal) * Constants::RAD_TO_DEG;
-		player.updateCameraFrame();
-		const GameWorldUiModel::ScreenView view = GameWorldUiModel::makeScreenView(game);
-		const Int2 middle(view.windowWidth / 2, view.sceneViewHeight / 2);
-		TestKit::pushMouseButtonEvent(button, true, middle);
-		TestKit::pushMouseButtonEvent(button, false, middle);
-	}
-
 	// What a jump's click on an entrance's top led to.
 	struct EntranceVisit
 	{
@@ -760,13 +743,13 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 
 				        input.keysDown.clear();
 				        visit.eyeOverTop = player.getEyePosition().y - top;
-				        clickWorldPoint(game, Double3(cases[caseIndex].topPoint.x, top - 0.01, cases[caseIndex].topPoint.y));
+				        TestKit::clickWorldPoint(game, Double3(cases[caseIndex].topPoint.x, top - 0.01, cases[caseIndex].topPoint.y));
 				        step++;
 				        break;
 			        case 2:
 				        visit.entered = game.gameState.getActiveMapDef().getMapType();
-				        clickWorldPoint(game, Double3(TestKit::StaticNpcHall::WAY_OUT.x + 0.25, player.getEyePosition().y,
-				                                      TestKit::StaticNpcHall::WAY_OUT.y + 0.5));
+				        TestKit::clickWorldPoint(game, Double3(TestKit::StaticNpcHall::WAY_OUT.x + 0.25, player.getEyePosition().y,
+				                                               TestKit::StaticNpcHall::WAY_OUT.y + 0.5));
 				        step++;
 				        break;
 			        default:
@@ -871,19 +854,19 @@ TEST_F(QuickStartedLoopTest, ThePlayerReadsTheNamesOfTheStartDungeonAndTheVillag
 				        quickStartTheVillage(game);
 				        break;
 			        case 4:
-				        clickWorldPoint(game, storeFace, SDL_BUTTON_RIGHT);
+				        TestKit::clickWorldPoint(game, storeFace, SDL_BUTTON_RIGHT);
 				        break;
 			        case 5:
 				        reads.push_back({ "the store's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
-				        clickWorldPoint(game, tavernFaces[0], SDL_BUTTON_RIGHT);
+				        TestKit::clickWorldPoint(game, tavernFaces[0], SDL_BUTTON_RIGHT);
 				        break;
 			        case 6:
 				        reads.push_back({ "the first tavern's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
-				        clickWorldPoint(game, tavernFaces[1], SDL_BUTTON_RIGHT);
+				        TestKit::clickWorldPoint(game, tavernFaces[1], SDL_BUTTON_RIGHT);
 				        break;
 			        case 7:
 				        reads.push_back({ "the second tavern's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
-				        clickWorldPoint(game, storeFace);
+				        TestKit::clickWorldPoint(game, storeFace);
 				        break;
 			        case 8:
 				        // The click may be heard a frame late.
@@ -895,8 +878,8 @@ TEST_F(QuickStartedLoopTest, ThePlayerReadsTheNamesOfTheStartDungeonAndTheVillag
 				        break;
 			        case 9:
 				        // The hall's people stand in it from the frame after the entering one.
-				        clickWorldPoint(game, Double3(TestKit::StaticNpcHall::SHOPKEEPER.x, game.player.getFeetPosition().y + 0.3,
-				                                      TestKit::StaticNpcHall::SHOPKEEPER.y));
+				        TestKit::clickWorldPoint(game, Double3(TestKit::StaticNpcHall::SHOPKEEPER.x, game.player.getFeetPosition().y + 0.3,
+				                                               TestKit::StaticNpcHall::SHOPKEEPER.y));
 				        break;
 			        case 10:
 				        reads.push_back(
