@@ -13,8 +13,11 @@
 
 #include "gtest/gtest.h"
 
+#include "Assets/BinaryAssetLibrary.h"
 #include "Game/Game.h"
 #include "Interface/CharacterLevelUpState.h"
+#include "Interface/GameWorldUiConversation.h"
+#include "Interface/GameWorldUiConversationLists.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/GameWorldUiStaticNpc.h"
 #include "Interface/GameWorldUiView.h"
@@ -22,6 +25,7 @@
 #include "Interface/MainMenuUiState.h"
 #include "Interface/PauseMenuUiMVC.h"
 #include "Interface/PauseMenuUiState.h"
+#include "Items/ItemLibrary.h"
 #include "Math/Constants.h"
 #include "Math/Vector2f.h"
 #include "Player/DovraLevelUpUtils.h"
@@ -1010,4 +1014,198 @@ TEST_F(QuickStartedLoopTest, TheWorldWaitsUnderTheLevelUpScreen)
 	EXPECT_EQ(player.level, 3);
 	EXPECT_NE(game.charLevelUpState, nullptr);
 	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
+namespace
+{
+	// What the shop's gold line showed after a frame of shopping.
+	struct GoldLineRead
+	{
+		const char *what;
+		bool shown = false;
+		std::string text;
+		int gold = 0; // The player's.
+	};
+
+	GoldLineRead readGoldLine(const Game &game, const char *what)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const int id = uiManager.getElementByName(GameWorldUI::ConversationPlayerGoldTextBoxName);
+		GoldLineRead read { what };
+		read.shown = (id >= 0) && uiManager.getElement(id).active && !uiManager.getTextBox(id).dirty;
+		read.text = (id >= 0) ? uiManager.getTextBox(id).text : std::string();
+		read.gold = game.player.gold;
+		return read;
+	}
+
+	// A left click at a point of the classic screen.
+	void clickClassic(const Game &game, const Int2 &classicPoint)
+	{
+		const Int2 point = TestKit::getWindowPoint(game.window, classicPoint);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
+	}
+
+	// The middle of the open conversation list's first row.
+	Int2 getFirstRowPoint(const Game &game)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const int listBoxID = uiManager.getElementByName(GameWorldUI::ConversationListBoxName);
+		return (listBoxID >= 0) ? uiManager.getListBoxItemGlobalRect(listBoxID, 0).getCenter() : Int2(-1, -1);
+	}
+} // namespace
+
+// A player shops in the village's equipment store and one of its taverns, clicks at a time: two purchases in one frame
+// (the first weapon, a click that closes the pop-up, B, W and the weapon again), then a sale, then a drink, then a room. After
+// each frame the shop's gold line is on the screen with the gold the player has then.
+TEST_F(QuickStartedLoopTest, TheShopsGoldLineShowsTheGoldAfterEveryPurchaseSaleDrinkAndRoom)
+{
+	constexpr int startGold = 1000;
+	constexpr int maxWaitFrames = 5;
+	const Int2 &store = TestKit::QuickStartPlaces::CityEquipmentStoreEntrance;
+	const Int2 &tavern = TestKit::QuickStartPlaces::CityTavernEntrances[0];
+	const Int2 anywhere(160, 100);
+	Game &game = this->game();
+	std::vector<GoldLineRead> reads;
+	std::string title;
+	int step = 0, waitFrames = 0;
+	Int2 firstRow;
+
+	// Into a building of the village by its entrance's face and to its keeper, a step a frame; true once the keeper talks.
+	auto visit = [&](int firstStep, const Double3 &face)
+	{
+		switch (step - firstStep)
+		{
+		case 0:
+			// From the main menu: the first screen's, or the pause menu's New.
+			if (this->hasMap())
+			{
+				PauseMenuUiController::onNewGameButtonSelected(game);
+			}
+			else
+			{
+				game.setNextContext(MainMenuUI::ContextName);
+			}
+
+			game.handleContextChanges();
+			quickStartTheVillage(game);
+			break;
+		case 1:
+			TestKit::clickWorldPoint(game, Double3(face.x, game.player.getFeetPosition().y + 0.5, face.z));
+			break;
+		case 2:
+			// The click may be heard a frame late.
+			if ((game.gameState.getActiveMapDef().getMapType() != MapType::Interior) && (++waitFrames < maxWaitFrames))
+			{
+				return false;
+			}
+
+			waitFrames = 0;
+			break;
+		case 3:
+			TestKit::clickWorldPoint(game, Double3(TestKit::StaticNpcHall::SHOPKEEPER.x, game.player.getFeetPosition().y + 0.3,
+			                                       TestKit::StaticNpcHall::SHOPKEEPER.y));
+			break;
+		default:
+			return true;
+		}
+
+		step++;
+		return false;
+	};
+
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(30, this->clock.makeHost(),
+		                                  [&](int)
+		                                  {
+			                                  constexpr int storeFirstStep = 0, tavernFirstStep = 9;
+			                                  if ((step < storeFirstStep + 4) &&
+			                                      !visit(storeFirstStep, Double3(store.y + 0.99, 0.0, store.x + 0.5)))
+			                                  {
+				                                  return;
+			                                  }
+
+			                                  if ((step >= tavernFirstStep) && (step < tavernFirstStep + 4) &&
+			                                      !visit(tavernFirstStep, Double3(tavern.y + 0.5, 0.0, tavern.x + 0.99)))
+			                                  {
+				                                  return;
+			                                  }
+
+			                                  switch (step)
+			                                  {
+			                                  case 4:
+				                                  title = getShownText(game, GameWorldUI::ConversationTitleTextBoxName);
+				                                  game.player.gold = startGold;
+				                                  TestKit::pushKeyPress(SDLK_b);
+				                                  TestKit::pushKeyPress(SDLK_w);
+				                                  break;
+			                                  case 5:
+				                                  firstRow = getFirstRowPoint(game);
+				                                  clickClassic(game, firstRow);
+				                                  clickClassic(game, anywhere);
+				                                  TestKit::pushKeyPress(SDLK_b);
+				                                  TestKit::pushKeyPress(SDLK_w);
+				                                  clickClassic(game, firstRow);
+				                                  break;
+			                                  case 6:
+				                                  reads.push_back(readGoldLine(game, "two purchases"));
+				                                  clickClassic(game, anywhere);
+				                                  TestKit::pushKeyPress(SDLK_s);
+				                                  break;
+			                                  case 7:
+				                                  clickClassic(game, getFirstRowPoint(game));
+				                                  break;
+			                                  case 8:
+				                                  reads.push_back(readGoldLine(game, "a sale"));
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE); // The pop-up.
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE); // The conversation.
+				                                  break;
+			                                  case 13:
+				                                  title += ", " + getShownText(game, GameWorldUI::ConversationTitleTextBoxName);
+				                                  TestKit::pushKeyPress(SDLK_b);
+				                                  break;
+			                                  case 14:
+				                                  clickClassic(game, getFirstRowPoint(game));
+				                                  break;
+			                                  case 15:
+				                                  reads.push_back(readGoldLine(game, "a drink"));
+				                                  clickClassic(game, anywhere);
+				                                  TestKit::pushKeyPress(SDLK_g);
+				                                  break;
+			                                  case 16:
+				                                  clickClassic(game, getFirstRowPoint(game));
+				                                  break;
+			                                  case 17:
+				                                  reads.push_back(readGoldLine(game, "a room"));
+				                                  TestKit::pushQuitEvent();
+				                                  break;
+			                                  default:
+				                                  return;
+			                                  }
+
+			                                  step++;
+		                                  });
+	    });
+
+	ASSERT_EQ(step, 18) << title << "\n" << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	ASSERT_EQ(reads.size(), 4u);
+
+	// Two of the first weapon bought, then an item sold, a drink and a room bought: the gold changed every time.
+	const std::vector<int> weaponIDs =
+	    ItemLibrary::getInstance().getDefinitionIDsIf([](const ItemDefinition &def) { return def.type == ItemType::Weapon; });
+	ASSERT_FALSE(weaponIDs.empty());
+	EXPECT_EQ(reads[0].gold, startGold - (2 * ItemLibrary::getInstance().getDefinition(weaponIDs[0]).getGoldValue()));
+	EXPECT_GT(reads[1].gold, reads[0].gold);
+	EXPECT_LT(reads[2].gold, reads[1].gold);
+	EXPECT_LT(reads[3].gold, reads[2].gold);
+
+	const std::string &label = BinaryAssetLibrary::getInstance().getExeData().services.playerGoldRemaining;
+	for (const GoldLineRead &read : reads)
+	{
+		EXPECT_TRUE(read.shown) << read.what;
+		EXPECT_EQ(read.text, label + std::to_string(read.gold)) << read.what;
+	}
 }
