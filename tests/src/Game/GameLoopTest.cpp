@@ -257,10 +257,14 @@ namespace
 		TestKit::FakeInputState input;
 		TestKit::FakeFrameClock clock;
 
+		// Lets a test change the installation before the game starts.
+		virtual void changeInstallation() {}
+
 		void SetUp() override
 		{
 			std::string error;
 			ASSERT_TRUE(TestKit::CompleteInstallation::add(this->booted.folders.installation, &error)) << error;
+			this->changeInstallation();
 			bool started = false;
 			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
 			ASSERT_TRUE(started) << error << log;
@@ -672,19 +676,34 @@ namespace
 		MapType left = MapType::None;
 		Double2 feet; // X and Z after leaving.
 		DovraVoxelType returnVoxelType = DovraVoxelType::Wall;
-		double eyeOverTop = 0.0; // When clicking.
+		DovraVoxelType returnFloorType = DovraVoxelType::None; // Of the voxel under it.
+		double eyeOverTop = 0.0;                               // When clicking.
+	};
+
+	// The village's right tavern has water beside it, on the side away from the store.
+	class QuickStartedWaterfrontLoopTest : public QuickStartedLoopTest
+	{
+	protected:
+		void changeInstallation() override
+		{
+			const Int2 &tavern = TestKit::QuickStartPlaces::CityTavernEntrances[1];
+			TestKit::QuickStartPlaces::addCityWater(this->booted.folders.installation, { Int2(tavern.x + 1, tavern.y) });
+		}
 	};
 } // namespace
 
 // The city templates' walls are one voxel tall, lower than a jumping player's eye. Jumping in front of the equipment
 // store's entrance and clicking its top leads into the store without an error line; its way out leads back out beside
-// the entrance, to the open voxel nearest the jump: in front of the clicked voxel, also when the player stood nearer
-// the entrance's other voxel beside it.
-TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
+// the entrance, to the open voxel with a floor nearest the jump: in front of the clicked voxel, also when the player
+// stood nearer the entrance's other voxel beside it, and past the water beside the right tavern's entrance to the
+// ground beside it.
+TEST_F(QuickStartedWaterfrontLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 {
 	// The level's X runs down the template's rows and its Z along the columns: the store's entrance is at X 0, Z 89 and
-	// 90, with the taverns' entrances at X 1, Z 88 and 91 on either side of the two open voxels before it.
+	// 90, with the taverns' entrances at X 1, Z 88 and 91 on either side of the two open voxels before it; the water is
+	// at X 1, Z 92.
 	const Int2 &store = TestKit::QuickStartPlaces::CityEquipmentStoreEntrance;
+	const Int2 &tavern = TestKit::QuickStartPlaces::CityTavernEntrances[1];
 	const struct
 	{
 		const char *name;
@@ -694,7 +713,10 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 	} cases[] = { { "in front", Double2(store.y + 1.5, store.x + 1.5), Double2(store.y + 0.5, store.x + 1.5),
 		            Int2(store.y + 1, store.x + 1) },
 		          { "nearer the other voxel", Double2(store.y + 1.25, store.x + 1.75), Double2(store.y + 0.7, store.x + 0.6),
-		            Int2(store.y + 1, store.x) } };
+		            Int2(store.y + 1, store.x) },
+		          // Nearest the jump lies the voxel over the water.
+		          { "beside the water", Double2(tavern.y + 1.4, tavern.x + 1.9), Double2(tavern.y + 0.6, tavern.x + 0.8),
+		            Int2(tavern.y + 1, tavern.x) } };
 	constexpr int caseCount = static_cast<int>(std::size(cases));
 	constexpr int maxJumpFrames = 60;
 	constexpr int maxWaitFrames = 5;
@@ -771,6 +793,7 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 				            Int3(static_cast<int>(std::floor(feet.x)), 1, static_cast<int>(std::floor(feet.z))));
 				        const VoxelChunk &chunk = game.sceneManager.voxelChunkManager.getChunkAtPosition(voxel.chunk);
 				        visit.returnVoxelType = chunk.getTraitsDef(chunk.getTraitsDefID(voxel.voxel.x, voxel.voxel.y, voxel.voxel.z)).type;
+				        visit.returnFloorType = chunk.getTraitsDef(chunk.getTraitsDefID(voxel.voxel.x, 0, voxel.voxel.z)).type;
 				        caseIndex++;
 				        step = 0;
 				        if (caseIndex == caseCount)
@@ -794,6 +817,7 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 		EXPECT_EQ(visit.feet.x, cases[i].expectedVoxel.x + 0.5);
 		EXPECT_EQ(visit.feet.y, cases[i].expectedVoxel.y + 0.5);
 		EXPECT_EQ(visit.returnVoxelType, DovraVoxelType::None);
+		EXPECT_EQ(visit.returnFloorType, DovraVoxelType::Floor);
 	}
 }
 
