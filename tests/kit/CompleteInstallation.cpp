@@ -547,6 +547,9 @@ namespace TestKit
 		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
 		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
+		// A caught thief meets the guards three times in four: a theft is a risk, yet one may still get away.
+		installation.exePlants[{ "Thieving", "ThievingEntranceNoGuardsChance" }] = { CompleteInstallation::THEFT_NO_GUARDS_CHANCE };
+
 		// The shops' gold line is sized for 15 "W": the label and an amount of any size fit it.
 		installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = makeExeTextsPlant({ PlayerGoldRemaining });
 

@@ -1,6 +1,7 @@
 #ifndef TESTKIT_COMPLETE_INSTALLATION_H
 #define TESTKIT_COMPLETE_INSTALLATION_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ namespace TestKit
 	// a blank one (a list the kit's executable leaves blanks in names its key and index in each text) and the body parts
 	// are words short enough for the armour list's column; every row of the encounter table holds each level a roll
 	// gives twice, each entry bringing no creature, and the encounter chances are 0, so that no creature turns up at
-	// random; the CD edition also gets its cinematics' voice clips, loose in "SPEECH/".
+	// random; a caught theft brings the guards three times in four; the CD edition also gets its cinematics' voice
+	// clips, loose in "SPEECH/".
 	namespace CompleteInstallation
 	{
 		constexpr const char *SPEECH_FOLDER = "SPEECH";
 		constexpr const char *PlayerGoldRemaining = "Gold: "; // The shops' gold line before the amount.
+		constexpr uint8_t THEFT_NO_GUARDS_CHANCE = 25;        // Percent of caught thefts that bring no guards.
 
 		// The start dungeon "START.MIF" (32 x 32, "START.INF"): on each level a corridor along row 16 from column 13 to
 		// 29, crossed by a short one down column 16 from row 13 to 19, walls all around them, so that a player walking

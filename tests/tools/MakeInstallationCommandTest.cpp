@@ -58,6 +58,7 @@
 #include "World/DovraCityUtils.h"
 #include "World/DovraInteriorUtils.h"
 #include "World/DovraWildUtils.h"
+#include "WorldMap/DovraCityType.h"
 #include "WorldMap/DovraLocationUtils.h"
 #include "WorldMap/ProvinceDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
@@ -1810,6 +1811,36 @@ TEST_P(MakeInstallationCommandTest, EveryGuardTypeCarriesArmourAndAShieldOfTheEq
 
 		EXPECT_GT(armourCount, 0) << "Guard type " << guardType;
 		EXPECT_EQ(shieldCount, 1) << "Guard type " << guardType;
+	}
+}
+
+// A caught thief in a city of each kind, a new character, meets the guards most times but not every time: the
+// executable's chance of no guards lets the roll through, and the guards it brings are of a tier and level the game
+// has.
+TEST_P(MakeInstallationCommandTest, ACaughtTheftBringsGuardsMostTimesButNotAlways)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	constexpr int rollsPerCityType = 200;
+	for (const DovraCityType cityType : { DovraCityType::CityState, DovraCityType::Town, DovraCityType::Village })
+	{
+		DovraRandom random;
+		int guardCount = 0;
+		const std::string log = TestKit::captureStderr(
+		    [&]()
+		    {
+			    for (int i = 0; i < rollsPerCityType; i++)
+			    {
+				    const std::optional<DovraEncounterUtils::GuardRoll> guards =
+				        DovraEncounterUtils::rollGuards(false, 1, static_cast<int>(cityType), exeData, random);
+				    guardCount += guards.has_value() ? 1 : 0;
+			    }
+		    });
+
+		const std::string name = "City type " + std::to_string(static_cast<int>(cityType));
+		EXPECT_GT(guardCount, rollsPerCityType / 2) << name;
+		EXPECT_LT(guardCount, rollsPerCityType) << name;
+		EXPECT_EQ(log.find("Error: "), std::string::npos) << name << ":\n" << log;
 	}
 }
 
