@@ -270,6 +270,10 @@ namespace TestKit
 			plantEquipment("ArmorClassItemMaterialChances", equipment.armorClassItemMaterialChances.size(),
 			               evenChances(equipment.armorClassItemMaterialChances.size()));
 
+			// A potion costs tens of gold, a price of three digits at most, which the mages guild's list has room for.
+			installation.exePlants[{ "Equipment", "PotionGoldPrices" }] =
+			    makeExeInt16Plant({ 25, 15, 40, 60, 30, 50, 45, 80, 35, 35, 40, 45, 30, 120, 55 });
+
 			// The guards a crime brings wear four pieces of the equipment's armour and, by their type, one of its shields.
 			installation.exePlants[{ "Entities", "GuardArmorIDs" }] = { 0, 2, 4, 6 };
 			installation.exePlants[{ "Entities", "GuardShieldIDs" }] = { 7, 8, 9 };

@@ -2013,10 +2013,11 @@ TEST_P(MakeInstallationCommandTest, EveryCharacterOfAFontLooksItsOwn)
 	EXPECT_EQ(alike, std::vector<std::string>());
 }
 
-// The equipment store's buy lists show each column inside its own, the price (right-aligned in ten characters) before
-// "gp" and "gp" inside the list: each row of each list, as the list draws it in a quick-started city, is its columns'
-// texts each drawn alone at its column, and each text ends before the next column (the list's edge for the last).
-TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
+// Every conversation list shows each column inside its own, as the equipment store's buy lists their price
+// (right-aligned in ten characters) before "gp" and "gp" inside the list: each text of each row, the rows scrolled out
+// too, ends before the next column (the list's edge for the last), and each row the list draws in a quick-started city
+// is its columns' texts each drawn alone at its column.
+TEST_P(MakeInstallationCommandTest, EveryListShowsEachColumnInsideItsOwn)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
@@ -2032,16 +2033,9 @@ TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
 		const int width = drawn.getWidth();
 		for (int i = 0; i < static_cast<int>(list.items.size()); i++)
 		{
-			const int y = static_cast<int>(list.getItemCurrentLocalY(i));
-			if ((y < 0) || ((y + font.getCharacterHeight()) > drawn.getHeight()))
-			{
-				continue; // Scrolled out or cut by the list's edge.
-			}
-
 			const std::vector<std::string> &texts = list.items[i].texts;
-			Buffer2D<bool> expected(width, drawn.getHeight());
-			expected.fill(false);
-			for (size_t c = 0; c < std::min(texts.size(), list.columnPixelOffsets.size()); c++)
+			const size_t columnCount = std::min(texts.size(), list.columnPixelOffsets.size());
+			for (size_t c = 0; c < columnCount; c++)
 			{
 				const int x = list.columnPixelOffsets[c];
 				const int end = ((c + 1) < list.columnPixelOffsets.size()) ? list.columnPixelOffsets[c + 1] : width;
@@ -2051,7 +2045,19 @@ TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
 					faults.push_back(name + " row " + std::to_string(i) + " column " + std::to_string(c) + " \"" + texts[c] + "\" is " +
 					                 std::to_string(textWidth) + " pixels wide in a column of " + std::to_string(end - x));
 				}
+			}
 
+			const int y = static_cast<int>(list.getItemCurrentLocalY(i));
+			if ((y < 0) || ((y + font.getCharacterHeight()) > drawn.getHeight()))
+			{
+				continue; // Scrolled out or cut by the list's edge.
+			}
+
+			Buffer2D<bool> expected(width, drawn.getHeight());
+			expected.fill(false);
+			for (size_t c = 0; c < columnCount; c++)
+			{
+				const int x = list.columnPixelOffsets[c];
 				const Buffer2D<bool> column = drawInk(texts[c], font, x, y, width, drawn.getHeight());
 				for (int row = y; row < (y + font.getCharacterHeight()); row++)
 				{
@@ -2080,31 +2086,35 @@ TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
 		}
 	};
 
-	const std::pair<ConversationListBoxType, const char *> lists[] = { { ConversationListBoxType::EquipmentStoreBuyWeapons, "weapons" },
-		                                                               { ConversationListBoxType::EquipmentStoreBuyArmor, "armour" } };
+	const int listCount = static_cast<int>(std::size(ConversationLists));
+	int listsChecked = 0;
 	const std::string log = TestKit::captureStderr(
 	    [&]()
 	    {
-		    // A list opens in frame 3 or 4 and is drawn at that frame's end; the next frame reads it and closes it.
-		    runInQuickStartedCity(this->booted, 6,
+		    // A list opens in frame 3 or later and is drawn at that frame's end; the next frame reads it and closes it. The
+		    // player is sick, so that the temple's cure has a row.
+		    runInQuickStartedCity(this->booted, listCount + 4,
 		                          [&](int frame)
 		                          {
 			                          const int index = frame - 3;
-			                          if ((index > 0) && (index <= static_cast<int>(std::size(lists))))
+			                          if ((index > 0) && (index <= listCount))
 			                          {
-				                          checkList(lists[index - 1].second);
+				                          checkList("list " + std::to_string(static_cast<int>(ConversationLists[index - 1].second)));
 				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+				                          listsChecked++;
 			                          }
 
-			                          if ((index < static_cast<int>(std::size(lists))) && talkToFirstCitizen(game))
+			                          if ((index < listCount) && talkToFirstCitizen(game))
 			                          {
-				                          GameWorldUI::showConversationMessageBox(ConversationMessageBoxType::EquipmentStore);
-				                          GameWorldUI::showConversationListBox(lists[index].first);
+				                          game.player.diseaseID = 10;
+				                          GameWorldUI::showConversationMessageBox(ConversationLists[index].first);
+				                          GameWorldUI::showConversationListBox(ConversationLists[index].second);
 			                          }
 		                          });
 	    });
 
-	EXPECT_GE(rowsChecked, 14) << log;
+	EXPECT_EQ(listsChecked, listCount) << log;
+	EXPECT_GE(rowsChecked, 14 + listCount) << log;
 	EXPECT_EQ(faults, std::vector<std::string>());
 }
 
