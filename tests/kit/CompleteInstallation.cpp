@@ -522,8 +522,13 @@ namespace TestKit
 		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
 		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
-		// A caught thief meets the guards three times in four: a theft is a risk, yet one may still get away.
+		// A caught thief meets the guards three times in four: a theft is a risk, yet one may still get away. Of the guards,
+		// six in ten are of the first tier, three of the second and one of the third (cumulative percent thresholds); a
+		// city-state's are of levels 7 to 11, a town's 4 to 8 and a village's 1 to 5 (each the base, plus the tier and a roll
+		// of up to 2), a fight a character can take on.
 		installation.exePlants[{ "Thieving", "ThievingEntranceNoGuardsChance" }] = { CompleteInstallation::THEFT_NO_GUARDS_CHANCE };
+		installation.exePlants[{ "Entities", "GuardTypeChances" }] = { 59, 89, 99 };
+		installation.exePlants[{ "Entities", "GuardLevelMinimums" }] = { 7, 4, 1 };
 
 		// The shops' gold line is sized for 15 "W": the label and an amount of any size fit it.
 		installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = makeExeTextsPlant({ PlayerGoldRemaining });

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1532,8 +1534,8 @@ namespace
 		{ "Travel", "ArrivalPopUpDays", Shown::Sentence },
 		{ "Travel", "ArrivalCenterProvinceLocation", Shown::Sentence },
 		{ "Travel", "SearchTitleText", Shown::Line },
-		{ "Travel", "NotAllowedToTravel", Shown::Sentence },
-		{ "Travel", "NotSafeToTravel", Shown::Sentence },
+		{ "Travel", "NotAllowedToTravel", Shown::Raw },
+		{ "Travel", "NotSafeToTravel", Shown::Raw },
 		{ "UI", "CurrentWorldPosition", Shown::Sentence },
 		{ "UI", "InspectedEntityName", Shown::Sentence },
 	};
@@ -1804,7 +1806,7 @@ namespace
 
 // Every menu and pop-up of the game world shows its texts whole inside the box behind them, on the screen: the title
 // and options of each conversation box, the camp box's, the hours prompt, each pop-up of resting, camping, the palace,
-// a new level and the where-is answers, and each action text of thieving and of a lock's difficulty.
+// a new level, travel refused and the where-is answers, and each action text of thieving and of a lock's difficulty.
 TEST_P(MakeInstallationCommandTest, EveryMenuAndPopUpShowsItsTextsInsideItsBox)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
@@ -1833,6 +1835,8 @@ TEST_P(MakeInstallationCommandTest, EveryMenuAndPopUpShowsItsTextsInsideItsBox)
 		{ &exeData.camping.tavernBedNotRented, DovraFontName::A },
 		{ &exeData.services.palaceClosedAtNight, DovraFontName::Dovra },
 		{ &exeData.status.readyToLevelUp, DovraFontName::Dovra },
+		{ &exeData.travel.notSafeToTravel, DovraFontName::Dovra },
+		{ &exeData.travel.notAllowedToTravel, DovraFontName::Dovra },
 		{ &exeData.dialogue.directionIsCityOnly, GameWorldUI::ConversationListPopUpFontName },
 		{ &exeData.services.citizenRumorsModalWorkAskOutside, GameWorldUI::ConversationListPopUpFontName },
 		{ &exeData.services.citizenRumorsModalWorkAskInTown, GameWorldUI::ConversationListPopUpFontName }
@@ -2356,17 +2360,22 @@ TEST_P(MakeInstallationCommandTest, EveryGuardTypeCarriesArmourAndAShieldOfTheEq
 }
 
 // A caught thief in a city of each kind, a new character, meets the guards most times but not every time: the
-// executable's chance of no guards lets the roll through, and the guards it brings are of a tier and level the game
-// has.
+// executable's chance of no guards lets the roll through. The guards it brings are of every tier, the weakest the most
+// often, and of levels a new character can stand against, a city-state's above a town's above a village's.
 TEST_P(MakeInstallationCommandTest, ACaughtTheftBringsGuardsMostTimesButNotAlways)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
 	constexpr int rollsPerCityType = 200;
+	constexpr int maxGuardLevel = 15;
+	int lowestLevelOfTheCityTypeBefore = maxGuardLevel + 1;
 	for (const DovraCityType cityType : { DovraCityType::CityState, DovraCityType::Town, DovraCityType::Village })
 	{
 		DovraRandom random;
 		int guardCount = 0;
+		std::array<int, 3> tierCounts = {};
+		int lowestLevel = std::numeric_limits<int>::max();
+		int highestLevel = std::numeric_limits<int>::min();
 		const std::string log = TestKit::captureStderr(
 		    [&]()
 		    {
@@ -2374,7 +2383,13 @@ TEST_P(MakeInstallationCommandTest, ACaughtTheftBringsGuardsMostTimesButNotAlway
 			    {
 				    const std::optional<DovraEncounterUtils::GuardRoll> guards =
 				        DovraEncounterUtils::rollGuards(false, 1, static_cast<int>(cityType), exeData, random);
-				    guardCount += guards.has_value() ? 1 : 0;
+				    if (guards.has_value())
+				    {
+					    guardCount++;
+					    tierCounts.at(static_cast<size_t>(guards->tier))++;
+					    lowestLevel = std::min(lowestLevel, guards->level);
+					    highestLevel = std::max(highestLevel, guards->level);
+				    }
 			    }
 		    });
 
@@ -2382,6 +2397,12 @@ TEST_P(MakeInstallationCommandTest, ACaughtTheftBringsGuardsMostTimesButNotAlway
 		EXPECT_GT(guardCount, rollsPerCityType / 2) << name;
 		EXPECT_LT(guardCount, rollsPerCityType) << name;
 		EXPECT_EQ(log.find("Error: "), std::string::npos) << name << ":\n" << log;
+		EXPECT_TRUE((tierCounts[0] > tierCounts[1]) && (tierCounts[1] > tierCounts[2]) && (tierCounts[2] > 0))
+		    << name << ": tiers " << tierCounts[0] << ", " << tierCounts[1] << ", " << tierCounts[2];
+		EXPECT_GE(lowestLevel, 1) << name;
+		EXPECT_LE(highestLevel, maxGuardLevel) << name;
+		EXPECT_LT(lowestLevel, lowestLevelOfTheCityTypeBefore) << name;
+		lowestLevelOfTheCityTypeBefore = lowestLevel;
 	}
 }
 
