@@ -14,6 +14,7 @@
 #include "gtest/gtest.h"
 
 #include "Game/Game.h"
+#include "Interface/CharacterLevelUpState.h"
 #include "Interface/GameWorldUiModel.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/GameWorldUiStaticNpc.h"
@@ -24,7 +25,10 @@
 #include "Interface/PauseMenuUiState.h"
 #include "Math/Constants.h"
 #include "Math/Vector2f.h"
+#include "Player/DovraLevelUpUtils.h"
 #include "Player/Player.h"
+#include "Stats/CharacterClassLibrary.h"
+#include "Time/Clock.h"
 #include "UI/UiManager.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
@@ -924,4 +928,103 @@ TEST_F(QuickStartedLoopTest, ThePlayerReadsTheNamesOfTheStartDungeonAndTheVillag
 	EXPECT_EQ(std::set<std::string>({ reads[1].text, reads[2].text, reads[3].text }).size(), 3u)
 	    << reads[1].text << ", " << reads[2].text << ", " << reads[3].text;
 	EXPECT_EQ(reads[4].text, reads[1].text);
+}
+
+// A level gained in the start dungeon: the pop-up's close (a click, with Escape in the same frame) opens the level-up
+// screen, under which the world stands still, as under every other screen: the clock keeps its time, and experience a
+// kill there would have brought (given by hand) raises no level until the game world is back. Every point given with a
+// burst of clicks and Done, the world moves again, the next level's pop-up opens, and its close opens the level-up
+// screen anew. Nothing ends the game, and no error line is written.
+TEST_F(QuickStartedLoopTest, TheWorldWaitsUnderTheLevelUpScreen)
+{
+	Game &game = this->game();
+	Player &player = game.player;
+	// The experience that reaches the level.
+	const auto getExperienceOfLevel = [&player](int level)
+	{
+		const int cap = CharacterClassLibrary::getInstance().getDefinition(player.classID).initialExperienceCap;
+		return static_cast<int>(DovraLevelUpUtils::getExperienceThreshold(level - 1, cap).value_or(0));
+	};
+
+	const Int2 popUpPoint(160, 100);
+	const Int2 strengthUp(42, 52);
+	const Int2 done(26, 188);
+	const auto getSeconds = [&game]()
+	{
+		const Clock &clock = game.gameState.getClock();
+		return (clock.hours * 3600.0) + (clock.minutes * 60.0) + clock.seconds + clock.currentSecond;
+	};
+
+	std::vector<std::string> shown;
+	double levelUpSeconds = 0.0;
+	std::vector<double> secondsUnderLevelUp;
+	int levelUnderLevelUp = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(10, this->clock.makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame > 1)
+			                                  {
+				                                  shown.push_back(this->describeScreens());
+			                                  }
+
+			                                  switch (frame)
+			                                  {
+			                                  case 1:
+				                                  TestKit::selectStartDungeon(game);
+				                                  break;
+			                                  case 2:
+				                                  player.experience = getExperienceOfLevel(2);
+				                                  break;
+			                                  case 3:
+				                                  this->click(popUpPoint);
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE); // Done with points left: the points-left pop-up.
+				                                  break;
+			                                  case 4:
+				                                  levelUpSeconds = getSeconds();
+				                                  player.experience = getExperienceOfLevel(3);
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE);
+				                                  break;
+			                                  case 5:
+			                                  case 6:
+				                                  secondsUnderLevelUp.push_back(getSeconds());
+				                                  levelUnderLevelUp = player.level;
+				                                  break;
+			                                  case 7:
+				                                  if (game.charLevelUpState != nullptr)
+				                                  {
+					                                  for (int i = 0; i < game.charLevelUpState->bonusPoints; i++)
+					                                  {
+						                                  this->click(strengthUp);
+					                                  }
+				                                  }
+
+				                                  this->click(done);
+				                                  break;
+			                                  case 8:
+				                                  this->click(popUpPoint);
+				                                  break;
+			                                  default:
+				                                  break;
+			                                  }
+		                                  });
+	    });
+
+	const std::vector<std::string> expected = { "GameWorld scene map",
+		                                        "GameWorld,GameWorldTextPopUp scene map",
+		                                        "LevelUp,LevelUpRemainingPointsPopUp map",
+		                                        "LevelUp map",
+		                                        "LevelUp map",
+		                                        "LevelUp map",
+		                                        "GameWorld,GameWorldTextPopUp scene map",
+		                                        "LevelUp map",
+		                                        "LevelUp map" };
+	EXPECT_EQ(shown, expected) << log;
+	EXPECT_EQ(secondsUnderLevelUp, std::vector<double>(2, levelUpSeconds));
+	EXPECT_EQ(levelUnderLevelUp, 2);
+	EXPECT_EQ(player.level, 3);
+	EXPECT_NE(game.charLevelUpState, nullptr);
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 }
