@@ -39,7 +39,8 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DGREYVAULT_TESTS=ON -DGREYVAULT_BENCHMARKS=ON -DGREYVAULT_FUZZERS=ON -DGREYVAULT_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$jobs"
 # The full end-to-end runs (label e2e) take minutes each; their short forms run here. A suite that hangs fails
-# after 15 minutes, with its output, rather than holding up the run to CI's limit; the longest takes about 3 minutes.
+# after 15 minutes, with its output, rather than holding up the run to CI's limit; the longest (the tools' screen
+# command, a made installation's quick starts) take about 6 minutes under the sanitizers with every core busy.
 # The tests get a temporary folder of their own, which they must leave empty: every folder a test program makes
 # goes with it, however it ends.
 test_tmp="$(mktemp -d)"

@@ -499,6 +499,12 @@ namespace
 		wrapped.append(line.substr(starts[first]));
 		return wrapped;
 	}
+
+	// A path on lines of its own for the player to copy.
+	std::string wrapPath(std::string_view path)
+	{
+		return wrapLine(path, MESSAGE_BOX_LINE_LENGTH, findPathBreak);
+	}
 } // namespace
 
 std::string Debug::wrapMessageBoxText(const std::string &text)
@@ -520,17 +526,26 @@ std::string Debug::wrapMessageBoxText(const std::string &text)
 	return wrapped;
 }
 
-std::string Debug::makeMessageBoxText(const char *prefix, const std::string &message)
+std::string Debug::makeMessageBoxText(const char *prefix, const std::string &message, const std::string &filePath)
 {
 	// The box's title says it is an error; the source of the line is for the log, whose file the box names.
 	std::string text = Debug::wrapMessageBoxText((std::strcmp(prefix, Debug::MessagePrefixError) == 0) ? message : (prefix + message));
+	if (!filePath.empty())
+	{
+		text += "\n" + wrapPath(filePath);
+	}
+
 	if (Log::pathBuffer[0] != '\0')
 	{
-		// The path has lines of its own, for the player to copy.
-		text += "\n\nThe log holds the details:\n" + wrapLine(Log::pathBuffer, MESSAGE_BOX_LINE_LENGTH, findPathBreak);
+		text += "\n\nThe log holds the details:\n" + wrapPath(Log::pathBuffer);
 	}
 
 	return text;
+}
+
+std::string Debug::appendFilePath(const std::string &message, const std::string &filePath)
+{
+	return message + " \"" + filePath + "\"";
 }
 
 void Debug::write(const char *text)
@@ -669,6 +684,13 @@ void Debug::crash(const char *file, int line, const std::string &message)
 {
 	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixError, message),
 	             Debug::makeMessageBoxText(Debug::MessagePrefixError, message));
+}
+
+void Debug::crashNamingFile(const char *file, int line, const std::string &message, const std::string &filePath)
+{
+	const std::string logMessage = filePath.empty() ? message : Debug::appendFilePath(message, filePath);
+	runFatalPath(Debug::makeOutputString(file, line, Debug::MessagePrefixError, logMessage),
+	             Debug::makeMessageBoxText(Debug::MessagePrefixError, message, filePath));
 }
 
 void Debug::failMessageAssertion(const char *file, int line, const std::string &message)

@@ -46,8 +46,12 @@ namespace Debug
 
 	// The fatal message box's text for a fatal report: the player's, so it leads with the message, which says what
 	// to do, and ends naming the log file when one is open, its path on lines of its own that break only after a
-	// '/', so that it can be copied. The log's line keeps the source and the prefix.
-	std::string makeMessageBoxText(const char *prefix, const std::string &message);
+	// '/', so that it can be copied. A message that sends the player to a file names it in filePath: its path
+	// follows the message on lines of the same kind. The log's line keeps the source and the prefix.
+	std::string makeMessageBoxText(const char *prefix, const std::string &message, const std::string &filePath = std::string());
+
+	// A message that sends the player to a file, as a log line gives it: the message, then the path in quotes.
+	std::string appendFilePath(const std::string &message, const std::string &filePath);
 
 	// Writes a finished text to stderr and the log file as one unit; safe from any thread. Once a fatal error has
 	// begun to end the process, the text also reaches the stderr the process was given when something (a test's
@@ -74,6 +78,9 @@ namespace Debug
 	void logWarning(const char *file, int line, const std::string &message);
 	void logError(const char *file, int line, const std::string &message);
 	[[noreturn]] void crash(const char *file, int line, const std::string &message);
+
+	// A crash whose message sends the player to a file (see makeMessageBoxText); an empty path names none.
+	[[noreturn]] void crashNamingFile(const char *file, int line, const std::string &message, const std::string &filePath);
 
 	// Writes the line with the assertion prefix, shows the message box and exits.
 	[[noreturn]] void failMessageAssertion(const char *file, int line, const std::string &message);
@@ -108,6 +115,7 @@ namespace Debug
 #define DebugLogWarning(message) do { if (Debug::areLogLinesEnabled()) { Debug::logWarning(__FILE__, __LINE__, message); } } while (false)
 #define DebugLogError(message) do { if (Debug::areLogLinesEnabled()) { Debug::logError(__FILE__, __LINE__, message); } } while (false)
 #define DebugCrash(message) Debug::crash(__FILE__, __LINE__, message)
+#define DebugCrashNamingFile(message, filePath) Debug::crashNamingFile(__FILE__, __LINE__, message, filePath)
 #define DebugLogFormat(format, ...) \
 	do { if (Debug::areLogLinesEnabled()) { Debug::log(__FILE__, __LINE__, Debug::stringFormat(format __VA_OPT__(,) __VA_ARGS__)); } } while (false)
 #define DebugLogWarningFormat(format, ...) \

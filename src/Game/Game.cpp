@@ -162,6 +162,7 @@ bool Game::init()
 {
 	DebugLogFormat("Initializing (Platform: %s).", Platform::getPlatformName().c_str());
 	this->initFailureAdvice.clear();
+	this->initFailureFile.clear();
 	const std::string dataFolderPath = Platform::getBasePath() + "data/";
 
 	this->options.loadStartUpFiles();
@@ -182,8 +183,9 @@ bool Game::init()
 	if (!location.has_value())
 	{
 		this->initFailureAdvice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to "
-			"DovraPaths in \"" + Platform::getOptionsPath() + Options::CHANGES_FILENAME + "\" (section [Misc]).";
-		DebugLogError(this->initFailureAdvice);
+		                          "DovraPaths (section [Misc]) in the options file:";
+		this->initFailureFile = Platform::getOptionsPath() + Options::CHANGES_FILENAME;
+		DebugLogError(Debug::appendFilePath(this->initFailureAdvice, this->initFailureFile));
 		return false;
 	}
 
@@ -264,6 +266,11 @@ bool Game::init()
 const std::string &Game::getInitFailureAdvice() const
 {
 	return this->initFailureAdvice;
+}
+
+const std::string &Game::getInitFailureFile() const
+{
+	return this->initFailureFile;
 }
 
 bool Game::initLibraries(const std::string &dataFolderPath, bool isFloppyVersion)

@@ -53,6 +53,7 @@ public:
 private:
 	std::string nextContextName; // Empty when no switch is pending.
 	std::string initFailureAdvice; // What the player can do about a failed start-up; empty when start-up knows nothing.
+	std::string initFailureFile;   // The file the advice sends the player to; empty when none.
 	std::unique_ptr<CharacterCreationState> charCreationState; // Only while a character is being made.
 	CombatReactions *gameWorldReactions; // The game-world screen's, or null.
 public:
@@ -91,8 +92,10 @@ public:
 	bool init();
 
 	// After init returned false: a sentence telling the player what to do about it, for the message that ends the
-	// program; empty when the failure has none.
+	// program; empty when the failure has none. Where it sends the player to a file, the advice ends before the
+	// file's path, which is apart so that the message box can give it lines of its own.
 	const std::string &getInitFailureAdvice() const;
+	const std::string &getInitFailureFile() const;
 
 	// Runs frames until the running flag is cleared, then releases the physics bodies and saves the changed
 	// options. An exception in a stage ends the program with that stage's message. Runs once per game.

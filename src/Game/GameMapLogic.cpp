@@ -98,7 +98,8 @@ namespace
 		return info;
 	}
 
-	// Nothing stands in the voxel: the player fits there.
+	// Nothing stands in the voxel and the voxel beneath holds the player up: ground, or the top of a wall or a raised
+	// platform. Water, lava, a chasm or air beneath would drop the player in.
 	bool isMapLogicVoxelOpen(const VoxelChunkManager &voxelChunkManager, const CoordInt3 &coord)
 	{
 		const int chunkIndex = voxelChunkManager.tryGetChunkIndex(coord.chunk);
@@ -109,8 +110,15 @@ namespace
 
 		const VoxelChunk &chunk = voxelChunkManager.getChunkAtIndex(chunkIndex);
 		const Int3 &voxel = coord.voxel;
-		return chunk.isValidVoxel(voxel.x, voxel.y, voxel.z) &&
-		       (chunk.getTraitsDef(chunk.getTraitsDefID(voxel.x, voxel.y, voxel.z)).type == DovraVoxelType::None);
+		if (!chunk.isValidVoxel(voxel.x, voxel.y, voxel.z) || !chunk.isValidVoxel(voxel.x, voxel.y - 1, voxel.z))
+		{
+			return false;
+		}
+
+		auto getType = [&chunk, &voxel](int y) { return chunk.getTraitsDef(chunk.getTraitsDefID(voxel.x, y, voxel.z)).type; };
+		const DovraVoxelType floorType = getType(voxel.y - 1);
+		return (getType(voxel.y) == DovraVoxelType::None) &&
+		       ((floorType == DovraVoxelType::Floor) || (floorType == DovraVoxelType::Wall) || (floorType == DovraVoxelType::Raised));
 	}
 
 	void enterMapLogicInterior(Game &game, const RayCastHit &hit, const TransitionDefinition &transitionDef)

@@ -180,6 +180,7 @@ void GameState::onLevelUpPopUpClosed(Game &game, int attributePoints, int health
 	levelUpState->bonusPoints = attributePoints;
 	game.charLevelUpState = std::move(levelUpState);
 
-	game.uiManager.disableTopMostContext();
+	// The game world's pop-up has closed itself before this runs, so the switch ends the game world: the world
+	// stands still under the level-up screen and no other level can come before it is done.
 	game.setNextContext(LEVEL_UP_CONTEXT_NAME);
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <unordered_set>
 
 #if !defined(_WIN32)
@@ -175,6 +176,20 @@ namespace
 		stream.imbue(std::locale::classic());
 		stream << value;
 		return stream.str();
+	}
+
+	// Whether two values are written the same in an options file: a double only to the digits the file keeps, so that
+	// steps of a tenth up and down again come back to the value they left.
+	template <typename T> bool isWrittenAlike(const T &a, const T &b)
+	{
+		if constexpr (std::is_same_v<T, double>)
+		{
+			return formatDouble(a) == formatDouble(b);
+		}
+		else
+		{
+			return a == b;
+		}
 	}
 
 	// A value that doesn't parse ends the program with its place in the file.
@@ -379,6 +394,7 @@ void Options::loadChanges(const std::string &filename)
 {
 	DebugLog("Reading changes \"" + filename + "\".");
 	Options::load(filename.c_str(), this->changesMap);
+	this->fileChangesMap = this->changesMap;
 }
 
 void Options::loadStartUpFiles()
@@ -426,22 +442,44 @@ const std::string &Options::getString(const std::string &section, const std::str
 	return (value != nullptr) ? *value : fallbackString;
 }
 
+template <typename T>
+void Options::setChange(const std::string &section, const std::string &key, const T &value,
+                        std::unordered_map<std::string, T> MapGroup::*member)
+{
+	const T *fileValue = findValue(this->fileChangesMap, section, key, member);
+	const T *defaultValue = findValue(this->defaultsMap, section, key, member);
+	if ((fileValue == nullptr) && (defaultValue != nullptr) && isWrittenAlike(value, *defaultValue))
+	{
+		const auto groupIter = this->changesMap.find(section);
+		if (groupIter != this->changesMap.end())
+		{
+			(groupIter->second.*member).erase(key);
+			if (groupIter->second == MapGroup())
+			{
+				this->changesMap.erase(groupIter);
+			}
+		}
+
+		return;
+	}
+
+	const bool isFileValue = (fileValue != nullptr) && isWrittenAlike(value, *fileValue);
+	(this->changesMap[section].*member)[key] = isFileValue ? *fileValue : value;
+}
+
 void Options::setBool(const std::string &section, const std::string &key, bool value)
 {
-	this->changesMap[section].bools[key] = value;
-	this->unsavedChanges = true;
+	this->setChange(section, key, value, &MapGroup::bools);
 }
 
 void Options::setInt(const std::string &section, const std::string &key, int value)
 {
-	this->changesMap[section].integers[key] = value;
-	this->unsavedChanges = true;
+	this->setChange(section, key, value, &MapGroup::integers);
 }
 
 void Options::setDouble(const std::string &section, const std::string &key, double value)
 {
-	this->changesMap[section].doubles[key] = value;
-	this->unsavedChanges = true;
+	this->setChange(section, key, value, &MapGroup::doubles);
 }
 
 std::string Options::makeChangesText() const
@@ -514,13 +552,13 @@ bool Options::saveChanges()
 	}
 
 	DebugLog("Saved settings in \"" + changesPath + "\".");
-	this->unsavedChanges = false;
+	this->fileChangesMap = this->changesMap;
 	return true;
 }
 
 bool Options::hasUnsavedChanges() const
 {
-	return this->unsavedChanges;
+	return this->changesMap != this->fileChangesMap;
 }
 
 namespace

@@ -19,6 +19,8 @@ public:
 		std::unordered_map<std::string, int> integers;
 		std::unordered_map<std::string, double> doubles;
 		std::unordered_map<std::string, std::string> strings;
+
+		bool operator==(const MapGroup &other) const = default;
 	};
 
 	using OptionsMap = std::unordered_map<std::string, MapGroup>;
@@ -33,17 +35,22 @@ public:
 private:
 	OptionsMap defaultsMap;
 	OptionsMap changesMap;
+	OptionsMap fileChangesMap; // What the changes file holds: as loaded, then as last saved.
 
 	// Section and key of every value already reported missing, and section, key and value of every stored value
 	// already reported outside its range, so that each is reported once: the frame loop reads some keys every frame.
 	mutable std::unordered_set<std::string> loggedMissingOptions;
 	mutable std::unordered_set<std::string> loggedClampedOptions;
 
-	// A setter ran since the last successful save.
-	bool unsavedChanges = false;
-
 	// Parses one options file into a layer; a missing, malformed or mistyped file ends the program.
 	static void load(const char *filename, OptionsMap &map);
+
+	// Stores a change. A value the changes file would write as it holds it (or as the defaults hold it, where the
+	// file has none) takes that value exactly, and a default the file doesn't hold leaves the change layer, so that
+	// a value switched and switched back is no change at all.
+	template <typename T>
+	void setChange(const std::string &section, const std::string &key, const T &value,
+	               std::unordered_map<std::string, T> MapGroup::*member);
 
 	int getIntInRange(const char *section, const char *key, int minValue, int maxValue) const;
 	int getIntAtLeast(const char *section, const char *key, int minValue) const;
@@ -73,8 +80,9 @@ public:
 	// Replaces the player's changes file. The old file survives any failure; false after an error line.
 	bool saveChanges();
 
-	// Whether the session changed a value that isn't in the changes file yet. A save rewrites the file whole,
-	// dropping its comments and the lines the loader didn't recognise, so it is only worth it then.
+	// Whether a value differs from what the changes file holds, as loaded or as last saved (a value switched and
+	// switched back doesn't). A save rewrites the file whole, dropping its comments and the lines the loader didn't
+	// recognise, so it is only worth it then.
 	bool hasUnsavedChanges() const;
 
 	int getGraphics_ScreenWidth() const;

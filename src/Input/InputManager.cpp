@@ -220,12 +220,8 @@ void InputManager::setInputActionMapActive(const std::string &name, bool active)
 	{
 		if (map.name == name)
 		{
-			if (map.active != active)
-			{
-				map.active = active;
-				this->listenerChangeCount++;
-			}
-
+			map.active = active;
+			this->listenerChangeCount++;
 			return;
 		}
 	}

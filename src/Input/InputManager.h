@@ -84,7 +84,7 @@ private:
 
 	// What the listener set and the active maps were gathered from: a listener added or removed, a map switched, or a
 	// context made, freed, enabled or disabled since then makes the set stale for the events after.
-	uint64_t listenerChangeCount; // Moves with every listener added or removed and every map switched on or off.
+	uint64_t listenerChangeCount; // Moves with every listener added or removed and every map switched.
 	uint64_t gatheredListenerChangeCount;
 	uint64_t gatheredContextChangeCount;
 	const UiManager *dispatchUiManager; // Set by each update for its dispatch.

@@ -161,8 +161,9 @@ namespace
 		gameState.queueMapDefChange(std::move(mapDef), std::nullopt, std::nullopt, Int2::Zero,
 		                            GameState::WorldMapLocationIDs { provinceID, locationID }, true, clearWeather);
 
-		// The staff dungeon's splash picks the music when the player leaves it.
-		if (mainQuestDef.type == LocationMainQuestDungeonDefinitionType::Second)
+		// The staff dungeon's splash picks the music when the player leaves it. The centre province holds no piece of the
+		// staff and has no splash: its dungeon in that slot opens as the other quest dungeons do.
+		if ((mainQuestDef.type == LocationMainQuestDungeonDefinitionType::Second) && (provinceID != DovraLocationUtils::CENTER_PROVINCE_ID))
 		{
 			MainQuestSplashUI::state.provinceID = provinceID;
 			game.setNextContext(MainQuestSplashUI::ContextName);

@@ -439,9 +439,19 @@ void GameWorldUI::setShopkeeperPlayerGoldVisible(bool visible)
 		textBoxID = uiManager.createTextBox(elementInfo, textBoxInfo, GameWorldUI::state.shopkeeperBackgroundContextID, game.renderer);
 	}
 
-	const ExeDataServices &services = BinaryAssetLibrary::getInstance().getExeData().services;
-	uiManager.setTextBoxText(textBoxID, services.playerGoldRemaining + std::to_string(game.player.gold));
+	GameWorldUI::updateShopkeeperPlayerGold();
 	uiManager.setElementActive(textBoxID, visible);
+}
+
+void GameWorldUI::updateShopkeeperPlayerGold()
+{
+	Game &game = GameWorldUI::getGame();
+	const int textBoxID = game.uiManager.getElementByName(ConversationPlayerGoldTextBoxName);
+	if (textBoxID >= 0)
+	{
+		const ExeDataServices &services = BinaryAssetLibrary::getInstance().getExeData().services;
+		game.uiManager.setTextBoxText(textBoxID, services.playerGoldRemaining + std::to_string(game.player.gold));
+	}
 }
 
 void GameWorldUI::onNpcWhoAreYouButtonSelected(MouseButtonType)

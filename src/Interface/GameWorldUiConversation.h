@@ -74,6 +74,9 @@ namespace GameWorldUI
 	// The player's gold under a shopkeeper's lists; made on first use in the shopkeeper background.
 	void setShopkeeperPlayerGoldVisible(bool visible);
 
+	// The gold line, once made, shows the gold the player has now.
+	void updateShopkeeperPlayerGold();
+
 	void onNpcWhoAreYouButtonSelected(MouseButtonType mouseButtonType);
 	void onNpcRumorsButtonSelected(MouseButtonType mouseButtonType);
 	void onNpcEquipmentBuyButtonSelected(MouseButtonType mouseButtonType);

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,10 +79,16 @@ namespace
 		return BinaryAssetLibrary::getInstance().getExeData().services;
 	}
 
+	// A row's outcome is told over the gold line, which then shows the gold after it: a purchase, a sale, a drink, a room.
+	void showConversationListPopUp(const std::string &text, TextAlignment alignment, const std::function<void()> &onClosed)
+	{
+		GameWorldUI::updateShopkeeperPlayerGold();
+		GameWorldUI::showTextPopUp(text, GameWorldUI::ConversationListPopUpFontName, alignment, onClosed);
+	}
+
 	void showConversationListPopUp(const std::string &text, TextAlignment alignment, ConversationMessageBoxType returnBox)
 	{
-		GameWorldUI::showTextPopUp(text, GameWorldUI::ConversationListPopUpFontName, alignment,
-		                           GameWorldUI::makeReturnToMessageBoxCallback(returnBox));
+		showConversationListPopUp(text, alignment, GameWorldUI::makeReturnToMessageBoxCallback(returnBox));
 	}
 
 	// The list replaces the box it was chosen from; the world stays paused.
@@ -491,12 +499,12 @@ std::function<void(MouseButtonType)> GameWorldUI::makeTavernDrinkPurchaseCallbac
 
 		// The drink takes effect when the player has read about it.
 		const std::function<void()> returnToTavern = GameWorldUI::makeReturnToMessageBoxCallback(ConversationMessageBoxType::Tavern);
-		GameWorldUI::showTextPopUp(text, ConversationListPopUpFontName, TextAlignment::TopLeft,
-		                           [returnToTavern]()
-		                           {
-			                           GameWorldUI::getGame().player.drunkenness += TAVERN_DRINK_DRUNKENNESS;
-			                           returnToTavern();
-		                           });
+		showConversationListPopUp(text, TextAlignment::TopLeft,
+		                          [returnToTavern]()
+		                          {
+			                          GameWorldUI::getGame().player.drunkenness += TAVERN_DRINK_DRUNKENNESS;
+			                          returnToTavern();
+		                          });
 	};
 }
 

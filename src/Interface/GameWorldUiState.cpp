@@ -662,10 +662,12 @@ void GameWorldUI::interactWithWorld(Game &game, const Int2 &windowPoint, bool pr
 	const LevelInfoDefinition &levelInfoDef = mapDef.getLevelInfoForLevel(gameState.getActiveLevelIndex());
 	CombatLogic::Context combat = GameCombatContext::make(game);
 
+	// The wilderness around a city is the city's location too, with its people and its guards.
 	std::optional<DovraCityType> cityType;
-	if (mapDef.getMapType() == MapType::City)
+	const LocationDefinition &locationDef = gameState.getLocationDefinition();
+	if (locationDef.getType() == LocationDefinitionType::City)
 	{
-		cityType = gameState.getLocationDefinition().getCityDef().cityType;
+		cityType = locationDef.getCityDef().cityType;
 	}
 
 	PlayerLogic::InteractionContext context { combat,

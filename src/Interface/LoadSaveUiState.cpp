@@ -31,6 +31,7 @@ namespace
 		UiElementInitInfo textBoxElementInfo;
 		textBoxElementInfo.name = String::format(LoadSaveUI::EntryTextBoxNameFormat, slot);
 		textBoxElementInfo.position = position;
+		textBoxElementInfo.pivot = UiPivotType::Middle; // With the centred text: a name sits in the middle of its row's button.
 		textBoxElementInfo.drawOrder = 1;
 
 		UiTextBoxInitInfo textBoxInfo;

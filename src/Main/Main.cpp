@@ -29,7 +29,8 @@ int main(int, char**)
 		{
 			// The fatal line is what the message box shows, so it carries what the player can do about it.
 			const std::string &advice = game->getInitFailureAdvice();
-			DebugCrash("Couldn't init Game instance. Closing." + (advice.empty() ? std::string() : (" " + advice)));
+			DebugCrashNamingFile("Couldn't init Game instance. Closing." + (advice.empty() ? std::string() : (" " + advice)),
+			                     game->getInitFailureFile());
 		}
 
 		game->loop();

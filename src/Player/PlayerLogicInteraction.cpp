@@ -100,9 +100,15 @@ namespace
 
 	void pickpocket(const CharacterClassDefinition &classDef, PlayerLogic::InteractionContext &context)
 	{
+		// People walk only where a city's location is, so outside one there is no purse and no guard to call.
+		if (!context.cityType.has_value())
+		{
+			DebugLog("No city here; the theft takes nothing.");
+			return;
+		}
+
 		Player &player = context.combat.player;
 		const ExeData &exeData = context.combat.exeData;
-		DebugAssert(context.cityType.has_value());
 		const DovraCityType cityType = *context.cityType;
 		int entryKey = -1;
 		int gold = 0;

@@ -159,8 +159,8 @@ std::optional<CoordInt3> MapLogic::makeEnterInteriorReturnCoord(const CoordInt3 
 		}
 	}
 
-	DebugLogError("No open voxel beside the entrance at (" + hitCoord.voxel.toString() + ") in chunk (" + hitCoord.chunk.toString() +
-	              ") to return to.");
+	DebugLogError("No open voxel with a floor beside the entrance at (" + hitCoord.voxel.toString() + ") in chunk (" +
+	              hitCoord.chunk.toString() + ") to return to.");
 	return std::nullopt;
 }
 

@@ -55,7 +55,7 @@ namespace MapLogic
 	// The centre of a chunk's voxel in world space.
 	Double3 makeVoxelCenter(const Int2 &chunk, const Int3 &voxel, double ceilingScale);
 
-	// Whether the player could stand in a voxel of the map.
+	// Whether the player could stand in a voxel of the map: nothing fills it and a floor lies under it.
 	using VoxelOpenFunc = std::function<bool(const CoordInt3 &coord)>;
 
 	// Where the player reappears on leaving an interior entered through the clicked face: one voxel out of a side

@@ -19,8 +19,10 @@
 #include "QuickStartPlaces.h"
 #include "RawTileWriter.h"
 #include "ReadableNames.h"
+#include "ReadableTexts.h"
 #include "SpeechClips.h"
 #include "StaticNpcHall.h"
+#include "TextAssetWriter.h"
 #include "VocWriter.h"
 #include "WorldMapTravel.h"
 
@@ -28,7 +30,6 @@
 #include "Assets/ExeData.h"
 #include "Assets/ExeDataEntities.h"
 #include "Assets/ExeDataEquipment.h"
-#include "Assets/ExeDataQuests.h"
 #include "Assets/ExeKeyInfo.h"
 #include "Assets/INFFile.h"
 #include "Audio/DovraSoundName.h"
@@ -271,45 +272,19 @@ namespace TestKit
 			plantEquipment("ArmorClassItemMaterialChances", equipment.armorClassItemMaterialChances.size(),
 			               evenChances(equipment.armorClassItemMaterialChances.size()));
 
+			// A potion costs tens of gold, a price of three digits at most, which the mages guild's list has room for.
+			installation.exePlants[{ "Equipment", "PotionGoldPrices" }] =
+			    makeExeInt16Plant({ 25, 15, 40, 60, 30, 50, 45, 80, 35, 35, 40, 45, 30, 120, 55 });
+
 			// The guards a crime brings wear four pieces of the equipment's armour and, by their type, one of its shields.
 			installation.exePlants[{ "Entities", "GuardArmorIDs" }] = { 0, 2, 4, 6 };
 			installation.exePlants[{ "Entities", "GuardShieldIDs" }] = { 7, 8, 9 };
 		}
 
-		// A game's items all have names of their own; the kit's executable leaves some texts empty, which would make
-		// blank rows in loot, shop and equipment lists. Each list's names differ from every other list's, so that the
-		// names put together from two lists differ too.
-		void plantCompleteItemNames(SyntheticInstallation &installation)
+		// The armour buy list's second column, 49 pixels wide: where each piece is worn, then the shields' kinds. The items'
+		// own names are ReadableNames'.
+		void plantCompleteBodyPartNames(SyntheticInstallation &installation)
 		{
-			const ExeDataEquipment equipment;
-			auto plantNames = [&installation](const char *section, const char *key, size_t count, const std::string &stem)
-			{
-				std::vector<std::string> names;
-				for (size_t i = 0; i < count; i++)
-				{
-					names.push_back(stem + " " + std::to_string(i));
-				}
-
-				installation.exePlants[{ section, key }] = makeExeTextsPlant(names);
-			};
-
-			plantNames("Equipment", "MaterialNames", equipment.materialNames.size(), "Metal");
-			plantNames("Equipment", "EnhancementItemNames", equipment.enhancementItemNames.size(), "Charm");
-			plantNames("Equipment", "EnhancementItemAttributeNames", equipment.enhancementItemAttributeNames.size(), "of Trait");
-			plantNames("Equipment", "SpellcastingItemNames", equipment.spellcastingItemNames.size(), "Wand");
-			plantNames("Equipment", "SpellcastingItemAttackSpellNames", equipment.spellcastingItemAttackSpellNames.size(), "of Harm");
-			plantNames("Equipment", "SpellcastingItemDefensiveSpellNames", equipment.spellcastingItemDefensiveSpellNames.size(),
-			           "of Ward");
-			plantNames("Equipment", "SpellcastingItemMiscSpellNames", equipment.spellcastingItemMiscSpellNames.size(), "of Lore");
-			plantNames("Equipment", "ArmorNames", equipment.armorNames.size(), "Armour");
-			plantNames("Equipment", "PlateArmorNames", equipment.plateArmorNames.size(), "Plate");
-			plantNames("Equipment", "ChainArmorNames", equipment.chainArmorNames.size(), "Chain");
-			plantNames("Equipment", "LeatherArmorNames", equipment.leatherArmorNames.size(), "Leather");
-			plantNames("Equipment", "WeaponNames", equipment.weaponNames.size(), "Weapon");
-			plantNames("Equipment", "PotionNames", equipment.potionNames.size(), "Potion");
-			plantNames("Quests", "MainQuestItemNames", ExeDataQuests().mainQuestItemNames.size(), "Relic");
-
-			// The armour buy list's second column, 49 pixels wide: where each piece is worn, then the shields' kinds.
 			installation.exePlants[{ "Equipment", "BodyPartNames" }] = makeExeTextsPlant(
 			    { "Head", "Right arm", "Left arm", "Chest", "Hands", "Legs", "Feet", "Buckler", "Round", "Kite", "Tower" });
 		}
@@ -562,7 +537,7 @@ namespace TestKit
 		StaticNpcHall::add(installation);
 		addCompleteSounds(installation);
 		plantCompleteEquipmentTables(installation);
-		plantCompleteItemNames(installation);
+		plantCompleteBodyPartNames(installation);
 		addCompleteExteriorFiles(installation);
 		addCompleteInteriors(installation);
 
@@ -570,14 +545,29 @@ namespace TestKit
 		installation.exePlants[{ "Thieving", "ThievingPickpocketMaxGold" }] =
 		    { static_cast<uint8_t>(DovraPlayerUtils::PICKPOCKET_JUNK_ENTRY_ID - DovraPlayerUtils::PICKPOCKET_GOLD_FIRST_ENTRY_ID) };
 
+		// A caught thief meets the guards three times in four: a theft is a risk, yet one may still get away. Of the guards,
+		// six in ten are of the first tier, three of the second and one of the third (cumulative percent thresholds); a
+		// city-state's are of levels 7 to 11, a town's 4 to 8 and a village's 1 to 5 (each the base, plus the tier and a roll
+		// of up to 2), a fight a character can take on.
+		installation.exePlants[{ "Thieving", "ThievingEntranceNoGuardsChance" }] = { CompleteInstallation::THEFT_NO_GUARDS_CHANCE };
+		installation.exePlants[{ "Entities", "GuardTypeChances" }] = { 59, 89, 99 };
+		installation.exePlants[{ "Entities", "GuardLevelMinimums" }] = { 7, 4, 1 };
+
 		// The shops' gold line is sized for 15 "W": the label and an amount of any size fit it.
 		installation.exePlants[{ "Services", "PlayerGoldRemaining" }] = makeExeTextsPlant({ PlayerGoldRemaining });
 
-		// The names a player reads, in place of the kit's texts that name their keys.
-		for (const auto &[id, bytes] : ReadableNames::makeExePlants())
+		// The names and texts a player reads, in place of the kit's texts that name their keys or number a stem, and the
+		// people's names made of words.
+		for (const ExePlants &plants : { ReadableNames::makeExePlants(), ReadableTexts::makeExePlants() })
 		{
-			installation.exePlants[id] = bytes;
+			for (const auto &[id, bytes] : plants)
+			{
+				installation.exePlants[id] = bytes;
+			}
 		}
+
+		installation.assets.nameChunks = ReadableNames::makeNameChunks();
+		installation.files["NAMECHNK.DAT"] = TextAssetWriter::writeNameChunks(installation.assets.nameChunks);
 
 		// No creature turns up at random: a player walks the places as they were laid out.
 		plantCompleteEncounters(installation);

@@ -1,6 +1,7 @@
 #ifndef TESTKIT_COMPLETE_INSTALLATION_H
 #define TESTKIT_COMPLETE_INSTALLATION_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,22 +11,25 @@
 
 namespace TestKit
 {
-	// A synthetic installation the program plays from on all of its own paths, as `gvtool make-installation`
-	// writes it: start-up's files, the quick-start places (start dungeon, cities, wilderness), the province and
-	// world maps with travel, the conversations' texts, the buildings' interiors (every "<prefix><1 to 8>.MIF" of
-	// the planted prefixes, and every file of the main menu's test launcher the quick-start places don't hold, is the
-	// static NPC hall with stairs out), the exteriors' sky palettes, the chasms' animations, every sound the engine
-	// plays by name (and the creatures', named in the executable) and every music piece "MusicDefinitions.txt" names,
-	// each a short tune of its own; the equipment tables loot is drawn from, and the city guards' armour and shields,
-	// hold values a game's could; the shops' gold line has a label short enough to show whole; no list of texts holds
-	// a blank one (a list the kit's executable leaves blanks in names its key and index in each text) and the body parts
-	// are words short enough for the armour list's column; every row of the encounter table holds each level a roll
-	// gives twice, each entry bringing no creature, and the encounter chances are 0, so that no creature turns up at
-	// random; the CD edition also gets its cinematics' voice clips, loose in "SPEECH/".
+	// A synthetic installation the program plays from on all of its own paths, as `gvtool make-installation` writes it:
+	// start-up's files, the quick-start places (start dungeon, cities, wilderness), the province and world maps with
+	// travel, the conversations' texts, the buildings' interiors (every "<prefix><1 to 8>.MIF" of the planted prefixes,
+	// and every file of the main menu's test launcher the quick-start places don't hold, is the static NPC hall with
+	// stairs out), the exteriors' sky palettes, the chasms' animations, every sound the engine plays by name (and the
+	// creatures', named in the executable) and every music piece "MusicDefinitions.txt" names, each a short tune of its
+	// own; the equipment tables loot is drawn from, and the city guards' armour and shields, hold values a game's could;
+	// the shops' gold line has a label short enough to show whole; every text of the executable a player reads, and every
+	// name made of the name chunks, is made of words (ReadableNames, ReadableTexts) and the body parts are words short
+	// enough for the armour list's column; no other list of texts holds a blank one (a list the kit's executable leaves
+	// blanks in names its key and index in each text); every row of the encounter table holds each level a roll gives
+	// twice, each entry bringing no creature, and the encounter chances are 0, so that no creature turns up at random; a
+	// caught theft brings the guards three times in four; the CD edition also gets its cinematics' voice clips, loose in
+	// "SPEECH/".
 	namespace CompleteInstallation
 	{
 		constexpr const char *SPEECH_FOLDER = "SPEECH";
 		constexpr const char *PlayerGoldRemaining = "Gold: "; // The shops' gold line before the amount.
+		constexpr uint8_t THEFT_NO_GUARDS_CHANCE = 25;        // Percent of caught thefts that bring no guards.
 
 		// The start dungeon "START.MIF" (32 x 32, "START.INF"): on each level a corridor along row 16 from column 13 to
 		// 29, crossed by a short one down column 16 from row 13 to 19, walls all around them, so that a player walking

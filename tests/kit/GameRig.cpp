@@ -1,8 +1,12 @@
+#include <cmath>
 #include <string>
 
 #include "GameRig.h"
 #include "SdlEvents.h"
 
+#include "Interface/GameWorldUiModel.h"
+#include "Math/Constants.h"
+#include "Player/Player.h"
 #include "debug/Debug.h"
 
 namespace TestKit
@@ -88,5 +92,19 @@ namespace TestKit
 		event.window.data1 = data1;
 		event.window.data2 = data2;
 		pushEvent(event);
+	}
+
+	void clickWorldPoint(Game &game, const Double3 &target, uint8_t button)
+	{
+		Player &player = game.player;
+		const Double3 toTarget = target - player.getEyePosition();
+		const double horizontal = std::sqrt((toTarget.x * toTarget.x) + (toTarget.z * toTarget.z));
+		player.yaw = std::atan2(toTarget.x, toTarget.z) * Constants::RAD_TO_DEG;
+		player.pitch = std::atan2(toTarget.y, horizontal) * Constants::RAD_TO_DEG;
+		player.updateCameraFrame();
+		const GameWorldUiModel::ScreenView view = GameWorldUiModel::makeScreenView(game);
+		const Int2 middle(view.windowWidth / 2, view.sceneViewHeight / 2);
+		pushMouseButtonEvent(button, true, middle);
+		pushMouseButtonEvent(button, false, middle);
 	}
 }

@@ -10,6 +10,7 @@
 #include "RecordingRenderBackend.h"
 #include "Game/Game.h"
 #include "Math/Vector2i.h"
+#include "Math/Vector3f.h"
 
 namespace TestKit
 {
@@ -46,6 +47,10 @@ namespace TestKit
 	void pushMouseButtonEvent(uint8_t button, bool down, const Int2 &position); // Window points.
 	void pushMouseWheelEvent(int y);
 	void pushWindowEvent(SDL_WindowEventID windowEvent, int data1, int data2);
+
+	// Turns the player's eye onto a world point and clicks the middle of the scene, where the view's ray points: the left
+	// button activates, the right one inspects.
+	void clickWorldPoint(Game &game, const Double3 &target, uint8_t button = SDL_BUTTON_LEFT);
 }
 
 #endif

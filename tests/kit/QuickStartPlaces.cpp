@@ -30,6 +30,7 @@ namespace TestKit
 		constexpr int CITY_PALACE_COLUMN = 4; // Its revision reaches one column east, still short of the blocks.
 		constexpr int RANDOM_BLOCK_COUNT = 32;
 		constexpr uint16_t ROOM_WALL = 0x0404; // Texture 3.
+		constexpr uint16_t CITY_WATER = 0x0D00; // FLOR: a wet chasm of the .INF's *WETCHASM.
 
 		std::vector<uint8_t> makeNamePlant(const std::string &name)
 		{
@@ -139,7 +140,7 @@ namespace TestKit
 			}
 		}
 
-		std::vector<uint8_t> writeCityTemplate()
+		std::vector<uint8_t> writeCityTemplate(const std::vector<Int2> &waterPoints)
 		{
 			std::vector<uint16_t> flor(CITY_SIZE * CITY_SIZE, SyntheticCity::GROUND);
 			std::vector<uint16_t> map1(CITY_SIZE * CITY_SIZE, 0), map2(CITY_SIZE * CITY_SIZE, 0);
@@ -168,7 +169,24 @@ namespace TestKit
 
 			// The palace's graphics in the south wall west of the block grid, far from the start.
 			SyntheticCity::addPalaceGraphics(map1, CITY_SIZE, CITY_PALACE_COLUMN);
+			for (const Int2 &point : waterPoints)
+			{
+				flor[at(point)] = CITY_WATER;
+			}
+
 			return SyntheticCity::writeLevelMif(CITY_SIZE, CITY_SIZE, flor, map1, map2);
+		}
+
+		// Every city template the executable names: "CITY1.MIF" to "CITY5.MIF" and the centre province's.
+		void writeCityTemplates(std::map<std::string, std::string> &files, const std::vector<Int2> &waterPoints)
+		{
+			const std::string cityTemplate = asString(writeCityTemplate(waterPoints));
+			for (int i = 1; i <= 5; i++)
+			{
+				files["CITY" + std::to_string(i) + ".MIF"] = cityTemplate;
+			}
+
+			files["IMPERIAL.MIF"] = cityTemplate;
 		}
 	} // namespace
 
@@ -199,13 +217,7 @@ namespace TestKit
 
 		files["RANDOM1.MIF"] = asString(writeRoomMif(RANDOM_BLOCK_COUNT, true));
 
-		const std::string cityTemplate = asString(writeCityTemplate());
-		for (int i = 1; i <= 5; i++)
-		{
-			files["CITY" + std::to_string(i) + ".MIF"] = cityTemplate;
-		}
-
-		files["IMPERIAL.MIF"] = cityTemplate;
+		writeCityTemplates(files, {});
 		for (const std::string &name : DovraLevelLibrary::makeCityBlockMifNames())
 		{
 			files[name] = asString(SyntheticCity::writeBlockMif(name, NOBLE_HOUSE_TEXTURE));
@@ -257,6 +269,11 @@ namespace TestKit
 	void QuickStartPlaces::addWallsAroundStart(SyntheticInstallation &installation)
 	{
 		installation.files[START_DUNGEON_MIF] = asString(writeRoomMif(1, false, true));
+	}
+
+	void QuickStartPlaces::addCityWater(SyntheticInstallation &installation, const std::vector<Int2> &points)
+	{
+		writeCityTemplates(installation.files, points);
 	}
 
 	void QuickStartPlaces::setTerrain(SyntheticInstallation &installation, uint8_t terrainCode)

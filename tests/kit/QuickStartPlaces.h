@@ -65,6 +65,9 @@ namespace TestKit
 		// light (option PlayerHasLight): a step changes what the player sees. After add.
 		void addWallsAroundStart(SyntheticInstallation &installation);
 
+		// Puts water (a wet chasm) under the given points (column, row) of every city template. After add.
+		void addCityWater(SyntheticInstallation &installation, const std::vector<Int2> &points);
+
 		// Makes every pixel of the world's terrain one climate code (248 to 254), so that every city has it.
 		void setTerrain(SyntheticInstallation &installation, uint8_t terrainCode);
 	} // namespace QuickStartPlaces

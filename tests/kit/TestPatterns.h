@@ -92,6 +92,112 @@ namespace TestKit
 
 		return std::string();
 	}
-}
+
+	// What keeps a sentence of the executable from reading as one to a player, its directives read as what fills them
+	// ("%d" and "%u" a number, "%s" a word, or an ordinal's ending right after a number, a dialogue code such as "%pcf" a
+	// word) and its line breaks ('\r' or '\n') as spaces: nothing to read, a control character, or a word that no
+	// sentence holds: one with a character other than letters and inner apostrophes and hyphens (a key
+	// "Services.EquipmentModalTitle", an index "Drink[3]"), one whose capitals run on inside it ("DoneRestingWakeUp"), or
+	// one that mixes letters and digits ("Pox10"). Punctuation around a word, and numbers ("12", "3/40", "1st"), are a
+	// sentence's. Empty when it reads so.
+	inline std::string findTextFault(const std::string &text)
+	{
+		const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+		const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+		const auto isLower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+		const auto isUpper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+		std::string filled;
+		bool afterNumber = false;
+		for (size_t i = 0; i < text.size(); i++)
+		{
+			const char c = text[i];
+			const char next = ((i + 1) < text.size()) ? text[i + 1] : '\0';
+			const bool wasAfterNumber = afterNumber;
+			afterNumber = false;
+			if ((c == '\r') || (c == '\n'))
+			{
+				filled += ' ';
+			}
+			else if ((std::iscntrl(static_cast<unsigned char>(c)) != 0) || ((static_cast<unsigned char>(c) & 0x80) != 0))
+			{
+				return "holds the control byte " + std::to_string(static_cast<unsigned char>(c));
+			}
+			else if ((c == '%') && ((next == 'd') || (next == 'u')))
+			{
+				filled += "1";
+				afterNumber = true;
+				i++;
+			}
+			else if ((c == '%') && (next == 's'))
+			{
+				// A name's value ends its own line where a word follows without a space, as the date's does.
+				const char after = ((i + 2) < text.size()) ? text[i + 2] : '\0';
+				filled += wasAfterNumber ? "st" : (isLetter(after) || isDigit(after)) ? "one " : "one";
+				i++;
+			}
+			else if ((c == '%') && isLower(next))
+			{
+				while (((i + 1) < text.size()) && isLower(text[i + 1]))
+				{
+					i++;
+				}
+
+				filled += "one";
+			}
+			else
+			{
+				filled += c;
+			}
+		}
+
+		bool hasWord = false;
+		size_t start = 0;
+		while (start < filled.size())
+		{
+			const size_t end = std::min(filled.find(' ', start), filled.size());
+			std::string word = filled.substr(start, end - start);
+			start = end + 1;
+			const std::string before = "\"'(";
+			const std::string after = "\"')%.,;:!?";
+			const size_t first = word.find_first_not_of(before);
+			const size_t last = word.find_last_not_of(after);
+			if ((first == std::string::npos) || (last == std::string::npos) || (last < first))
+			{
+				// Punctuation of its own, as a dash between words, or nothing between two spaces.
+				if (word.find_first_not_of(before + after + "-") != std::string::npos)
+				{
+					return "holds the word \"" + word + "\"";
+				}
+
+				continue;
+			}
+
+			word = word.substr(first, last - first + 1);
+			const size_t digits = word.find_first_not_of("0123456789+-/");
+			const bool isNumber = (word.find_first_of("0123456789") != std::string::npos) &&
+			                      ((digits == std::string::npos) || (word.substr(digits) == "st") || (word.substr(digits) == "nd") ||
+			                       (word.substr(digits) == "rd") || (word.substr(digits) == "th"));
+			if (isNumber)
+			{
+				continue;
+			}
+
+			for (size_t k = 0; k < word.size(); k++)
+			{
+				const char c = word[k];
+				const bool inner = (k > 0) && ((k + 1) < word.size()) && ((c == '\'') || (c == '-'));
+				const bool runOnCapital = (k > 0) && isUpper(c) && isLower(word[k - 1]);
+				if ((!isLetter(c) && !inner) || runOnCapital)
+				{
+					return "holds the word \"" + word + "\"";
+				}
+			}
+
+			hasWord = true;
+		}
+
+		return hasWord ? std::string() : "\"" + text + "\" has no word";
+	}
+} // namespace TestKit
 
 #endif

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@
 #include "Assets/ExeKeyInfo.h"
 #include "Assets/INFFile.h"
 #include "Assets/MIFFile.h"
+#include "Assets/NameRules.h"
 #include "Assets/TextAssetLibrary.h"
 #include "Audio/MusicDefinition.h"
 #include "Audio/MusicLibrary.h"
@@ -45,6 +48,7 @@
 #include "Interface/GameWorldUiConversationLists.h"
 #include "Interface/GameWorldUiReactions.h"
 #include "Interface/GameWorldUiServices.h"
+#include "Interface/GameWorldUiState.h"
 #include "Interface/GameWorldUiStaticNpc.h"
 #include "Interface/MainMenuUiMVC.h"
 #include "Interface/MainMenuUiState.h"
@@ -58,6 +62,7 @@
 #include "World/DovraCityUtils.h"
 #include "World/DovraInteriorUtils.h"
 #include "World/DovraWildUtils.h"
+#include "WorldMap/DovraCityType.h"
 #include "WorldMap/DovraLocationUtils.h"
 #include "WorldMap/ProvinceDefinition.h"
 #include "WorldMap/ProvinceLibrary.h"
@@ -92,6 +97,7 @@
 #include "UI/DovraFontName.h"
 #include "UI/FontDefinition.h"
 #include "UI/FontLibrary.h"
+#include "UI/TextRenderTextureGenInfo.h"
 #include "UI/TextRenderUtils.h"
 #include "UI/UiElement.h"
 #include "UI/UiListBox.h"
@@ -1309,64 +1315,353 @@ TEST_P(MakeInstallationCommandTest, EveryFilledTextOfTheExecutableHoldsItsDirect
 
 namespace
 {
-	// The executable's names and words that a player reads, as a name on screen or in a text they fill: the buildings'
-	// names (put together from a prefix and a suffix), the places' and their kinds', the rulers' and their titles, the
-	// classes' and races', the creatures', the days', months' and hours', the pronouns and directions of the dialogue,
-	// and the items' names that no list numbers.
-	const std::pair<const char *, const char *> PlayerReadNames[] = {
-		{ "Calendar", "WeekdayNames" },
-		{ "Calendar", "MonthNames" },
-		{ "Calendar", "TimesOfDay" },
-		{ "CharacterClasses", "ClassNames" },
-		{ "CharacterClasses", "PreferredAttributes" },
-		{ "CityGeneration", "TavernPrefixes" },
-		{ "CityGeneration", "TavernMarineSuffixes" },
-		{ "CityGeneration", "TavernSuffixes" },
-		{ "CityGeneration", "TemplePrefixes" },
-		{ "CityGeneration", "Temple1Suffixes" },
-		{ "CityGeneration", "Temple2Suffixes" },
-		{ "CityGeneration", "Temple3Suffixes" },
-		{ "CityGeneration", "EquipmentPrefixes" },
-		{ "CityGeneration", "EquipmentSuffixes" },
-		{ "CityGeneration", "MagesGuildMenuName" },
-		{ "Dialogue", "NeighborWarPeace" },
-		{ "Dialogue", "SubjectPronouns" },
-		{ "Dialogue", "ObjectPronouns" },
-		{ "Dialogue", "PossessivePronouns" },
-		{ "Dialogue", "CardinalDirections" },
-		{ "Entities", "AttributeNames" },
-		{ "Entities", "CreatureNames" },
-		{ "Entities", "FinalBossName" },
-		{ "Equipment", "ItemConditionNames" },
-		{ "Equipment", "UnidentifiedPotionName" },
-		{ "Equipment", "BodyPartNames" },
-		{ "Items", "GoldPiece" },
-		{ "Locations", "CharCreationProvinceNames" },
-		{ "Locations", "LocationTypes" },
-		{ "Locations", "LocationTypesLowercase" },
-		{ "Locations", "StartDungeonName" },
-		{ "Locations", "RulerTitles" },
-		{ "Locations", "CenterProvinceRulerName" },
-		{ "Races", "SingularNames" },
-		{ "Races", "PluralNames" },
+	// How the program shows a text of the executable, and so what it must hold. The texts past Sentence are shown unfilled,
+	// so that a directive or a dialogue code in one would show as it is.
+	enum class Shown
+	{
+		Name,       // A name or a few words, alone or inside another text: letters, spaces, apostrophes, hyphens, commas.
+		Sentence,   // Words and the marks of a sentence, filled, its line breaks where the screen takes them.
+		Line,       // One line as it stands: a line break would be cut off, or a '\r' run two words together.
+		Raw,        // As it stands: a '\n' breaks the line, a '\r' shows nothing and runs two words together.
+		EndedLine,  // One line ended by a '\r', which the screen drops.
+		EndedLines, // Lines parted by '\r's, which the screen turns into line breaks, ended by one that it drops.
 	};
+
+	struct PlayerReadText
+	{
+		const char *section;
+		const char *key;
+		Shown shown;
+	};
+
+	// Every text of the executable that the program shows a player, alone or inside another one, and how it shows it:
+	// the menus (the conversation boxes and the camp box), the pop-ups, the action texts, the lists' rows, the screens'
+	// texts and the names put together into others (a building's from its prefix and suffix, an item's from its
+	// material and kind).
+	const PlayerReadText PlayerReadTexts[] = {
+		{ "Calendar", "MonthNames", Shown::Name },
+		{ "Calendar", "TimesOfDay", Shown::Name },
+		{ "Calendar", "WeekdayNames", Shown::Name },
+		{ "Camping", "SingularHourPassed", Shown::Sentence },
+		{ "Camping", "PluralHoursPassed", Shown::Sentence },
+		{ "Camping", "SingularHourRemaining", Shown::Sentence },
+		{ "Camping", "PluralHoursRemaining", Shown::Sentence },
+		{ "Camping", "ModalTitle", Shown::EndedLine },
+		{ "Camping", "ModalRestManualHours", Shown::EndedLine },
+		{ "Camping", "ModalRestUntilHealed", Shown::EndedLine },
+		{ "Camping", "HoursToRest", Shown::Line },
+		{ "Camping", "DoneRestingHealed", Shown::Raw },
+		{ "Camping", "DoneRestingWakeUp", Shown::Raw },
+		{ "Camping", "EnemiesNearbyBeforeResting", Shown::Raw },
+		{ "Camping", "EnemiesNearbyAfterResting", Shown::Raw },
+		{ "Camping", "AlreadyFullyRested", Shown::Raw },
+		{ "Camping", "CampingNotAllowed", Shown::Raw },
+		{ "Camping", "TavernBedNotRented", Shown::Raw },
+		{ "CharacterClasses", "ClassNames", Shown::Name },
+		{ "CharacterClasses", "PreferredAttributes", Shown::Name },
+		{ "CharacterCreation", "ChooseClassCreation", Shown::Sentence },
+		{ "CharacterCreation", "ChooseClassCreationGenerate", Shown::Sentence },
+		{ "CharacterCreation", "ChooseClassCreationSelect", Shown::Sentence },
+		{ "CharacterCreation", "ChooseClassList", Shown::Sentence },
+		{ "CharacterCreation", "ChooseName", Shown::Sentence },
+		{ "CharacterCreation", "ChooseGender", Shown::Sentence },
+		{ "CharacterCreation", "ChooseGenderMale", Shown::Sentence },
+		{ "CharacterCreation", "ChooseGenderFemale", Shown::Sentence },
+		{ "CharacterCreation", "ChooseRace", Shown::Sentence },
+		{ "CharacterCreation", "ConfirmRace", Shown::Sentence },
+		{ "CharacterCreation", "ConfirmedRace1", Shown::Sentence },
+		{ "CharacterCreation", "ConfirmedRace2", Shown::Sentence },
+		{ "CharacterCreation", "ConfirmedRace3", Shown::Sentence },
+		{ "CharacterCreation", "ConfirmedRace4", Shown::Sentence },
+		{ "CharacterCreation", "DistributeClassPoints", Shown::Sentence },
+		{ "CharacterCreation", "ChooseAttributes", Shown::Sentence },
+		{ "CharacterCreation", "ChooseAttributesSave", Shown::Sentence },
+		{ "CharacterCreation", "ChooseAttributesReroll", Shown::Sentence },
+		{ "CharacterCreation", "ChooseAttributesBonusPointsRemaining", Shown::Raw },
+		{ "CharacterCreation", "ChooseAppearance", Shown::Sentence },
+		{ "CityGeneration", "TavernPrefixes", Shown::Name },
+		{ "CityGeneration", "TavernMarineSuffixes", Shown::Name },
+		{ "CityGeneration", "TavernSuffixes", Shown::Name },
+		{ "CityGeneration", "TemplePrefixes", Shown::Name },
+		{ "CityGeneration", "Temple1Suffixes", Shown::Name },
+		{ "CityGeneration", "Temple2Suffixes", Shown::Name },
+		{ "CityGeneration", "Temple3Suffixes", Shown::Name },
+		{ "CityGeneration", "EquipmentPrefixes", Shown::Name },
+		{ "CityGeneration", "EquipmentSuffixes", Shown::Name },
+		{ "CityGeneration", "MagesGuildMenuName", Shown::Name },
+		{ "Dialogue", "NeighborWarPeace", Shown::Name },
+		{ "Dialogue", "SubjectPronouns", Shown::Name },
+		{ "Dialogue", "ObjectPronouns", Shown::Name },
+		{ "Dialogue", "PossessivePronouns", Shown::Name },
+		{ "Dialogue", "CardinalDirections", Shown::Name },
+		{ "Dialogue", "DirectionIsCityOnly", Shown::Raw },
+		{ "Entities", "AttributeNames", Shown::Name },
+		{ "Entities", "CreatureNames", Shown::Name },
+		{ "Entities", "FinalBossName", Shown::Name },
+		{ "Equipment", "MaterialNames", Shown::Name },
+		{ "Equipment", "ItemConditionNames", Shown::Name },
+		{ "Equipment", "ArmorNames", Shown::Name },
+		{ "Equipment", "PlateArmorNames", Shown::Name },
+		{ "Equipment", "ChainArmorNames", Shown::Name },
+		{ "Equipment", "LeatherArmorNames", Shown::Name },
+		{ "Equipment", "WeaponNames", Shown::Name },
+		{ "Equipment", "SpellcastingItemNames", Shown::Name },
+		{ "Equipment", "SpellcastingItemAttackSpellNames", Shown::Name },
+		{ "Equipment", "SpellcastingItemDefensiveSpellNames", Shown::Name },
+		{ "Equipment", "SpellcastingItemMiscSpellNames", Shown::Name },
+		{ "Equipment", "EnhancementItemNames", Shown::Name },
+		{ "Equipment", "EnhancementItemAttributeNames", Shown::Name },
+		{ "Equipment", "PotionNames", Shown::Name },
+		{ "Equipment", "UnidentifiedPotionName", Shown::Name },
+		{ "Equipment", "BodyPartNames", Shown::Name },
+		{ "Equipment", "DropItem", Shown::Sentence },
+		{ "Equipment", "DropItemPermanent", Shown::Sentence },
+		{ "Equipment", "DropItemNoRoom", Shown::Sentence },
+		{ "Equipment", "DropItemNotDroppable", Shown::Sentence },
+		{ "Equipment", "AlreadyEquippedItem", Shown::Sentence },
+		{ "Equipment", "UnequippableItem", Shown::Sentence },
+		{ "Equipment", "ClassForbiddenItem", Shown::Sentence },
+		{ "Equipment", "ItemDetailCondition", Shown::Sentence },
+		{ "Equipment", "ItemDetailWeapon", Shown::Sentence },
+		{ "Equipment", "ItemDetailArmor", Shown::Sentence },
+		{ "Equipment", "ItemDetailArmorNoWeight", Shown::Sentence },
+		{ "Equipment", "ItemDetailChargesLeft", Shown::Sentence },
+		{ "Equipment", "ItemDetailStatBonus", Shown::Sentence },
+		{ "Equipment", "ItemDetailPotion", Shown::Sentence },
+		{ "Items", "GoldPiece", Shown::Name },
+		{ "Items", "BagOfGoldPieces", Shown::Sentence },
+		{ "Locations", "CharCreationProvinceNames", Shown::Name },
+		{ "Locations", "LocationTypes", Shown::Name },
+		{ "Locations", "LocationTypesLowercase", Shown::Name },
+		{ "Locations", "StartDungeonName", Shown::Name },
+		{ "Locations", "RulerTitles", Shown::Name },
+		{ "Locations", "CenterProvinceRulerName", Shown::Name },
+		{ "Logbook", "IsEmpty", Shown::Raw },
+		{ "Quests", "MainQuestItemNames", Shown::Name },
+		{ "Races", "SingularNames", Shown::Name },
+		{ "Races", "PluralNames", Shown::Name },
+		{ "Services", "PalaceClosedAtNight", Shown::Raw },
+		{ "Services", "EquipmentModalTitle", Shown::Line },
+		{ "Services", "EquipmentModalBuy", Shown::Line },
+		{ "Services", "EquipmentModalSell", Shown::Line },
+		{ "Services", "EquipmentModalRepair", Shown::Line },
+		{ "Services", "EquipmentModalSteal", Shown::Line },
+		{ "Services", "EquipmentModalExit", Shown::Line },
+		{ "Services", "EquipmentBuyModalTitle", Shown::Line },
+		{ "Services", "EquipmentBuyModalWeapons", Shown::Line },
+		{ "Services", "EquipmentBuyModalArmor", Shown::Line },
+		{ "Services", "EquipmentStealSuccess", Shown::Sentence },
+		{ "Services", "MagesGuildModalTitle", Shown::Line },
+		{ "Services", "MagesGuildModalBuy", Shown::Line },
+		{ "Services", "MagesGuildModalDetectMagic", Shown::Line },
+		{ "Services", "MagesGuildModalSpellmaker", Shown::Line },
+		{ "Services", "MagesGuildModalSteal", Shown::Line },
+		{ "Services", "MagesGuildModalExit", Shown::Line },
+		{ "Services", "MagesGuildPickItemModalTitle", Shown::Line },
+		{ "Services", "MagesGuildPickItemModalPotions", Shown::Line },
+		{ "Services", "MagesGuildPickItemModalMagicItems", Shown::Line },
+		{ "Services", "MagesGuildPickItemModalSpells", Shown::Line },
+		{ "Services", "TavernModalTitle", Shown::Line },
+		{ "Services", "TavernModalBuyDrinks", Shown::Line },
+		{ "Services", "TavernModalGetARoom", Shown::Line },
+		{ "Services", "TavernModalSneakIntoARoom", Shown::Line },
+		{ "Services", "TavernModalRumors", Shown::Line },
+		{ "Services", "TavernModalExit", Shown::Line },
+		{ "Services", "TavernDrinks", Shown::Name },
+		{ "Services", "TavernRoomTypes", Shown::Name },
+		{ "Services", "TavernSneakIntoRoomUnsuccessful", Shown::Sentence },
+		{ "Services", "TavernSneakIntoRoomSuccessful", Shown::Sentence },
+		{ "Services", "TavernRoomRented", Shown::Sentence },
+		{ "Services", "TavernConsumeDrink", Shown::Sentence },
+		{ "Services", "TempleModalTitle", Shown::Line },
+		{ "Services", "TempleModalBless", Shown::Line },
+		{ "Services", "TempleModalCure", Shown::Line },
+		{ "Services", "TempleModalHeal", Shown::Line },
+		{ "Services", "TempleModalExit", Shown::Line },
+		{ "Services", "TempleReceiveBlessing", Shown::Sentence },
+		{ "Services", "TempleReceiveCuring", Shown::Sentence },
+		{ "Services", "TempleReceiveHealing", Shown::Sentence },
+		{ "Services", "TemplePlayerIsFullHealth", Shown::Sentence },
+		{ "Services", "TemplePlayerIsNotDiseased", Shown::Sentence },
+		{ "Services", "CitizenModalTitle", Shown::Line },
+		{ "Services", "CitizenModalWhoAreYou", Shown::Line },
+		{ "Services", "CitizenModalWhereIs", Shown::Line },
+		{ "Services", "CitizenModalRumors", Shown::Line },
+		{ "Services", "CitizenModalExit", Shown::Line },
+		{ "Services", "CitizenRumorsModalTitle", Shown::Line },
+		{ "Services", "CitizenRumorsModalGeneral", Shown::Line },
+		{ "Services", "CitizenRumorsModalWork", Shown::Line },
+		{ "Services", "CitizenRumorsModalWorkAskOutside", Shown::Raw },
+		{ "Services", "CitizenRumorsModalWorkAskInTown", Shown::Raw },
+		{ "Services", "CitizenWhereIsOptionsCity", Shown::Name },
+		{ "Services", "CitizenWhereIsOptionsWilderness", Shown::Name },
+		{ "Services", "PlayerGoldRemaining", Shown::Sentence },
+		{ "Status", "PopUp", Shown::Sentence },
+		{ "Status", "Date", Shown::Sentence },
+		{ "Status", "Disease", Shown::Sentence },
+		{ "Status", "DiseaseNames", Shown::Name },
+		{ "Status", "Effect", Shown::Sentence },
+		{ "Status", "EffectsList", Shown::Name },
+		{ "Status", "EffectNames", Shown::Name },
+		{ "Status", "KeyNames", Shown::Name },
+		{ "Status", "KeyPickedUp", Shown::Sentence },
+		{ "Status", "DoorUnlockedWithKey", Shown::Sentence },
+		{ "Status", "LockDifficultyMessages", Shown::Line },
+		{ "Status", "StaminaExhaustedRecover", Shown::Sentence },
+		{ "Status", "StaminaExhaustedDeath", Shown::Sentence },
+		{ "Status", "StaminaDrowning", Shown::Sentence },
+		{ "Status", "StaminaDrowningParalyzed", Shown::Sentence },
+		{ "Status", "EnemyCorpseEmptyInventory", Shown::Sentence },
+		{ "Status", "EnemyCorpseGold", Shown::Sentence },
+		{ "Status", "CitizenCorpseGold", Shown::Sentence },
+		{ "Status", "ReadyToLevelUp", Shown::Raw },
+		{ "Thieving", "ThievingInteractionType", Shown::Line },
+		{ "Thieving", "ThievingSuccess", Shown::Line },
+		{ "Thieving", "ThievingSuccessChest", Shown::Line },
+		{ "Thieving", "ThievingFailure", Shown::Line },
+		{ "Thieving", "ThievingFailureChest", Shown::Line },
+		{ "Travel", "LocationFormatTexts", Shown::Sentence },
+		{ "Travel", "DayPrediction", Shown::Sentence },
+		{ "Travel", "DistancePrediction", Shown::Sentence },
+		{ "Travel", "ArrivalDatePrediction", Shown::Sentence },
+		{ "Travel", "AlreadyAtDestination", Shown::Sentence },
+		{ "Travel", "NoDestination", Shown::EndedLines },
+		{ "Travel", "DiseaseRiskOfDeath", Shown::EndedLines },
+		{ "Travel", "DiseaseRiskOfDeathYes", Shown::Sentence },
+		{ "Travel", "DiseaseRiskOfDeathNo", Shown::Sentence },
+		{ "Travel", "ArrivalPopUpLocation", Shown::Sentence },
+		{ "Travel", "ArrivalPopUpDate", Shown::Sentence },
+		{ "Travel", "ArrivalPopUpDays", Shown::Sentence },
+		{ "Travel", "ArrivalCenterProvinceLocation", Shown::Sentence },
+		{ "Travel", "SearchTitleText", Shown::Line },
+		{ "Travel", "NotAllowedToTravel", Shown::Raw },
+		{ "Travel", "NotSafeToTravel", Shown::Raw },
+		{ "UI", "CurrentWorldPosition", Shown::Sentence },
+		{ "UI", "InspectedEntityName", Shown::Sentence },
+	};
+
+	// The texts of the executable that no player reads: the names of files, and the texts the program never reads.
+	const std::pair<const char *, const char *> UnreadTexts[] = {
+		{ "Calendar", "HolidayNames" },
+		{ "Camping", "DoneRestingTimesUp" },
+		{ "CharacterCreation", "ClassQuestionsIntro" },
+		{ "CharacterCreation", "SuggestedClass" },
+		{ "CityGeneration", "CityTemplateFilenames" },
+		{ "Entities", "CreatureSoundNames" },
+		{ "Entities", "CreatureAnimationFilenames" },
+		{ "Entities", "MaleCitizenAnimationFilenames" },
+		{ "Entities", "FemaleCitizenAnimationFilenames" },
+		{ "Entities", "HumanFilenameTypes" },
+		{ "Entities", "HumanFilenameTemplates" },
+		{ "Entities", "CFAHumansWithWeaponAnimations" },
+		{ "Entities", "CFAWeaponAnimations" },
+		{ "Entities", "EffectAnimations" },
+		{ "Equipment", "ArmorEnchantmentNames" },
+		{ "Equipment", "WeaponEnchantmentNames" },
+		{ "Equipment", "WeaponAnimationFilenames" },
+		{ "Equipment", "DropItemRequiredByQuest" },
+		{ "Equipment", "ItemDetailWeight" },
+		{ "Equipment", "ItemDetailUsesLeft" },
+		{ "Equipment", "StaffPieceCount" },
+		{ "Locations", "ProvinceNames" },
+		{ "Locations", "ProvinceImgFilenames" },
+		{ "Locations", "MenuMifPrefixes" },
+		{ "Locations", "CenterProvinceCityMifName" },
+		{ "Locations", "StartDungeonMifName" },
+		{ "Locations", "FinalDungeonMifName" },
+		{ "Locations", "DistantMountainFilenames" },
+		{ "Locations", "AnimDistantMountainFilenames" },
+		{ "Locations", "CloudFilename" },
+		{ "Locations", "SunFilename" },
+		{ "Locations", "MoonFilenames" },
+		{ "Locations", "StarFilename" },
+		{ "Quests", "StaffPieces" },
+		{ "Services", "EquipmentItemEquippedWhenSelling" },
+		{ "Services", "EquipmentItemEquippedWhenSellingYes" },
+		{ "Services", "EquipmentItemEquippedWhenSellingNo" },
+		{ "Services", "MagesGuildItemAlreadyIdentified" },
+		{ "Services", "MagesGuildItemIdentifyCost" },
+		{ "Services", "TavernRoomsAvailable" },
+		{ "Services", "TavernRoomRentNumberOfDays" },
+		{ "Services", "TavernRoomRentalCost" },
+		{ "Services", "TavernRoomRentedRemainingHours" },
+		{ "Services", "TavernFreeRoom" },
+		{ "Services", "TempleDonationAmount" },
+		{ "Services", "TempleServiceCost" },
+		{ "Status", "Fortify" },
+		{ "Travel", "StaffDungeonSplashes" },
+		{ "Travel", "NotAllowedToTravelInBoat" },
+	};
+
+	// Each on a line of its own: a long list shows whole, as a container's printout doesn't.
+	std::string joinLines(const std::vector<std::string> &lines)
+	{
+		std::string text;
+		for (const std::string &line : lines)
+		{
+			text += line + "\n";
+		}
+
+		return text;
+	}
+
+	// What keeps the text from showing as the program shows it; empty when nothing does.
+	std::string findShownTextFault(const std::string &text, Shown shown)
+	{
+		if (shown == Shown::Name)
+		{
+			return TestKit::findNameFault(text);
+		}
+
+		const std::string fault = TestKit::findTextFault(text);
+		if (!fault.empty())
+		{
+			return fault;
+		}
+
+		if ((shown != Shown::Sentence) && (text.find('%') != std::string::npos))
+		{
+			return "holds a '%', which nothing fills";
+		}
+
+		const bool hasReturn = text.find('\r') != std::string::npos;
+		const bool hasLineFeed = text.find('\n') != std::string::npos;
+		const bool endsInReturn = !text.empty() && (text.back() == '\r');
+		switch (shown)
+		{
+		case Shown::Line:
+			return (hasReturn || hasLineFeed) ? "breaks the line it shows on" : std::string();
+		case Shown::Raw:
+			return hasReturn ? "holds a '\\r', which runs its words together" : std::string();
+		case Shown::EndedLine:
+			return (!endsInReturn || (std::count(text.begin(), text.end(), '\r') > 1) || hasLineFeed)
+			           ? "isn't one line ended by the '\\r' the screen drops"
+			           : std::string();
+		case Shown::EndedLines:
+			return (!endsInReturn || hasLineFeed) ? "isn't lines ended by the '\\r' the screen drops" : std::string();
+		default:
+			return std::string();
+		}
+	}
 } // namespace
 
-// Every name and word of the executable that a player reads is made of words, not the kit's placeholder that names its
-// key: a tavern's entrance that reads "TavernPrefixes[3] TavernSuffixes[22]", a status pop-up in the start dungeon that
-// reads "Location: Locations.StartDungeonName". A temple's name is its prefix and suffix run together, so each prefix
-// ends in the space that parts them.
-TEST_P(MakeInstallationCommandTest, EveryNameAPlayerReadsIsMadeOfWords)
+// Every text of the executable that a player reads reads as a game's: names made of words, not the kit's placeholder
+// that names its key (a tavern's entrance that reads "TavernPrefixes[3] TavernSuffixes[22]", a store's menu titled
+// "Services.EquipmentModalTitle"), sentences made of words, and line breaks where the program makes lines of them.
+// A temple's name is its prefix and suffix run together, so each prefix ends in the space that parts them. Every text
+// of the executable is either read or named among those no player reads, so that a text added later is sorted too.
+TEST_P(MakeInstallationCommandTest, EveryTextAPlayerReadsIsMadeOfWords)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
 	std::vector<std::string> faults;
-	for (const auto &[section, key] : PlayerReadNames)
+	for (const PlayerReadText &read : PlayerReadTexts)
 	{
+		const std::string name = std::string(read.section) + "." + read.key;
 		ExeFieldValue value;
-		if (!exeData.tryDescribe(section, key, &value) || value.strings.empty())
+		if (!exeData.tryDescribe(read.section, read.key, &value) || value.strings.empty())
 		{
-			faults.push_back(std::string(section) + "." + key + " isn't a text of the executable");
+			faults.push_back(name + " isn't a text of the executable");
 			continue;
 		}
 
@@ -1375,15 +1670,22 @@ TEST_P(MakeInstallationCommandTest, EveryNameAPlayerReadsIsMadeOfWords)
 		int faultCount = 0;
 		for (size_t i = 0; i < value.strings.size(); i++)
 		{
-			const std::string fault = TestKit::findNameFault(value.strings[i]);
-			firstFault = (firstFault.empty() && !fault.empty()) ? ("[" + std::to_string(i) + "] " + fault) : firstFault;
+			const std::string &text = value.strings[i];
+			const std::string fault = findShownTextFault(text, read.shown);
+			if (firstFault.empty() && !fault.empty())
+			{
+				// A name's fault quotes it already.
+				const std::string shownText = String::replace(String::replace(text, '\r', '|'), '\n', '/');
+				firstFault = "[" + std::to_string(i) + "] " + ((read.shown == Shown::Name) ? "" : ("\"" + shownText + "\" ")) + fault;
+			}
+
 			faultCount += fault.empty() ? 0 : 1;
 		}
 
 		if (faultCount > 0)
 		{
-			faults.push_back(std::string(section) + "." + key + ": " + std::to_string(faultCount) + " of " +
-			                 std::to_string(value.strings.size()) + ", first " + firstFault);
+			faults.push_back(name + ": " + std::to_string(faultCount) + " of " + std::to_string(value.strings.size()) + ", first " +
+			                 firstFault);
 		}
 	}
 
@@ -1395,7 +1697,241 @@ TEST_P(MakeInstallationCommandTest, EveryNameAPlayerReadsIsMadeOfWords)
 		}
 	}
 
-	EXPECT_EQ(faults, std::vector<std::string>());
+	std::set<std::pair<std::string, std::string>> sorted(std::begin(UnreadTexts), std::end(UnreadTexts));
+	for (const PlayerReadText &read : PlayerReadTexts)
+	{
+		sorted.emplace(read.section, read.key);
+	}
+
+	for (const ExeSectionInfo &section : ExeData::getLayout())
+	{
+		for (const ExeKeyInfo &info : section.keys)
+		{
+			if (isTextReader(info.reader) && !sorted.contains({ section.name, info.key }))
+			{
+				faults.push_back(std::string(section.name) + "." + info.key + " is neither read nor named unread");
+			}
+		}
+	}
+
+	EXPECT_TRUE(faults.empty()) << joinLines(faults);
+}
+
+// The names the program makes of the name chunks for people of every race, men and women (a citizen's, a ruler's, a
+// tavern keeper's), are made of words, each beginning with a capital: not of the chunks' codes ("c35n2c36n0").
+TEST_P(MakeInstallationCommandTest, EveryGeneratedNameIsMadeOfWords)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const TextAssetLibrary &textAssetLibrary = TextAssetLibrary::getInstance();
+	constexpr int seedCount = 16;
+	std::vector<std::string> faults;
+	int named = 0;
+	for (int raceID = 0; raceID < NameRules::RACE_COUNT; raceID++)
+	{
+		for (const bool isMale : { true, false })
+		{
+			// One line a race and gender: how many of its names don't read, and the first of them.
+			std::string firstFault;
+			int faultCount = 0;
+			for (uint32_t seed = 0; seed < static_cast<uint32_t>(seedCount); seed++)
+			{
+				DovraRandom random((seed * 7919) + 1);
+				const std::string name = textAssetLibrary.generateNpcName(raceID, isMale, random);
+				std::string fault = TestKit::findNameFault(name);
+				for (size_t i = 0; fault.empty() && (i < name.size()); i++)
+				{
+					const bool startsWord = (i == 0) || (name[i - 1] == ' ');
+					fault = (startsWord && (std::isupper(static_cast<unsigned char>(name[i])) == 0))
+					            ? ("\"" + name + "\" has a word without its capital")
+					            : "";
+				}
+
+				firstFault = (firstFault.empty() && !fault.empty()) ? fault : firstFault;
+				faultCount += fault.empty() ? 0 : 1;
+				named++;
+			}
+
+			if (faultCount > 0)
+			{
+				faults.push_back("race " + std::to_string(raceID) + (isMale ? ", men: " : ", women: ") + std::to_string(faultCount) +
+				                 " of " + std::to_string(seedCount) + ", first " + firstFault);
+			}
+		}
+	}
+
+	EXPECT_EQ(named, NameRules::RACE_COUNT * 2 * seedCount);
+	EXPECT_TRUE(faults.empty()) << joinLines(faults);
+}
+
+namespace
+{
+	// What keeps a text box's text from showing whole inside the box drawn behind it, on the screen: a text wider or taller
+	// than its texture (cut off), a text box reaching past the box, or a box past the screen. Empty when nothing does.
+	std::string findTextOutsideItsBox(const UiManager &uiManager, const std::string &textBoxName, const std::string &boxName)
+	{
+		const int textBoxID = uiManager.getElementByName(textBoxName.c_str());
+		const int boxID = uiManager.getElementByName(boxName.c_str());
+		if ((textBoxID < 0) || (boxID < 0))
+		{
+			return "no " + textBoxName + " or " + boxName;
+		}
+
+		const UiTextBox &textBox = uiManager.getTextBox(textBoxID);
+		const FontDefinition &font = Singleton<FontLibrary>::getInstance().getDefinition(textBox.fontDefIndex);
+		const TextRenderTextureGenInfo drawn = TextRenderUtils::makeTextureGenInfo(
+		    textBox.text, font, textBox.shadow.has_value() ? &*textBox.shadow : nullptr, textBox.lineSpacing);
+		const Rect text = uiManager.getTransformGlobalRect(textBoxID);
+		const Rect box = uiManager.getTransformGlobalRect(boxID);
+		const auto isInside = [](const Rect &inner, const Rect &outer)
+		{
+			return (inner.x >= outer.x) && (inner.y >= outer.y) && ((inner.x + inner.width) <= (outer.x + outer.width)) &&
+			       ((inner.y + inner.height) <= (outer.y + outer.height));
+		};
+
+		const std::string quoted = "\"" + String::replace(textBox.text, '\n', '/') + "\"";
+		if ((drawn.width > textBox.textureWidth) || (drawn.height > textBox.textureHeight))
+		{
+			return quoted + " is " + std::to_string(drawn.width) + " x " + std::to_string(drawn.height) + " in a text box of " +
+			       std::to_string(textBox.textureWidth) + " x " + std::to_string(textBox.textureHeight);
+		}
+
+		if (!isInside(text, box))
+		{
+			return quoted + " reaches past its box " + boxName;
+		}
+
+		return isInside(box, Rect(0, 0, 320, 200)) ? std::string() : (quoted + "'s box " + boxName + " reaches past the screen");
+	}
+} // namespace
+
+// Every menu and pop-up of the game world shows its texts whole inside the box behind them, on the screen: the title
+// and options of each conversation box, the camp box's, the hours prompt, each pop-up of resting, camping, the palace,
+// a new level, travel refused and the where-is answers, and each action text of thieving and of a lock's difficulty.
+TEST_P(MakeInstallationCommandTest, EveryMenuAndPopUpShowsItsTextsInsideItsBox)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	Game &game = *this->booted.game;
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	std::vector<std::string> faults;
+	int checked = 0;
+	auto check = [&](const std::string &what, const std::string &textBoxName, const std::string &boxName)
+	{
+		const std::string fault = findTextOutsideItsBox(game.uiManager, textBoxName, boxName);
+		if (!fault.empty())
+		{
+			faults.push_back(what + ": " + fault);
+		}
+
+		checked++;
+	};
+
+	const std::pair<const std::string *, const char *> popUps[] = {
+		{ &exeData.camping.doneRestingHealed, DovraFontName::A },
+		{ &exeData.camping.doneRestingWakeUp, DovraFontName::A },
+		{ &exeData.camping.enemiesNearbyBeforeResting, DovraFontName::A },
+		{ &exeData.camping.enemiesNearbyAfterResting, DovraFontName::A },
+		{ &exeData.camping.alreadyFullyRested, DovraFontName::A },
+		{ &exeData.camping.campingNotAllowed, DovraFontName::A },
+		{ &exeData.camping.tavernBedNotRented, DovraFontName::A },
+		{ &exeData.services.palaceClosedAtNight, DovraFontName::Dovra },
+		{ &exeData.status.readyToLevelUp, DovraFontName::Dovra },
+		{ &exeData.travel.notSafeToTravel, DovraFontName::Dovra },
+		{ &exeData.travel.notAllowedToTravel, DovraFontName::Dovra },
+		{ &exeData.dialogue.directionIsCityOnly, GameWorldUI::ConversationListPopUpFontName },
+		{ &exeData.services.citizenRumorsModalWorkAskOutside, GameWorldUI::ConversationListPopUpFontName },
+		{ &exeData.services.citizenRumorsModalWorkAskInTown, GameWorldUI::ConversationListPopUpFontName }
+	};
+
+	std::vector<std::string> actionTexts = { exeData.thieving.thievingInteractionType, exeData.thieving.thievingSuccess,
+		                                     exeData.thieving.thievingSuccessChest, exeData.thieving.thievingFailure,
+		                                     exeData.thieving.thievingFailureChest };
+	actionTexts.insert(actionTexts.end(), exeData.status.lockDifficultyMessages.begin(), exeData.status.lockDifficultyMessages.end());
+
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    runInQuickStartedCity(
+		        this->booted, 4,
+		        [&](int frame)
+		        {
+			        if (frame != 3)
+			        {
+				        return;
+			        }
+
+			        UiManager &uiManager = game.uiManager;
+			        for (int type = static_cast<int>(ConversationMessageBoxType::NpcGeneral);
+			             type <= static_cast<int>(ConversationMessageBoxType::Temple); type++)
+			        {
+				        const auto box = static_cast<ConversationMessageBoxType>(type);
+				        const std::string name = GameWorldUI::getConversationMessageBoxTypeName(box);
+				        if (!talkToFirstCitizen(game))
+				        {
+					        faults.push_back("no citizen to talk to");
+					        return;
+				        }
+
+				        GameWorldUI::showConversationMessageBox(box);
+				        check(name + " title", GameWorldUI::ConversationTitleTextBoxName, GameWorldUI::ConversationTitleImageName);
+				        const std::string prefix = GameWorldUI::ConversationButtonNamePrefix;
+				        for (int row = 0; uiManager.getElementByName((prefix + std::to_string(row) + "TextBox").c_str()) >= 0; row++)
+				        {
+					        check(name + " option " + std::to_string(row), prefix + std::to_string(row) + "TextBox",
+					              prefix + std::to_string(row) + "Image");
+				        }
+
+				        GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+			        }
+
+			        GameWorldUI::showCampModal();
+			        check("camp title", GameWorldUI::CampModalTitleTextBoxName, GameWorldUI::CampModalTitleImageName);
+			        check("camp hours", GameWorldUI::CampModalManualHoursTextBoxName, GameWorldUI::CampModalManualHoursImageName);
+			        check("camp until healed", GameWorldUI::CampModalUntilHealedTextBoxName, GameWorldUI::CampModalUntilHealedImageName);
+			        uiManager.disableTopMostContext();
+			        GameWorldUI::onPauseChanged(false);
+
+			        GameWorldUI::showCampManualHoursModal();
+			        check("hours prompt", GameWorldUI::CampManualHoursModalTextBoxName, GameWorldUI::CampManualHoursModalImageName);
+			        check("hours typed", GameWorldUI::CampManualHoursModalInputTextBoxName, GameWorldUI::CampManualHoursModalImageName);
+			        uiManager.disableTopMostContext();
+			        game.inputManager.setTextInputMode(false);
+			        GameWorldUI::onPauseChanged(false);
+
+			        for (const auto &[text, fontName] : popUps)
+			        {
+				        GameWorldUI::showTextPopUp(*text, fontName, TextAlignment::MiddleCenter);
+				        check("pop-up", GameWorldUI::TextPopUpTextBoxName, GameWorldUI::TextPopUpImageName);
+				        GameWorldUI::closeTopMostPopUp();
+			        }
+
+			        // The action text's box is as wide as its worst case, wider than the screen; the text, centred in it, shows whole
+			        // on the screen.
+			        const int actionTextBoxID = uiManager.getElementByName(GameWorldUI::ActionTextBoxName);
+			        for (const std::string &text : actionTexts)
+			        {
+				        GameWorldUiReactions(game).showActionText(text, 1.0);
+				        const UiTextBox &textBox = uiManager.getTextBox(actionTextBoxID);
+				        const FontDefinition &font = Singleton<FontLibrary>::getInstance().getDefinition(textBox.fontDefIndex);
+				        const int width =
+				            TextRenderUtils::getLinePixelWidth(text, font, textBox.shadow.has_value() ? &*textBox.shadow : nullptr);
+				        const Rect box = uiManager.getTransformGlobalRect(actionTextBoxID);
+				        const int left = box.x + ((box.width - width) / 2);
+				        if ((text.find_first_of("\r\n") != std::string::npos) || (width > textBox.textureWidth) || (left < 0) ||
+				            ((left + width) > 320))
+				        {
+					        faults.push_back("action text \"" + text + "\" is " + std::to_string(width) + " wide from x " +
+					                         std::to_string(left));
+				        }
+
+				        checked++;
+			        }
+		        });
+	    });
+
+	// Ten boxes of a title and at least two options each.
+	EXPECT_GE(checked, (10 * 3) + 3 + 2 + static_cast<int>(std::size(popUps)) + static_cast<int>(actionTexts.size())) << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_TRUE(faults.empty()) << joinLines(faults);
 }
 
 // The class list's title is one line that shows whole in its box: every glyph's top and bottom row are inked, so the
@@ -1481,10 +2017,11 @@ TEST_P(MakeInstallationCommandTest, EveryCharacterOfAFontLooksItsOwn)
 	EXPECT_EQ(alike, std::vector<std::string>());
 }
 
-// The equipment store's buy lists show each column inside its own, the price (right-aligned in ten characters) before
-// "gp" and "gp" inside the list: each row of each list, as the list draws it in a quick-started city, is its columns'
-// texts each drawn alone at its column, and each text ends before the next column (the list's edge for the last).
-TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
+// Every conversation list shows each column inside its own, as the equipment store's buy lists their price
+// (right-aligned in ten characters) before "gp" and "gp" inside the list: each text of each row, the rows scrolled out
+// too, ends before the next column (the list's edge for the last), and each row the list draws in a quick-started city
+// is its columns' texts each drawn alone at its column.
+TEST_P(MakeInstallationCommandTest, EveryListShowsEachColumnInsideItsOwn)
 {
 	ASSERT_NO_FATAL_FAILURE(this->boot());
 	Game &game = *this->booted.game;
@@ -1500,16 +2037,9 @@ TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
 		const int width = drawn.getWidth();
 		for (int i = 0; i < static_cast<int>(list.items.size()); i++)
 		{
-			const int y = static_cast<int>(list.getItemCurrentLocalY(i));
-			if ((y < 0) || ((y + font.getCharacterHeight()) > drawn.getHeight()))
-			{
-				continue; // Scrolled out or cut by the list's edge.
-			}
-
 			const std::vector<std::string> &texts = list.items[i].texts;
-			Buffer2D<bool> expected(width, drawn.getHeight());
-			expected.fill(false);
-			for (size_t c = 0; c < std::min(texts.size(), list.columnPixelOffsets.size()); c++)
+			const size_t columnCount = std::min(texts.size(), list.columnPixelOffsets.size());
+			for (size_t c = 0; c < columnCount; c++)
 			{
 				const int x = list.columnPixelOffsets[c];
 				const int end = ((c + 1) < list.columnPixelOffsets.size()) ? list.columnPixelOffsets[c + 1] : width;
@@ -1519,7 +2049,19 @@ TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
 					faults.push_back(name + " row " + std::to_string(i) + " column " + std::to_string(c) + " \"" + texts[c] + "\" is " +
 					                 std::to_string(textWidth) + " pixels wide in a column of " + std::to_string(end - x));
 				}
+			}
 
+			const int y = static_cast<int>(list.getItemCurrentLocalY(i));
+			if ((y < 0) || ((y + font.getCharacterHeight()) > drawn.getHeight()))
+			{
+				continue; // Scrolled out or cut by the list's edge.
+			}
+
+			Buffer2D<bool> expected(width, drawn.getHeight());
+			expected.fill(false);
+			for (size_t c = 0; c < columnCount; c++)
+			{
+				const int x = list.columnPixelOffsets[c];
 				const Buffer2D<bool> column = drawInk(texts[c], font, x, y, width, drawn.getHeight());
 				for (int row = y; row < (y + font.getCharacterHeight()); row++)
 				{
@@ -1548,31 +2090,35 @@ TEST_P(MakeInstallationCommandTest, TheBuyListsShowEachColumnInsideItsOwn)
 		}
 	};
 
-	const std::pair<ConversationListBoxType, const char *> lists[] = { { ConversationListBoxType::EquipmentStoreBuyWeapons, "weapons" },
-		                                                               { ConversationListBoxType::EquipmentStoreBuyArmor, "armour" } };
+	const int listCount = static_cast<int>(std::size(ConversationLists));
+	int listsChecked = 0;
 	const std::string log = TestKit::captureStderr(
 	    [&]()
 	    {
-		    // A list opens in frame 3 or 4 and is drawn at that frame's end; the next frame reads it and closes it.
-		    runInQuickStartedCity(this->booted, 6,
+		    // A list opens in frame 3 or later and is drawn at that frame's end; the next frame reads it and closes it. The
+		    // player is sick, so that the temple's cure has a row.
+		    runInQuickStartedCity(this->booted, listCount + 4,
 		                          [&](int frame)
 		                          {
 			                          const int index = frame - 3;
-			                          if ((index > 0) && (index <= static_cast<int>(std::size(lists))))
+			                          if ((index > 0) && (index <= listCount))
 			                          {
-				                          checkList(lists[index - 1].second);
+				                          checkList("list " + std::to_string(static_cast<int>(ConversationLists[index - 1].second)));
 				                          GameWorldUI::onCloseConversationButtonSelected(MouseButtonType::Left);
+				                          listsChecked++;
 			                          }
 
-			                          if ((index < static_cast<int>(std::size(lists))) && talkToFirstCitizen(game))
+			                          if ((index < listCount) && talkToFirstCitizen(game))
 			                          {
-				                          GameWorldUI::showConversationMessageBox(ConversationMessageBoxType::EquipmentStore);
-				                          GameWorldUI::showConversationListBox(lists[index].first);
+				                          game.player.diseaseID = 10;
+				                          GameWorldUI::showConversationMessageBox(ConversationLists[index].first);
+				                          GameWorldUI::showConversationListBox(ConversationLists[index].second);
 			                          }
 		                          });
 	    });
 
-	EXPECT_GE(rowsChecked, 14) << log;
+	EXPECT_EQ(listsChecked, listCount) << log;
+	EXPECT_GE(rowsChecked, 14 + listCount) << log;
 	EXPECT_EQ(faults, std::vector<std::string>());
 }
 
@@ -1810,6 +2356,53 @@ TEST_P(MakeInstallationCommandTest, EveryGuardTypeCarriesArmourAndAShieldOfTheEq
 
 		EXPECT_GT(armourCount, 0) << "Guard type " << guardType;
 		EXPECT_EQ(shieldCount, 1) << "Guard type " << guardType;
+	}
+}
+
+// A caught thief in a city of each kind, a new character, meets the guards most times but not every time: the
+// executable's chance of no guards lets the roll through. The guards it brings are of every tier, the weakest the most
+// often, and of levels a new character can stand against, a city-state's above a town's above a village's.
+TEST_P(MakeInstallationCommandTest, ACaughtTheftBringsGuardsMostTimesButNotAlways)
+{
+	ASSERT_NO_FATAL_FAILURE(this->boot());
+	const ExeData &exeData = BinaryAssetLibrary::getInstance().getExeData();
+	constexpr int rollsPerCityType = 200;
+	constexpr int maxGuardLevel = 15;
+	int lowestLevelOfTheCityTypeBefore = maxGuardLevel + 1;
+	for (const DovraCityType cityType : { DovraCityType::CityState, DovraCityType::Town, DovraCityType::Village })
+	{
+		DovraRandom random;
+		int guardCount = 0;
+		std::array<int, 3> tierCounts = {};
+		int lowestLevel = std::numeric_limits<int>::max();
+		int highestLevel = std::numeric_limits<int>::min();
+		const std::string log = TestKit::captureStderr(
+		    [&]()
+		    {
+			    for (int i = 0; i < rollsPerCityType; i++)
+			    {
+				    const std::optional<DovraEncounterUtils::GuardRoll> guards =
+				        DovraEncounterUtils::rollGuards(false, 1, static_cast<int>(cityType), exeData, random);
+				    if (guards.has_value())
+				    {
+					    guardCount++;
+					    tierCounts.at(static_cast<size_t>(guards->tier))++;
+					    lowestLevel = std::min(lowestLevel, guards->level);
+					    highestLevel = std::max(highestLevel, guards->level);
+				    }
+			    }
+		    });
+
+		const std::string name = "City type " + std::to_string(static_cast<int>(cityType));
+		EXPECT_GT(guardCount, rollsPerCityType / 2) << name;
+		EXPECT_LT(guardCount, rollsPerCityType) << name;
+		EXPECT_EQ(log.find("Error: "), std::string::npos) << name << ":\n" << log;
+		EXPECT_TRUE((tierCounts[0] > tierCounts[1]) && (tierCounts[1] > tierCounts[2]) && (tierCounts[2] > 0))
+		    << name << ": tiers " << tierCounts[0] << ", " << tierCounts[1] << ", " << tierCounts[2];
+		EXPECT_GE(lowestLevel, 1) << name;
+		EXPECT_LE(highestLevel, maxGuardLevel) << name;
+		EXPECT_LT(lowestLevel, lowestLevelOfTheCityTypeBefore) << name;
+		lowestLevelOfTheCityTypeBefore = lowestLevel;
 	}
 }
 

@@ -196,12 +196,15 @@ TEST(Debug, MessageBoxTextIsWrappedByCharacters)
 // log's line keeps it.
 TEST(Debug, MessageBoxTextLeadsWithTheMessage)
 {
-	const std::string advice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in "
-		"\"/home/me/.config/Greyvault/options/options-changes.txt\" (section [Misc]).";
-	EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixError, "Couldn't init Game instance. Closing. " + advice),
-		"Couldn't init Game instance. Closing. No installation of the original game was\n"
-		"found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in\n"
-		"\"/home/me/.config/Greyvault/options/options-changes.txt\" (section [Misc]).");
+	// A file it sends the player to follows on a line of its own.
+	const std::string advice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths "
+	                           "(section [Misc]) in the options file:";
+	EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixError, "Couldn't init Game instance. Closing. " + advice,
+	                                    "/home/me/.config/Greyvault/options/options-changes.txt"),
+	          "Couldn't init Game instance. Closing. No installation of the original game was\n"
+	          "found. Add the folder holding A.EXE or ACD.EXE to DovraPaths (section [Misc]) in\n"
+	          "the options file:\n"
+	          "/home/me/.config/Greyvault/options/options-changes.txt");
 
 	// A failed assertion says so; the box's title already says it is an error.
 	EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixAssert, "Index in range."), "Assertion failed: Index in range.");
@@ -265,6 +268,45 @@ TEST(Debug, MessageBoxShowsTheLogsPathBrokenOnlyAfterSlashes)
 	}
 
 	Log::pathBuffer[0] = '\0';
+}
+
+// A file the message sends the player to is shown as the log is: its path on lines of its own after the message,
+// broken only after a '/', never inside a name and not at its spaces, before the log's lines. The log's line names the
+// file in quotes after the message.
+TEST(Debug, MessageBoxShowsTheFileAMessageNamesBrokenOnlyAfterSlashes)
+{
+	struct Case
+	{
+		const char *name;
+		std::string path;
+		std::string shown;
+	};
+
+	const std::string options = ".config/Greyvault/options/options-changes.txt";
+	const Case cases[] = {
+		{ "short", "/home/me/" + options, "/home/me/" + options },
+		{ "a long home", "/home/" + std::string(40, 'a') + "/" + options,
+		  "/home/" + std::string(40, 'a') + "/.config/Greyvault/options/\noptions-changes.txt" },
+		{ "spaces", "/home/zo\xC3\xAB/Meine Spiele/\xC3\x84rger mit \xC3\x96len/" + repeat("\xC3\xBC", 20) + "/" + options,
+		  "/home/zo\xC3\xAB/Meine Spiele/\xC3\x84rger mit \xC3\x96len/" + repeat("\xC3\xBC", 20) +
+		      "/.config/Greyvault/\noptions/options-changes.txt" },
+	};
+
+	const std::string message = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths "
+	                            "(section [Misc]) in the options file:";
+	const std::string wrapped = Debug::wrapMessageBoxText(message);
+	const std::string logPath = "/home/me/.local/share/Greyvault/log/log 12`34`56 +0000 01-02-2025.txt";
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixError, message, c.path), wrapped + "\n" + c.shown);
+		EXPECT_EQ(Debug::appendFilePath(message, c.path), message + " \"" + c.path + "\"");
+
+		std::snprintf(Log::pathBuffer, sizeof(Log::pathBuffer), "%s", logPath.c_str());
+		EXPECT_EQ(Debug::makeMessageBoxText(Debug::MessagePrefixError, message, c.path),
+		          wrapped + "\n" + c.shown + "\n\nThe log holds the details:\n" + logPath);
+		Log::pathBuffer[0] = '\0';
+	}
 }
 
 TEST(Debug, StringFormatIsNeverCut)

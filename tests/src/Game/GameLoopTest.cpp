@@ -13,8 +13,11 @@
 
 #include "gtest/gtest.h"
 
+#include "Assets/BinaryAssetLibrary.h"
 #include "Game/Game.h"
-#include "Interface/GameWorldUiModel.h"
+#include "Interface/CharacterLevelUpState.h"
+#include "Interface/GameWorldUiConversation.h"
+#include "Interface/GameWorldUiConversationLists.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/GameWorldUiStaticNpc.h"
 #include "Interface/GameWorldUiView.h"
@@ -22,9 +25,13 @@
 #include "Interface/MainMenuUiState.h"
 #include "Interface/PauseMenuUiMVC.h"
 #include "Interface/PauseMenuUiState.h"
+#include "Items/ItemLibrary.h"
 #include "Math/Constants.h"
 #include "Math/Vector2f.h"
+#include "Player/DovraLevelUpUtils.h"
 #include "Player/Player.h"
+#include "Stats/CharacterClassLibrary.h"
+#include "Time/Clock.h"
 #include "UI/UiManager.h"
 #include "Voxels/DovraVoxelType.h"
 #include "Voxels/VoxelChunk.h"
@@ -250,10 +257,14 @@ namespace
 		TestKit::FakeInputState input;
 		TestKit::FakeFrameClock clock;
 
+		// Lets a test change the installation before the game starts.
+		virtual void changeInstallation() {}
+
 		void SetUp() override
 		{
 			std::string error;
 			ASSERT_TRUE(TestKit::CompleteInstallation::add(this->booted.folders.installation, &error)) << error;
+			this->changeInstallation();
 			bool started = false;
 			const std::string log = TestKit::captureStderr([&]() { started = this->booted.boot(false, &error); });
 			ASSERT_TRUE(started) << error << log;
@@ -658,22 +669,6 @@ namespace
 		                                                 []() { return std::optional<uint32_t>(1); });
 	}
 
-	// Turns the player's eye onto a world point and clicks the middle of the scene, where the view's ray points: the left
-	// button activates, the right one inspects.
-	void clickWorldPoint(Game &game, const Double3 &target, uint8_t button = SDL_BUTTON_LEFT)
-	{
-		Player &player = game.player;
-		const Double3 toTarget = target - player.getEyePosition();
-		const double horizontal = std::sqrt((toTarget.x * toTarget.x) + (toTarget.z * toTarget.z));
-		player.yaw = std::atan2(toTarget.x, toTarget.z) * Constants::RAD_TO_DEG;
-		player.pitch = std::atan2(toTarget.y, horizontal) * Constants::RAD_TO_DEG;
-		player.updateCameraFrame();
-		const GameWorldUiModel::ScreenView view = GameWorldUiModel::makeScreenView(game);
-		const Int2 middle(view.windowWidth / 2, view.sceneViewHeight / 2);
-		TestKit::pushMouseButtonEvent(button, true, middle);
-		TestKit::pushMouseButtonEvent(button, false, middle);
-	}
-
 	// What a jump's click on an entrance's top led to.
 	struct EntranceVisit
 	{
@@ -681,19 +676,34 @@ namespace
 		MapType left = MapType::None;
 		Double2 feet; // X and Z after leaving.
 		DovraVoxelType returnVoxelType = DovraVoxelType::Wall;
-		double eyeOverTop = 0.0; // When clicking.
+		DovraVoxelType returnFloorType = DovraVoxelType::None; // Of the voxel under it.
+		double eyeOverTop = 0.0;                               // When clicking.
+	};
+
+	// The village's right tavern has water beside it, on the side away from the store.
+	class QuickStartedWaterfrontLoopTest : public QuickStartedLoopTest
+	{
+	protected:
+		void changeInstallation() override
+		{
+			const Int2 &tavern = TestKit::QuickStartPlaces::CityTavernEntrances[1];
+			TestKit::QuickStartPlaces::addCityWater(this->booted.folders.installation, { Int2(tavern.x + 1, tavern.y) });
+		}
 	};
 } // namespace
 
 // The city templates' walls are one voxel tall, lower than a jumping player's eye. Jumping in front of the equipment
 // store's entrance and clicking its top leads into the store without an error line; its way out leads back out beside
-// the entrance, to the open voxel nearest the jump: in front of the clicked voxel, also when the player stood nearer
-// the entrance's other voxel beside it.
-TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
+// the entrance, to the open voxel with a floor nearest the jump: in front of the clicked voxel, also when the player
+// stood nearer the entrance's other voxel beside it, and past the water beside the right tavern's entrance to the
+// ground beside it.
+TEST_F(QuickStartedWaterfrontLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 {
 	// The level's X runs down the template's rows and its Z along the columns: the store's entrance is at X 0, Z 89 and
-	// 90, with the taverns' entrances at X 1, Z 88 and 91 on either side of the two open voxels before it.
+	// 90, with the taverns' entrances at X 1, Z 88 and 91 on either side of the two open voxels before it; the water is
+	// at X 1, Z 92.
 	const Int2 &store = TestKit::QuickStartPlaces::CityEquipmentStoreEntrance;
+	const Int2 &tavern = TestKit::QuickStartPlaces::CityTavernEntrances[1];
 	const struct
 	{
 		const char *name;
@@ -703,7 +713,10 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 	} cases[] = { { "in front", Double2(store.y + 1.5, store.x + 1.5), Double2(store.y + 0.5, store.x + 1.5),
 		            Int2(store.y + 1, store.x + 1) },
 		          { "nearer the other voxel", Double2(store.y + 1.25, store.x + 1.75), Double2(store.y + 0.7, store.x + 0.6),
-		            Int2(store.y + 1, store.x) } };
+		            Int2(store.y + 1, store.x) },
+		          // Nearest the jump lies the voxel over the water.
+		          { "beside the water", Double2(tavern.y + 1.4, tavern.x + 1.9), Double2(tavern.y + 0.6, tavern.x + 0.8),
+		            Int2(tavern.y + 1, tavern.x) } };
 	constexpr int caseCount = static_cast<int>(std::size(cases));
 	constexpr int maxJumpFrames = 60;
 	constexpr int maxWaitFrames = 5;
@@ -756,13 +769,13 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 
 				        input.keysDown.clear();
 				        visit.eyeOverTop = player.getEyePosition().y - top;
-				        clickWorldPoint(game, Double3(cases[caseIndex].topPoint.x, top - 0.01, cases[caseIndex].topPoint.y));
+				        TestKit::clickWorldPoint(game, Double3(cases[caseIndex].topPoint.x, top - 0.01, cases[caseIndex].topPoint.y));
 				        step++;
 				        break;
 			        case 2:
 				        visit.entered = game.gameState.getActiveMapDef().getMapType();
-				        clickWorldPoint(game, Double3(TestKit::StaticNpcHall::WAY_OUT.x + 0.25, player.getEyePosition().y,
-				                                      TestKit::StaticNpcHall::WAY_OUT.y + 0.5));
+				        TestKit::clickWorldPoint(game, Double3(TestKit::StaticNpcHall::WAY_OUT.x + 0.25, player.getEyePosition().y,
+				                                               TestKit::StaticNpcHall::WAY_OUT.y + 0.5));
 				        step++;
 				        break;
 			        default:
@@ -780,6 +793,7 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 				            Int3(static_cast<int>(std::floor(feet.x)), 1, static_cast<int>(std::floor(feet.z))));
 				        const VoxelChunk &chunk = game.sceneManager.voxelChunkManager.getChunkAtPosition(voxel.chunk);
 				        visit.returnVoxelType = chunk.getTraitsDef(chunk.getTraitsDefID(voxel.voxel.x, voxel.voxel.y, voxel.voxel.z)).type;
+				        visit.returnFloorType = chunk.getTraitsDef(chunk.getTraitsDefID(voxel.voxel.x, 0, voxel.voxel.z)).type;
 				        caseIndex++;
 				        step = 0;
 				        if (caseIndex == caseCount)
@@ -803,6 +817,7 @@ TEST_F(QuickStartedLoopTest, AnEntranceClickedOnItsTopFromAJumpIsLeftBesideIt)
 		EXPECT_EQ(visit.feet.x, cases[i].expectedVoxel.x + 0.5);
 		EXPECT_EQ(visit.feet.y, cases[i].expectedVoxel.y + 0.5);
 		EXPECT_EQ(visit.returnVoxelType, DovraVoxelType::None);
+		EXPECT_EQ(visit.returnFloorType, DovraVoxelType::Floor);
 	}
 }
 
@@ -867,19 +882,19 @@ TEST_F(QuickStartedLoopTest, ThePlayerReadsTheNamesOfTheStartDungeonAndTheVillag
 				        quickStartTheVillage(game);
 				        break;
 			        case 4:
-				        clickWorldPoint(game, storeFace, SDL_BUTTON_RIGHT);
+				        TestKit::clickWorldPoint(game, storeFace, SDL_BUTTON_RIGHT);
 				        break;
 			        case 5:
 				        reads.push_back({ "the store's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
-				        clickWorldPoint(game, tavernFaces[0], SDL_BUTTON_RIGHT);
+				        TestKit::clickWorldPoint(game, tavernFaces[0], SDL_BUTTON_RIGHT);
 				        break;
 			        case 6:
 				        reads.push_back({ "the first tavern's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
-				        clickWorldPoint(game, tavernFaces[1], SDL_BUTTON_RIGHT);
+				        TestKit::clickWorldPoint(game, tavernFaces[1], SDL_BUTTON_RIGHT);
 				        break;
 			        case 7:
 				        reads.push_back({ "the second tavern's entrance", getShownText(game, GameWorldUI::ActionTextBoxName) });
-				        clickWorldPoint(game, storeFace);
+				        TestKit::clickWorldPoint(game, storeFace);
 				        break;
 			        case 8:
 				        // The click may be heard a frame late.
@@ -891,8 +906,8 @@ TEST_F(QuickStartedLoopTest, ThePlayerReadsTheNamesOfTheStartDungeonAndTheVillag
 				        break;
 			        case 9:
 				        // The hall's people stand in it from the frame after the entering one.
-				        clickWorldPoint(game, Double3(TestKit::StaticNpcHall::SHOPKEEPER.x, game.player.getFeetPosition().y + 0.3,
-				                                      TestKit::StaticNpcHall::SHOPKEEPER.y));
+				        TestKit::clickWorldPoint(game, Double3(TestKit::StaticNpcHall::SHOPKEEPER.x, game.player.getFeetPosition().y + 0.3,
+				                                               TestKit::StaticNpcHall::SHOPKEEPER.y));
 				        break;
 			        case 10:
 				        reads.push_back(
@@ -924,4 +939,297 @@ TEST_F(QuickStartedLoopTest, ThePlayerReadsTheNamesOfTheStartDungeonAndTheVillag
 	EXPECT_EQ(std::set<std::string>({ reads[1].text, reads[2].text, reads[3].text }).size(), 3u)
 	    << reads[1].text << ", " << reads[2].text << ", " << reads[3].text;
 	EXPECT_EQ(reads[4].text, reads[1].text);
+}
+
+// A level gained in the start dungeon: the pop-up's close (a click, with Escape in the same frame) opens the level-up
+// screen, under which the world stands still, as under every other screen: the clock keeps its time, and experience a
+// kill there would have brought (given by hand) raises no level until the game world is back. Every point given with a
+// burst of clicks and Done, the world moves again, the next level's pop-up opens, and its close opens the level-up
+// screen anew. Nothing ends the game, and no error line is written.
+TEST_F(QuickStartedLoopTest, TheWorldWaitsUnderTheLevelUpScreen)
+{
+	Game &game = this->game();
+	Player &player = game.player;
+	// The experience that reaches the level.
+	const auto getExperienceOfLevel = [&player](int level)
+	{
+		const int cap = CharacterClassLibrary::getInstance().getDefinition(player.classID).initialExperienceCap;
+		return static_cast<int>(DovraLevelUpUtils::getExperienceThreshold(level - 1, cap).value_or(0));
+	};
+
+	const Int2 popUpPoint(160, 100);
+	const Int2 strengthUp(42, 52);
+	const Int2 done(26, 188);
+	const auto getSeconds = [&game]()
+	{
+		const Clock &clock = game.gameState.getClock();
+		return (clock.hours * 3600.0) + (clock.minutes * 60.0) + clock.seconds + clock.currentSecond;
+	};
+
+	std::vector<std::string> shown;
+	double levelUpSeconds = 0.0;
+	std::vector<double> secondsUnderLevelUp;
+	int levelUnderLevelUp = 0;
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(10, this->clock.makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame > 1)
+			                                  {
+				                                  shown.push_back(this->describeScreens());
+			                                  }
+
+			                                  switch (frame)
+			                                  {
+			                                  case 1:
+				                                  TestKit::selectStartDungeon(game);
+				                                  break;
+			                                  case 2:
+				                                  player.experience = getExperienceOfLevel(2);
+				                                  break;
+			                                  case 3:
+				                                  this->click(popUpPoint);
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE); // Done with points left: the points-left pop-up.
+				                                  break;
+			                                  case 4:
+				                                  levelUpSeconds = getSeconds();
+				                                  player.experience = getExperienceOfLevel(3);
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE);
+				                                  break;
+			                                  case 5:
+			                                  case 6:
+				                                  secondsUnderLevelUp.push_back(getSeconds());
+				                                  levelUnderLevelUp = player.level;
+				                                  break;
+			                                  case 7:
+				                                  if (game.charLevelUpState != nullptr)
+				                                  {
+					                                  for (int i = 0; i < game.charLevelUpState->bonusPoints; i++)
+					                                  {
+						                                  this->click(strengthUp);
+					                                  }
+				                                  }
+
+				                                  this->click(done);
+				                                  break;
+			                                  case 8:
+				                                  this->click(popUpPoint);
+				                                  break;
+			                                  default:
+				                                  break;
+			                                  }
+		                                  });
+	    });
+
+	const std::vector<std::string> expected = { "GameWorld scene map",
+		                                        "GameWorld,GameWorldTextPopUp scene map",
+		                                        "LevelUp,LevelUpRemainingPointsPopUp map",
+		                                        "LevelUp map",
+		                                        "LevelUp map",
+		                                        "LevelUp map",
+		                                        "GameWorld,GameWorldTextPopUp scene map",
+		                                        "LevelUp map",
+		                                        "LevelUp map" };
+	EXPECT_EQ(shown, expected) << log;
+	EXPECT_EQ(secondsUnderLevelUp, std::vector<double>(2, levelUpSeconds));
+	EXPECT_EQ(levelUnderLevelUp, 2);
+	EXPECT_EQ(player.level, 3);
+	EXPECT_NE(game.charLevelUpState, nullptr);
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+}
+
+namespace
+{
+	// What the shop's gold line showed after a frame of shopping.
+	struct GoldLineRead
+	{
+		const char *what;
+		bool shown = false;
+		std::string text;
+		int gold = 0; // The player's.
+	};
+
+	GoldLineRead readGoldLine(const Game &game, const char *what)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const int id = uiManager.getElementByName(GameWorldUI::ConversationPlayerGoldTextBoxName);
+		GoldLineRead read { what };
+		read.shown = (id >= 0) && uiManager.getElement(id).active && !uiManager.getTextBox(id).dirty;
+		read.text = (id >= 0) ? uiManager.getTextBox(id).text : std::string();
+		read.gold = game.player.gold;
+		return read;
+	}
+
+	// A left click at a point of the classic screen.
+	void clickClassic(const Game &game, const Int2 &classicPoint)
+	{
+		const Int2 point = TestKit::getWindowPoint(game.window, classicPoint);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, point);
+		TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, point);
+	}
+
+	// The middle of the open conversation list's first row.
+	Int2 getFirstRowPoint(const Game &game)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const int listBoxID = uiManager.getElementByName(GameWorldUI::ConversationListBoxName);
+		return (listBoxID >= 0) ? uiManager.getListBoxItemGlobalRect(listBoxID, 0).getCenter() : Int2(-1, -1);
+	}
+} // namespace
+
+// A player shops in the village's equipment store and one of its taverns, clicks at a time: two purchases in one frame
+// (the first weapon, a click that closes the pop-up, B, W and the weapon again), then a sale, then a drink, then a room. After
+// each frame the shop's gold line is on the screen with the gold the player has then.
+TEST_F(QuickStartedLoopTest, TheShopsGoldLineShowsTheGoldAfterEveryPurchaseSaleDrinkAndRoom)
+{
+	constexpr int startGold = 1000;
+	constexpr int maxWaitFrames = 5;
+	const Int2 &store = TestKit::QuickStartPlaces::CityEquipmentStoreEntrance;
+	const Int2 &tavern = TestKit::QuickStartPlaces::CityTavernEntrances[0];
+	const Int2 anywhere(160, 100);
+	Game &game = this->game();
+	std::vector<GoldLineRead> reads;
+	std::string title;
+	int step = 0, waitFrames = 0;
+	Int2 firstRow;
+
+	// Into a building of the village by its entrance's face and to its keeper, a step a frame; true once the keeper talks.
+	auto visit = [&](int firstStep, const Double3 &face)
+	{
+		switch (step - firstStep)
+		{
+		case 0:
+			// From the main menu: the first screen's, or the pause menu's New.
+			if (this->hasMap())
+			{
+				PauseMenuUiController::onNewGameButtonSelected(game);
+			}
+			else
+			{
+				game.setNextContext(MainMenuUI::ContextName);
+			}
+
+			game.handleContextChanges();
+			quickStartTheVillage(game);
+			break;
+		case 1:
+			TestKit::clickWorldPoint(game, Double3(face.x, game.player.getFeetPosition().y + 0.5, face.z));
+			break;
+		case 2:
+			// The click may be heard a frame late.
+			if ((game.gameState.getActiveMapDef().getMapType() != MapType::Interior) && (++waitFrames < maxWaitFrames))
+			{
+				return false;
+			}
+
+			waitFrames = 0;
+			break;
+		case 3:
+			TestKit::clickWorldPoint(game, Double3(TestKit::StaticNpcHall::SHOPKEEPER.x, game.player.getFeetPosition().y + 0.3,
+			                                       TestKit::StaticNpcHall::SHOPKEEPER.y));
+			break;
+		default:
+			return true;
+		}
+
+		step++;
+		return false;
+	};
+
+	const std::string log = TestKit::captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(30, this->clock.makeHost(),
+		                                  [&](int)
+		                                  {
+			                                  constexpr int storeFirstStep = 0, tavernFirstStep = 9;
+			                                  if ((step < storeFirstStep + 4) &&
+			                                      !visit(storeFirstStep, Double3(store.y + 0.99, 0.0, store.x + 0.5)))
+			                                  {
+				                                  return;
+			                                  }
+
+			                                  if ((step >= tavernFirstStep) && (step < tavernFirstStep + 4) &&
+			                                      !visit(tavernFirstStep, Double3(tavern.y + 0.5, 0.0, tavern.x + 0.99)))
+			                                  {
+				                                  return;
+			                                  }
+
+			                                  switch (step)
+			                                  {
+			                                  case 4:
+				                                  title = getShownText(game, GameWorldUI::ConversationTitleTextBoxName);
+				                                  game.player.gold = startGold;
+				                                  TestKit::pushKeyPress(SDLK_b);
+				                                  TestKit::pushKeyPress(SDLK_w);
+				                                  break;
+			                                  case 5:
+				                                  firstRow = getFirstRowPoint(game);
+				                                  clickClassic(game, firstRow);
+				                                  clickClassic(game, anywhere);
+				                                  TestKit::pushKeyPress(SDLK_b);
+				                                  TestKit::pushKeyPress(SDLK_w);
+				                                  clickClassic(game, firstRow);
+				                                  break;
+			                                  case 6:
+				                                  reads.push_back(readGoldLine(game, "two purchases"));
+				                                  clickClassic(game, anywhere);
+				                                  TestKit::pushKeyPress(SDLK_s);
+				                                  break;
+			                                  case 7:
+				                                  clickClassic(game, getFirstRowPoint(game));
+				                                  break;
+			                                  case 8:
+				                                  reads.push_back(readGoldLine(game, "a sale"));
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE); // The pop-up.
+				                                  TestKit::pushKeyPress(SDLK_ESCAPE); // The conversation.
+				                                  break;
+			                                  case 13:
+				                                  title += ", " + getShownText(game, GameWorldUI::ConversationTitleTextBoxName);
+				                                  TestKit::pushKeyPress(SDLK_b);
+				                                  break;
+			                                  case 14:
+				                                  clickClassic(game, getFirstRowPoint(game));
+				                                  break;
+			                                  case 15:
+				                                  reads.push_back(readGoldLine(game, "a drink"));
+				                                  clickClassic(game, anywhere);
+				                                  TestKit::pushKeyPress(SDLK_g);
+				                                  break;
+			                                  case 16:
+				                                  clickClassic(game, getFirstRowPoint(game));
+				                                  break;
+			                                  case 17:
+				                                  reads.push_back(readGoldLine(game, "a room"));
+				                                  TestKit::pushQuitEvent();
+				                                  break;
+			                                  default:
+				                                  return;
+			                                  }
+
+			                                  step++;
+		                                  });
+	    });
+
+	ASSERT_EQ(step, 18) << title << "\n" << log;
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	ASSERT_EQ(reads.size(), 4u);
+
+	// Two of the first weapon bought, then an item sold, a drink and a room bought: the gold changed every time.
+	const std::vector<int> weaponIDs =
+	    ItemLibrary::getInstance().getDefinitionIDsIf([](const ItemDefinition &def) { return def.type == ItemType::Weapon; });
+	ASSERT_FALSE(weaponIDs.empty());
+	EXPECT_EQ(reads[0].gold, startGold - (2 * ItemLibrary::getInstance().getDefinition(weaponIDs[0]).getGoldValue()));
+	EXPECT_GT(reads[1].gold, reads[0].gold);
+	EXPECT_LT(reads[2].gold, reads[1].gold);
+	EXPECT_LT(reads[3].gold, reads[2].gold);
+
+	const std::string &label = BinaryAssetLibrary::getInstance().getExeData().services.playerGoldRemaining;
+	for (const GoldLineRead &read : reads)
+	{
+		EXPECT_TRUE(read.shown) << read.what;
+		EXPECT_EQ(read.text, label + std::to_string(read.gold)) << read.what;
+	}
 }

@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
@@ -11,8 +13,11 @@
 #include "Assets/ExeData.h"
 #include "Collision/RayCastHit.h"
 #include "Game/GameMapLogic.h"
+#include "Math/Random.h"
 #include "Player/CombatReactionsRecorder.h"
 #include "Voxels/VoxelChunk.h"
+#include "Weather/DovraWeatherType.h"
+#include "Weather/WeatherDefinition.h"
 #include "World/MapLogic.h"
 #include "WorldMap/LocationDefinition.h"
 #include "WorldMap/ProvinceDefinition.h"
@@ -89,6 +94,19 @@ namespace
 		std::string click(const CoordInt3 &voxel, VoxelFacing3D facing, const TransitionDefinition &transitionDef)
 		{
 			return captureStderr([&]() { MapLogic::handleMapTransition(this->game(), makeHit(voxel, facing), transitionDef); });
+		}
+	};
+
+	// Every quarter of the world rolls rain, whatever its climate and season.
+	class RainyGameMapLogicTest : public GameMapLogicTest
+	{
+	protected:
+		void SetUp() override
+		{
+			TestKit::ExePlants &plants = this->booted.folders.installation.exePlants;
+			plants[{ "Locations", "Climates" }] = std::vector<uint8_t>(36, 0);
+			plants[{ "Locations", "WeatherTable" }] = std::vector<uint8_t>(140, static_cast<uint8_t>(DovraWeatherType::Rain));
+			GameMapLogicTest::SetUp();
 		}
 	};
 
@@ -284,6 +302,55 @@ TEST_F(GameMapLogicTest, AnInteriorIsEnteredAndLeftThroughItsDoor)
 	EXPECT_EQ(this->gameState().getNextMapDef().getMapType(), MapType::City);
 	this->apply();
 	EXPECT_EQ(this->getFeet().z, 63.5);
+}
+
+// Leaving a building for a city in the rain rolls the storm from the game's generator, one draw of it: the same seed
+// gives the same sky on the way out, another seed may give another.
+TEST_F(RainyGameMapLogicTest, LeavingABuildingForACityInTheRainDrawsTheStormFromTheGamesGenerator)
+{
+	this->enter(CITY);
+	GameState &gameState = this->gameState();
+	ASSERT_EQ(gameState.getWeatherForLocation(gameState.getProvinceIndex(), gameState.getLocationIndex()),
+	          static_cast<int>(DovraWeatherType::Rain));
+
+	// The first seeds whose first draw brings a storm and whose first draw doesn't.
+	auto isStormDraw = [](Random &random) { return (random.next() % 65536) < 24000; };
+	uint32_t stormSeed = 0, calmSeed = 0;
+	for (uint32_t seed = 1; (stormSeed == 0) || (calmSeed == 0); seed++)
+	{
+		Random random(seed);
+		uint32_t &found = isStormDraw(random) ? stormSeed : calmSeed;
+		if (found == 0)
+		{
+			found = seed;
+		}
+	}
+
+	TransitionDefinition entrance = makeTransition(TransitionType::EnterInterior);
+	entrance.interiorGenType = TransitionDefinition::InteriorGenType::Prefab;
+	entrance.prefab.mifName = STAIRS_MIF;
+	entrance.prefab.interiorType = static_cast<int>(DovraInteriorType::Dungeon);
+	entrance.displayName = "Stairs";
+	for (const uint32_t seed : { stormSeed, calmSeed, stormSeed })
+	{
+		SCOPED_TRACE(seed);
+		this->click(CoordInt3(Int2(1, 1), Int3(10, 1, 0)), VoxelFacing3D::NegativeZ, entrance);
+		this->apply();
+		ASSERT_TRUE(gameState.isActiveMapNested());
+
+		this->game().random.init(seed);
+		Random expected(seed);
+		this->click(STAIR_COORD, VoxelFacing3D::PositiveX, makeTransition(TransitionType::ExitInterior));
+		const std::optional<WeatherDefinition> &weatherDef = gameState.getNextMapDefWeatherDef();
+		ASSERT_TRUE(weatherDef.has_value());
+		ASSERT_EQ(weatherDef->type, WeatherType::Rain);
+		EXPECT_EQ(weatherDef->rain.thunderstorm, seed == stormSeed);
+		EXPECT_EQ(weatherDef->rain.thunderstorm, isStormDraw(expected));
+		EXPECT_EQ(this->game().random.next(), expected.next()) << "The storm wasn't the generator's next draw.";
+		this->apply();
+		EXPECT_EQ(gameState.getActiveMapDef().getMapType(), MapType::City);
+		EXPECT_EQ(gameState.getWeatherDefinition().rain.thunderstorm, seed == stormSeed);
+	}
 }
 
 // A transition clicked where no city is (a travelled dungeon) queues nothing.

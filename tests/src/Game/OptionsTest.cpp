@@ -555,23 +555,23 @@ TEST(Options, StartUpCreatesThenReadsTheChangesFile)
 }
 
 // Whether there is anything to save: each writer of the running program (options screen, pause menu volumes,
-// compass key, profiler key) and each generic setter marks a change, which only a save clears; loading and
-// creating the changes file don't.
+// compass key, profiler key) and each generic setter marks a change from what the file holds, which only a save
+// clears; loading and creating the changes file don't.
 TEST(Options, SettersMarkUnsavedChangesUntilTheSave)
 {
 	OptionsFolders folders;
 	folders.temp.writeFile("program/options/options-default.txt", "[Misc]\nShowCompass=true\nProfilerLevel=0\n");
 
-	const std::pair<const char*, std::function<void(Options&)>> setters[] =
-	{
-		{ "options screen", [](Options &o) { o.setGraphics_TargetFPS(60); } },
-		{ "music volume", [](Options &o) { o.setAudio_MusicVolume(0.5); } },
-		{ "sound volume", [](Options &o) { o.setAudio_SoundVolume(0.5); } },
-		{ "compass", [](Options &o) { o.setMisc_ShowCompass(!o.getMisc_ShowCompass()); } },
-		{ "profiler", [](Options &o) { o.setMisc_ProfilerLevel(o.getMisc_ProfilerLevel() + 1); } },
-		{ "bool", [](Options &o) { o.setBool("Misc", "GhostMode", true); } },
-		{ "int", [](Options &o) { o.setInt("Misc", "StarDensity", 1); } },
-		{ "double", [](Options &o) { o.setDouble("Input", "CameraPitchLimit", 45.0); } },
+	// Each start sets another value than the one before it saved.
+	const std::pair<const char *, std::function<void(Options &, int)>> setters[] = {
+		{ "options screen", [](Options &o, int start) { o.setGraphics_TargetFPS(60 + start); } },
+		{ "music volume", [](Options &o, int start) { o.setAudio_MusicVolume(0.5 + (0.1 * start)); } },
+		{ "sound volume", [](Options &o, int start) { o.setAudio_SoundVolume(0.5 + (0.1 * start)); } },
+		{ "compass", [](Options &o, int) { o.setMisc_ShowCompass(!o.getMisc_ShowCompass()); } },
+		{ "profiler", [](Options &o, int) { o.setMisc_ProfilerLevel(o.getMisc_ProfilerLevel() + 1); } },
+		{ "bool", [](Options &o, int start) { o.setBool("Misc", "GhostMode", start == 0); } },
+		{ "int", [](Options &o, int start) { o.setInt("Misc", "StarDensity", 1 + start); } },
+		{ "double", [](Options &o, int start) { o.setDouble("Input", "CameraPitchLimit", 45.0 + start); } },
 	};
 
 	for (const auto &[name, set] : setters)
@@ -583,11 +583,91 @@ TEST(Options, SettersMarkUnsavedChangesUntilTheSave)
 			Options options;
 			TestKit::captureStderr([&]() { options.loadStartUpFiles(); });
 			EXPECT_FALSE(options.hasUnsavedChanges());
-			set(options);
+			set(options, start);
 			EXPECT_TRUE(options.hasUnsavedChanges());
 			TestKit::captureStderr([&]() { EXPECT_TRUE(options.saveChanges()); });
 			EXPECT_FALSE(options.hasUnsavedChanges());
 		}
+	}
+}
+
+// A value set back to what the changes file holds is no change: the file's own value where it holds the key (also
+// where that is the default's), the default's where it doesn't, with doubles compared to the digits the file keeps.
+// A default the file doesn't hold leaves no line behind; the default where the file holds another value is a change.
+TEST(Options, AValueSetBackToWhatTheFileHoldsIsNoChange)
+{
+	OptionsFolders folders;
+	folders.temp.writeFile("program/options/options-default.txt",
+	                       "[Graphics]\nTargetFPS=60\nResolutionScale=1.0\n[Input]\nInvertVerticalAxis=false\n[Misc]\nStarDensity=1\n");
+	folders.temp.writeFile("config/Greyvault/options/options-changes.txt",
+	                       "[Graphics]\nTargetFPS=90\n[Audio]\nMusicVolume=0.3\n[Misc]\nStarDensity=1\n");
+
+	struct Case
+	{
+		const char *name;
+		std::function<void(Options &)> set;
+		bool isChange;
+		std::string savedGraphics; // The [Graphics] section a save writes.
+	};
+
+	const Case cases[] = {
+		{ "a held value",
+		  [](Options &o)
+		  {
+		      o.setGraphics_TargetFPS(95);
+		      o.setGraphics_TargetFPS(90);
+		  },
+		  false, "TargetFPS=90\n" },
+		{ "a held default",
+		  [](Options &o)
+		  {
+		      o.setMisc_StarDensity(2);
+		      o.setMisc_StarDensity(1);
+		  },
+		  false, "TargetFPS=90\n" },
+		{ "a default not held",
+		  [](Options &o)
+		  {
+		      o.setInput_InvertVerticalAxis(true);
+		      o.setInput_InvertVerticalAxis(false);
+		  },
+		  false, "TargetFPS=90\n" },
+		{ "tenths up and down",
+		  [](Options &o)
+		  {
+		      o.setAudio_MusicVolume(0.3 + 0.1);
+		      o.setAudio_MusicVolume((0.3 + 0.1) - 0.1);
+		  },
+		  false, "TargetFPS=90\n" },
+		{ "twentieths down and up",
+		  [](Options &o)
+		  {
+		      o.setGraphics_ResolutionScale(1.0 - 0.05);
+		      o.setGraphics_ResolutionScale(0.95 + 0.05);
+		  },
+		  false, "TargetFPS=90\n" },
+		{ "the default for a held value", [](Options &o) { o.setGraphics_TargetFPS(60); }, true, "TargetFPS=60\n" },
+		{ "a change beside one set back",
+		  [](Options &o)
+		  {
+		      o.setGraphics_ResolutionScale(0.5);
+		      o.setGraphics_ResolutionScale(1.0);
+		      o.setGraphics_TargetFPS(30);
+		  },
+		  true, "TargetFPS=30\n" },
+	};
+
+	for (const Case &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Options options;
+		TestKit::captureStderr([&]() { options.loadStartUpFiles(); });
+		c.set(options);
+		EXPECT_EQ(options.hasUnsavedChanges(), c.isChange);
+		EXPECT_EQ(options.makeChangesText(),
+		          std::string(HEADER) + "[Graphics]\n" + c.savedGraphics + "\n[Audio]\nMusicVolume=0.3\n\n[Misc]\nStarDensity=1\n\n");
+		EXPECT_EQ(options.getAudio_MusicVolume(), 0.3);
+		EXPECT_EQ(options.getGraphics_ResolutionScale(), 1.0);
 	}
 }
 

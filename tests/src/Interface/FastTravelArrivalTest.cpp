@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +9,8 @@
 #include "Assets/BinaryAssetLibrary.h"
 #include "Assets/DovraTemplateDat.h"
 #include "Interface/CinematicLibrary.h"
+#include "Interface/MainMenuUiMVC.h"
+#include "Interface/MainMenuUiState.h"
 #include "Interface/FastTravelUiMVC.h"
 #include "Interface/GameWorldUiState.h"
 #include "Interface/MainQuestSplashUiState.h"
@@ -13,11 +18,18 @@
 #include "Interface/TextCinematicUiState.h"
 #include "Interface/WorldMapUiState.h"
 #include "Time/DovraDateUtils.h"
+#include "WorldMap/DovraLocationUtils.h"
 #include "WorldMap/ProvinceLibrary.h"
+#include "kit/BootedGame.h"
+#include "kit/CompleteInstallation.h"
+#include "kit/FakeInputState.h"
+#include "kit/GameRig.h"
 #include "kit/ProvinceMapPlaces.h"
 #include "kit/QuickStartPlaces.h"
+#include "kit/WorldMapShapes.h"
 #include "kit/WorldMapTravel.h"
 
+#include "ProvinceClickTestUtils.h"
 #include "ScreenTestUtils.h"
 
 #include "utilities/String.h"
@@ -33,7 +45,10 @@ namespace
 	constexpr int STAFF_DUNGEON_ID = 32;
 	constexpr int QUEST_DUNGEON_ID = 33;
 	constexpr int DUNGEON_ID = 40;
-	constexpr int UNBUILDABLE_PROVINCE_ID = 2; // Its quest dungeon's level is missing.
+	// Its quest dungeon's level is missing. A level's name keeps only its seed's first eight digits, so dungeons of
+	// neighbouring provinces share levels; this one's isn't that of the centre province's dungeon in the staff dungeon's
+	// slot, nor of those the tests enter.
+	constexpr int UNBUILDABLE_PROVINCE_ID = 7;
 
 	// Carriage returns as spaces, single spaces: the arrival text before it is broken into lines.
 	std::string makeSingleSpaced(const std::string &text)
@@ -51,7 +66,7 @@ namespace
 		return result;
 	}
 
-	// The places of the province map and the quick start with the world map's files; the quest dungeon of province 2 has no
+	// The places of the province map and the quick start with the world map's files; the quest dungeon of province 7 has no
 	// level.
 	class FastTravelArrivalTest : public ScreenTestUtils::ScreenTest
 	{
@@ -327,7 +342,7 @@ TEST_F(FastTravelArrivalTest, ADiseasedTravellerRisksDeathFromTheTenthDayOnAndSu
 		bool dies;
 	};
 
-	// The quest dungeon of province 2 can't be built, so a survivor only costs an error line. No game-world screen is
+	// The quest dungeon of province 7 can't be built, so a survivor only costs an error line. No game-world screen is
 	// open during the arrival: the death vision still follows.
 	ASSERT_FALSE(game.hasGameWorldReactions());
 	for (const RiskCase &riskCase : { RiskCase { 9, false }, { 10, false }, { 110, true }, { 400, true } })
@@ -448,6 +463,16 @@ TEST_F(FastTravelArrivalTest, DungeonsOpenWithTheirOwnMusicOrTheStaffDungeonsSpl
 	EXPECT_FALSE(static_cast<bool>(gameState.getNextMusicFunc()));
 	EXPECT_EQ(game.getNextContextName(), "MainQuestSplash");
 	EXPECT_EQ(MainQuestSplashUI::state.provinceID, 5);
+
+	// The centre province holds no piece of the staff and has no splash: its quest dungeon in the staff dungeon's slot
+	// opens as the first one does.
+	MainQuestSplashUI::state.provinceID = -1;
+	const std::string centerLog = this->arrive(DovraLocationUtils::CENTER_PROVINCE_ID, STAFF_DUNGEON_ID, 4);
+	ASSERT_TRUE(gameState.hasPendingMapDefChange()) << centerLog;
+	EXPECT_EQ(gameState.getNextMapDefLocationIDs()->provinceID, DovraLocationUtils::CENTER_PROVINCE_ID);
+	EXPECT_TRUE(static_cast<bool>(gameState.getNextMusicFunc()));
+	EXPECT_EQ(game.getNextContextName(), "GameWorld");
+	EXPECT_EQ(MainQuestSplashUI::state.provinceID, -1);
 }
 
 TEST_F(FastTravelArrivalTest, AQuestDungeonThatCantBeBuiltLeavesThePlayerWhereTheJourneyBegan)
@@ -481,4 +506,77 @@ TEST_F(FastTravelUnbuildableTest, ACityOrNamedDungeonThatCantBeBuiltLeavesThePla
 		EXPECT_EQ(this->game().getNextContextName(), "GameWorld");
 		EXPECT_TRUE(GameWorldUI::state.pendingPopUpText.empty());
 	}
+}
+
+// The centre province's quest dungeon in the staff dungeon's slot is on its map from the start. A player in a village opens
+// the world map with M, then in bursts clicks the centre province and the dungeon on its map, closes the estimate and
+// clicks Travel: the journey ends in the dungeon's game world without a splash, nothing fatal, no error line.
+TEST(FastTravelLoopTest, TheCentreProvincesDungeonInTheStaffDungeonsSlotOpensWithoutASplash)
+{
+	TestKit::BootedGame booted;
+	std::string error;
+	ASSERT_TRUE(TestKit::CompleteInstallation::add(booted.folders.installation, &error)) << error;
+	bool started = false;
+	const std::string bootLog = captureStderr([&]() { started = booted.boot(false, &error); });
+	ASSERT_TRUE(started) << error << bootLog;
+
+	Game &game = *booted.game;
+	TestKit::FakeInputState input;
+	game.inputManager.setStateSource(input.makeSource());
+	constexpr int centerID = DovraLocationUtils::CENTER_PROVINCE_ID;
+	const std::vector<Int2> centerPoints = TestKit::WorldMapShapes::getDrawnPoints(centerID);
+	ASSERT_FALSE(centerPoints.empty());
+	const Int2 dungeonPoint = TestKit::ProvinceMapPlaces::getLocationPoint(STAFF_DUNGEON_ID);
+	const Int2 estimatePoint(160, 100);
+	const Int2 travelPoint(60, 180);
+
+	constexpr int maxFrames = 200;
+	std::vector<std::string> contexts;
+	TestKit::FakeFrameClock clock;
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    booted.runFramesAtInput(maxFrames, clock.makeHost(),
+		                            [&](int frame)
+		                            {
+			                            const UiManager &uiManager = game.uiManager;
+			                            contexts.push_back(uiManager.getContext(uiManager.getTopMostActiveContext()).name);
+			                            clock.now += 50000000; // The journey's horse runs on the frames' time.
+			                            switch (frame)
+			                            {
+			                            case 1:
+				                            game.setNextContext(MainMenuUI::ContextName);
+				                            game.handleContextChanges();
+				                            game.random.init(1);
+				                            MainMenuUiController::onQuickStartButtonSelected(
+				                                game, MainMenuUiModel::TestType_City, 0, MainMenuUiModel::RandomVillage, std::nullopt,
+				                                DovraWeatherType::Clear, MapType::City, []() { return std::optional<uint32_t>(1); });
+				                            break;
+			                            case 2:
+				                            TestKit::pushKeyPress(SDLK_m);
+				                            break;
+			                            case 3:
+				                            ProvinceClickTestUtils::pushLeftClick(game.window, centerPoints.front());
+				                            ProvinceClickTestUtils::pushLeftClick(game.window, dungeonPoint);
+				                            break;
+			                            case 4:
+				                            ProvinceClickTestUtils::pushLeftClick(game.window, estimatePoint);
+				                            ProvinceClickTestUtils::pushLeftClick(game.window, travelPoint);
+				                            break;
+			                            default:
+				                            break;
+			                            }
+		                            });
+	    });
+
+	ASSERT_EQ(static_cast<int>(contexts.size()), maxFrames) << log;
+	EXPECT_EQ(contexts[2], "WorldMap");
+	EXPECT_EQ(contexts[4], "WorldMap");
+	EXPECT_EQ(std::find(contexts.begin(), contexts.end(), "MainQuestSplash"), contexts.end());
+	EXPECT_EQ(contexts.back(), "GameWorld");
+	const GameState &gameState = game.gameState;
+	EXPECT_EQ(gameState.getActiveMapDef().getMapType(), MapType::Interior);
+	EXPECT_EQ(gameState.getProvinceIndex(), centerID);
+	EXPECT_EQ(gameState.getLocationIndex(), STAFF_DUNGEON_ID);
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 }

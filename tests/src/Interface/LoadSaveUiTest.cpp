@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,21 @@
 #include "Interface/LoadSaveUiMVC.h"
 #include "Interface/LoadSaveUiState.h"
 #include "Interface/MainMenuUiState.h"
+#include "UI/FontLibrary.h"
+#include "UI/TextRenderUtils.h"
+#include "UI/UiTextBox.h"
 #include "kit/BootedGame.h"
+#include "kit/FakeInputState.h"
 #include "kit/GameRig.h"
 #include "kit/NamesDatWriter.h"
 #include "kit/TestPatterns.h"
+#include "kit/WindowPoint.h"
+
+#include "ScreenTestUtils.h"
+
+#include "utilities/Buffer2D.h"
+#include "utilities/Singleton.h"
+#include "utilities/Span2D.h"
 
 namespace
 {
@@ -39,6 +51,9 @@ namespace
 	{
 	protected:
 		TestKit::BootedGame booted;
+		std::string otherOptions; // Written to the changes file before the saves folder's.
+
+		explicit LoadSaveUiTest(bool recordingBackend = true) : booted(recordingBackend) {}
 
 		// The changes file and the base folder's files are written once the start-up folders exist.
 		void boot(const std::string &savesPath, const std::string &namesPath = {}, const std::string &namesBytes = {})
@@ -51,7 +66,8 @@ namespace
 				    started = this->booted.boot(false, &error,
 				                                [&]()
 				                                {
-					                                this->booted.folders.writeChangesFile("[Misc]\nDovraSavesPath=" + savesPath + "\n");
+					                                this->booted.folders.writeChangesFile(this->otherOptions +
+					                                                                      "[Misc]\nDovraSavesPath=" + savesPath + "\n");
 					                                if (!namesPath.empty())
 					                                {
 						                                this->booted.folders.writeBaseFile(namesPath, namesBytes);
@@ -163,13 +179,100 @@ TEST_F(LoadSaveUiTest, ARelativeSavesPathIsReadFromTheBaseFolder)
 	EXPECT_EQ(this->getSlotTexts(), (std::vector<std::string> { "First", fullRecord, "", "Fourth", "", "", "", "", "", "" }));
 	EXPECT_FALSE(this->isPopUpActive());
 
-	// The rows' places: a button of 316 x 13 centred on each text box's top-left corner.
+	// The rows' places: a button of 316 x 13 and a text box of the same centre.
 	const UiManager &uiManager = this->game().uiManager;
 	const Rect button = uiManager.getTransformGlobalRect(uiManager.getElementByName("LoadSaveEntryButton9"));
 	EXPECT_EQ((std::vector<int> { button.x, button.y, button.width, button.height }), (std::vector<int> { 2, 128, 316, 13 }));
 	const Rect textBox = uiManager.getTransformGlobalRect(uiManager.getElementByName("LoadSaveEntryTextBox9"));
-	EXPECT_EQ((std::vector<int> { textBox.x, textBox.y }), (std::vector<int> { 160, 134 }));
+	EXPECT_EQ((std::vector<int> { textBox.getCenter().x, textBox.getCenter().y }), (std::vector<int> { 160, 134 }));
 	captureStderr([]() { LoadSaveUI::destroy(); });
+}
+
+namespace
+{
+	// The load screen drawn by the program's own renderer: four window pixels per classic pixel each way, in a window of
+	// its letterbox's shape.
+	class LoadSavePictureTest : public LoadSaveUiTest
+	{
+	protected:
+		TestKit::FakeInputState input;
+
+		LoadSavePictureTest() : LoadSaveUiTest(false)
+		{
+			this->otherOptions = "[Graphics]\nScreenWidth=1280\nScreenHeight=800\nLetterboxMode=0\n";
+		}
+	};
+} // namespace
+
+// The main menu's Load, clicked in the frame loop, shows the saves' names: each drawn in the middle of its row's button,
+// centred on x 160 and on the row's middle line, whether short or long.
+TEST_F(LoadSavePictureTest, EachNameIsDrawnInTheMiddleOfItsRow)
+{
+	const std::vector<std::string> names = { "Ayla", "A much longer name", "", "Fourth" };
+	this->boot("saves", "saves/NAMES.DAT", TestKit::NamesDatWriter::write(names));
+	Game &game = this->game();
+	this->input.mousePosition = TestKit::getWindowPoint(game.window, Int2(316, 196)); // The cursor away from the rows.
+	game.inputManager.setStateSource(this->input.makeSource());
+
+	std::vector<std::string> faults;
+	auto checkNames = [&]()
+	{
+		const UiManager &uiManager = game.uiManager;
+		const Surface screenshot = game.renderer.getScreenshot();
+		for (int slot = 0; slot < static_cast<int>(names.size()); slot++)
+		{
+			const std::string name = "LoadSaveEntryTextBox" + std::to_string(slot);
+			const UiTextBox &textBox = uiManager.getTextBox(uiManager.getElementByName(name.c_str()));
+			const Rect row =
+			    uiManager.getTransformGlobalRect(uiManager.getElementByName(("LoadSaveEntryButton" + std::to_string(slot)).c_str()));
+			const Rect drawn =
+			    ScreenTestUtils::findClassicColorBounds(screenshot, game.window, textBox.textColor, row.y, row.y + row.height - 1);
+			Rect expected;
+			if (!names[slot].empty())
+			{
+				// The line's glyphs, its box centred on the row's centre.
+				const FontDefinition &font = Singleton<FontLibrary>::getInstance().getDefinition(textBox.fontDefIndex);
+				const TextRenderTextureGenInfo size = TextRenderUtils::makeTextureGenInfo(names[slot], font, nullptr, 0);
+				Buffer2D<uint32_t> line(size.width, size.height);
+				line.fill(0);
+				TextRenderUtils::drawTextLine(names[slot], font, 0, 0, textBox.textColor, nullptr, nullptr, Span2D<uint32_t>(line));
+				const Rect glyphs = ScreenTestUtils::findColorBounds(Span2D<const uint32_t>(line), textBox.textColor);
+				const Int2 center = row.getCenter();
+				expected =
+				    Rect(center.x - (size.width / 2) + glyphs.x, center.y - (size.height / 2) + glyphs.y, glyphs.width, glyphs.height);
+			}
+
+			if (drawn != expected)
+			{
+				faults.push_back("\"" + names[slot] + "\" in slot " + std::to_string(slot) + " is drawn at " +
+				                 ScreenTestUtils::describeBounds(drawn) + " instead of " + ScreenTestUtils::describeBounds(expected));
+			}
+		}
+	};
+
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(2, TestKit::FakeFrameClock().makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame == 1)
+			                                  {
+				                                  game.setNextContext(MainMenuUI::ContextName);
+				                                  game.handleContextChanges();
+				                                  const Int2 load = TestKit::getWindowPoint(game.window, Int2(240, 68));
+				                                  TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, true, load);
+				                                  TestKit::pushMouseButtonEvent(SDL_BUTTON_LEFT, false, load);
+				                                  return;
+			                                  }
+
+			                                  checkNames();
+		                                  });
+	    });
+
+	EXPECT_EQ(faults, std::vector<std::string>());
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
+	EXPECT_EQ(LoadSaveUI::state.mode, LoadSaveMode::Load);
 }
 
 TEST_F(LoadSaveUiTest, AnAbsolutePathEndingInABackslashIsTakenAsItIs)

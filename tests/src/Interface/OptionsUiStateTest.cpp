@@ -1,7 +1,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "SDL_events.h"
 #include "gtest/gtest.h"
@@ -9,11 +12,14 @@
 #include "Game/Game.h"
 #include "Interface/OptionsUiMVC.h"
 #include "Interface/OptionsUiState.h"
+#include "kit/BootedGame.h"
 #include "kit/FakeInputState.h"
 #include "kit/GameRig.h"
 #include "kit/TestPatterns.h"
 
 #include "ScreenTestUtils.h"
+
+#include "utilities/File.h"
 
 namespace
 {
@@ -21,6 +27,8 @@ namespace
 
 	constexpr int WINDOW_MODE_LINE = 0;
 	constexpr int FPS_LIMIT_LINE = 2;
+	constexpr int RESOLUTION_SCALE_LINE = 3;
+	constexpr int VERTICAL_FOV_LINE = 4;
 	constexpr int INVERT_VERTICAL_AXIS_LINE = 2;
 
 	// A started game whose input manager reads a fake mouse, with the options screen opened as the pause menu
@@ -103,7 +111,100 @@ namespace
 
 		void clickButton(const char *name) { this->ui().invokeButtonCallback(this->ui().getElementByName(name), MouseButtonType::Left); }
 	};
+	// The player's options file of their own: a comment, and a value of theirs with a comment after it.
+	class OptionsUiFileTest : public OptionsUiStateTest
+	{
+	protected:
+		static constexpr char WRITTEN[] = "# Mine\n[Graphics]\nTargetFPS=90 # smooth enough\n";
+
+		void beforeInit() override { this->booted.folders.writeChangesFile(WRITTEN); }
+
+		// In the frame loop: the options screen opens in the first frame, the second frame's input holds every click
+		// (line, button), the third shows the lines and ends the loop. The log of the run.
+		std::string runClicks(const std::vector<std::pair<int, uint8_t>> &clicks, std::vector<std::string> &shownLines)
+		{
+			TestKit::FakeFrameClock clock;
+			Game &game = this->game();
+			return captureStderr(
+			    [&]()
+			    {
+				    this->booted.runFramesAtInput(
+				        3, clock.makeHost(),
+				        [&](int frame)
+				        {
+					        if (frame == 1)
+					        {
+						        game.setNextContext(OptionsUI::ContextName);
+						        game.handleContextChanges();
+					        }
+					        else if (frame == 2)
+					        {
+						        for (const auto &[line, button] : clicks)
+						        {
+							        const Int2 point = ScreenTestUtils::getWindowPoint(game.window, this->getLinePoint(line));
+							        TestKit::pushMouseButtonEvent(button, true, point);
+							        TestKit::pushMouseButtonEvent(button, false, point);
+						        }
+					        }
+					        else
+					        {
+						        for (const int line : { FPS_LIMIT_LINE, RESOLUTION_SCALE_LINE, VERTICAL_FOV_LINE })
+						        {
+							        shownLines.push_back(this->getLine(line));
+						        }
+					        }
+				        });
+			    });
+		}
+	};
+
+	// File identity: a file written anew (a save renames a new file over it) is another file.
+	ino_t getFileNumber(const std::string &path)
+	{
+		struct stat status
+		{
+		};
+		return (stat(path.c_str(), &status) == 0) ? status.st_ino : 0;
+	}
+
+	// In one frame: the FPS limit up and down again (a value the file holds), the resolution scale down and up again
+	// (a default the file doesn't hold, in steps that are no exact binary fractions) and the field of view down and up
+	// again.
+	const std::vector<std::pair<int, uint8_t>> SWITCHED_BACK = {
+		{ FPS_LIMIT_LINE, SDL_BUTTON_LEFT },        { FPS_LIMIT_LINE, SDL_BUTTON_RIGHT },    { RESOLUTION_SCALE_LINE, SDL_BUTTON_RIGHT },
+		{ RESOLUTION_SCALE_LINE, SDL_BUTTON_LEFT }, { VERTICAL_FOV_LINE, SDL_BUTTON_RIGHT }, { VERTICAL_FOV_LINE, SDL_BUTTON_LEFT }
+	};
 } // namespace
+
+// Options switched and switched back on the options screen, several clicks in one frame, leave the player's file as
+// they wrote it: the program's end doesn't even write it again.
+TEST_F(OptionsUiFileTest, OptionsSwitchedAndSwitchedBackLeaveTheOptionsFileAsWritten)
+{
+	const std::string changesPath = this->booted.folders.getChangesFilePath();
+	const ino_t fileNumber = getFileNumber(changesPath);
+	ASSERT_NE(fileNumber, 0u);
+
+	std::vector<std::string> shownLines;
+	const std::string log = this->runClicks(SWITCHED_BACK, shownLines);
+	EXPECT_EQ(shownLines, (std::vector<std::string> { "FPS Limit: 90", "Resolution Scale: 1.00", "Vertical FOV: 60.0" })) << log;
+	EXPECT_EQ(log.find("Saved settings"), std::string::npos) << log;
+	EXPECT_EQ(File::readAllText(changesPath.c_str()), WRITTEN);
+	EXPECT_EQ(getFileNumber(changesPath), fileNumber);
+}
+
+// With a change that stays, the file is saved with it alone: the options switched back gain no line.
+TEST_F(OptionsUiFileTest, AChangeThatStaysIsSavedWithoutTheOptionsSwitchedBack)
+{
+	std::vector<std::pair<int, uint8_t>> clicks = SWITCHED_BACK;
+	clicks.push_back({ FPS_LIMIT_LINE, SDL_BUTTON_LEFT });
+	std::vector<std::string> shownLines;
+	const std::string log = this->runClicks(clicks, shownLines);
+	EXPECT_EQ(shownLines, (std::vector<std::string> { "FPS Limit: 95", "Resolution Scale: 1.00", "Vertical FOV: 60.0" })) << log;
+	const std::string changesPath = this->booted.folders.getChangesFilePath();
+	EXPECT_NE(log.find("] Saved settings in \"" + changesPath + "\".\n"), std::string::npos) << log;
+	EXPECT_EQ(File::readAllText(changesPath.c_str()),
+	          "# The engine saves options here that differ from the defaults.\n\n[Graphics]\nTargetFPS=95\n\n");
+}
 
 TEST_F(OptionsUiStateTest, OpensOnTheGraphicsTabOverItsOwnTexturesAndFreesThemOnClose)
 {

@@ -16,14 +16,18 @@
 #include "Time/DovraDateUtils.h"
 #include "UI/FontLibrary.h"
 #include "UI/TextRenderUtils.h"
+#include "UI/UiTextBox.h"
 #include "WorldMap/ProvinceLibrary.h"
 #include "kit/FakeInputState.h"
 #include "kit/GameRig.h"
 #include "kit/ProvinceMapPlaces.h"
+#include "kit/WindowPoint.h"
 #include "kit/WorldMapTravel.h"
 
 #include "ScreenTestUtils.h"
 
+#include "utilities/Buffer2D.h"
+#include "utilities/Span2D.h"
 #include "utilities/String.h"
 
 namespace
@@ -45,6 +49,8 @@ namespace
 	{
 	protected:
 		TestKit::FakeInputState input;
+
+		explicit ProvinceMapUiTest(bool recordingBackend = true) : ScreenTestUtils::ScreenTest(recordingBackend) {}
 
 		void beforeBoot() override { TestKit::ProvinceMapPlaces::add(this->booted.folders.installation); }
 
@@ -302,6 +308,101 @@ TEST_F(ProvinceMapUiTest, TheNearestLocationIsHoveredAndItsNameStaysOnTheScreen)
 	ASSERT_GT(TextRenderUtils::makeTextureGenInfo(wideName, font, &shadow, 0).width, 316);
 	EXPECT_EQ(getPlacedTopLeft(TOWN_ID, wideName).x, 2);
 	EXPECT_EQ(this->getText(ProvinceMapUI::LocationTextBoxName), wideName);
+}
+
+namespace
+{
+	// The province map drawn by the program's own renderer in a window wider than its 16:10 letterbox: four window pixels
+	// per classic pixel each way, with side bars of 160 pixels.
+	class ProvinceMapPictureTest : public ProvinceMapUiTest
+	{
+	protected:
+		ProvinceMapPictureTest() : ProvinceMapUiTest(false) {}
+
+		void beforeInit() override
+		{
+			this->booted.folders.writeChangesFile("[Graphics]\nScreenWidth=1600\nScreenHeight=800\nLetterboxMode=0\n");
+		}
+	};
+} // namespace
+
+// The mouse passes one place and comes to rest on another in the same frame: the name of the place it rests on is drawn
+// centred on the place, 10 pixels above it, and kept inside x 2 to 318 and y 2 to 198 near the map's edges, never in the
+// side bars. The screenshot's pixels of the name's colour are compared with where the glyphs of the name the program shows
+// fall when its line is placed so.
+TEST_F(ProvinceMapPictureTest, TheHoveredNameIsDrawnCentredOverItsPlace)
+{
+	const int places[] = { QUEST_DUNGEON_ID, 0, 47 }; // Mid-map; at the left edge and the top; at the right edge.
+	constexpr int placeCount = static_cast<int>(std::size(places));
+	Game &game = this->game();
+	ASSERT_GT(game.window.getPixelDimensions().x * 10, game.window.getPixelDimensions().y * 16) << "No side bars.";
+	this->input.followsMotionEvents = true;
+
+	std::vector<std::string> faults;
+	auto checkName = [&](int locationID)
+	{
+		const UiManager &uiManager = game.uiManager;
+		const UiTextBox &textBox = uiManager.getTextBox(uiManager.getElementByName(ProvinceMapUI::LocationTextBoxName));
+		const std::string &name = textBox.text;
+		const std::string what = "\"" + name + "\" of location " + std::to_string(locationID);
+		if (name != ProvinceMapUiModel::getLocationName(game, 0, locationID))
+		{
+			faults.push_back(what + " is shown");
+			return;
+		}
+
+		// Where the glyphs fall in the name's own box, and the box's top-left, placed over the point and kept inside.
+		const FontDefinition &font = Singleton<FontLibrary>::getInstance().getDefinition(textBox.fontDefIndex);
+		const TextRenderShadowInfo *shadow = textBox.shadow.has_value() ? &(*textBox.shadow) : nullptr;
+		const TextRenderTextureGenInfo size = TextRenderUtils::makeTextureGenInfo(name, font, shadow, 0);
+		Buffer2D<uint32_t> line(size.width, size.height);
+		line.fill(0);
+		TextRenderUtils::drawTextLine(name, font, 0, 0, textBox.textColor, nullptr, shadow, Span2D<uint32_t>(line));
+		const Rect glyphs = ScreenTestUtils::findColorBounds(Span2D<const uint32_t>(line), textBox.textColor);
+		const Int2 point = getLocationPoint(locationID);
+		const int left = std::clamp(point.x - (size.width / 2), 2, std::max(318 - size.width, 2));
+		const int top = std::clamp(point.y - (size.height / 2) - 10, 2, std::max(198 - size.height, 2));
+		const Rect expected(left + glyphs.x, top + glyphs.y, glyphs.width, glyphs.height);
+
+		const Rect drawn = ScreenTestUtils::findClassicColorBounds(game.renderer.getScreenshot(), game.window, textBox.textColor);
+		if (drawn != expected)
+		{
+			faults.push_back(what + " (at " + std::to_string(point.x) + ", " + std::to_string(point.y) + ") is drawn at " +
+			                 ScreenTestUtils::describeBounds(drawn) + " instead of " + ScreenTestUtils::describeBounds(expected));
+		}
+	};
+
+	const std::string log = captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFramesAtInput(placeCount + 2, TestKit::FakeFrameClock().makeHost(),
+		                                  [&](int frame)
+		                                  {
+			                                  if (frame == 1)
+			                                  {
+				                                  this->startGame(0, { 0, TOWN_ID, QUEST_DUNGEON_ID, 47 });
+				                                  game.setNextContext(ProvinceMapUI::ContextName);
+				                                  return;
+			                                  }
+
+			                                  // The frame before drew the name of the place the mouse came to.
+			                                  const int index = frame - 2;
+			                                  if (index > 0)
+			                                  {
+				                                  checkName(places[index - 1]);
+			                                  }
+
+			                                  if (index < placeCount)
+			                                  {
+				                                  this->input.pushMotionTo(TestKit::getWindowPoint(game.window, getLocationPoint(TOWN_ID)));
+				                                  this->input.pushMotionTo(
+				                                      TestKit::getWindowPoint(game.window, getLocationPoint(places[index])));
+			                                  }
+		                                  });
+	    });
+
+	EXPECT_EQ(faults, std::vector<std::string>());
+	EXPECT_EQ(log.find("Error: "), std::string::npos) << log;
 }
 
 TEST_F(ProvinceMapUiTest, WithoutVisibleLocationsNothingIsHoveredPlacedOrSelected)

@@ -1,23 +1,29 @@
 #ifndef SCREEN_TEST_UTILS_H
 #define SCREEN_TEST_UTILS_H
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "SDL_surface.h"
 #include "gtest/gtest.h"
 
 #include "Assets/ExeData.h"
 #include "Game/Game.h"
 #include "Math/Color.h"
+#include "Math/Rect.h"
 #include "Math/Vector2i.h"
 #include "Rendering/Window.h"
 #include "Time/Date.h"
 #include "Time/DovraDateUtils.h"
+#include "UI/Surface.h"
 #include "kit/BootedGame.h"
 #include "kit/TestPatterns.h"
+
+#include "utilities/Span2D.h"
 
 namespace ScreenTestUtils
 {
@@ -38,6 +44,73 @@ namespace ScreenTestUtils
 		}
 
 		return windowPoint;
+	}
+
+	// The smallest rectangle holding every texel of the colour (as UI textures hold it); empty when none has it.
+	inline Rect findColorBounds(Span2D<const uint32_t> texels, const Color &color)
+	{
+		const uint32_t bits = color.toBits();
+		int left = texels.getWidth(), top = texels.getHeight(), right = -1, bottom = -1;
+		for (int y = 0; y < texels.getHeight(); y++)
+		{
+			for (int x = 0; x < texels.getWidth(); x++)
+			{
+				if (texels.get(x, y) == bits)
+				{
+					left = std::min(left, x);
+					top = std::min(top, y);
+					right = std::max(right, x);
+					bottom = std::max(bottom, y);
+				}
+			}
+		}
+
+		return (right < 0) ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
+	}
+
+	// The classic-screen rectangle that the window's pixels of the colour show in a screenshot of it: each pixel counts
+	// for the classic point it shows, so pixels in the letterbox's side bars lie left of 0 or right of 319. Only the rows
+	// from top to bottom (inclusive) are searched. Empty when no pixel has the colour.
+	inline Rect findClassicColorBounds(const Surface &screenshot, const Window &window, const Color &color, int classicTop = INT32_MIN,
+	                                   int classicBottom = INT32_MAX)
+	{
+		const SDL_Surface *surface = screenshot.getSurface();
+		const uint32_t bits = color.toBits();
+		int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+		for (int y = 0; y < surface->h; y++)
+		{
+			const auto *row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(surface->pixels) + (y * surface->pitch));
+			for (int x = 0; x < surface->w; x++)
+			{
+				if (row[x] != bits)
+				{
+					continue;
+				}
+
+				const Int2 point = window.nativeToOriginal(Int2(x, y));
+				if ((point.y >= classicTop) && (point.y <= classicBottom))
+				{
+					left = std::min(left, point.x);
+					top = std::min(top, point.y);
+					right = std::max(right, point.x);
+					bottom = std::max(bottom, point.y);
+				}
+			}
+		}
+
+		return (right < left) ? Rect() : Rect(left, top, right - left + 1, bottom - top + 1);
+	}
+
+	// "x 126 to 195, y 102 to 109" (last columns and rows included), or "nothing".
+	inline std::string describeBounds(const Rect &rect)
+	{
+		if (rect.isEmpty())
+		{
+			return "nothing";
+		}
+
+		return "x " + std::to_string(rect.x) + " to " + std::to_string(rect.x + rect.width - 1) + ", y " + std::to_string(rect.y) + " to " +
+		       std::to_string(rect.y + rect.height - 1);
 	}
 
 	// Where the word stands alone (no letter or digit on either side) at or after the position; npos when it doesn't.
@@ -86,6 +159,9 @@ namespace ScreenTestUtils
 	{
 	protected:
 		TestKit::BootedGame booted;
+
+		// The recording backend, or the program's own renderer, whose screenshots show what a player sees.
+		explicit ScreenTest(bool recordingBackend = true) : booted(recordingBackend) {}
 
 		// Lets a test change the installation's files first.
 		virtual void beforeBoot() { }

@@ -94,3 +94,31 @@ TEST(ShippedLayouts, EveryLayoutReadsCleanlyAndNamesOnlyWhatExists)
 		EXPECT_EQ(contextNames.count(name), 1u) << name;
 	}
 }
+
+// A text box sized for its worst case shows shorter texts inside that size: where its pivot puts the box, its alignment
+// must put the text, or a short text is drawn away from the point the layout places it at (a name centred on a place but
+// drawn from the box's left, a page hung from a line but drawn lower).
+TEST(ShippedLayouts, EveryTextBoxSizedForItsWorstCaseAlignsItsTextAsItIsPivoted)
+{
+	const std::string folder = std::string(GREYVAULT_SOURCE_DIR) + "/data/ui/";
+	std::vector<std::string> disagreements;
+	for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(folder))
+	{
+		UiContextDefinition definition;
+		bool read = false;
+		TestKit::captureStderr([&]() { read = UiLibrary::tryReadFile(entry.path().string(), &definition); });
+		ASSERT_TRUE(read) << entry.path();
+		for (const UiTextBoxDefinition &textBox : definition.textBoxes)
+		{
+			// Pivots and alignments share one numbering: column = value % 3, row = value / 3.
+			if (!textBox.worstCaseText.empty() && (static_cast<int>(textBox.pivot) != static_cast<int>(textBox.alignment)))
+			{
+				disagreements.push_back(definition.name + " " + textBox.name + ": pivot " +
+				                        std::to_string(static_cast<int>(textBox.pivot)) + ", alignment " +
+				                        std::to_string(static_cast<int>(textBox.alignment)));
+			}
+		}
+	}
+
+	EXPECT_EQ(disagreements, std::vector<std::string>());
+}

@@ -94,8 +94,9 @@ TEST(Program, NoInstallationFoundIsLoggedAndEndsTheRun)
 	// folders searched (the default relative ones from the program's folder; this home has no Steam) and what
 	// to do, then the end, whose line (the text a message box shows) says what to do again.
 	// The session changed no option, so nothing is saved on the way out.
-	const std::string advice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths in \"" +
-		changesPath + "\" (section [Misc]).";
+	const std::string advice = "No installation of the original game was found. Add the folder holding A.EXE or ACD.EXE to DovraPaths "
+	                           "(section [Misc]) in the options file: \"" +
+	                           changesPath + "\"";
 	const std::vector<std::string> lines =
 	{
 		"] Logging to \"" + logPath + "\".\n",

@@ -65,6 +65,7 @@ namespace
 		LevelInfoDefinition levelInfoDef;
 		GameWorldInteractionType interactionType = GameWorldInteractionType::Normal;
 		MapType mapType = MapType::City;
+		std::optional<DovraCityType> cityType = DovraCityType::Town;
 		VoxelCollisionWorld::VoxelKind wall, door, air;
 
 		void SetUp() override
@@ -194,7 +195,7 @@ namespace
 				                                      screenView,
 				                                      this->interactionType,
 				                                      this->mapType,
-				                                      DovraCityType::Town,
+				                                      this->cityType,
 				                                      1.0 };
 			PlayerLogic::handleScreenToWorldInteraction(windowPoint, primary, isGKeyHeld, context);
 			this->interactionType = context.interactionType;
@@ -444,6 +445,23 @@ TEST_F(PlayerInteractionTest, PickpocketingACitizen)
 	EXPECT_THAT(log, testing::HasSubstr("TEMPLATE.DAT has no text for entry 1381."));
 	EXPECT_EQ(this->player.gold, 13);
 	EXPECT_TRUE(this->reactions->textPopUps.empty());
+
+	// Outside a city's location there is no purse to take and no guard to call: the attempt ends steal mode and does
+	// nothing else, without a draw or an error line.
+	this->cityType.reset();
+	this->clearRecords();
+	this->dovraRandom.setState(caughtState);
+	this->interactionType = GameWorldInteractionType::Steal;
+	const std::string noCityLog = TestKit::captureStderr([this]() { this->click(); });
+	EXPECT_TRUE(this->stealEnded());
+	EXPECT_EQ(this->player.gold, 13);
+	EXPECT_EQ(this->dovraRandom.getState(), caughtState);
+	EXPECT_TRUE(this->reactions->actionTexts.empty());
+	EXPECT_TRUE(this->reactions->textPopUps.empty());
+	EXPECT_TRUE(this->reactions->guardEncounters.empty());
+	EXPECT_TRUE(this->reactions->entityCalls.empty());
+	EXPECT_EQ(noCityLog.find("Error"), std::string::npos) << noCityLog;
+	this->cityType = DovraCityType::Town;
 
 	// Normal mode talks.
 	this->clearRecords();

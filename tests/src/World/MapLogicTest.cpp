@@ -305,8 +305,10 @@ TEST(MapLogicTransitionTest, EnterInteriorWithNoVoxelToReturnToIsRefused)
 	};
 
 	const Case cases[] = {
-		{ VoxelFacing3D::PositiveY, false, "Error: No open voxel beside the entrance at (4, 1, 4) in chunk (1, 1) to return to." },
-		{ VoxelFacing3D::NegativeY, false, "Error: No open voxel beside the entrance at (4, 1, 4) in chunk (1, 1) to return to." },
+		{ VoxelFacing3D::PositiveY, false,
+		  "Error: No open voxel with a floor beside the entrance at (4, 1, 4) in chunk (1, 1) to return to." },
+		{ VoxelFacing3D::NegativeY, false,
+		  "Error: No open voxel with a floor beside the entrance at (4, 1, 4) in chunk (1, 1) to return to." },
 		{ static_cast<VoxelFacing3D>(-1), true, "Error: Invalid EnterInterior returnCoord facing -1." },
 	};
 
