@@ -252,15 +252,14 @@ TEST_F(TextCinematicUiTest, AMissingAnimationShowsOnlyTheSubtitles)
 	captureStderr([]() { TextCinematicUI::destroy(); });
 }
 
-// The CD edition speaks: page 0 during clips 00A and 00B, page 1 from 01A, the end once 01A has stopped and 01B
-// is missing. A narration of one page (two lines) shows nothing during 01A.
+// The CD edition speaks: page 0 during clips 00A and 00B, page 1 from 01A, the end once 01A's length has passed and
+// 01B is missing. A narration of one page (two lines) shows nothing during 01A.
 TEST_P(TextCinematicCdPagesTest, PagesFollowTheVoiceClipsAndTheSceneEndsWhenTheyRunOut)
 {
 	const int lineCount = GetParam();
 	this->setVisionNarration(makeNarration(lineCount));
 	this->boot(false, { "1400_00A.VOC", "1400_00B.VOC", "1400_01A.VOC" });
 	const TextCinematicUiState &state = TextCinematicUI::state;
-	const AudioManager &audioManager = this->game().audioManager;
 	this->open(VISION_INDEX);
 	const std::vector<std::string> pages = TextCinematicUI::makeSubtitlePages(makeNarration(lineCount), PLAYER_NAME);
 	ASSERT_EQ(state.speechState.templateDatKey, 1400);
@@ -275,7 +274,7 @@ TEST_P(TextCinematicCdPagesTest, PagesFollowTheVoiceClipsAndTheSceneEndsWhenThey
 	EXPECT_EQ(this->finishCount, 0);
 
 	ASSERT_TRUE(this->updateUntil([&]() { return this->finishCount > 0; }));
-	EXPECT_FALSE(audioManager.anyPlayingSounds("SPEECH/1400_01A.VOC"));
+	EXPECT_LE(state.speechState.clipSecondsLeft, 0.0);
 	EXPECT_EQ(state.speechState.nextVoiceIndex, 3);
 
 	// Until the switch, every update calls back again; the skip button changes nothing on this edition.
