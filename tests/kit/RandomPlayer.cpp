@@ -264,6 +264,17 @@ namespace TestKit
 		events.push_back(this->makeKeyEvent(keycode, false, false));
 	}
 
+	void RandomPlayer::releaseHeldKey(SDL_Keycode keycode, std::vector<SDL_Event> &events)
+	{
+		const auto held = std::find_if(this->heldKeys.begin(), this->heldKeys.end(),
+		                               [keycode](const HeldKey &key) { return key.keycode == keycode; });
+		if (held != this->heldKeys.end())
+		{
+			this->heldKeys.erase(held);
+			this->releaseKey(keycode, events);
+		}
+	}
+
 	void RandomPlayer::click(uint8_t button, const Int2 &position, int holdFrames, bool drags, const Screen &screen,
 	                         std::vector<SDL_Event> &events)
 	{
@@ -668,16 +679,8 @@ namespace TestKit
 		}
 
 		// A and D turn while W and S are up.
-		for (const SDL_Keycode keycode : { SDLK_w, SDLK_s })
-		{
-			const auto held = std::find_if(this->heldKeys.begin(), this->heldKeys.end(),
-			                               [keycode](const HeldKey &key) { return key.keycode == keycode; });
-			if (held != this->heldKeys.end())
-			{
-				this->heldKeys.erase(held);
-				this->releaseKey(keycode, events);
-			}
-		}
+		this->releaseHeldKey(SDLK_w, events);
+		this->releaseHeldKey(SDLK_s, events);
 
 		const int frames = std::clamp(std::abs(windowPoints) / std::max(screen.windowSize.x / 24, 1), 1, 6);
 		this->pressKey((windowPoints < 0) ? SDLK_a : SDLK_d, 0, frames, screen, events);
@@ -902,16 +905,8 @@ namespace TestKit
 				return;
 			}
 
-			for (const SDL_Keycode keycode : { SDLK_w, SDLK_s })
-			{
-				const auto held = std::find_if(this->heldKeys.begin(), this->heldKeys.end(),
-				                               [keycode](const HeldKey &key) { return key.keycode == keycode; });
-				if (held != this->heldKeys.end())
-				{
-					this->heldKeys.erase(held);
-					this->releaseKey(keycode, events);
-				}
-			}
+			this->releaseHeldKey(SDLK_w, events);
+			this->releaseHeldKey(SDLK_s, events);
 
 			const int frames = std::clamp(static_cast<int>(std::lround(std::abs(across) / CLASSIC_DEGREES_PER_FRAME)), 1, 8);
 			const SDL_Keycode turnKey = (across < 0.0) ? SDLK_a : SDLK_d;

@@ -189,6 +189,8 @@ namespace TestKit
 		// frame); the key's modifiers are pressed with it.
 		void pressKey(SDL_Keycode keycode, uint16_t modifiers, int holdFrames, const Screen &screen, std::vector<SDL_Event> &events);
 		void releaseKey(SDL_Keycode keycode, std::vector<SDL_Event> &events);
+		// Lets the key up if it is held.
+		void releaseHeldKey(SDL_Keycode keycode, std::vector<SDL_Event> &events);
 		void click(uint8_t button, const Int2 &position, int holdFrames, bool drags, const Screen &screen, std::vector<SDL_Event> &events);
 		void typeText(const Screen &screen, std::vector<SDL_Event> &events);
 

@@ -265,6 +265,14 @@ namespace TestKit
 		return (count <= 1) ? 0 : static_cast<int>(this->random() % static_cast<uint32_t>(count));
 	}
 
+	void ReachGuide::chooseLauncherPlace(int count)
+	{
+		if (this->launcherChoice < 0)
+		{
+			this->launcherChoice = 1 + this->roll(count);
+		}
+	}
+
 	bool ReachGuide::isOpen(const std::string &aim, const std::set<std::string> &reached) const
 	{
 		return !isReached(reached, aim) && (std::find(this->givenUp.begin(), this->givenUp.end(), aim) == this->givenUp.end());
@@ -889,10 +897,7 @@ namespace TestKit
 
 	RandomPlayer::Guide ReachGuide::planMap(const Screen &screen, const std::set<std::string> &reached)
 	{
-		if (this->launcherChoice < 0)
-		{
-			this->launcherChoice = 1 + this->roll(3);
-		}
+		this->chooseLauncherPlace(3);
 
 		// The maps are where this mission goes on; elsewhere it needs a game outside.
 		if (!isMapScreen(screen.contextName))
@@ -1029,10 +1034,7 @@ namespace TestKit
 
 	RandomPlayer::Guide ReachGuide::planTavern(const Screen &screen, const std::set<std::string> &reached)
 	{
-		if (this->launcherChoice < 0)
-		{
-			this->launcherChoice = 1 + this->roll(8);
-		}
+		this->chooseLauncherPlace(8);
 
 		const std::optional<Guide> start =
 		    this->startIn(screen, MainMenuUiModel::TestType_Interior, findInteriorIndex("TAVERN"), this->launcherChoice, isInTavern);
@@ -1107,10 +1109,7 @@ namespace TestKit
 
 	RandomPlayer::Guide ReachGuide::planStore(const Screen &screen, const std::set<std::string> &reached)
 	{
-		if (this->launcherChoice < 0)
-		{
-			this->launcherChoice = 1 + this->roll(8);
-		}
+		this->chooseLauncherPlace(8);
 
 		const std::optional<Guide> start =
 		    this->startIn(screen, MainMenuUiModel::TestType_Interior, findInteriorIndex("EQUIP"), this->launcherChoice, isInEquipmentStore);
@@ -1159,10 +1158,7 @@ namespace TestKit
 
 	RandomPlayer::Guide ReachGuide::planBuildings(const Screen &screen, const std::set<std::string> &)
 	{
-		if (this->launcherChoice < 0)
-		{
-			this->launcherChoice = 1 + this->roll(3);
-		}
+		this->chooseLauncherPlace(3);
 
 		// Inside: out again by the way out.
 		if ((getMapType(this->game) == MapType::Interior) && isGameWorldFamily(screen.contextName))
@@ -1223,10 +1219,7 @@ namespace TestKit
 
 	RandomPlayer::Guide ReachGuide::planCrime(const Screen &screen, const std::set<std::string> &reached)
 	{
-		if (this->launcherChoice < 0)
-		{
-			this->launcherChoice = 1 + this->roll(3);
-		}
+		this->chooseLauncherPlace(3);
 
 		const std::optional<Guide> start = this->startIn(screen, MainMenuUiModel::TestType_City, this->launcherChoice, 0, isOutsideCity);
 		if (start.has_value())
@@ -1300,10 +1293,7 @@ namespace TestKit
 
 	RandomPlayer::Guide ReachGuide::planCrypt(const Screen &screen, const std::set<std::string> &)
 	{
-		if (this->launcherChoice < 0)
-		{
-			this->launcherChoice = 1 + this->roll(8);
-		}
+		this->chooseLauncherPlace(8);
 
 		// A disease caught from the crypt's creatures, then a journey that the province map warns of.
 		const bool seeksWarning = this->wants("screen ProvinceMapDiseaseWarningPopUp");
@@ -1395,10 +1385,7 @@ namespace TestKit
 
 	RandomPlayer::Guide ReachGuide::planLevelUp(const Screen &screen, const std::set<std::string> &reached)
 	{
-		if (this->launcherChoice < 0)
-		{
-			this->launcherChoice = 1 + this->roll(8);
-		}
+		this->chooseLauncherPlace(8);
 
 		const std::string &name = screen.contextName;
 		if (name == "LevelUp")

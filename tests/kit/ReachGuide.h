@@ -118,6 +118,9 @@ namespace TestKit
 		static RandomPlayer::Guide makeKey(SDL_Keycode keycode, const std::string &why);
 		static RandomPlayer::Guide makeWait(const std::string &why);
 		int roll(int count);
+
+		// The launcher's place (1 to count) the mission starts in, chosen once a mission.
+		void chooseLauncherPlace(int count);
 	};
 } // namespace TestKit
 
