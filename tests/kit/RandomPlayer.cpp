@@ -266,8 +266,8 @@ namespace TestKit
 
 	void RandomPlayer::releaseHeldKey(SDL_Keycode keycode, std::vector<SDL_Event> &events)
 	{
-		const auto held = std::find_if(this->heldKeys.begin(), this->heldKeys.end(),
-		                               [keycode](const HeldKey &key) { return key.keycode == keycode; });
+		const auto held =
+		    std::find_if(this->heldKeys.begin(), this->heldKeys.end(), [keycode](const HeldKey &key) { return key.keycode == keycode; });
 		if (held != this->heldKeys.end())
 		{
 			this->heldKeys.erase(held);
@@ -901,7 +901,8 @@ namespace TestKit
 				event.motion.xrel = static_cast<int>(std::lround(across * pointsPerDegree));
 				event.motion.yrel = static_cast<int>(std::lround(-up * pointsPerDegree));
 				events.push_back(event);
-				this->guideCooldownFrames = 1;
+				// The view turns by a motion a frame later: a second turn before then would double it.
+				this->guideCooldownFrames = 2;
 				return;
 			}
 
@@ -947,7 +948,8 @@ namespace TestKit
 			}
 			else
 			{
-				const int frames = 3 + this->roll(6);
+				// Longer on a heading that holds, shorter where the way bends.
+				const int frames = (std::abs(guide.degreesAcross) < (WALK_TURN_DEGREES / 2.0)) ? (8 + this->roll(8)) : (3 + this->roll(6));
 				if (this->isKeyHeld(SDLK_LCTRL) || this->isKeyHeld(SDLK_a) || this->isKeyHeld(SDLK_d))
 				{
 					// W with them steps aside.

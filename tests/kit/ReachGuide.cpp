@@ -234,9 +234,10 @@ namespace TestKit
 			return getInteriorType(game) == DovraInteriorType::WildDen;
 		}
 
-		bool isInWildernessOrDen(const Game &game)
+		// A wilderness den's way out leads back outside; the launcher's has none.
+		bool isInWildernessOrItsDen(const Game &game)
 		{
-			return isInWilderness(game) || isInCrypt(game);
+			return isInWilderness(game) || (isInCrypt(game) && game.gameState.isActiveMapNested());
 		}
 
 		// The launcher's lists (MainMenuUiModel): interior prefixes and cities.
@@ -394,6 +395,24 @@ namespace TestKit
 		this->lastStep.clear();
 		this->walker.reset();
 		this->dismissedPopUps = 0;
+		this->wildDoor.reset();
+	}
+
+	std::optional<ReachWalker::Target> ReachGuide::findWildDoor(const ReachWalker::TransitionFilter &accepts)
+	{
+		if (!isInWilderness(this->game))
+		{
+			this->wildDoor.reset();
+			return std::nullopt;
+		}
+
+		const std::optional<ReachWalker::Target> door = this->walker.findNearestTransition(accepts);
+		if (door.has_value())
+		{
+			this->wildDoor = door;
+		}
+
+		return this->wildDoor;
 	}
 
 	RandomPlayer::Guide ReachGuide::plan(const Screen &screen, const std::set<std::string> &reached)
@@ -1160,9 +1179,20 @@ namespace TestKit
 	{
 		this->chooseLauncherPlace(3);
 
-		// Inside: out again by the way out.
+		// Inside: out again by the way out; from a wilderness den with a disease its creatures pass on, which the crypt
+		// mission then travels with rather than walking to a den again.
 		if ((getMapType(this->game) == MapType::Interior) && isGameWorldFamily(screen.contextName))
 		{
+			if (isInWildernessOrItsDen(this->game) && (this->game.player.diseaseID < 0) &&
+			    this->wants(std::string(RandomInputReach::SCREEN_PREFIX) + ProvinceMapUI::DiseaseWarningContextName))
+			{
+				const std::optional<ReachWalker::Target> creature = this->walker.findNearestEntity(isLivingCreature);
+				if (creature.has_value())
+				{
+					return this->goAndUse(screen, *creature, false, "a creature");
+				}
+			}
+
 			const std::optional<ReachWalker::Target> exit = this->walker.findNearestTransition(isExit);
 			if (exit.has_value())
 			{
@@ -1207,7 +1237,9 @@ namespace TestKit
 				continue;
 			}
 
-			const std::optional<ReachWalker::Target> entrance = this->walker.findNearestTransition(makeEntranceFilter(kind.interiorType));
+			const std::optional<ReachWalker::Target> entrance =
+			    kind.isWild ? this->findWildDoor(makeEntranceFilter(kind.interiorType))
+			                : this->walker.findNearestTransition(makeEntranceFilter(kind.interiorType));
 			if (entrance.has_value())
 			{
 				return this->goAndUse(screen, *entrance, false, std::string("the ") + kind.name + "'s door");
@@ -1296,17 +1328,22 @@ namespace TestKit
 		this->chooseLauncherPlace(8);
 
 		// A disease caught from the crypt's creatures, then a journey that the province map warns of.
-		const bool seeksWarning = this->wants("screen ProvinceMapDiseaseWarningPopUp");
+		const bool seeksWarning = this->wants(std::string(RandomInputReach::SCREEN_PREFIX) + ProvinceMapUI::DiseaseWarningContextName);
+		const bool seeksLoot = this->wants(std::string(RandomInputReach::ACT_PREFIX) + RandomInputReach::PICK_A_CHESTS_LOCK) ||
+		                       this->wants(std::string(RandomInputReach::ACT_PREFIX) + RandomInputReach::LOOT) ||
+		                       this->wants(std::string(RandomInputReach::SCREEN_PREFIX) + GameWorldUI::LootPopUpContextName);
 		const bool isDiseased = this->game.player.diseaseID >= 0;
 		const std::string &name = screen.contextName;
-		if (seeksWarning && isDiseased)
+		const bool canLeave = isOutsideAnywhere(this->game) || this->game.gameState.isActiveMapNested();
+		if (seeksWarning && isDiseased && (!seeksLoot || canLeave))
 		{
 			if (isMapScreen(name))
 			{
 				return this->planJourney(screen, false, false);
 			}
 
-			if ((getMapType(this->game) == MapType::Interior) && (name == GameWorldUI::ContextName))
+			if (this->game.gameState.isActiveMapNested() && (getMapType(this->game) == MapType::Interior) &&
+			    (name == GameWorldUI::ContextName))
 			{
 				const std::optional<ReachWalker::Target> exit = this->walker.findNearestTransition(isExit);
 				return exit.has_value() ? this->goAndUse(screen, *exit, false, "the way out") : makeWait("look for the way out");
@@ -1318,8 +1355,12 @@ namespace TestKit
 			}
 		}
 
-		// The den from the wilderness, whose way out leads back there.
-		const std::optional<Guide> start = this->startIn(screen, MainMenuUiModel::TestType_Wilderness, 0, 0, isInWildernessOrDen);
+		// The chest and the pile in the launcher's den, which has no way out; then a disease from a wilderness den, whose
+		// way out leads back there.
+		const std::optional<Guide> start = seeksLoot
+		                                       ? this->startIn(screen, MainMenuUiModel::TestType_Interior,
+		                                                       findInteriorIndex(CryptRoom::MIF_PREFIX), this->launcherChoice, isInCrypt)
+		                                       : this->startIn(screen, MainMenuUiModel::TestType_Wilderness, 0, 0, isInWildernessOrItsDen);
 		if (start.has_value())
 		{
 			return *start;
@@ -1327,8 +1368,7 @@ namespace TestKit
 
 		if (isInWilderness(this->game) && (name == GameWorldUI::ContextName))
 		{
-			const std::optional<ReachWalker::Target> entrance =
-			    this->walker.findNearestTransition(makeEntranceFilter(DovraInteriorType::WildDen));
+			const std::optional<ReachWalker::Target> entrance = this->findWildDoor(makeEntranceFilter(DovraInteriorType::WildDen));
 			return entrance.has_value() ? this->goAndUse(screen, *entrance, false, "the den's door")
 			                            : this->explore(screen, "look for a den");
 		}
@@ -1350,7 +1390,7 @@ namespace TestKit
 			return back.has_value() ? *back : makeWait("look on");
 		}
 
-		if (seeksWarning)
+		if (seeksWarning && !seeksLoot)
 		{
 			// Near a creature without a blow, until one of its blows lands.
 			const std::optional<ReachWalker::Target> creature = this->walker.findNearestEntity(isLivingCreature);

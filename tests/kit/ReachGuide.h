@@ -49,7 +49,7 @@ namespace TestKit
 			Store,        // Buying and selling.
 			Buildings,    // Entering each kind of building from a city's streets.
 			Crime,        // Thefts in a city until caught, a killing, the guards.
-			Crypt,        // A wilderness den: a chest's lock, loot, a disease that the province map warns of.
+			Crypt,        // The launcher's den: a chest's lock, loot; a wilderness den: a disease the province map warns of.
 			LevelUp,      // Creatures killed in the launcher's den for a new level.
 			WildTheft     // A theft in the wilderness.
 		};
@@ -70,9 +70,14 @@ namespace TestKit
 		int stepFrames = 0;
 		std::string lastStep;
 		int dismissedPopUps = 0;
+		std::optional<ReachWalker::Target> wildDoor; // Seen in the wilderness; walking on reloads what lies around it.
 
 		static Mission getMission(const std::string &entry);
 		static const char *getMissionName(Mission mission);
+
+		// The nearest wilderness door the filter accepts, or the one seen last, which the chunks loaded about the player
+		// may have left out since.
+		std::optional<ReachWalker::Target> findWildDoor(const ReachWalker::TransitionFilter &accepts);
 		void beginMission(Mission mission);
 
 		RandomPlayer::Guide planMission(const RandomPlayer::Screen &screen, const std::set<std::string> &reached);

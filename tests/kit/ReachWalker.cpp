@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ReachWalker.h"
 #include "ViewRay.h"
@@ -81,6 +82,39 @@ namespace TestKit
 		return (ground == DovraVoxelType::Floor) && (body == DovraVoxelType::None);
 	}
 
+	std::vector<Int2> ReachWalker::findStandingThings() const
+	{
+		// Solid decorations (trees, rocks, pillars) and people who stand still, with the voxels their bodies reach into.
+		constexpr double BODY_RADIUS = 0.4;
+		std::vector<Int2> voxels;
+		const EntityChunkManager &entityChunkManager = this->game.sceneManager.entityChunkManager;
+		for (int i = 0; i < entityChunkManager.getChunkCount(); i++)
+		{
+			for (const EntityInstanceID id : entityChunkManager.getChunkAtIndex(i).entityIDs)
+			{
+				const EntityInstance &entityInst = entityChunkManager.getEntity(id);
+				const EntityDefinition &entityDef = entityChunkManager.getEntityDef(entityInst.defID);
+				const bool stands = (entityDef.type == EntityDefinitionType::StaticNPC) ||
+				                    ((entityDef.type == EntityDefinitionType::Decoration) && entityDef.decoration.flatFlagBit0);
+				if (entityInst.isQueuedForDestroy || !stands)
+				{
+					continue;
+				}
+
+				const Double3 &position = entityChunkManager.getPosition(entityInst.positionID);
+				for (const double dx : { -BODY_RADIUS, BODY_RADIUS })
+				{
+					for (const double dz : { -BODY_RADIUS, BODY_RADIUS })
+					{
+						voxels.emplace_back(static_cast<int>(std::floor(position.x + dx)), static_cast<int>(std::floor(position.z + dz)));
+					}
+				}
+			}
+		}
+
+		return voxels;
+	}
+
 	std::vector<Int2> ReachWalker::findPath(const Int2 &from, const std::vector<Int2> &goals) const
 	{
 		constexpr int SIDE = (PATH_RADIUS * 2) + 1;
@@ -91,23 +125,59 @@ namespace TestKit
 			return ((x < 0) || (y < 0) || (x >= SIDE) || (y >= SIDE)) ? -1 : ((y * SIDE) + x);
 		};
 
-		std::vector<int> parents(SIDE * SIDE, -2); // -2 unseen, -1 the start.
+		std::vector<int> parents(SIDE * SIDE, -2); // -2 unseen, -1 the start, -3 where a solid thing stands.
+		for (const Int2 &voxel : this->findStandingThings())
+		{
+			const int index = toIndex(voxel);
+			if (index >= 0)
+			{
+				parents[index] = -3;
+			}
+		}
+
 		std::vector<Int2> queue = { from };
 		parents[toIndex(from)] = -1;
 		const auto isGoal = [&goals](const Int2 &voxel) { return std::find(goals.begin(), goals.end(), voxel) != goals.end(); };
+		const auto getGoalDistanceSqr = [&goals](const Int2 &voxel)
+		{
+			int nearest = std::numeric_limits<int>::max();
+			for (const Int2 &goal : goals)
+			{
+				const Int2 diff = goal - voxel;
+				nearest = std::min(nearest, (diff.x * diff.x) + (diff.y * diff.y));
+			}
+
+			return nearest;
+		};
+
+		const auto makePath = [&](const Int2 &end)
+		{
+			std::vector<Int2> path;
+			for (int index = toIndex(end); index >= 0; index = parents[index])
+			{
+				path.emplace_back((index % SIDE) + from.x - PATH_RADIUS, (index / SIDE) + from.y - PATH_RADIUS);
+			}
+
+			std::reverse(path.begin(), path.end());
+			return path;
+		};
+
+		// A goal beyond the radius: the way to the voxel nearest it that can be reached, from which a later plan goes on.
+		Int2 nearestToGoal = from;
+		int nearestDistanceSqr = getGoalDistanceSqr(from);
 		for (size_t head = 0; head < queue.size(); head++)
 		{
 			const Int2 voxel = queue[head];
 			if (isGoal(voxel))
 			{
-				std::vector<Int2> path;
-				for (int index = toIndex(voxel); index >= 0; index = parents[index])
-				{
-					path.emplace_back((index % SIDE) + from.x - PATH_RADIUS, (index / SIDE) + from.y - PATH_RADIUS);
-				}
+				return makePath(voxel);
+			}
 
-				std::reverse(path.begin(), path.end());
-				return path;
+			const int distanceSqr = getGoalDistanceSqr(voxel);
+			if (distanceSqr < nearestDistanceSqr)
+			{
+				nearestToGoal = voxel;
+				nearestDistanceSqr = distanceSqr;
 			}
 
 			for (const Int2 &step : { Int2(1, 0), Int2(-1, 0), Int2(0, 1), Int2(0, -1) })
@@ -122,7 +192,7 @@ namespace TestKit
 			}
 		}
 
-		return {};
+		return (nearestToGoal == from) ? std::vector<Int2>() : makePath(nearestToGoal);
 	}
 
 	std::optional<ReachWalker::Target> ReachWalker::findNearestEntity(EntityFilter accepts) const

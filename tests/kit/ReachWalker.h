@@ -63,7 +63,12 @@ namespace TestKit
 		double exploreDegrees = 0.0;
 
 		bool isPassable(const Int2 &voxel) const;
+
+		// The way to the nearest goal, or towards it to the voxel nearest it in reach; empty when no step leads nearer.
 		std::vector<Int2> findPath(const Int2 &from, const std::vector<Int2> &goals) const;
+
+		// The voxels that solid things standing in the loaded world take up, which a way passes around.
+		std::vector<Int2> findStandingThings() const;
 
 		// Right of the player's facing when positive.
 		double getDegreesAcross(const Double3 &point) const;
