@@ -45,11 +45,7 @@ namespace TestKit
 		// As tall as the start dungeon's pile, whose top a player within reach sees in the middle of the scene.
 		std::string writeChestImage(uint8_t paletteIndex)
 		{
-			ImgWriter::Image image;
-			image.width = 40;
-			image.height = 40;
-			image.pixels.assign(static_cast<size_t>(image.width * image.height), paletteIndex);
-			return asString(ImgWriter::write(image));
+			return asString(ImgWriter::writeSolid(40, 40, paletteIndex));
 		}
 	} // namespace
 

@@ -69,6 +69,15 @@ namespace TestKit
 		return bytes;
 	}
 
+	std::vector<uint8_t> ImgWriter::writeSolid(int width, int height, uint8_t paletteIndex)
+	{
+		Image image;
+		image.width = width;
+		image.height = height;
+		image.pixels.assign(static_cast<size_t>(width * height), paletteIndex);
+		return write(image);
+	}
+
 	std::vector<uint8_t> ImgWriter::writeHeaderless(const std::vector<uint8_t> &pixels)
 	{
 		return pixels;

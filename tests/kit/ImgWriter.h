@@ -25,6 +25,9 @@ namespace TestKit
 
 		static std::vector<uint8_t> write(const Image &image);
 
+		// An uncompressed image of one palette index throughout, as the kit's stand-in flats are.
+		static std::vector<uint8_t> writeSolid(int width, int height, uint8_t paletteIndex);
+
 		// A headerless image is its pixels alone.
 		static std::vector<uint8_t> writeHeaderless(const std::vector<uint8_t> &pixels);
 	};

@@ -22,11 +22,7 @@ namespace TestKit
 
 		std::string writeHallFlatImage(uint8_t paletteIndex)
 		{
-			ImgWriter::Image image;
-			image.width = 32;
-			image.height = 48;
-			image.pixels.assign(static_cast<size_t>(image.width * image.height), paletteIndex);
-			return asString(ImgWriter::write(image));
+			return asString(ImgWriter::writeSolid(32, 48, paletteIndex));
 		}
 
 		// MAP1's index of the voxel an entity stands in: its X is the row, its Z the column.
