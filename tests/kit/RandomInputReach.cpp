@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "RandomInputReach.h"
@@ -71,11 +72,26 @@ namespace TestKit
 			                             RandomInputReach::DIE };
 	} // namespace
 
-	const std::vector<std::string> &RandomInputReach::getBuildingKinds()
+	const std::vector<RandomInputReach::BuildingKind> &RandomInputReach::getBuildingKinds()
 	{
-		static const std::vector<std::string> kinds = { "equipment-store", "house",  "mages-guild", "mansion",  "palace",
-			                                            "tavern",          "temple", "wild-den",    "wild-keep" };
+		static const std::vector<BuildingKind> kinds = { { "equipment-store", DovraInteriorType::Equipment, false },
+			                                             { "house", DovraInteriorType::House, false },
+			                                             { "mages-guild", DovraInteriorType::MagesGuild, false },
+			                                             { "mansion", DovraInteriorType::Mansion, false },
+			                                             { "palace", DovraInteriorType::Palace, false },
+			                                             { "tavern", DovraInteriorType::Tavern, false },
+			                                             { "temple", DovraInteriorType::Temple, false },
+			                                             { "wild-den", DovraInteriorType::WildDen, true },
+			                                             { "wild-keep", DovraInteriorType::WildKeep, true } };
 		return kinds;
+	}
+
+	const RandomInputReach::BuildingKind *RandomInputReach::findBuildingKind(DovraInteriorType interiorType)
+	{
+		const std::vector<BuildingKind> &kinds = getBuildingKinds();
+		const auto kind = std::find_if(kinds.begin(), kinds.end(),
+		                               [interiorType](const BuildingKind &candidate) { return candidate.interiorType == interiorType; });
+		return (kind != kinds.end()) ? &*kind : nullptr;
 	}
 
 	const std::vector<std::string> &RandomInputReach::getEntries()
@@ -93,9 +109,9 @@ namespace TestKit
 				all.push_back(std::string(ACT_PREFIX) + act);
 			}
 
-			for (const std::string &kind : getBuildingKinds())
+			for (const BuildingKind &kind : getBuildingKinds())
 			{
-				all.push_back(std::string(ACT_PREFIX) + ENTER_PREFIX + kind);
+				all.push_back(std::string(ACT_PREFIX) + ENTER_PREFIX + kind.name);
 			}
 
 			return all;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "World/DovraInteriorType.h"
+
 namespace TestKit
 {
 	// What the random-input runs must reach between their seeds: every screen of the game (each UI context, by name,
@@ -34,8 +36,18 @@ namespace TestKit
 		constexpr const char *DIE = "die";
 		constexpr const char *ENTER_PREFIX = "enter-"; // Then the interior's kind: "enter-tavern".
 
-		// The kinds of building a player enters from a city's streets or the wilderness, as "enter-" names them.
-		const std::vector<std::string> &getBuildingKinds();
+		// A kind of building a player enters from a city's streets or the wilderness, as "enter-" names it.
+		struct BuildingKind
+		{
+			const char *name;
+			DovraInteriorType interiorType;
+			bool isWild; // Its door stands in the wilderness.
+		};
+
+		const std::vector<BuildingKind> &getBuildingKinds();
+
+		// The kind an interior of this type is entered as; none for interiors a player doesn't enter from outside.
+		const BuildingKind *findBuildingKind(DovraInteriorType interiorType);
 
 		// Every entry, screens first, each as the account writes it ("screen ChooseRace", "act die").
 		const std::vector<std::string> &getEntries();

@@ -1200,28 +1200,13 @@ namespace TestKit
 			}
 		}
 
-		struct Kind
-		{
-			const char *name;
-			DovraInteriorType interiorType;
-			bool isWild;
-		};
-
-		constexpr Kind KINDS[] = { { "equipment-store", DovraInteriorType::Equipment, false },
-			                       { "house", DovraInteriorType::House, false },
-			                       { "mages-guild", DovraInteriorType::MagesGuild, false },
-			                       { "mansion", DovraInteriorType::Mansion, false },
-			                       { "palace", DovraInteriorType::Palace, false },
-			                       { "tavern", DovraInteriorType::Tavern, false },
-			                       { "temple", DovraInteriorType::Temple, false },
-			                       { "wild-den", DovraInteriorType::WildDen, true },
-			                       { "wild-keep", DovraInteriorType::WildKeep, true } };
+		using Kind = RandomInputReach::BuildingKind;
+		const std::vector<Kind> &kinds = RandomInputReach::getBuildingKinds();
 
 		// The kinds of the first place the seed still seeks one in: the city's, then the wilderness's.
 		const auto isSought = [this](const Kind &kind)
 		{ return this->wants(std::string(RandomInputReach::ACT_PREFIX) + RandomInputReach::ENTER_PREFIX + kind.name); };
-		const bool inCity =
-		    std::any_of(std::begin(KINDS), std::end(KINDS), [&](const Kind &kind) { return !kind.isWild && isSought(kind); });
+		const bool inCity = std::any_of(kinds.begin(), kinds.end(), [&](const Kind &kind) { return !kind.isWild && isSought(kind); });
 		const std::optional<Guide> start =
 		    inCity ? this->startIn(screen, MainMenuUiModel::TestType_City, this->launcherChoice, 0, isOutsideCity)
 		           : this->startIn(screen, MainMenuUiModel::TestType_Wilderness, 0, 0, isInWilderness);
@@ -1230,7 +1215,7 @@ namespace TestKit
 			return *start;
 		}
 
-		for (const Kind &kind : KINDS)
+		for (const Kind &kind : kinds)
 		{
 			if ((kind.isWild == inCity) || !isSought(kind))
 			{

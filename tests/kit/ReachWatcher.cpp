@@ -22,33 +22,6 @@ namespace TestKit
 		// Within this distance of the player a guard's blow or a blow at a guard is a fight with the guards.
 		constexpr double GUARD_FIGHT_DISTANCE = 4.0;
 
-		const char *getBuildingKind(DovraInteriorType type)
-		{
-			switch (type)
-			{
-			case DovraInteriorType::Equipment:
-				return "equipment-store";
-			case DovraInteriorType::House:
-				return "house";
-			case DovraInteriorType::MagesGuild:
-				return "mages-guild";
-			case DovraInteriorType::Mansion:
-				return "mansion";
-			case DovraInteriorType::Palace:
-				return "palace";
-			case DovraInteriorType::Tavern:
-				return "tavern";
-			case DovraInteriorType::Temple:
-				return "temple";
-			case DovraInteriorType::WildDen:
-				return "wild-den";
-			case DovraInteriorType::WildKeep:
-				return "wild-keep";
-			default:
-				return nullptr;
-			}
-		}
-
 		bool isOutside(MapType mapType)
 		{
 			return (mapType == MapType::City) || (mapType == MapType::Wilderness);
@@ -242,10 +215,10 @@ namespace TestKit
 		if (sameGame && !moved && isOutside(before.mapType) && (before.topContext == GameWorldUI::ContextName) &&
 		    (after.mapType == MapType::Interior))
 		{
-			const char *kind = getBuildingKind(static_cast<DovraInteriorType>(after.interiorType));
+			const BuildingKind *kind = findBuildingKind(static_cast<DovraInteriorType>(after.interiorType));
 			if (kind != nullptr)
 			{
-				this->reach(act + ENTER_PREFIX + kind);
+				this->reach(act + ENTER_PREFIX + kind->name);
 			}
 		}
 
