@@ -44,6 +44,7 @@ bool MemoryUiRenderBackend::initRendering(const RenderInitSettings&)
 void MemoryUiRenderBackend::shutdown()
 {
 	this->uiTextures.clear();
+	this->uniformBufferRenderer.shutdown();
 	if (this->sdlRenderer != nullptr)
 	{
 		SDL_DestroyRenderer(this->sdlRenderer);
@@ -58,7 +59,7 @@ RendererProfilerData3D MemoryUiRenderBackend::getProfilerData3D() const { return
 Surface MemoryUiRenderBackend::getScreenshot() const { return Surface(); }
 int MemoryUiRenderBackend::getBytesPerFloat() const { return 8; }
 
-// Nothing but UI textures: every other create is refused and nothing else is ever locked.
+// Nothing but UI textures and uniform buffers: every other create is refused and nothing else is ever locked.
 int MemoryUiRenderBackend::createVertexPositionBuffer(int, int, int) { return -1; }
 void MemoryUiRenderBackend::freeVertexPositionBuffer(int) { }
 LockedBuffer MemoryUiRenderBackend::lockVertexPositionBuffer(int) { return LockedBuffer(); }
@@ -71,17 +72,35 @@ int MemoryUiRenderBackend::createIndexBuffer(int, int) { return -1; }
 void MemoryUiRenderBackend::freeIndexBuffer(int) { }
 LockedBuffer MemoryUiRenderBackend::lockIndexBuffer(int) { return LockedBuffer(); }
 void MemoryUiRenderBackend::unlockIndexBuffer(int) { }
-int MemoryUiRenderBackend::createUniformBuffer(int, int, int) { return -1; }
-void MemoryUiRenderBackend::freeUniformBuffer(int) { }
-LockedBuffer MemoryUiRenderBackend::lockUniformBuffer(int) { return LockedBuffer(); }
-LockedBuffer MemoryUiRenderBackend::lockUniformBufferIndex(int, int) { return LockedBuffer(); }
-void MemoryUiRenderBackend::unlockUniformBuffer(int) { }
-void MemoryUiRenderBackend::unlockUniformBufferIndex(int, int) { }
 int MemoryUiRenderBackend::createObjectTexture(int, int, int) { return -1; }
 void MemoryUiRenderBackend::freeObjectTexture(int) { }
 std::optional<Int2> MemoryUiRenderBackend::tryGetObjectTextureDims(int) const { return std::nullopt; }
 LockedTexture MemoryUiRenderBackend::lockObjectTexture(int) { return LockedTexture(); }
 void MemoryUiRenderBackend::unlockObjectTexture(int) { }
+
+// The software renderer's own uniform buffers, in memory.
+int MemoryUiRenderBackend::createUniformBuffer(int elementCount, int bytesPerElement, int alignmentOfElement)
+{
+	return this->uniformBufferRenderer.createUniformBuffer(elementCount, bytesPerElement, alignmentOfElement);
+}
+
+void MemoryUiRenderBackend::freeUniformBuffer(int id)
+{
+	this->uniformBufferRenderer.freeUniformBuffer(id);
+}
+
+LockedBuffer MemoryUiRenderBackend::lockUniformBuffer(int id)
+{
+	return this->uniformBufferRenderer.lockUniformBuffer(id);
+}
+
+LockedBuffer MemoryUiRenderBackend::lockUniformBufferIndex(int id, int index)
+{
+	return this->uniformBufferRenderer.lockUniformBufferIndex(id, index);
+}
+
+void MemoryUiRenderBackend::unlockUniformBuffer(int) {}
+void MemoryUiRenderBackend::unlockUniformBufferIndex(int, int) {}
 
 int MemoryUiRenderBackend::createUiTexture(int width, int height)
 {

@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "Rendering/RenderBackend.h"
+#include "Rendering/SoftwareRenderer.h"
 
 #include "utilities/KeyValuePool.h"
 
 struct SDL_Renderer;
 
-// A render backend for tools that only need the UI: UI textures live in memory where the caller can
-// read them back; every other resource is refused (-1 or an invalid lock). It gives the window an SDL
-// software renderer so that the window can answer its size questions.
+// A render backend for tools that only need the UI and the world's bookkeeping: UI textures live in memory
+// where the caller can read them back, and uniform buffers (the entities' transform slots) in memory too;
+// every other resource is refused (-1 or an invalid lock). It gives the window an SDL software renderer so
+// that the window can answer its size questions.
 class MemoryUiRenderBackend final : public RenderBackend
 {
 public:
@@ -24,6 +26,7 @@ public:
 	};
 private:
 	KeyValuePool<int, Texture> uiTextures;
+	SoftwareRenderer uniformBufferRenderer; // Never started: it only holds the uniform buffers.
 	SDL_Renderer *sdlRenderer;
 public:
 	MemoryUiRenderBackend();

@@ -530,14 +530,17 @@ std::string Debug::makeMessageBoxText(const char *prefix, const std::string &mes
 {
 	// The box's title says it is an error; the source of the line is for the log, whose file the box names.
 	std::string text = Debug::wrapMessageBoxText((std::strcmp(prefix, Debug::MessagePrefixError) == 0) ? message : (prefix + message));
+	// Appended piece by piece: GCC 12 wrongly warns of overlapping copies in "\n" + wrapPath(...).
 	if (!filePath.empty())
 	{
-		text += "\n" + wrapPath(filePath);
+		text += '\n';
+		text += wrapPath(filePath);
 	}
 
 	if (Log::pathBuffer[0] != '\0')
 	{
-		text += "\n\nThe log holds the details:\n" + wrapPath(Log::pathBuffer);
+		text += "\n\nThe log holds the details:\n";
+		text += wrapPath(Log::pathBuffer);
 	}
 
 	return text;

@@ -61,7 +61,7 @@ public:
 	Random random; // Seeded from the steady clock.
 	DovraRandom dovraRandom; // The original game's rolls.
 	MainMenuUiModel::SeedSource quickStartSeedSource; // Orders the quick start's locations: the operating system's random device.
-	std::array<double, FRAME_TIME_HISTORY_COUNT> frameTimeHistory; // Seconds, newest first.
+	std::array<double, FRAME_TIME_HISTORY_COUNT> frameTimeHistory; // Each frame's own time in seconds, however long; newest first.
 	SceneManager sceneManager;
 	UiManager uiManager;
 	DialogueManager dialogueManager; // Initialised once the UI manager is.

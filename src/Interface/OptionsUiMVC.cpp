@@ -88,8 +88,13 @@ OptionsUiModel::OptionGroup OptionsUiModel::makeGraphicsOptionGroup(Game &game)
 	    options.getGraphics_ResolutionScale(), 0.05, 0.1, 1.0, 2,
 	    [&game](double value)
 	    {
+		    // Rebuilding the render targets takes a while; a click at a bound leaves the scale as it was.
+		    const double previousScale = game.options.getGraphics_ResolutionScale();
 		    game.options.setGraphics_ResolutionScale(value);
-		    resizeRendererToWindow(game);
+		    if (game.options.getGraphics_ResolutionScale() != previousScale)
+		    {
+			    resizeRendererToWindow(game);
+		    }
 	    });
 	addModelOption<DoubleOption>(group, VERTICAL_FOV_NAME, "Recommended 60.0 for classic mode.", options.getGraphics_VerticalFOV(), 5.0,
 	                             40.0, 120.0, 1, [&game](double value) { game.options.setGraphics_VerticalFOV(value); });
@@ -117,8 +122,13 @@ OptionsUiModel::OptionGroup OptionsUiModel::makeGraphicsOptionGroup(Game &game)
 			                           levelPlayerPitch(game.player);
 		                           }
 
+		                           // The scene view's size follows the flag; without a change the render targets stay.
+		                           const bool flagChanged = game.window.fullGameWindow != value;
 		                           game.window.fullGameWindow = value;
-		                           resizeRendererToWindow(game);
+		                           if (flagChanged)
+		                           {
+			                           resizeRendererToWindow(game);
+		                           }
 	                           });
 	addModelOption<BoolOption>(
 	    group, TALL_PIXEL_CORRECTION_NAME, "Adjusts the view projection to match the scaling of the original\ngame on a 4:3 monitor.",

@@ -85,14 +85,17 @@ namespace
 	}
 
 	// Starts the clip, which lasts its length on the frame clock: a device plays it on a clock of its own, which the
-	// frames' time follows in the program but not where frames run on a clock of their own.
+	// frames' time follows in the program but not where frames run on a clock of their own. The clip plays from now,
+	// so a frame that overshot the last clip's end gives it no head start.
 	void startVoice(const std::string &filename, TextCinematicSpeechState &speech, AudioManager &audioManager)
 	{
 		speech.clipSecondsLeft = getVoiceSeconds(filename);
 		audioManager.playSoundOneShot(filename);
 	}
 
-	void updateSpeech(TextCinematicUiState &state, double dt)
+	// frameSeconds is the frame's own time, not the world's step, which is cut short after a slow frame: the device
+	// goes on playing through a slow frame, and counting less would open a silence before the next clip.
+	void updateSpeech(TextCinematicUiState &state, double frameSeconds)
 	{
 		AudioManager &audioManager = state.game->audioManager;
 		TextCinematicSpeechState &speech = state.speechState;
@@ -103,7 +106,7 @@ namespace
 			return;
 		}
 
-		speech.clipSecondsLeft -= dt;
+		speech.clipSecondsLeft -= frameSeconds;
 		if (speech.clipSecondsLeft > 0.0)
 		{
 			return;
@@ -274,7 +277,7 @@ void TextCinematicUI::update(double dt)
 
 	if (!isFloppyEdition())
 	{
-		updateSpeech(state, dt);
+		updateSpeech(state, state.game->frameTimeHistory.front());
 	}
 }
 

@@ -33,7 +33,7 @@ struct TextCinematicSpeechState
 {
 	int templateDatKey;     // -1 before the first scene on the CD edition.
 	int nextVoiceIndex;     // 0 while no clip has started.
-	double clipSecondsLeft; // Of the clip started last, on the frame clock.
+	double clipSecondsLeft; // Of the clip started last, on the frames' own time.
 
 	TextCinematicSpeechState();
 
@@ -59,8 +59,8 @@ struct TextCinematicUiState
 };
 
 // A looping animation under narration paged three lines at a time. The CD edition speaks it: the pages follow
-// the voice clips, each lasting its length on the frame clock, and the scene ends when they run out. The floppy
-// edition's pages are turned by clicks.
+// the voice clips, each lasting its length on the frames' own time (the game's newest frame time, however long),
+// and the scene ends when they run out. The floppy edition's pages are turned by clicks.
 namespace TextCinematicUI
 {
 	constexpr const char *ContextName = "TextCinematic";
@@ -79,8 +79,8 @@ namespace TextCinematicUI
 	void create(Game &game);
 	void destroy();
 
-	// Loops the animation; on the CD edition starts the next voice clip once the last one's length has passed on the
-	// frame clock.
+	// Loops the animation by dt; on the CD edition starts the next voice clip in the first frame after the last one's
+	// length has passed on the frames' own time.
 	void update(double dt);
 
 	// The page at the subtitle index, or nothing past the pages.

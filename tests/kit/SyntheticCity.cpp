@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "MifWriter.h"
 #include "SyntheticCity.h"
 
 #include "Assets/ExeData.h"
+
+#include "utilities/String.h"
 
 namespace TestKit
 {
@@ -28,17 +29,20 @@ namespace TestKit
 			return values;
 		}
 
-		// "W11.IMG" to "W63.IMG", appended piece by piece: GCC 12 wrongly warns of overlapping copies in
+		// "W11.IMG" for 11. Formatted rather than joined: GCC 12 wrongly warns of overlapping copies in
 		// "W" + std::to_string(i).
+		std::string makeWallName(int textureIndex)
+		{
+			return String::format("W%d.IMG", textureIndex);
+		}
+
+		// "W11.IMG" to "W63.IMG".
 		std::vector<std::string> makePlainWallNames()
 		{
 			std::vector<std::string> names;
 			for (int i = FIRST_PLAIN_WALL_TEXTURE; i < 64; i++)
 			{
-				std::string name = "W";
-				name += std::to_string(i);
-				name += ".IMG";
-				names.emplace_back(std::move(name));
+				names.emplace_back(makeWallName(i));
 			}
 
 			return names;
@@ -73,8 +77,7 @@ namespace TestKit
 
 	void SyntheticCity::addMenuTexture(std::vector<std::string> &infLines, const std::string &menuKeyword, int textureIndex)
 	{
-		const std::string wallName = "W" + std::to_string(textureIndex) + ".IMG";
-		infLines.insert(std::find(infLines.begin(), infLines.end(), wallName), menuKeyword);
+		infLines.insert(std::find(infLines.begin(), infLines.end(), makeWallName(textureIndex)), menuKeyword);
 	}
 
 	std::vector<std::string> SyntheticCity::getInfImageNames()

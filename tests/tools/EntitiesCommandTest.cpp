@@ -9,6 +9,7 @@
 #include "kit/ImgWriter.h"
 #include "kit/InfWriter.h"
 #include "kit/MifWriter.h"
+#include "kit/RawTileWriter.h"
 #include "kit/SyntheticInstallation.h"
 #include "kit/TempDirectory.h"
 
@@ -51,10 +52,14 @@ namespace
 			TestKit::MifWriter writer(WIDTH, DEPTH);
 			writer.addLevel(level);
 			installation.files["TEST.MIF"] = toText(writer.build());
-			const std::string infText =
-			    TestKit::InfWriter::writePlain({ "@FLOORS", "FLOOR.IMG", "*CEILING", "CEIL.IMG", "@WALLS", "WALL.IMG", "@FLATS",
-			                                     "BARREL.IMG", "*ITEM 7", "CHEST.IMG", "*ITEM 8", "OPEN.IMG", "*ITEM 16", "NPC.IMG" });
+			const std::string infText = TestKit::InfWriter::writePlain({ "@FLOORS", "FLOOR.IMG", "*CEILING", "CEIL.IMG", "@WALLS",
+			                                                             "*WETCHASM", "WALL.IMG", "@FLATS", "BARREL.IMG", "*ITEM 7",
+			                                                             "CHEST.IMG", "*ITEM 8", "OPEN.IMG", "*ITEM 16", "NPC.IMG" });
 			installation.files["TEST.INF"] = TestKit::InfWriter::scramble(infText, INFFile::SCRAMBLE_KEY);
+
+			// The water chasm's animated surface, which every interior's chasm kinds name.
+			const std::vector<uint8_t> screen(320 * 100, 1);
+			installation.files["WATERANI.RCI"] = toText(TestKit::RawTileWriter::writeRci({ screen, screen }));
 			for (const char *name : { "BARREL.IMG", "CHEST.IMG", "OPEN.IMG", "NPC.IMG" })
 			{
 				TestKit::ImgWriter::Image image;
@@ -77,10 +82,12 @@ namespace
 	};
 } // namespace
 
+// Each entity takes a transform slot in a uniform buffer, which the tool's renderer holds in memory: no error line.
 TEST_F(EntitiesCommandTest, ListsTheEntitiesOfOneChunk)
 {
 	TestKit::CommandRun run = this->run({ "TEST.MIF", "0", "0" });
 	ASSERT_EQ(0, run.status) << run.errors;
+	EXPECT_EQ(std::string::npos, run.errors.find("Error")) << run.errors;
 	EXPECT_NE(std::string::npos, run.output.find("Chunk (0, 0) of \"TEST.MIF\" level 0: 1 entities, 1 level definition(s)\n"))
 	    << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(" decoration def ")) << run.output;
@@ -89,6 +96,7 @@ TEST_F(EntitiesCommandTest, ListsTheEntitiesOfOneChunk)
 
 	run = this->run({ "TEST.MIF", "0", "1" });
 	ASSERT_EQ(0, run.status) << run.errors;
+	EXPECT_EQ(std::string::npos, run.errors.find("Error")) << run.errors;
 	EXPECT_NE(std::string::npos, run.output.find("Chunk (0, 1) of \"TEST.MIF\" level 0: 2 entities, 2 level definition(s)\n"))
 	    << run.output;
 	EXPECT_NE(std::string::npos, run.output.find(" container def ")) << run.output;

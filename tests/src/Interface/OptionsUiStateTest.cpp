@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "Game/Game.h"
 #include "Interface/OptionsUiMVC.h"
+#include "Interface/OptionsUiOption.h"
 #include "Interface/OptionsUiState.h"
 #include "kit/BootedGame.h"
 #include "kit/FakeInputState.h"
@@ -29,6 +31,7 @@ namespace
 	constexpr int FPS_LIMIT_LINE = 2;
 	constexpr int RESOLUTION_SCALE_LINE = 3;
 	constexpr int VERTICAL_FOV_LINE = 4;
+	constexpr int MODERN_INTERFACE_LINE = 7;
 	constexpr int INVERT_VERTICAL_AXIS_LINE = 2;
 
 	// A started game whose input manager reads a fake mouse, with the options screen opened as the pause menu
@@ -101,15 +104,30 @@ namespace
 			this->updateInputAt(classic);
 		}
 
-		void clickAt(const Int2 &classic, uint8_t button)
+		// A burst of clicks on one point, all in one input stage.
+		void clickAt(const Int2 &classic, uint8_t button, int count)
 		{
 			const Int2 point = ScreenTestUtils::getWindowPoint(this->game().window, classic);
-			TestKit::pushMouseButtonEvent(button, true, point);
-			TestKit::pushMouseButtonEvent(button, false, point);
+			for (int i = 0; i < count; i++)
+			{
+				TestKit::pushMouseButtonEvent(button, true, point);
+				TestKit::pushMouseButtonEvent(button, false, point);
+			}
+
 			this->updateInputAt(classic);
 		}
 
+		void clickAt(const Int2 &classic, uint8_t button) { this->clickAt(classic, button, 1); }
+
 		void clickButton(const char *name) { this->ui().invokeButtonCallback(this->ui().getElementByName(name), MouseButtonType::Left); }
+
+		// The renderer's rebuilds of its render targets for the window's size since the calls were last cleared.
+		int getResizeCount()
+		{
+			const std::vector<std::string> &calls = this->booted.backend->getCalls();
+			return static_cast<int>(
+			    std::count_if(calls.begin(), calls.end(), [](const std::string &call) { return call.rfind("resize ", 0) == 0; }));
+		}
 	};
 	// The player's options file of their own: a comment, and a value of theirs with a comment after it.
 	class OptionsUiFileTest : public OptionsUiStateTest
@@ -323,6 +341,58 @@ TEST_F(OptionsUiStateTest, ClicksOnALineStepItsValueAndRewriteIt)
 	EXPECT_TRUE(this->game().options.getInput_InvertVerticalAxis());
 	this->clickAt(this->getLinePoint(INVERT_VERTICAL_AXIS_LINE), SDL_BUTTON_LEFT);
 	EXPECT_EQ(this->getLine(INVERT_VERTICAL_AXIS_LINE), "Invert Vertical Axis: false");
+}
+
+// Clicks that leave Resolution Scale at a bound rebuild no render target, however many come at once; a click that
+// changes it or Modern Interface rebuilds them once.
+TEST_F(OptionsUiStateTest, OnlyAChangedScaleOrInterfaceRebuildsTheRenderTargets)
+{
+	struct BoundCase
+	{
+		double scale;
+		uint8_t button;
+		const char *shown;
+	};
+
+	const BoundCase bounds[] = { { 1.0, SDL_BUTTON_LEFT, "Resolution Scale: 1.00" }, { 0.1, SDL_BUTTON_RIGHT, "Resolution Scale: 0.10" } };
+	for (const BoundCase &bound : bounds)
+	{
+		SCOPED_TRACE(bound.shown);
+		this->game().options.setGraphics_ResolutionScale(bound.scale);
+		this->open();
+		this->booted.backend->clearCalls();
+		this->clickAt(this->getLinePoint(RESOLUTION_SCALE_LINE), bound.button, 50);
+		EXPECT_EQ(this->getLine(RESOLUTION_SCALE_LINE), bound.shown);
+		EXPECT_EQ(this->getResizeCount(), 0);
+
+		const uint8_t inward = (bound.button == SDL_BUTTON_LEFT) ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+		this->clickAt(this->getLinePoint(RESOLUTION_SCALE_LINE), inward);
+		EXPECT_NE(this->getLine(RESOLUTION_SCALE_LINE), bound.shown);
+		EXPECT_EQ(this->getResizeCount(), 1);
+		this->close();
+	}
+
+	// Each click flips Modern Interface, below the list's first lines; the setter handed the value it holds changes
+	// nothing.
+	this->open();
+	const Rect listRect = this->ui().getTransformGlobalRect(this->getListBoxID());
+	for (int i = 0; (i < MODERN_INTERFACE_LINE) && !listRect.contains(this->getLinePoint(MODERN_INTERFACE_LINE)); i++)
+	{
+		this->clickButton("ScrollDownButton");
+	}
+
+	ASSERT_TRUE(listRect.contains(this->getLinePoint(MODERN_INTERFACE_LINE)));
+	this->booted.backend->clearCalls();
+	const bool modern = this->game().options.getGraphics_ModernInterface();
+	this->clickAt(this->getLinePoint(MODERN_INTERFACE_LINE), SDL_BUTTON_LEFT);
+	EXPECT_NE(this->game().options.getGraphics_ModernInterface(), modern);
+	EXPECT_EQ(this->getResizeCount(), 1);
+	this->clickAt(this->getLinePoint(MODERN_INTERFACE_LINE), SDL_BUTTON_RIGHT);
+	EXPECT_EQ(this->game().options.getGraphics_ModernInterface(), modern);
+	EXPECT_EQ(this->getResizeCount(), 2);
+	auto &modernOption = static_cast<OptionsUiModel::BoolOption &>(*OptionsUI::state.graphicsOptions[MODERN_INTERFACE_LINE]);
+	modernOption.setter(modern);
+	EXPECT_EQ(this->getResizeCount(), 2);
 }
 
 // The line under the mouse is described and highlighted; a line without a description empties the box, and

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -7,6 +10,8 @@
 
 #include "gtest/gtest.h"
 
+#include "Game/FramePacer.h"
+#include "Game/FrameStage.h"
 #include "Game/Game.h"
 #include "Interface/TextCinematicUiState.h"
 #include "kit/BootedGame.h"
@@ -100,13 +105,21 @@ namespace
 			return uiManager.getTextBoxText(uiManager.getElementByName(TextCinematicUI::SubtitlesTextBoxName));
 		}
 
+		// One update as the frame loop makes it: the frame's own time is the game's newest, the step the world's.
+		void runFrame(double seconds)
+		{
+			this->game().frameTimeHistory.front() = seconds;
+			const double dt = FramePacer::makeDeltaTime(std::llround(seconds * static_cast<double>(FramePacer::NANOSECONDS_PER_SECOND)));
+			captureStderr([dt]() { TextCinematicUI::update(dt); });
+		}
+
 		// Updates every few milliseconds, as frames do, until the condition holds; false after five seconds.
 		bool updateUntil(const std::function<bool()> &condition)
 		{
 			const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
 			while (std::chrono::steady_clock::now() < deadline)
 			{
-				captureStderr([]() { TextCinematicUI::update(0.002); });
+				this->runFrame(0.002);
 				this->game().audioManager.update();
 				if (condition())
 				{
@@ -278,7 +291,7 @@ TEST_P(TextCinematicCdPagesTest, PagesFollowTheVoiceClipsAndTheSceneEndsWhenThey
 	EXPECT_EQ(state.speechState.nextVoiceIndex, 3);
 
 	// Until the switch, every update calls back again; the skip button changes nothing on this edition.
-	captureStderr([]() { TextCinematicUI::update(0.01); });
+	this->runFrame(0.01);
 	EXPECT_EQ(this->finishCount, 2);
 	TextCinematicUI::onSkipButtonSelected(MouseButtonType::Left);
 	EXPECT_EQ(state.subtitleIndex, 1);
@@ -296,28 +309,28 @@ TEST_F(TextCinematicUiTest, CdClipsLastTheirLengthOnTheFrameClock)
 	this->boot(false, { "1400_00A.VOC", "1400_00B.VOC", "1400_01A.VOC" }, CLIP_MILLISECONDS);
 	const TextCinematicUiState &state = TextCinematicUI::state;
 	this->open(VISION_INDEX);
-	captureStderr([]() { TextCinematicUI::update(0.05); });
+	this->runFrame(0.05);
 	ASSERT_EQ(state.speechState.nextVoiceIndex, 1);
 
 	// Three times the clip's length of the wall clock and a frame of none: the first clip goes on.
 	std::this_thread::sleep_for(std::chrono::milliseconds(3 * CLIP_MILLISECONDS));
-	captureStderr([]() { TextCinematicUI::update(0.0); });
+	this->runFrame(0.0);
 	this->game().audioManager.update();
 	EXPECT_EQ(state.speechState.nextVoiceIndex, 1);
 
 	// Frames of the clip's length, far quicker than the wall clock: the next clip and then the next page.
 	for (int i = 0; i < 3; i++)
 	{
-		captureStderr([]() { TextCinematicUI::update(0.05); });
+		this->runFrame(0.05);
 		EXPECT_EQ(state.speechState.nextVoiceIndex, 1) << "after frame " << i;
 	}
 
-	captureStderr([]() { TextCinematicUI::update(0.1); });
+	this->runFrame(0.1);
 	EXPECT_EQ(state.speechState.nextVoiceIndex, 2);
 	EXPECT_TRUE(this->game().audioManager.anyPlayingSounds("SPEECH/1400_00B.VOC"));
 	for (int i = 0; i < 5; i++)
 	{
-		captureStderr([]() { TextCinematicUI::update(0.05); });
+		this->runFrame(0.05);
 	}
 
 	EXPECT_EQ(state.speechState.nextVoiceIndex, 3);
@@ -326,10 +339,76 @@ TEST_F(TextCinematicUiTest, CdClipsLastTheirLengthOnTheFrameClock)
 	captureStderr([]() { TextCinematicUI::destroy(); });
 }
 
+// In the frame loop, a frame far slower than the world's longest step: the voice plays on through it on the device, so
+// it counts in full and the next clip starts in the first frame after the last one's end, not a silence later. A clip
+// started late plays from its start, so it is given its whole length from there and the next doesn't cut into it.
+TEST_F(TextCinematicUiTest, CdClipsFollowOnAfterASlowFrame)
+{
+	constexpr int64_t CLIP_NANOSECONDS = 200000000;
+	constexpr int64_t SLOW_NANOSECONDS = 300000000;
+	static_assert(SLOW_NANOSECONDS > FramePacer::MAX_DELTA_NANOSECONDS);
+	this->boot(false, { "1400_00A.VOC", "1400_00B.VOC", "1400_01A.VOC" }, static_cast<int>(CLIP_NANOSECONDS / 1000000));
+	Game &game = this->game();
+	game.player.displayName = PLAYER_NAME;
+	const TextCinematicSpeechState &speech = TextCinematicUI::state.speechState;
+
+	// On the frame clock: when each frame began, when each clip started and when the scene first called back.
+	TestKit::FakeFrameClock clock;
+	std::vector<int64_t> frameStarts, clipStarts;
+	int64_t finishedAt = -1;
+	captureStderr(
+	    [&]()
+	    {
+		    this->booted.runFrames(40, clock.makeHost(),
+		                           [&](int frame, FrameStage stage)
+		                           {
+			                           if ((stage == FrameStage::Input) && (frame == 1))
+			                           {
+				                           TextCinematicUiInitInfo::init(VISION_INDEX, 0.1, [this]() { this->finishCount++; });
+				                           game.setNextContext(TextCinematicUI::ContextName);
+			                           }
+			                           else if (stage == FrameStage::Tick)
+			                           {
+				                           frameStarts.push_back(clock.now);
+				                           while (static_cast<int>(clipStarts.size()) < speech.nextVoiceIndex)
+				                           {
+					                           clipStarts.push_back(clock.now);
+				                           }
+
+				                           if ((this->finishCount > 0) && (finishedAt < 0))
+				                           {
+					                           finishedAt = clock.now;
+				                           }
+			                           }
+			                           else if ((stage == FrameStage::CleanUp) && (frame == 3))
+			                           {
+				                           clock.now += SLOW_NANOSECONDS;
+			                           }
+		                           });
+	    });
+
+	// The first frame that begins once the given time has passed.
+	const auto firstFrameFrom = [&frameStarts](int64_t time)
+	{
+		const auto found = std::lower_bound(frameStarts.begin(), frameStarts.end(), time);
+		return (found != frameStarts.end()) ? *found : int64_t(-1);
+	};
+
+	ASSERT_EQ(clipStarts.size(), 3u);
+	EXPECT_EQ(clipStarts[0], frameStarts[0]);
+	ASSERT_GE(frameStarts[3] - frameStarts[2], SLOW_NANOSECONDS);
+	EXPECT_EQ(clipStarts[1], frameStarts[3]) << "clip 0 ends " << (clipStarts[0] + CLIP_NANOSECONDS - frameStarts[0]) / 1000000
+	                                         << " ms in, the slow frame begins " << (frameStarts[3] - frameStarts[0]) / 1000000 << " ms in";
+	EXPECT_EQ(clipStarts[1], firstFrameFrom(clipStarts[0] + CLIP_NANOSECONDS));
+	EXPECT_EQ(clipStarts[2], firstFrameFrom(clipStarts[1] + CLIP_NANOSECONDS));
+	EXPECT_EQ(finishedAt, firstFrameFrom(clipStarts[2] + CLIP_NANOSECONDS));
+}
+
 TEST_F(TextCinematicUiTest, CdWithoutClipsWarnsOnceThenFinishes)
 {
 	this->boot(false);
 	this->open(VISION_INDEX);
+	this->game().frameTimeHistory.front() = 0.01;
 	const std::string firstLog = captureStderr([]() { TextCinematicUI::update(0.01); });
 	EXPECT_NE(firstLog.find("SPEECH/1400_00A.VOC"), std::string::npos) << firstLog;
 	EXPECT_EQ(firstLog.find('\n'), firstLog.rfind('\n')) << firstLog; // One line.
